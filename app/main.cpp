@@ -1,0 +1,11 @@
+#include "common/commonunits.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Velmar"));
+    const CommonUnits units(QCoreApplication::applicationFilePath());
+    return 0;
+}

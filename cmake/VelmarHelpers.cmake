@@ -1,0 +1,28 @@
+# Sources are picked up per folder so that a new file needs no edit of a shared list.
+function(velmar_add_folder_sources target folder)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+        "${PROJECT_SOURCE_DIR}/${folder}/*.cpp"
+        "${PROJECT_SOURCE_DIR}/${folder}/*.h")
+    target_sources(${target} PRIVATE ${_sources})
+endfunction()
+
+function(velmar_precompile target)
+    target_precompile_headers(${target} PRIVATE
+        <QString> <QStringList> <QByteArray> <QList> <QHash> <QVariant>
+        <memory> <vector> <string> <functional> <optional>)
+endfunction()
+
+# One test executable per folder under tests/; each test case becomes a ctest entry.
+function(velmar_add_test_suite name)
+    cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+    file(GLOB _sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_executable(tests_${name} ${_sources})
+    target_link_libraries(tests_${name} PRIVATE velmar_testsupport ${ARG_LIBRARIES})
+    velmar_precompile(tests_${name})
+    target_precompile_headers(tests_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h")
+    gtest_discover_tests(tests_${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        TEST_PREFIX "${name}.")
+endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Texts exchanged with users' files and with the CAD are 8-bit, code page 1250.
+namespace platform {
+
+enum class TextEncoding { Cp1250, Utf8 };
+
+QByteArray toCp1250(const QString& text);
+QString fromCp1250(const QByteArray& bytes);
+
+// Files written by other programs may be UTF-8: a valid UTF-8 text with a BOM or with
+// multi-byte sequences is read as such, anything else as code page 1250.
+QString decodeText(const QByteArray& bytes, TextEncoding* detected = nullptr);
+QByteArray encodeText(const QString& text, TextEncoding encoding);
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace platform {
+
+using WindowHandle = quintptr; // 0 is no window
+
+struct TopLevelWindow
+{
+    WindowHandle handle = 0;
+    QString className;
+    QString title;
+    bool topMost = false;
+    bool visible = true;
+    QPointer<QWidget> widget; // set for the program's own Qt windows
+};
+
+// The top-level windows of the desktop as the program sees them: its own Qt windows and the
+// windows other programs publish (the CAD). Kept in z-order, the front window first.
+class WindowList
+{
+public:
+    static WindowList& instance();
+
+    // A window of another program; it stays listed until removed.
+    WindowHandle add(const QString& className, const QString& title);
+    // One of our own windows: its title is followed and it leaves the list when destroyed.
+    WindowHandle addWidget(QWidget* widget, const QString& className);
+    void remove(WindowHandle handle);
+
+    void setTitle(WindowHandle handle, const QString& title);
+    void setVisible(WindowHandle handle, bool visible);
+    // Into or out of the topmost band without moving, sizing or activating the window.
+    void setTopMost(WindowHandle handle, bool topMost);
+    void bringToFront(WindowHandle handle);
+
+    const TopLevelWindow* find(WindowHandle handle) const;
+    WindowHandle handleOf(const QWidget* widget) const;
+    WindowHandle findByClass(const QString& className, const QString& title = QString()) const;
+    WindowHandle foreground() const;
+    // Topmost windows first, then the others, each group in z-order.
+    std::vector<TopLevelWindow> windows() const;
+
+private:
+    WindowList() = default;
+    TopLevelWindow* findMutable(WindowHandle handle);
+
+    std::vector<TopLevelWindow> m_windows;
+    WindowHandle m_next = 0x10010;
+};
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <clocale>
+#include <stdexcept>
+
+TEST(Numbers, RoundingIsHalfToEvenAndNeverNegativeZero)
+{
+    EXPECT_EQ(RoundToDigit(2.5, 0), 2.0);
+    EXPECT_EQ(RoundToDigit(3.5, 0), 4.0);
+    EXPECT_EQ(RoundToDigit(-2.5, 0), -2.0);
+    EXPECT_EQ(RoundToDigit(1250.0, 2), 1200.0);
+    EXPECT_THROW(RoundToDigit(1.0, 21), std::invalid_argument);
+    const struct {
+        int decimals;
+        double value;
+        const char* text;
+    } cases[] = {
+        {2, -0.001, "0.00"}, {2, 1.005, "1.00"}, {3, 2.0, "2.000"},
+        {0, 0.5, "0"},       {0, 1.5, "2"},      {2, -12.346, "-12.35"}, {2, 0.125, "0.12"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundFloatToStr(c.decimals, c.value), c.text) << c.value;
+    EXPECT_EQ(FloatToStrDec(2, -0.001L), "0.00");
+    EXPECT_EQ(FloatToStrDot(1.5), "1.5");
+    EXPECT_EQ(FloatToStrDot(-0.0), "0");
+}
+
+TEST(Numbers, WrittenWithADotWhateverTheLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Polish));
+    std::setlocale(LC_ALL, "pl_PL.UTF-8");
+    EXPECT_EQ(RoundFloatToStr(3, 1234.5), "1234.500");
+    EXPECT_EQ(StrToFloatDot("1.5"), 1.5);
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(saved);
+}
+
+TEST(Numbers, TolerantReading)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"1 234,5 m", 1234.5}, {"12.345,6", 12.3456}, {"abc", 0.0}, {"", 0.0},
+        {"-3,25", -3.25},      {"E12", 12.0},         {"1e3", 1000.0}, {"1-2", 0.0},
+        {"+7", 7.0},           {"0,5", 0.5},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_DOUBLE_EQ(StrToFloatTolerant(text), value) << text;
+    EXPECT_EQ(StrToIntTolerant("-7,9"), -7);
+    EXPECT_EQ(StrToFloatDot("12,5m"), 12.5);
+    EXPECT_EQ(StrToFloatDot("x"), 0.0);
+
+    for (const char* yes : {"1", " 1,5 ", "-2.5e3", ".5", "+4"})
+        EXPECT_TRUE(IsNumber(yes)) << yes;
+    for (const char* no : {"", "1,5,", "abc", "1 2", "nan", "inf", "-"})
+        EXPECT_FALSE(IsNumber(no)) << no;
+}
+
+TEST(Numbers, FloatMod)
+{
+    EXPECT_DOUBLE_EQ(FloatMod(false, -1.0, 360.0), -1.0);
+    EXPECT_DOUBLE_EQ(FloatMod(true, -1.0, 360.0), 359.0);
+    EXPECT_DOUBLE_EQ(FloatMod(true, 725.0, 360.0), 5.0);
+}
