@@ -37,12 +37,14 @@ WindowList& WindowList::instance()
     return list;
 }
 
-WindowHandle WindowList::add(const QString& className, const QString& title)
+WindowHandle WindowList::add(const QString& className, const QString& title,
+                             std::weak_ptr<WindowOwner> owner)
 {
     TopLevelWindow window;
     window.handle = m_next += 0x10;
     window.className = className;
     window.title = title;
+    window.owner = std::move(owner);
     m_windows.insert(m_windows.begin(), window);
     return window.handle;
 }

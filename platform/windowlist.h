@@ -4,11 +4,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
 
 using WindowHandle = quintptr; // 0 is no window
+
+class WindowOwner;
 
 struct TopLevelWindow
 {
@@ -17,7 +20,8 @@ struct TopLevelWindow
     QString title;
     bool topMost = false;
     bool visible = true;
-    QPointer<QWidget> widget; // set for the program's own Qt windows
+    QPointer<QWidget> widget;         // set for the program's own Qt windows
+    std::weak_ptr<WindowOwner> owner; // takes the messages sent to another program's window
 };
 
 // The top-level windows of the desktop as the program sees them: its own Qt windows and the
@@ -27,8 +31,10 @@ class WindowList
 public:
     static WindowList& instance();
 
-    // A window of another program; it stays listed until removed.
-    WindowHandle add(const QString& className, const QString& title);
+    // A window of another program; it stays listed until removed. Messages posted or sent to
+    // it go to its owner (windowmessages.h).
+    WindowHandle add(const QString& className, const QString& title,
+                     std::weak_ptr<WindowOwner> owner = {});
     // One of our own windows: its title is followed and it leaves the list when destroyed.
     WindowHandle addWidget(QWidget* widget, const QString& className);
     void remove(WindowHandle handle);
