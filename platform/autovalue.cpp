@@ -14,31 +14,34 @@ namespace {
 
 using Kind = AutomationError::Kind;
 
-// The text as a number: optional blanks around, an optional sign, "." as the decimal separator.
+// The characters from_chars reads: blanks around dropped, a leading "+" skipped.
+QByteArray numberChars(const QString& text)
+{
+    QByteArray bytes = text.trimmed().toUtf8();
+    if (bytes.size() > 1 && bytes[0] == '+' && bytes[1] != '-')
+        bytes.remove(0, 1);
+    return bytes;
+}
+
+// The text as a number with "." as the decimal separator.
 std::optional<double> parseReal(const QString& text)
 {
-    const QByteArray bytes = text.trimmed().toUtf8();
-    const char* begin = bytes.constData();
-    const char* const end = begin + bytes.size();
-    if (begin != end && *begin == '+' && end - begin > 1 && begin[1] != '-')
-        ++begin;
+    const QByteArray bytes = numberChars(text);
+    const char* const end = bytes.constData() + bytes.size();
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
-    if (begin == end || ec != std::errc() || ptr != end || !std::isfinite(value))
+    const auto [ptr, ec] = std::from_chars(bytes.constData(), end, value);
+    if (bytes.isEmpty() || ec != std::errc() || ptr != end || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
 
 std::optional<qint64> parseInteger(const QString& text)
 {
-    const QByteArray bytes = text.trimmed().toUtf8();
-    const char* begin = bytes.constData();
-    const char* const end = begin + bytes.size();
-    if (begin != end && *begin == '+' && end - begin > 1 && begin[1] != '-')
-        ++begin;
+    const QByteArray bytes = numberChars(text);
+    const char* const end = bytes.constData() + bytes.size();
     qint64 value = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (begin == end || ec != std::errc() || ptr != end)
+    const auto [ptr, ec] = std::from_chars(bytes.constData(), end, value);
+    if (bytes.isEmpty() || ec != std::errc() || ptr != end)
         return std::nullopt;
     return value;
 }
