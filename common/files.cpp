@@ -1,16 +1,15 @@
 #include "common/files.h"
 
 #include "common/datetimetext.h"
+#include "common/dialogservice.h"
 #include "common/paths.h"
 #include "common/tempfiles.h"
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
 #include "platform/specialfolders.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -108,9 +107,9 @@ QString GetShortPath(const QString& path)
 void BrowseForFolder(const QString& title, const QString& initialFolder, bool allowNewFolder,
                      QString& folder)
 {
-    QFileDialog::Options options = QFileDialog::ShowDirsOnly;
-    if (!allowNewFolder)
-        options |= QFileDialog::ReadOnly;
-    folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title,
-                                               LocalPath(initialFolder), options);
+    FolderRequest request;
+    request.title = title;
+    request.initialFolder = initialFolder;
+    request.allowNewFolder = allowNewFolder;
+    folder = DialogService::current().chooseFolder(request).value_or(QString());
 }

@@ -1,12 +1,12 @@
 #include "common/processes.h"
 
+#include "common/clock.h"
 #include "common/paths.h"
 #include "platform/processlauncher.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -66,6 +66,5 @@ bool IsWow64(QString& message)
 
 void SleepMs(int milliseconds)
 {
-    if (milliseconds > 0)
-        QThread::msleep(ulong(milliseconds));
+    Clock::current().sleepMs(milliseconds);
 }

@@ -1,0 +1,24 @@
+#include "common/inputquery.h"
+
+#include "common/dialogservice.h"
+
+void ShowInfoBox(const QString& caption, const QString& text)
+{
+    DialogService::current().showInfoBox({caption, text});
+}
+
+bool OvInputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    const std::optional<QString> answer =
+        DialogService::current().inputQuery({caption, prompt, value});
+    if (!answer)
+        return false;
+    value = *answer;
+    return true;
+}
+
+QString OvInputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
+{
+    QString value = defaultValue;
+    return OvInputQuery(caption, prompt, value) ? value : QString();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The program's small modal boxes, asked through the dialog service.
+
+// A message with a single OK button.
+void ShowInfoBox(const QString& caption, const QString& text);
+// Shows Value in the edit; on OK the edited text is stored back and the result is true.
+bool OvInputQuery(const QString& caption, const QString& prompt, QString& value);
+// The edited text on OK, an empty text on Cancel (also when a default was given).
+QString OvInputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
