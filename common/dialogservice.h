@@ -48,6 +48,17 @@ inline constexpr MsgDlgButtons mbOKCancel = mbOK | mbCancel;
 
 struct MessageRequest
 {
+    MessageRequest(const QString& text = QString(), MsgDlgType type = MsgDlgType::Information,
+                   MsgDlgButtons buttons = mbOK, int helpContext = 0,
+                   const QString& caption = QString())
+        : text(text)
+        , type(type)
+        , buttons(buttons)
+        , helpContext(helpContext)
+        , caption(caption)
+    {
+    }
+
     QString text;
     MsgDlgType type = MsgDlgType::Information;
     MsgDlgButtons buttons = mbOK;

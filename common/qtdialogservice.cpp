@@ -1,6 +1,7 @@
 #include "common/qtdialogservice.h"
 
 #include "common/inputqueryfrm.h"
+#include "common/language.h"
 #include "common/paths.h"
 
 #include <QApplication>
@@ -22,31 +23,35 @@ struct ButtonKind
 {
     MsgDlgButtons button;
     int result;
+    const char* key;
     const char* caption;
     QMessageBox::ButtonRole role;
 };
 
 // In the order the buttons stand in a message.
 constexpr ButtonKind kButtons[] = {
-    {mbYes, mrYes, "&Tak", QMessageBox::YesRole},
-    {mbNo, mrNo, "&Nie", QMessageBox::NoRole},
-    {mbOK, mrOk, "OK", QMessageBox::AcceptRole},
-    {mbCancel, mrCancel, "Anuluj", QMessageBox::RejectRole},
-    {mbAbort, mrAbort, "&Przerwij", QMessageBox::RejectRole},
-    {mbRetry, mrRetry, "P&onów", QMessageBox::AcceptRole},
-    {mbIgnore, mrIgnore, "&Ignoruj", QMessageBox::AcceptRole},
-    {mbAll, mrAll, "&Wszystkie", QMessageBox::YesRole},
-    {mbNoToAll, mrNoToAll, "Ni&e dla wszystkich", QMessageBox::NoRole},
-    {mbYesToAll, mrYesToAll, "T&ak dla wszystkich", QMessageBox::YesRole},
+    {mbYes, mrYes, "MsgDlgYes", "&Tak", QMessageBox::YesRole},
+    {mbNo, mrNo, "MsgDlgNo", "&Nie", QMessageBox::NoRole},
+    {mbOK, mrOk, "MsgDlgOK", "OK", QMessageBox::AcceptRole},
+    {mbCancel, mrCancel, "MsgDlgCancel", "Anuluj", QMessageBox::RejectRole},
+    {mbAbort, mrAbort, "MsgDlgAbort", "&Przerwij", QMessageBox::RejectRole},
+    {mbRetry, mrRetry, "MsgDlgRetry", "P&onów", QMessageBox::AcceptRole},
+    {mbIgnore, mrIgnore, "MsgDlgIgnore", "&Ignoruj", QMessageBox::AcceptRole},
+    {mbAll, mrAll, "MsgDlgAll", "&Wszystkie", QMessageBox::YesRole},
+    {mbNoToAll, mrNoToAll, "MsgDlgNoToAll", "Ni&e dla wszystkich", QMessageBox::NoRole},
+    {mbYesToAll, mrYesToAll, "MsgDlgYesToAll", "T&ak dla wszystkich", QMessageBox::YesRole},
 };
 
 QString kindTitle(MsgDlgType type)
 {
     switch (type) {
-    case MsgDlgType::Warning: return QStringLiteral("Ostrzeżenie");
-    case MsgDlgType::Error: return QStringLiteral("Błąd");
-    case MsgDlgType::Information: return QStringLiteral("Informacja");
-    case MsgDlgType::Confirmation: return QStringLiteral("Potwierdź");
+    case MsgDlgType::Warning:
+        return LangMsg(QStringLiteral("MsgDlgWarning"), QStringLiteral("Ostrzeżenie"));
+    case MsgDlgType::Error: return LangMsg(QStringLiteral("MsgDlgError"), QStringLiteral("Błąd"));
+    case MsgDlgType::Information:
+        return LangMsg(QStringLiteral("MsgDlgInformation"), QStringLiteral("Informacja"));
+    case MsgDlgType::Confirmation:
+        return LangMsg(QStringLiteral("MsgDlgConfirm"), QStringLiteral("Potwierdź"));
     case MsgDlgType::Custom: break;
     }
     return QApplication::applicationDisplayName();
