@@ -1,5 +1,6 @@
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <charconv>
@@ -43,12 +44,21 @@ QString fixedText(Float value, int decimals)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
-    std::array<char, 512> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    // More decimals than any caller asks for would only exhaust memory.
+    const int places = std::clamp(decimals, 0, 1000);
+    std::array<char, 256> small{};
+    auto result = std::to_chars(small.data(), small.data() + small.size(), value,
+                                std::chars_format::fixed, places);
+    if (result.ec == std::errc())
+        return withoutNegativeZero(std::string(small.data(), result.ptr));
+    // Room for the largest long double written out in full.
+    std::string large(5000 + std::size_t(places), '\0');
+    result = std::to_chars(large.data(), large.data() + large.size(), value,
+                           std::chars_format::fixed, places);
     if (result.ec != std::errc())
         return QStringLiteral("0");
-    return withoutNegativeZero(std::string(buffer.data(), result.ptr));
+    large.resize(std::size_t(result.ptr - large.data()));
+    return withoutNegativeZero(std::move(large));
 }
 
 // Parses the longest number at the start of `text`; returns the count of characters used.
@@ -117,6 +127,19 @@ QString FloatToStrDot(double value)
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return withoutNegativeZero(std::string(buffer.data(), result.ptr));
+}
+
+QString FloatToStrComma(int decimals, double value)
+{
+    QString text;
+    if (decimals < 0)
+        text = FloatToStrDot(value);
+    else if (decimals <= 20)
+        text = RoundFloatToStr(decimals, value);
+    else
+        text = FloatToStrDec(decimals, value);
+    text.replace(u'.', u',');
+    return text;
 }
 
 double StrToFloatDot(const QString& text)

@@ -15,6 +15,10 @@ QString RoundFloatToStr(int decimals, double value);
 QString FloatToStrDec(int decimals, long double value);
 // Shortest text that reads back as the same double, "." as separator ("1.5", "12", "1e-07").
 QString FloatToStrDot(double value);
+// A number as a person reads it, with a decimal comma: exactly `decimals` decimals rounded as
+// RoundFloatToStr does ("1234,50"), or the shortest text for decimals < 0 ("0,1"). Read back
+// with StrToFloatTolerant.
+QString FloatToStrComma(int decimals, double value);
 
 // Every "," read as "."; the longest number at the start counts, 0 when there is none.
 double StrToFloatDot(const QString& text);

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <clocale>
+#include <cmath>
 #include <stdexcept>
 
 TEST(Numbers, RoundingIsHalfToEvenAndNeverNegativeZero)
@@ -14,6 +15,9 @@ TEST(Numbers, RoundingIsHalfToEvenAndNeverNegativeZero)
     EXPECT_EQ(RoundToDigit(-2.5, 0), -2.0);
     EXPECT_EQ(RoundToDigit(1250.0, 2), 1200.0);
     EXPECT_THROW(RoundToDigit(1.0, 21), std::invalid_argument);
+    EXPECT_THROW(RoundToDigit(1.0, -21), std::invalid_argument);
+    EXPECT_THROW(RoundFloatToStr(21, 1.0), std::invalid_argument);
+    EXPECT_EQ(RoundToDigit(1.0, 20), 0.0);
     const struct {
         int decimals;
         double value;
@@ -38,6 +42,32 @@ TEST(Numbers, WrittenWithADotWhateverTheLocale)
     EXPECT_EQ(StrToFloatDot("1.5"), 1.5);
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(saved);
+}
+
+TEST(Numbers, ExtremeValuesAreWrittenInFull)
+{
+    EXPECT_EQ(FloatToStrDec(2, 1e300L).size(), 301 + 3);
+    const QString power = FloatToStrDec(0, std::ldexp(1.0L, 3400));
+    EXPECT_EQ(power.size(), 1024);
+    EXPECT_TRUE(power.endsWith("6")) << "2^3400 written exactly";
+    EXPECT_EQ(RoundFloatToStr(0, -1.7e308).left(5), "-1699");
+}
+
+TEST(Numbers, DisplayedWithADecimalComma)
+{
+    const struct {
+        int decimals;
+        double value;
+        const char* text;
+    } cases[] = {
+        {2, 1234.5, "1234,50"}, {0, 2.5, "2"},           {2, -0.001, "0,00"}, {-1, 0.1, "0,1"},
+        {-1, -12.0, "-12"},     {3, -7.0625, "-7,062"}, {-1, 1e-7, "1e-07"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStrComma(c.decimals, c.value), c.text) << c.value;
+    EXPECT_EQ(FloatToStrComma(22, 0.5), "0,5000000000000000000000") << "no error past 20";
+    for (const double value : {1234.5, -0.001, 0.1, 98765.4321})
+        EXPECT_DOUBLE_EQ(StrToFloatTolerant(FloatToStrComma(4, value)), RoundToDigit(value, -4));
 }
 
 TEST(Numbers, TolerantReading)

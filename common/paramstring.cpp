@@ -1,0 +1,294 @@
+#include "common/paramstring.h"
+
+namespace {
+
+const QString kSemicolon = QStringLiteral(";");
+
+struct ItemMatch
+{
+    bool found = false;
+    qsizetype keyStart = 0;   // where the item begins in the list
+    qsizetype valueStart = 0; // first character after "="
+    qsizetype valueEnd = 0;   // one past the value; valueStart when it does not balance
+    QString sub;
+};
+
+bool startsAt(const QString& text, qsizetype at, const QString& part)
+{
+    return QStringView(text).mid(at).startsWith(part);
+}
+
+// Depth of parentheses over text[from, to), added to `depth`.
+int depthOver(const QString& text, qsizetype from, qsizetype to, int depth)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if (text[i] == u'(')
+            ++depth;
+        else if (text[i] == u')')
+            --depth;
+    }
+    return depth;
+}
+
+enum class Boundary { SeparatorOrStart, Parenthesis };
+
+bool itemStartsAt(const QString& list, qsizetype at, const QString& separator, Boundary boundary)
+{
+    if (boundary == Boundary::Parenthesis)
+        return at > 0 && list[at - 1] == u'(';
+    return at == 0 || (at >= separator.size() && startsAt(list, at - separator.size(), separator));
+}
+
+// The first item start of `needle` (key + "=" or key + "(") behind the boundary; with
+// `topLevelOnly` only one outside parentheses. -1 when none.
+qsizetype findItem(const QString& list, const QString& needle, const QString& separator,
+                   Boundary boundary, bool topLevelOnly)
+{
+    qsizetype from = 0;
+    qsizetype depthAt = 0;
+    int depth = 0;
+    for (;;) {
+        const qsizetype at = list.indexOf(needle, from);
+        if (at < 0)
+            return -1;
+        if (itemStartsAt(list, at, separator, boundary)) {
+            if (!topLevelOnly)
+                return at;
+            depth = depthOver(list, depthAt, at, depth);
+            depthAt = at;
+            if (depth == 0)
+                return at;
+        }
+        from = at + 1;
+    }
+}
+
+// End of the value starting at `start`: before the separator at depth 0 or before the ")" that
+// closes the enclosing group; the list's end when neither comes. -1 when it does not balance.
+qsizetype valueEnd(const QString& list, qsizetype start, const QString& separator)
+{
+    int depth = 0;
+    for (qsizetype i = start; i < list.size(); ++i) {
+        if (list[i] == u'(')
+            ++depth;
+        else if (list[i] == u')')
+            --depth;
+        if (depth < 0)
+            return i;
+        if (depth == 0 && startsAt(list, i, separator))
+            return i;
+    }
+    return depth == 0 ? list.size() : -1;
+}
+
+void readValue(const QString& list, qsizetype start, const QString& separator, ItemMatch& match)
+{
+    const qsizetype end = valueEnd(list, start, separator);
+    match.found = true;
+    match.valueStart = start;
+    match.valueEnd = end < 0 ? start : end;
+}
+
+ItemMatch locateItem(const QString& list, const QString& key, const QString& separator,
+                     bool anyDepth)
+{
+    ItemMatch match;
+    if (key.isEmpty())
+        return match;
+
+    const QString plain = key + u'=';
+    qsizetype at = findItem(list, plain, separator, Boundary::SeparatorOrStart, !anyDepth);
+    if (at < 0 && anyDepth)
+        at = findItem(list, plain, separator, Boundary::Parenthesis, false);
+    if (at >= 0) {
+        match.keyStart = at;
+        readValue(list, at + plain.size(), separator, match);
+        return match;
+    }
+
+    const QString withSub = key + u'(';
+    at = findItem(list, withSub, separator, Boundary::SeparatorOrStart, !anyDepth);
+    if (at < 0 && anyDepth)
+        at = findItem(list, withSub, separator, Boundary::Parenthesis, false);
+    if (at < 0)
+        return match;
+    const qsizetype subStart = at + withSub.size();
+    int depth = 1;
+    qsizetype i = subStart;
+    for (; i < list.size(); ++i) {
+        if (startsAt(list, i, separator))
+            return match;
+        if (list[i] == u'(')
+            ++depth;
+        else if (list[i] == u')' && --depth == 0)
+            break;
+    }
+    if (i + 1 >= list.size() || list[i + 1] != u'=')
+        return match;
+    match.keyStart = at;
+    match.sub = list.mid(subStart, i - subStart);
+    readValue(list, i + 2, separator, match);
+    return match;
+}
+
+QString itemText(const QString& key, const QString& sub, const QString& value)
+{
+    return sub.isEmpty() ? key + u'=' + value : key + u'(' + sub + QStringLiteral(")=") + value;
+}
+
+} // namespace
+
+QString GetParam(const QString& list, const QString& key, bool* found)
+{
+    return GetParamEx(list, key, kSemicolon, true, found);
+}
+
+QString GetParamEx(const QString& list, const QString& key, const QString& separator, bool anyDepth,
+                   bool* found, QString* sub)
+{
+    const ItemMatch match = locateItem(list, key, separator, anyDepth);
+    if (found)
+        *found = match.found;
+    if (sub)
+        *sub = match.sub;
+    return match.found ? list.mid(match.valueStart, match.valueEnd - match.valueStart) : QString();
+}
+
+void SetParam(QString& list, const QString& key, const QString& value)
+{
+    SetParamEx(list, key, QString(), value, kSemicolon);
+}
+
+void SetParamEx(QString& list, const QString& key, const QString& sub, const QString& value,
+                const QString& separator)
+{
+    const QString item = itemText(key, sub, value);
+    const ItemMatch match = locateItem(list, key, separator, true);
+    if (match.found)
+        list.replace(match.keyStart, match.valueEnd - match.keyStart, item);
+    else
+        list += separator + item;
+}
+
+bool DeleteParam(QString& list, const QString& key)
+{
+    return DeleteParamEx(list, key, kSemicolon);
+}
+
+bool DeleteParamEx(QString& list, const QString& key, const QString& separator)
+{
+    const ItemMatch match = locateItem(list, key, separator, true);
+    if (!match.found)
+        return false;
+    const qsizetype at = match.keyStart;
+    list.remove(at, match.valueEnd - at);
+    if (!separator.isEmpty()) {
+        if (at >= separator.size() && startsAt(list, at - separator.size(), separator) &&
+            startsAt(list, at, separator))
+            list.remove(at, separator.size());
+        if (list.startsWith(separator))
+            list.remove(0, separator.size());
+    }
+    return true;
+}
+
+QString SplitParamItem(const QString& item, QString& sub, QString& value)
+{
+    return SplitParamItemEx(item, kSemicolon, sub, value);
+}
+
+QString SplitParamItemEx(const QString& item, const QString& separator, QString& sub,
+                         QString& value)
+{
+    QString name;
+    sub.clear();
+    value.clear();
+    int depth = 0;
+    qsizetype i = 0;
+    for (; i < item.size(); ++i) {
+        const QChar c = item[i];
+        if (c == u'=' && depth == 0)
+            break;
+        if (c == u'(') {
+            if (++depth > 1)
+                sub += c; // inner parentheses belong to the sub part
+        } else if (c == u')') {
+            if (--depth > 0)
+                sub += c;
+        } else if (depth == 0) {
+            name += c;
+        } else {
+            sub += c;
+        }
+    }
+    depth = 0;
+    for (++i; i < item.size(); ++i) {
+        const QChar c = item[i];
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && startsAt(item, i, separator))
+            break;
+        value += c;
+    }
+    return name;
+}
+
+qsizetype PosTopLevel(const QString& sub, const QString& s)
+{
+    if (sub.isEmpty())
+        return -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'(')
+            ++depth;
+        else if (s[i] == u')')
+            --depth;
+        if (depth == 0 && startsAt(s, i, sub))
+            return i;
+    }
+    return -1;
+}
+
+bool SplitAt(const QString& s, const QString& separator, QString& left, QString& right)
+{
+    const qsizetype at = separator.isEmpty() ? -1 : s.indexOf(separator);
+    if (at < 0)
+        return false;
+    left = s.left(at);
+    right = s.mid(at + separator.size());
+    return true;
+}
+
+bool SplitAtTopLevel(const QString& s, const QString& separator, QString& left, QString& right)
+{
+    const qsizetype at = PosTopLevel(separator, s);
+    if (at < 0)
+        return false;
+    left = s.left(at);
+    right = s.mid(at + separator.size());
+    return true;
+}
+
+QStringList ParamsToStringList(const QString& s, const QString& separator, bool topLevelOnly)
+{
+    QStringList items;
+    if (separator.isEmpty()) {
+        if (!s.isEmpty())
+            items << s;
+        return items;
+    }
+    if (topLevelOnly) {
+        QString rest = s;
+        QString left;
+        while (SplitAtTopLevel(rest, separator, left, rest))
+            items << left;
+        items << rest;
+    } else {
+        items = s.split(separator);
+    }
+    if (items.last().isEmpty())
+        items.removeLast();
+    return items;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Upper case of the ASCII letters and of the nine Polish letters "ąćęłńóśźż"; no other
+// character changes.
+QString UpperCasePL(const QString& s);
+
+// The last character as a text, empty for an empty text.
+QString LastChar(const QString& s);
+void DeleteLastChar(QString& s);
