@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMetaObject>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -125,7 +126,8 @@ std::optional<FormProperty> FormProperty::find(QObject* object, const QString& n
                     tabs->setTabText(index, QtLineBreaks(v.toString()));
                 });
         }
-        if (widget && widget->isWindow())
+        // A menu is a window of its own too, but its caption is the title in the menu bar.
+        if (widget && widget->isWindow() && !qobject_cast<QMenu*>(widget))
             return byQtName(QStringLiteral("windowTitle"));
         return firstOf({"title", "text", "windowTitle"});
     }

@@ -30,6 +30,12 @@ int depthOver(const QString& text, qsizetype from, qsizetype to, int depth)
     return depth;
 }
 
+// An empty separator separates nothing.
+bool separatorAt(const QString& text, qsizetype at, const QString& separator)
+{
+    return !separator.isEmpty() && startsAt(text, at, separator);
+}
+
 enum class Boundary { SeparatorOrStart, Parenthesis };
 
 bool itemStartsAt(const QString& list, qsizetype at, const QString& separator, Boundary boundary)
@@ -75,7 +81,7 @@ qsizetype valueEnd(const QString& list, qsizetype start, const QString& separato
             --depth;
         if (depth < 0)
             return i;
-        if (depth == 0 && startsAt(list, i, separator))
+        if (depth == 0 && separatorAt(list, i, separator))
             return i;
     }
     return depth == 0 ? list.size() : -1;
@@ -116,7 +122,7 @@ ItemMatch locateItem(const QString& list, const QString& key, const QString& sep
     int depth = 1;
     qsizetype i = subStart;
     for (; i < list.size(); ++i) {
-        if (startsAt(list, i, separator))
+        if (separatorAt(list, i, separator))
             return match;
         if (list[i] == u'(')
             ++depth;
@@ -228,7 +234,7 @@ QString SplitParamItemEx(const QString& item, const QString& separator, QString&
             ++depth;
         else if (c == u')')
             --depth;
-        else if (depth == 0 && startsAt(item, i, separator))
+        else if (depth == 0 && separatorAt(item, i, separator))
             break;
         value += c;
     }
@@ -280,11 +286,20 @@ QStringList ParamsToStringList(const QString& s, const QString& separator, bool 
         return items;
     }
     if (topLevelOnly) {
-        QString rest = s;
-        QString left;
-        while (SplitAtTopLevel(rest, separator, left, rest))
-            items << left;
-        items << rest;
+        int depth = 0;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s[i] == u'(')
+                ++depth;
+            else if (s[i] == u')')
+                --depth;
+            if (depth == 0 && startsAt(s, i, separator)) {
+                items << s.mid(start, i - start);
+                start = i + separator.size();
+                i = start - 1;
+            }
+        }
+        items << s.mid(start);
     } else {
         items = s.split(separator);
     }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -61,6 +62,9 @@ struct TestForm
         panel = new QWidget(&form); // placed by hand, outside the layout
         panel->setObjectName("Panel1");
         panel->setGeometry(5, 5, 40, 30);
+        menu = new QMenu("Plik", &form);
+        menu->setObjectName("MenuFile");
+        menu->addAction("Otwórz")->setObjectName("MenuOpen");
         form.resize(300, 200);
         form.show();
     }
@@ -72,6 +76,7 @@ struct TestForm
     QPlainTextEdit* memo;
     QTabWidget* tabs;
     QWidget* panel;
+    QMenu* menu;
 };
 
 } // namespace
@@ -138,6 +143,8 @@ TEST(Language, TranslateSetsFormPropertiesByTheirDesignerNames)
                                                      " TestFrm . ComboBox1 . Items = Yes ; No ;\r\n"
                                                      "TestFrm.Memo1.Lines=single#13line\r\n"
                                                      "TestFrm.TabSheet1.Caption=Page\r\n"
+                                                     "TestFrm.MenuFile.Caption=File\r\n"
+                                                     "TestFrm.MenuOpen.Caption=Open\r\n"
                                                      "TestFrm.Panel1.Width=77\r\n"
                                                      "TestFrm.Panel1.Height=3.5\r\n"
                                                      "TestFrm.Label1.NoSuchProperty=x\r\n"
@@ -165,9 +172,11 @@ TEST(Language, TranslateSetsFormPropertiesByTheirDesignerNames)
     EXPECT_EQ(f.combo->itemText(1), "No");
     EXPECT_EQ(f.memo->toPlainText(), "single\nline") << "one item is set as text";
     EXPECT_EQ(f.tabs->tabText(0), "Page");
+    EXPECT_EQ(f.menu->title(), "File");
+    EXPECT_EQ(f.menu->actions().value(0)->text(), "Open");
     EXPECT_EQ(f.panel->geometry(), QRect(5, 5, 77, 30)) << "a text that is no integer is skipped";
     EXPECT_EQ(f.memo->toolTip(), "kept") << "an empty text changes nothing";
-    EXPECT_EQ(language.Properties.size(), 13) << "the paths come from the file";
+    EXPECT_EQ(language.Properties.size(), 15) << "the paths come from the file";
 }
 
 TEST(Language, OnlyTheListedPropertiesAndTheHandlersChoice)

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+struct ReplaceCase
+{
+    const char* text;
+    const char* oldPattern;
+    const char* newPattern;
+    const char* result;
+};
+
+} // namespace
+
 TEST(Replace, ReplaceAll)
 {
-    const struct
-    {
-        const char* text;
-        const char* oldPattern;
-        const char* newPattern;
-        const char* result;
-    } cases[] = {
+    const ReplaceCase cases[] = {
         {"abcabc", "b", "x", "axcaxc"},
         {"abcabc", "b", "", "acac"},
         {"ABC", "b", "x", "ABC"},
@@ -35,13 +41,7 @@ TEST(Replace, ReplaceAll)
 
 TEST(Replace, QuoteAwareLeavesQuotedTextAlone)
 {
-    const struct
-    {
-        const char* text;
-        const char* oldPattern;
-        const char* newPattern;
-        const char* result;
-    } cases[] = {
+    const ReplaceCase cases[] = {
         {"a;\"b;c\";d", ";", ",", "a,\"b;c\",d"},
         {"\"open;a", ";", ",", "\"open;a"},
         {"x;;y", ";;", ";", "x;y"},
