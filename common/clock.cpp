@@ -43,29 +43,12 @@ private:
     QElapsedTimer m_elapsed;
 };
 
-Clock*& installed()
-{
-    static Clock* clock = nullptr;
-    return clock;
-}
-
 } // namespace
 
 Clock& Clock::current()
 {
-    if (Clock* clock = installed())
+    if (Clock* clock = ScopedClock::installed())
         return *clock;
     static SystemClock system;
     return system;
-}
-
-ScopedClock::ScopedClock(Clock& clock)
-    : m_previous(installed())
-{
-    installed() = &clock;
-}
-
-ScopedClock::~ScopedClock()
-{
-    installed() = m_previous;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "common/scopedservice.h"
 
-#include <functional>
+#include <QObject>
 
 // Time as the program sees it: the time that passes, the sleeps and the timers of waiting code
 // all come from one clock, so that tests can replace it and wait in no real time.
@@ -40,15 +40,5 @@ public:
     static Clock& current();
 };
 
-// Puts a clock in place for its lifetime and restores the previous one afterwards.
-class ScopedClock
-{
-public:
-    explicit ScopedClock(Clock& clock);
-    ~ScopedClock();
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
-
-private:
-    Clock* m_previous;
-};
+// Puts a clock in place for its lifetime: ScopedService<Clock>.
+using ScopedClock = ScopedService<Clock>;

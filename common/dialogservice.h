@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/colorvalue.h"
+#include "common/scopedservice.h"
 
 #include <QString>
 #include <QStringList>
@@ -158,15 +159,5 @@ public:
     static DialogService& current();
 };
 
-// Puts a service in place for its lifetime and restores the previous one afterwards.
-class ScopedDialogService
-{
-public:
-    explicit ScopedDialogService(DialogService& service);
-    ~ScopedDialogService();
-    ScopedDialogService(const ScopedDialogService&) = delete;
-    ScopedDialogService& operator=(const ScopedDialogService&) = delete;
-
-private:
-    DialogService* m_previous;
-};
+// Puts a dialog service in place for its lifetime: ScopedService<DialogService>.
+using ScopedDialogService = ScopedService<DialogService>;

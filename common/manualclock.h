@@ -2,8 +2,6 @@
 
 #include "common/clock.h"
 
-#include <QPointer>
-
 #include <functional>
 #include <memory>
 #include <vector>
