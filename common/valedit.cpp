@@ -16,12 +16,7 @@ long double TValEdit::value() const
 
 void TValEdit::setValue(long double value)
 {
-    QString shown =
-        m_precision < 0 ? FloatToStrDot(double(value)) : FloatToStrDec(m_precision, value);
-    const qsizetype dot = shown.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        shown[dot] = QLatin1Char(',');
-    setText(shown);
+    setText(FloatToStrComma(m_precision, double(value)));
 }
 
 void TValEdit::setPrecision(int precision)
