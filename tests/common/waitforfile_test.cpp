@@ -215,3 +215,23 @@ TEST_F(WaitForFileTest, StaleAnswerIsDeletedBeforeAsking)
     }
     QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+TEST_F(WaitForFileTest, ShowModeOneWithoutATimeOutStillBecomesVisible)
+{
+    // A time-out of 0 must not leave an unseen window that nobody can abort.
+    for (int seconds : {0, -3}) {
+        SCOPED_TRACE(seconds);
+        ManualClock clock;
+        ScopedClock scoped(clock);
+        bool checked = false;
+        clock.at(1500, [&] {
+            TWaitFrm* window = waitWindow();
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(onScreen(window));
+            checked = true;
+            window->BitBtn1->click();
+        });
+        EXPECT_EQ(WaitForFile(path("point.tmp"), 1, "Wskaż punkt", 1, seconds, ""), 0);
+        EXPECT_TRUE(checked);
+    }
+}
