@@ -137,6 +137,8 @@ TEST(FileDialogs, NameFiltersFromTheProgramsFilterText)
 
 TEST(QtDialogService, InputBoxCancelledReturnsEmptyAndOkReturnsTheEdit)
 {
+    QtDialogService real;
+    const ScopedDialogService scoped(real);
     WhenModal([](QWidget* modal) {
         auto* form = qobject_cast<TOvInputQueryFrm*>(modal);
         ASSERT_NE(form, nullptr);
@@ -169,6 +171,8 @@ TEST(QtDialogService, InputBoxCancelledReturnsEmptyAndOkReturnsTheEdit)
 
 TEST(QtDialogService, MessageReturnsTheButtonChosen)
 {
+    QtDialogService real;
+    const ScopedDialogService scoped(real);
     struct Case
     {
         MsgDlgButtons buttons;
