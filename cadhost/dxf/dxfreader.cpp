@@ -1,0 +1,742 @@
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/dxf/dxffile.h"
+#include "cadhost/dxf/dxftags.h"
+#include "cadhost/dxf/entitycodes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <numbers>
+
+namespace cadhost {
+
+namespace {
+
+constexpr double Degrees = 180.0 / std::numbers::pi;
+
+struct Record
+{
+    QString type;
+    GroupList groups;
+};
+
+// The groups before the first 1001 and the extended data after it.
+std::pair<GroupList, std::vector<XData>> splitXData(const GroupList& groups)
+{
+    GroupList main;
+    size_t i = 0;
+    for (; i < groups.size() && groups[i].code != 1001; ++i) {
+        main.push_back(groups[i]);
+    }
+    return {main, xdataFromGroups(GroupList(groups.begin() + static_cast<long>(i), groups.end()))};
+}
+
+Handle handleOf(const GroupList& groups, int code = 5)
+{
+    const Group* g = findGroup(groups, code);
+    return g ? parseHandle(groupText(g->value)).value_or(0) : 0;
+}
+
+QString textOf(const GroupList& groups, int code)
+{
+    const Group* g = findGroup(groups, code);
+    return g ? groupText(g->value) : QString();
+}
+
+class Reader
+{
+public:
+    Reader(std::vector<DxfTag> tags, Drawing& drawing, DxfResult& result)
+        : m_tags(std::move(tags))
+        , d(drawing)
+        , r(result)
+    {
+    }
+
+    void read()
+    {
+        d.setKeepGivenHandles(true);
+        while (m_pos < m_tags.size()) {
+            const DxfTag& tag = m_tags[m_pos];
+            if (tag.code == 0 && tag.value.trimmed() == QLatin1String("SECTION")) {
+                ++m_pos;
+                const QString name =
+                    m_pos < m_tags.size() ? m_tags[m_pos].value.trimmed() : QString();
+                ++m_pos;
+                if (name == QLatin1String("HEADER")) {
+                    header();
+                } else if (name == QLatin1String("TABLES")) {
+                    tables();
+                } else if (name == QLatin1String("BLOCKS")) {
+                    blocks();
+                } else if (name == QLatin1String("ENTITIES")) {
+                    entities(nullptr);
+                } else if (name == QLatin1String("OBJECTS")) {
+                    objects();
+                } else {
+                    skipSection();
+                }
+                continue;
+            }
+            if (tag.code == 0 && tag.value.trimmed() == QLatin1String("EOF")) {
+                break;
+            }
+            ++m_pos;
+        }
+        applyHeader();
+        d.setKeepGivenHandles(false);
+        d.clearUndo();
+        d.setModified(false);
+    }
+
+private:
+    bool atZero(const char* value) const
+    {
+        return m_pos < m_tags.size() && m_tags[m_pos].code == 0 &&
+               m_tags[m_pos].value.trimmed() == QLatin1String(value);
+    }
+    QString type() const { return m_tags[m_pos].value.trimmed(); }
+
+    // One record from its 0 group to the next 0 group.
+    Record record()
+    {
+        Record rec{type(), {}};
+        const size_t begin = m_pos++;
+        while (m_pos < m_tags.size() && m_tags[m_pos].code != 0) {
+            ++m_pos;
+        }
+        rec.groups = tagsToGroups(m_tags, begin, m_pos);
+        return rec;
+    }
+
+    void skipSection()
+    {
+        while (m_pos < m_tags.size() && !atZero("ENDSEC")) {
+            ++m_pos;
+        }
+        ++m_pos;
+    }
+
+    void header()
+    {
+        while (m_pos < m_tags.size() && !atZero("ENDSEC")) {
+            if (m_tags[m_pos].code == 9) {
+                const QString name = m_tags[m_pos].value.trimmed();
+                const size_t begin = ++m_pos;
+                while (m_pos < m_tags.size() && m_tags[m_pos].code != 9 &&
+                       m_tags[m_pos].code != 0) {
+                    ++m_pos;
+                }
+                m_header.insert(name.toUpper(), tagsToGroups(m_tags, begin, m_pos));
+            } else {
+                ++m_pos;
+            }
+        }
+        ++m_pos;
+    }
+
+    void applyHeader()
+    {
+        if (const auto seed = m_header.value(QStringLiteral("$HANDSEED")); !seed.empty()) {
+            d.raiseHandSeed(parseHandle(groupText(seed.front().value)).value_or(0));
+        }
+        for (const VariableDefinition& def : SystemVariables::definitions()) {
+            if (def.dxfCode == 0 || def.readOnly) {
+                continue;
+            }
+            const GroupList groups = m_header.value(QLatin1Char('$') + def.name);
+            if (groups.empty()) {
+                continue;
+            }
+            GroupValue value = groups.front().value;
+            if (def.name == QLatin1String("CECOLOR")) {
+                const qint64 color = groupInteger(value, 256);
+                value = color == 256
+                            ? QStringLiteral("BYLAYER")
+                            : (color == 0 ? QStringLiteral("BYBLOCK") : QString::number(color));
+            }
+            d.setVariable(def.name, value); // values the drawing cannot take stay at default
+        }
+        d.clearUndo();
+    }
+
+    void tables()
+    {
+        while (m_pos < m_tags.size() && !atZero("ENDSEC")) {
+            if (m_tags[m_pos].code != 0) {
+                ++m_pos;
+                continue;
+            }
+            const QString t = type();
+            if (t == QLatin1String("TABLE") || t == QLatin1String("ENDTAB")) {
+                record();
+                continue;
+            }
+            tableRecord(record());
+        }
+        ++m_pos;
+    }
+
+    void tableRecord(const Record& rec)
+    {
+        const auto [groups, xdata] = splitXData(rec.groups);
+        const QString name = textOf(groups, 2);
+        const Handle handle = handleOf(groups, rec.type == QLatin1String("DIMSTYLE") ? 105 : 5);
+        if (rec.type == QLatin1String("LAYER") && !name.isEmpty()) {
+            Layer l;
+            l.handle = handle;
+            l.name = name;
+            const int flags = static_cast<int>(
+                groupInteger(findGroup(groups, 70) ? findGroup(groups, 70)->value : GroupValue()));
+            const int color = static_cast<int>(
+                findGroup(groups, 62) ? groupInteger(findGroup(groups, 62)->value, 7) : 7);
+            l.frozen = flags & 1;
+            l.locked = flags & 4;
+            l.on = color >= 0;
+            l.color = color == 0 ? 7 : std::abs(color);
+            if (const Group* g = findGroup(groups, 6)) {
+                l.linetype = groupText(g->value);
+            }
+            if (const Group* g = findGroup(groups, 370)) {
+                l.lineweight = static_cast<int>(groupInteger(g->value, Lineweights::Default));
+            }
+            if (const Group* g = findGroup(groups, 290)) {
+                l.plot = groupInteger(g->value, 1) != 0;
+            }
+            if (!d.layers().contains(name)) {
+                d.addLayer(l);
+            } else {
+                d.modifyLayer(name, [&](Layer& existing) { existing = l; });
+            }
+        } else if (rec.type == QLatin1String("LTYPE") && !name.isEmpty()) {
+            Linetype lt;
+            lt.handle = handle;
+            lt.name = name;
+            lt.description = textOf(groups, 3);
+            for (const Group& g : groups) {
+                if (g.code == 49) {
+                    lt.pattern.push_back(groupReal(g.value));
+                }
+            }
+            if (!d.linetypes().contains(name)) {
+                d.addLinetype(lt);
+            } else {
+                d.modifyLinetype(name, [&](Linetype& existing) { existing = lt; });
+            }
+        } else if (rec.type == QLatin1String("STYLE") && !name.isEmpty()) {
+            TextStyle s;
+            s.handle = handle;
+            s.name = name;
+            for (const Group& g : groups) {
+                switch (g.code) {
+                case 3: s.font = groupText(g.value); break;
+                case 4: s.bigFont = groupText(g.value); break;
+                case 40: s.height = groupReal(g.value); break;
+                case 41: s.widthFactor = groupReal(g.value, 1.0); break;
+                case 50: s.oblique = groupReal(g.value) / Degrees; break;
+                case 71: s.generation = static_cast<int>(groupInteger(g.value)); break;
+                case 42: s.lastHeight = groupReal(g.value, 2.5); break;
+                default: break;
+                }
+            }
+            if (!d.textStyles().contains(name)) {
+                d.addTextStyle(s);
+            } else {
+                d.modifyTextStyle(name, [&](TextStyle& existing) { existing = s; });
+            }
+        } else if (rec.type == QLatin1String("APPID") && !name.isEmpty()) {
+            d.registerApplication(name);
+        } else if (rec.type == QLatin1String("BLOCK_RECORD") && !name.isEmpty()) {
+            m_blockRecords.insert(name.toUpper(), {handle, xdata});
+        } else if (rec.type == QLatin1String("VPORT") &&
+                   name.compare(QLatin1String("*ACTIVE"), Qt::CaseInsensitive) == 0) {
+            View v;
+            if (const Group* g = findGroup(groups, 12)) {
+                v.centre = groupPoint(g->value);
+                v.centre.z = 0.0;
+            }
+            if (const Group* g = findGroup(groups, 40)) {
+                v.height = groupReal(g->value, 100.0);
+            }
+            if (const Group* g = findGroup(groups, 41)) {
+                d.setViewAspect(groupReal(g->value, d.viewAspect()));
+            }
+            d.setView(v);
+        }
+    }
+
+    void blocks()
+    {
+        while (m_pos < m_tags.size() && !atZero("ENDSEC")) {
+            if (!atZero("BLOCK")) {
+                ++m_pos;
+                continue;
+            }
+            const auto [groups, xdataUnused] = splitXData(record().groups);
+            const QString name = textOf(groups, 2);
+            if (name.isEmpty()) {
+                continue;
+            }
+            const int flags = static_cast<int>(
+                findGroup(groups, 70) ? groupInteger(findGroup(groups, 70)->value) : 0);
+            const Point3 base =
+                findGroup(groups, 10) ? groupPoint(findGroup(groups, 10)->value) : Point3{};
+            d.addBlock(name, base, flags);
+            const auto recordInfo = m_blockRecords.value(name.toUpper());
+            const Handle blockHandle = handleOf(groups);
+            d.modifyBlock(name, [&](Block& b) {
+                b.base = base;
+                b.flags = flags;
+                b.xrefPath = textOf(groups, 1);
+                b.description = textOf(groups, 4);
+                if (blockHandle) {
+                    b.handle = blockHandle;
+                }
+                if (recordInfo.first) {
+                    b.recordHandle = recordInfo.first;
+                }
+                b.xdata = recordInfo.second;
+            });
+            const Block* target = d.block(name);
+            entities(target);
+            if (atZero("ENDBLK")) {
+                const Handle end = handleOf(record().groups);
+                if (end) {
+                    d.modifyBlock(name, [&](Block& b) { b.endHandle = end; });
+                }
+            }
+        }
+        ++m_pos;
+    }
+
+    // Entities up to ENDSEC or ENDBLK, into the block (model space when null).
+    void entities(const Block* block)
+    {
+        const QString blockName = block && block != &d.modelSpace() ? block->name : QString();
+        while (m_pos < m_tags.size() && !atZero("ENDSEC") && !atZero("ENDBLK")) {
+            if (m_tags[m_pos].code != 0) {
+                ++m_pos;
+                continue;
+            }
+            Record rec = record();
+            auto [groups, xdata] = splitXData(rec.groups);
+            QString error;
+            std::optional<Entity> e = entityFromGroups(groups, &error);
+            if (!e) {
+                if (!r.skippedTypes.contains(rec.type)) {
+                    r.skippedTypes << rec.type;
+                }
+                skipFollowers();
+                continue;
+            }
+            e->xdata = xdata;
+            if (e->kind() == EntityKind::Polyline2d || e->kind() == EntityKind::Polyline3d) {
+                const Group* flagGroup = findGroup(groups, 70);
+                const int flags = flagGroup ? static_cast<int>(groupInteger(flagGroup->value)) : 0;
+                readVertices(*e);
+                if (flags & (16 | 64)) { // meshes are not ours
+                    if (!r.skippedTypes.contains(QStringLiteral("POLYLINE"))) {
+                        r.skippedTypes << QStringLiteral("POLYLINE");
+                    }
+                    continue;
+                }
+            } else if (e->kind() == EntityKind::Insert) {
+                readAttributes(*e);
+            }
+            const Group* space = findGroup(groups, 67);
+            const QString target = !blockName.isEmpty() ? blockName
+                                                        : (space && groupInteger(space->value) == 1
+                                                               ? QStringLiteral("*Paper_Space")
+                                                               : QString());
+            d.add(std::move(*e), target);
+        }
+    }
+
+    void skipFollowers()
+    {
+        if (atZero("VERTEX") || atZero("ATTRIB")) {
+            while (m_pos < m_tags.size() && !atZero("SEQEND") && !atZero("ENDSEC") &&
+                   !atZero("ENDBLK")) {
+                record();
+            }
+            if (atZero("SEQEND")) {
+                record();
+            }
+        }
+    }
+
+    void readVertices(Entity& polyline)
+    {
+        auto& data = polyline.data<PolylineData>();
+        while (atZero("VERTEX")) {
+            const GroupList groups = record().groups;
+            const Group* flags = findGroup(groups, 70);
+            if (flags && (groupInteger(flags->value) & 16)) {
+                continue; // a spline frame point, not a vertex
+            }
+            PolylineVertex v;
+            applyVertexGroups(v, groups);
+            data.vertices.push_back(v);
+        }
+        if (atZero("SEQEND")) {
+            data.seqEnd = handleOf(record().groups);
+        }
+        if (polyline.kind() == EntityKind::Polyline2d) {
+            for (PolylineVertex& v : data.vertices) {
+                v.point.z = data.elevation;
+            }
+        }
+    }
+
+    void readAttributes(Entity& insert)
+    {
+        auto& data = insert.data<InsertData>();
+        bool any = false;
+        while (atZero("ATTRIB")) {
+            auto [groups, xdata] = splitXData(record().groups);
+            if (std::optional<Entity> a = entityFromGroups(groups)) {
+                a->xdata = xdata;
+                data.attributes.push_back(std::move(*a));
+            }
+            any = true;
+        }
+        if (any && atZero("SEQEND")) {
+            data.seqEnd = handleOf(record().groups);
+        }
+    }
+
+    void objects()
+    {
+        std::vector<Record> records;
+        while (m_pos < m_tags.size() && !atZero("ENDSEC")) {
+            if (m_tags[m_pos].code != 0) {
+                ++m_pos;
+                continue;
+            }
+            records.push_back(record());
+        }
+        ++m_pos;
+        QHash<Handle, const Record*> byHandle;
+        for (const Record& rec : records) {
+            byHandle.insert(handleOf(rec.groups), &rec);
+        }
+        // Group names are the entries of the ACAD_GROUP dictionary of the root dictionary.
+        QHash<Handle, QString> groupNames;
+        for (const Record& rec : records) {
+            if (rec.type != QLatin1String("DICTIONARY")) {
+                continue;
+            }
+            QString entry;
+            for (const Group& g : rec.groups) {
+                if (g.code == 3) {
+                    entry = groupText(g.value);
+                } else if (g.code == 350 || g.code == 360) {
+                    const Handle h = parseHandle(groupText(g.value)).value_or(0);
+                    const Record* target = byHandle.value(h, nullptr);
+                    if (target && target->type == QLatin1String("GROUP")) {
+                        groupNames.insert(h, entry);
+                    }
+                }
+            }
+        }
+        for (const Record& rec : records) {
+            if (rec.type == QLatin1String("GROUP")) {
+                EntityGroup g;
+                g.handle = handleOf(rec.groups);
+                g.name = groupNames.value(g.handle);
+                g.description = textOf(rec.groups, 300);
+                const Group* selectable = findGroup(rec.groups, 71);
+                g.selectable = !selectable || groupInteger(selectable->value) != 0;
+                for (const Group& m : rec.groups) {
+                    if (m.code == 340) {
+                        g.members.push_back(parseHandle(groupText(m.value)).value_or(0));
+                    }
+                }
+                d.addGroup(g);
+            } else if (rec.type == QLatin1String("MLINESTYLE")) {
+                MLineStyle s;
+                s.handle = handleOf(rec.groups);
+                s.name = textOf(rec.groups, 2);
+                s.description = textOf(rec.groups, 3);
+                s.elements.clear();
+                bool seenCount = false;
+                for (const Group& g : rec.groups) {
+                    switch (g.code) {
+                    case 70: s.flags = static_cast<int>(groupInteger(g.value)); break;
+                    case 51: s.startAngle = groupReal(g.value, 90.0) / Degrees; break;
+                    case 52: s.endAngle = groupReal(g.value, 90.0) / Degrees; break;
+                    case 71: seenCount = true; break;
+                    case 49: s.elements.push_back({groupReal(g.value)}); break;
+                    case 62:
+                        if (seenCount && !s.elements.empty()) {
+                            s.elements.back().color = static_cast<int>(groupInteger(g.value));
+                        } else {
+                            s.fillColor = static_cast<int>(groupInteger(g.value));
+                        }
+                        break;
+                    case 6:
+                        if (!s.elements.empty()) {
+                            s.elements.back().linetype = groupText(g.value);
+                        }
+                        break;
+                    default: break;
+                    }
+                }
+                if (s.name.isEmpty()) {
+                    continue;
+                }
+                if (d.mlineStyles().contains(s.name)) {
+                    d.modifyMLineStyle(s.name, [&](MLineStyle& existing) { existing = s; });
+                } else {
+                    d.addMLineStyle(s);
+                }
+            }
+        }
+    }
+
+    std::vector<DxfTag> m_tags;
+    size_t m_pos = 0;
+    Drawing& d;
+    DxfResult& r;
+    QHash<QString, GroupList> m_header;
+    QHash<QString, std::pair<Handle, std::vector<XData>>> m_blockRecords;
+};
+
+// Copies what the drawing lacks from another one: tables, then block definitions.
+// Entities copied get new handles; the map gives old handle -> new handle.
+class Merger
+{
+public:
+    Merger(Drawing& target, const Drawing& source)
+        : t(target)
+        , s(source)
+    {
+    }
+
+    void tables()
+    {
+        for (const Layer& l : s.layers()) {
+            if (!t.layers().contains(l.name)) {
+                Layer copy = l;
+                copy.handle = 0;
+                t.addLayer(copy);
+            }
+        }
+        for (const Linetype& lt : s.linetypes()) {
+            if (!t.linetypes().contains(lt.name)) {
+                Linetype copy = lt;
+                copy.handle = 0;
+                t.addLinetype(copy);
+            }
+        }
+        for (const TextStyle& st : s.textStyles()) {
+            if (!t.textStyles().contains(st.name)) {
+                TextStyle copy = st;
+                copy.handle = 0;
+                t.addTextStyle(copy);
+            }
+        }
+        for (const MLineStyle& ms : s.mlineStyles()) {
+            if (!t.mlineStyles().contains(ms.name)) {
+                MLineStyle copy = ms;
+                copy.handle = 0;
+                t.addMLineStyle(copy);
+            }
+        }
+        for (const RegisteredApplication& a : s.applications()) {
+            t.registerApplication(a.name);
+        }
+        for (int b = 0; b < s.blockCount(); ++b) {
+            const Block& block = s.blockAt(b);
+            if (block.isLayout() || t.block(block.name)) {
+                continue;
+            }
+            t.addBlock(block.name, block.base, block.flags);
+            t.modifyBlock(block.name, [&](Block& copy) {
+                copy.xrefPath = block.xrefPath;
+                copy.description = block.description;
+                copy.xdata = block.xdata;
+            });
+            for (int i = 0; i < block.count(); ++i) {
+                copy(block.at(i), block.name);
+            }
+        }
+    }
+
+    Handle copy(const Entity& e, const QString& blockName)
+    {
+        const Handle h = t.add(e, blockName);
+        m_map.insert(e.handle, h);
+        m_copied.push_back(h);
+        return h;
+    }
+
+    // References between copied entities (1005 items) follow the new handles.
+    void remapReferences()
+    {
+        auto remap = [&](std::vector<XData>& xdata) {
+            bool changed = false;
+            for (XData& x : xdata) {
+                for (Group& g : x.items) {
+                    if (g.code != 1005) {
+                        continue;
+                    }
+                    const auto old = parseHandle(groupText(g.value));
+                    if (old && m_map.contains(*old)) {
+                        g.value = handleText(m_map.value(*old));
+                        changed = true;
+                    }
+                }
+            }
+            return changed;
+        };
+        for (Handle h : m_copied) {
+            const Entity* e = t.entity(h);
+            if (!e) {
+                continue;
+            }
+            Entity probe = *e;
+            bool changed = remap(probe.xdata);
+            if (auto* ins = std::get_if<InsertData>(&probe.geometry)) {
+                for (Entity& a : ins->attributes) {
+                    changed = remap(a.xdata) || changed;
+                }
+            }
+            if (changed) {
+                t.modify(h, [&](Entity& target) {
+                    target.xdata = probe.xdata;
+                    if (auto* ins = std::get_if<InsertData>(&target.geometry)) {
+                        const auto& from = std::get<InsertData>(probe.geometry).attributes;
+                        for (size_t i = 0; i < ins->attributes.size() && i < from.size(); ++i) {
+                            ins->attributes[i].xdata = from[i].xdata;
+                        }
+                    }
+                });
+            }
+        }
+    }
+
+    void groups()
+    {
+        for (const EntityGroup& g : s.groups()) {
+            EntityGroup copy = g;
+            copy.handle = 0;
+            copy.members.clear();
+            for (Handle m : g.members) {
+                if (m_map.contains(m)) {
+                    copy.members.push_back(m_map.value(m));
+                }
+            }
+            if (copy.name.startsWith(QLatin1Char('*')) || t.groups().contains(copy.name)) {
+                copy.name.clear(); // anonymous, so the drawing's own group stays
+            }
+            t.addGroup(copy);
+        }
+    }
+
+private:
+    Drawing& t;
+    const Drawing& s;
+    QHash<Handle, Handle> m_map;
+    std::vector<Handle> m_copied;
+};
+
+} // namespace
+
+std::unique_ptr<Drawing> readDxf(const QByteArray& bytes, DxfResult* result)
+{
+    DxfResult local;
+    DxfResult& r = result ? *result : local;
+    std::vector<DxfTag> tags;
+    if (!readDxfTags(bytes, tags, &r.message)) {
+        r.ok = false;
+        return nullptr;
+    }
+    // The drawing's own first objects take handles above every handle of the file.
+    Handle highest = 0;
+    for (const DxfTag& tag : tags) {
+        if (tag.code == 5 || tag.code == 105) {
+            highest = std::max(highest, parseHandle(tag.value).value_or(0));
+        }
+    }
+    auto drawing = std::make_unique<Drawing>(nullptr, highest + 1);
+    Reader(std::move(tags), *drawing, r).read();
+    r.ok = true;
+    return drawing;
+}
+
+std::unique_ptr<Drawing> openDxf(const QString& fileName, DxfResult* result)
+{
+    DxfResult local;
+    DxfResult& r = result ? *result : local;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.ok = false;
+        r.message = QStringLiteral("Nie można otworzyć pliku %1").arg(fileName);
+        return nullptr;
+    }
+    std::unique_ptr<Drawing> drawing = readDxf(file.readAll(), &r);
+    if (drawing) {
+        drawing->setFullName(QFileInfo(fileName).absoluteFilePath());
+        drawing->setModified(false);
+    } else if (!r.message.isEmpty()) {
+        r.message = QStringLiteral("%1: %2").arg(fileName, r.message);
+    }
+    return drawing;
+}
+
+DxfResult importDxf(Drawing& drawing, const QString& fileName)
+{
+    DxfResult result;
+    const std::unique_ptr<Drawing> source = openDxf(fileName, &result);
+    if (!source) {
+        return result;
+    }
+    drawing.undoBeginGroup();
+    Merger merger(drawing, *source);
+    merger.tables();
+    const Block& space = source->modelSpace();
+    for (int i = 0; i < space.count(); ++i) {
+        result.created.push_back(merger.copy(space.at(i), QString()));
+    }
+    merger.remapReferences();
+    merger.groups();
+    drawing.undoEndGroup();
+    result.ok = true;
+    return result;
+}
+
+DxfResult loadDxfAsBlock(Drawing& drawing, const QString& fileName, const QString& blockName,
+                         bool asXref)
+{
+    DxfResult result;
+    if (drawing.block(blockName)) {
+        result.ok = true;
+        return result;
+    }
+    const std::unique_ptr<Drawing> source = openDxf(fileName, &result);
+    if (!source) {
+        return result;
+    }
+    drawing.undoBeginGroup();
+    Merger merger(drawing, *source);
+    merger.tables();
+    const Point3 base =
+        groupPoint(source->variable(QStringLiteral("INSBASE")).value_or(GroupValue()));
+    drawing.addBlock(blockName, base, asXref ? 4 : 0);
+    if (asXref) {
+        drawing.modifyBlock(blockName,
+                            [&](Block& b) { b.xrefPath = QFileInfo(fileName).absoluteFilePath(); });
+    }
+    const Block& space = source->modelSpace();
+    for (int i = 0; i < space.count(); ++i) {
+        merger.copy(space.at(i), blockName);
+    }
+    merger.remapReferences();
+    drawing.undoEndGroup();
+    result.ok = true;
+    return result;
+}
+
+} // namespace cadhost

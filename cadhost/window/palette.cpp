@@ -1,0 +1,38 @@
+#include "cadhost/window/palette.h"
+
+#include <algorithm>
+
+namespace cadhost {
+
+QColor indexColor(int index)
+{
+    static const QColor first[10] = {Qt::black,
+                                     QColor(255, 0, 0),
+                                     QColor(255, 255, 0),
+                                     QColor(0, 255, 0),
+                                     QColor(0, 255, 255),
+                                     QColor(0, 0, 255),
+                                     QColor(255, 0, 255),
+                                     QColor(255, 255, 255),
+                                     QColor(128, 128, 128),
+                                     QColor(192, 192, 192)};
+    if (index >= 0 && index < 10) {
+        return first[index];
+    }
+    if (index >= 250 && index <= 255) {
+        const int grey = 51 + (index - 250) * 40;
+        return QColor(std::min(grey, 255), std::min(grey, 255), std::min(grey, 255));
+    }
+    if (index < 10 || index > 249) {
+        return Qt::white;
+    }
+    // 24 hues of 15 degrees; per hue five values, each full and pale.
+    const int hue = ((index / 10) - 1) * 15;
+    const int shade = index % 10;
+    static const int values[5] = {255, 204, 153, 127, 76};
+    const int value = values[shade / 2];
+    const int saturation = shade % 2 == 0 ? 255 : 127;
+    return QColor::fromHsv(hue, saturation, value);
+}
+
+} // namespace cadhost

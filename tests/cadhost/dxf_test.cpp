@@ -1,0 +1,387 @@
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/dxf/dxffile.h"
+#include "cadhost/dxf/entitycodes.h"
+#include "platform/codepage.h"
+#include "pythonoracle.h"
+#include "sampledrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace cadhost;
+
+namespace {
+
+QString describeGroups(const GroupList& groups)
+{
+    QStringList parts;
+    for (const Group& g : groups) {
+        QString value = groupText(g.value);
+        if (const auto* d = std::get_if<double>(&g.value)) {
+            value = QString::number(*d, 'f', 9);
+        } else if (const auto* p = std::get_if<Point3>(&g.value)) {
+            value = QStringLiteral("(%1 %2 %3)")
+                        .arg(p->x, 0, 'f', 9)
+                        .arg(p->y, 0, 'f', 9)
+                        .arg(p->z, 0, 'f', 9);
+        }
+        parts << QStringLiteral("%1=%2").arg(g.code).arg(value);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString describeEntity(const Entity& e, const Drawing& d)
+{
+    QString text = describeGroups(entityToGroups(e, &d)) + QLatin1String(" | ") +
+                   describeGroups(xdataToGroups(e.xdata));
+    if (e.kind() == EntityKind::Polyline2d || e.kind() == EntityKind::Polyline3d) {
+        for (size_t i = 0; i < e.data<PolylineData>().vertices.size(); ++i) {
+            text +=
+                QLatin1String("\n    ") + describeGroups(vertexToGroups(e, static_cast<int>(i)));
+        }
+        text += QLatin1String("\n    ") + describeGroups(seqEndToGroups(e));
+    }
+    if (e.kind() == EntityKind::Insert) {
+        for (const Entity& a : e.data<InsertData>().attributes) {
+            text += QLatin1String("\n    ") + describeEntity(a, d);
+        }
+    }
+    return text;
+}
+
+// Everything a drawing holds that a file must keep, as text to compare.
+QString describe(const Drawing& d)
+{
+    QStringList lines;
+    for (const Layer& l : d.layers()) {
+        lines << QStringLiteral("LAYER %1 %2 c%3 on%4 fr%5 %6 w%7")
+                     .arg(handleText(l.handle), l.name)
+                     .arg(l.color)
+                     .arg(l.on)
+                     .arg(l.frozen)
+                     .arg(l.linetype)
+                     .arg(l.lineweight);
+    }
+    for (const Linetype& lt : d.linetypes()) {
+        QStringList dashes;
+        for (double dash : lt.pattern) {
+            dashes << QString::number(dash);
+        }
+        lines << QStringLiteral("LTYPE %1 %2 %3").arg(lt.name, lt.description, dashes.join(','));
+    }
+    for (const TextStyle& s : d.textStyles()) {
+        lines << QStringLiteral("STYLE %1 %2 %3").arg(s.name, s.font).arg(s.widthFactor);
+    }
+    for (const MLineStyle& s : d.mlineStyles()) {
+        lines << QStringLiteral("MLSTYLE %1 %2").arg(s.name).arg(s.elements.size());
+    }
+    for (const RegisteredApplication& a : d.applications()) {
+        lines << QStringLiteral("APPID %1").arg(a.name);
+    }
+    for (const EntityGroup& g : d.groups()) {
+        QStringList members;
+        for (Handle h : g.members) {
+            members << handleText(h);
+        }
+        lines << QStringLiteral("GROUP %1 %2 %3").arg(g.name, g.description, members.join(','));
+    }
+    for (int b = 0; b < d.blockCount(); ++b) {
+        const Block& block = d.blockAt(b);
+        lines << QStringLiteral("BLOCK %1 %2 %3 | %4")
+                     .arg(block.name, handleText(block.recordHandle))
+                     .arg(block.flags)
+                     .arg(describeGroups(xdataToGroups(block.xdata)));
+        for (int i = 0; i < block.count(); ++i) {
+            lines << QLatin1String("  ") + describeEntity(block.at(i), d);
+        }
+    }
+    for (const char* name :
+         {"CLAYER", "TEXTSIZE", "CECOLOR", "CELWEIGHT", "LTSCALE", "TEXTSTYLE"}) {
+        lines << QStringLiteral("%1=%2").arg(QLatin1String(name),
+                                             groupText(*d.variable(QLatin1String(name))));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(DxfFile, SaveThenOpenKeepsEverything)
+{
+    QTemporaryDir dir;
+    Drawing original;
+    fillSampleDrawing(original);
+    const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+    ASSERT_TRUE(saveDxf(original, path).ok);
+
+    DxfResult result;
+    std::unique_ptr<Drawing> opened = openDxf(path, &result);
+    ASSERT_TRUE(opened) << result.message.toStdString();
+    EXPECT_TRUE(result.skippedTypes.isEmpty()) << result.skippedTypes.join(',').toStdString();
+    EXPECT_EQ(describe(*opened), describe(original));
+    EXPECT_EQ(opened->fullName(), QFileInfo(path).absoluteFilePath());
+    EXPECT_FALSE(opened->isModified());
+    EXPECT_FALSE(opened->canUndo()) << "opening is no step to undo";
+    EXPECT_GE(opened->handSeed(), original.handSeed());
+
+    // New objects of the opened drawing never take a handle of the file.
+    const Handle next = opened->add(Entity::point({1, 1, 0}));
+    EXPECT_GE(next, original.handSeed());
+}
+
+TEST(DxfFile, SavedFileAuditsCleanInEzdxf)
+{
+    if (pythonWithEzdxf().isEmpty()) {
+        GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
+    }
+    QTemporaryDir dir;
+    Drawing drawing;
+    fillSampleDrawing(drawing);
+    // An entity on a layer and linetype that the tables lack must still give a clean file.
+    Entity stray = Entity::line({0, 0, 0}, {1, 1, 0});
+    stray.layer = QStringLiteral("BRAK");
+    stray.linetype = QStringLiteral("KRESKA");
+    drawing.add(stray);
+    const QString path = dir.filePath(QStringLiteral("audit.dxf"));
+    ASSERT_TRUE(saveDxf(drawing, path).ok);
+
+    QString output;
+    EXPECT_EQ(runOracle(QStringLiteral("ezdxf_audit.py"), {path}, &output), 0)
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("entities: %1").arg(drawing.modelSpace().count())))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("xdata: LWPOLYLINE ['kod=A;LINK='")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("blocks: ['SLUP', 'ZNAK']")))
+        << output.toStdString();
+}
+
+TEST(DxfFile, OpensWhatEzdxfWrites)
+{
+    if (pythonWithEzdxf().isEmpty()) {
+        GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ezdxf.dxf"));
+    QString output;
+    ASSERT_EQ(runOracle(QStringLiteral("ezdxf_write.py"), {path}, &output), 0)
+        << output.toStdString();
+
+    DxfResult result;
+    std::unique_ptr<Drawing> d = openDxf(path, &result);
+    ASSERT_TRUE(d) << result.message.toStdString();
+    const Block& space = d->modelSpace();
+    ASSERT_EQ(space.count(), 6);
+    const Entity& line = space.at(0);
+    EXPECT_EQ(line.layer, "BUDYNKI");
+    EXPECT_EQ(line.color, 1);
+    const XData* x = line.findXData(QStringLiteral("OVRA"));
+    ASSERT_NE(x, nullptr);
+    ASSERT_EQ(x->items.size(), 2u);
+    EXPECT_EQ(groupText(x->items[1].value), handleText(line.handle)) << "its own handle, kept";
+    const auto& lw = space.at(1).data<PolylineData>();
+    EXPECT_TRUE(lw.closed);
+    ASSERT_EQ(lw.vertices.size(), 3u);
+    EXPECT_DOUBLE_EQ(lw.vertices[0].bulge, 0.5);
+    EXPECT_EQ(space.at(2).data<TextData>().text, QStringLiteral("Zażółć"));
+    EXPECT_EQ(space.at(3).data<MTextData>().lines(), (QStringList{"Jeden", "Dwa"}));
+    const auto& insert = space.at(4).data<InsertData>();
+    EXPECT_EQ(insert.block, "KRZYZ");
+    EXPECT_NEAR(insert.rotation, M_PI / 2, 1e-12);
+    ASSERT_EQ(insert.attributes.size(), 1u);
+    EXPECT_EQ(insert.attributes[0].data<AttributeData>().text.text, "7");
+    ASSERT_NE(d->block(QStringLiteral("KRZYZ")), nullptr);
+    EXPECT_EQ(d->block(QStringLiteral("KRZYZ"))->count(), 2);
+    EXPECT_NEAR(space.at(5).data<ArcData>().endAngle, M_PI / 2, 1e-12);
+}
+
+// The form the program's own DXF writer uses: padded codes and values, placeholder blocks,
+// scientific numbers, code page 1250, extended data with handle items.
+static const char* const programDxf =
+    "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n"
+    "  9\r\n$DWGCODEPAGE\r\n  3\r\nansi_1250\r\n9\r\n$HANDSEED\r\n  5\r\n12C\r\n"
+    "  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nTABLES\r\n"
+    "  0\r\nTABLE\r\n  2\r\nLAYER\r\n  5\r\n70\r\n100\r\nAcDbSymbolTable\r\n"
+    "  0\r\nLAYER\r\n  5\r\n71\r\n100\r\nAcDbSymbolTableRecord\r\n100\r\nAcDbLayerTableRecord\r\n"
+    "  2\r\nOGRODZENIA\r\n 70\r\n     0\r\n 62\r\n     7\r\n  6\r\nCONTINUOUS\r\n370\r\n    -3\r\n"
+    "  0\r\nENDTAB\r\n"
+    "   0\r\nTABLE\r\n  2\r\nSTYLE\r\n  5\r\n72\r\n100\r\nAcDbSymbolTable\r\n"
+    " 0\r\nSTYLE\r\n  "
+    "5\r\n73\r\n100\r\nAcDbSymbolTableRecord\r\n100\r\nAcDbTextStyleTableRecord\r\n"
+    "  2\r\nStandard\r\n 70\r\n     0\r\n 40\r\n0.0\r\n 41\r\n0.9\r\n  3\r\narial.ttf\r\n  "
+    "4\r\n\r\n"
+    "  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n"
+    "  0\r\nBLOCK\r\n  5\r\n80\r\n330\r\n7F\r\n100\r\nAcDbEntity\r\n  "
+    "8\r\n0\r\n100\r\nAcDbBlockBegin\r\n"
+    "  2\r\nZNAK\r\n 70\r\n     0\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n  3\r\nZNAK\r\n  "
+    "1\r\n\r\n"
+    "  0\r\nCIRCLE\r\n  5\r\n81\r\n100\r\nAcDbEntity\r\n  "
+    "8\r\n0\r\n370\r\n15\r\n100\r\nAcDbCircle\r\n"
+    " 10\r\n 0.00000000000000E+0000\r\n 20\r\n 0.00000000000000E+0000\r\n 40\r\n "
+    "1.00000000000000E-0001\r\n"
+    "  0\r\nENDBLK\r\n  5\r\n82\r\n330\r\n7F\r\n100\r\nAcDbEntity\r\n  "
+    "8\r\n0\r\n100\r\nAcDbBlockEnd\r\n"
+    "  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLWPOLYLINE\r\n  5\r\n64\r\n100\r\nAcDbEntity\r\n  8\r\nOGRODZENIA\r\n  "
+    "6\r\nCONTINUOUS\r\n"
+    " 62\r\n  3\r\n370\r\n35\r\n100\r\nAcDbPolyline\r\n 90\r\n  3\r\n 70\r\n     1\r\n"
+    " 10\r\n100.00000\r\n 20\r\n200.00000\r\n 42\r\n0.00000\r\n 10\r\n110.00000\r\n "
+    "20\r\n200.00000\r\n"
+    " 42\r\n0.41421\r\n 10\r\n110.00000\r\n 20\r\n210.00000\r\n 42\r\n0.00000\r\n"
+    "1001\r\nOVRA\r\n1000\r\nkod=OT01;obiekt=\r\n1005\r\n65\r\n1000\r\n;opis=\xb3\xb9ka\r\n"
+    "  0\r\nMTEXT\r\n  5\r\n65\r\n100\r\nAcDbEntity\r\n  8\r\nOGRODZENIA\r\n  6\r\nCONTINUOUS\r\n"
+    "100\r\nAcDbMText\r\n 10\r\n105.00000\r\n 20\r\n205.00000\r\n 30\r\n0.00000\r\n "
+    "40\r\n2.00000\r\n"
+    " 1\r\nP\xb3ot\r\n 7\r\nStandard\r\n 41\r\n0.0\r\n 46\r\n0.0\r\n 71\r\n     5\r\n 72\r\n     "
+    "1\r\n"
+    " 73\r\n     1\r\n 11\r\n0.0\r\n 21\r\n0.0\r\n 31\r\n0.0\r\n 73\r\n     1\r\n 44\r\n1.0\r\n"
+    " 90\r\n        3\r\n 63\r\n     9\r\n421\r\n 13158600\r\n 45\r\n1.07\r\n441\r\n        0\r\n"
+    "1001\r\nOVRA\r\n1000\r\nLINK=\r\n1005\r\n66\r\n"
+    "  0\r\nINSERT\r\n  5\r\n66\r\n100\r\nAcDbEntity\r\n  "
+    "8\r\nOGRODZENIA\r\n100\r\nAcDbBlockReference\r\n"
+    "66\r\n1\r\n  2\r\nZNAK\r\n 50\r\n270.00000000\r\n 10\r\n120.00000\r\n 20\r\n220.00000\r\n "
+    "30\r\n0.00000\r\n"
+    "1001\r\nOVRA\r\n1000\r\nkod=S1\r\n"
+    "  0\r\nATTRIB\r\n  5\r\n67\r\n100\r\nAcDbEntity\r\n  8\r\nOGRODZENIA\r\n  6\r\nCONTINUOUS\r\n"
+    "100\r\nAcDbText\r\n 10\r\n121.00000\r\n 20\r\n221.00000\r\n 30\r\n0.00000\r\n "
+    "40\r\n1.50000\r\n"
+    " 1\r\n12\r\n 7\r\nStandard\r\n 72\r\n     1\r\n 11\r\n121.00000\r\n 21\r\n221.00000\r\n "
+    "31\r\n0.00000\r\n"
+    "100\r\nAcDbAttribute\r\n 74\r\n     2\r\n2\r\nNR\r\n70\r\n0\r\n"
+    "  0\r\nSEQEND\r\n  5\r\n68\r\n100\r\nAcDbEntity\r\n  8\r\nOGRODZENIA\r\n"
+    "  0\r\nMLINE\r\n  5\r\n69\r\n100\r\nAcDbEntity\r\n  8\r\nOGRODZENIA\r\n  6\r\nCONTINUOUS\r\n"
+    "100\r\nAcDbMline\r\n  2\r\nSTANDARD\r\n340\r\n6F\r\n 40\r\n1.0\r\n 70\r\n     1\r\n 71\r\n    "
+    " 1\r\n"
+    " 72\r\n     2\r\n 73\r\n     2\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
+    " 11\r\n0.0\r\n 21\r\n0.0\r\n 31\r\n0.0\r\n 12\r\n1.0\r\n 22\r\n0.0\r\n 32\r\n0.0\r\n"
+    " 13\r\n0.0\r\n 23\r\n1.0\r\n 33\r\n0.0\r\n74\r\n2\r\n41\r\n0.25\r\n41\r\n0.0\r\n75\r\n0\r\n"
+    "74\r\n2\r\n41\r\n-0.25\r\n41\r\n0.0\r\n75\r\n0\r\n"
+    " 11\r\n10.0\r\n 21\r\n0.0\r\n 31\r\n0.0\r\n 12\r\n-1.0\r\n 22\r\n0.0\r\n 32\r\n0.0\r\n"
+    " 13\r\n0.0\r\n 23\r\n-1.0\r\n 33\r\n0.0\r\n74\r\n2\r\n41\r\n0.25\r\n41\r\n0.0\r\n75\r\n0\r\n"
+    "74\r\n2\r\n41\r\n-0.25\r\n41\r\n0.0\r\n75\r\n0\r\n"
+    "  0\r\nARC\r\n  5\r\n6A\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n100\r\nAcDbCircle\r\n"
+    " 10\r\n0.00000\r\n 20\r\n0.00000\r\n 30\r\n0.00000\r\n 40\r\n5.00000\r\n 50\r\n0.00000\r\n "
+    "51\r\n90.00000\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+TEST(DxfFile, ImportMergesTheProgramsFileAfterTheDrawing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("model.dxf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(programDxf);
+    }
+    Drawing drawing;
+    drawing.addBlock(QStringLiteral("ZNAK"));
+    drawing.add(Entity::line({-1, -1, 0}, {1, 1, 0}), QStringLiteral("ZNAK"));
+    drawing.add(Entity::line({0, 0, 0}, {1, 0, 0}));
+    const Handle before = drawing.newest()->handle;
+    // The drawing has handles of its own where the file has its: they must not clash.
+    for (int i = 0; i < 0x70; ++i) {
+        drawing.allocateHandle();
+    }
+
+    const DxfResult result = importDxf(drawing, path);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    ASSERT_EQ(result.created.size(), 5u);
+    const Block& space = drawing.modelSpace();
+    ASSERT_EQ(space.count(), 6);
+    EXPECT_EQ(space.at(0).handle, before);
+    for (size_t i = 0; i < result.created.size(); ++i) {
+        EXPECT_EQ(space.at(static_cast<int>(i) + 1).handle, result.created[i]) << "creation order";
+        EXPECT_GT(result.created[i], before);
+    }
+    const Entity& polyline = space.at(1);
+    EXPECT_EQ(polyline.kind(), EntityKind::LwPolyline);
+    EXPECT_EQ(polyline.layer, "OGRODZENIA");
+    EXPECT_EQ(polyline.color, 3);
+    EXPECT_EQ(polyline.lineweight, 35);
+    EXPECT_TRUE(polyline.data<PolylineData>().closed);
+    EXPECT_DOUBLE_EQ(polyline.data<PolylineData>().vertices[1].bulge, 0.41421);
+    const XData* x = polyline.findXData(QStringLiteral("ovra"));
+    ASSERT_NE(x, nullptr);
+    ASSERT_EQ(x->items.size(), 3u);
+    EXPECT_EQ(groupText(x->items[2].value), QStringLiteral(";opis=łąka")) << "code page 1250";
+    EXPECT_EQ(groupText(x->items[1].value), handleText(result.created[1]))
+        << "a handle item names the merged text by its new handle";
+
+    const auto& mtext = space.at(2).data<MTextData>();
+    EXPECT_EQ(mtext.text, QStringLiteral("Płot"));
+    EXPECT_EQ(mtext.backgroundFlags, 3);
+    EXPECT_EQ(mtext.backgroundColor, 9);
+    EXPECT_EQ(mtext.backgroundTrueColor, 13158600);
+    EXPECT_DOUBLE_EQ(mtext.backgroundScale, 1.07);
+    EXPECT_EQ(groupText(space.at(2).findXData("OVRA")->items[1].value),
+              handleText(result.created[2]));
+
+    const auto& insert = space.at(3).data<InsertData>();
+    EXPECT_NEAR(insert.rotation, 1.5 * M_PI, 1e-12);
+    ASSERT_EQ(insert.attributes.size(), 1u);
+    EXPECT_EQ(insert.attributes[0].data<AttributeData>().tag, "NR");
+    EXPECT_EQ(insert.attributes[0].data<AttributeData>().text.vertical, 2);
+    EXPECT_NE(insert.seqEnd, 0u);
+    EXPECT_EQ(drawing.locate(insert.attributes[0].handle).entity, &space.at(3));
+    EXPECT_EQ(drawing.block(QStringLiteral("ZNAK"))->at(0).kind(), EntityKind::Line)
+        << "the drawing's block definition stays; the file's placeholder does not replace it";
+
+    const auto& mline = space.at(4).data<MLineData>();
+    EXPECT_EQ(mline.vertices.size(), 2u);
+    EXPECT_EQ(mline.justification, 1);
+    EXPECT_NEAR(space.at(5).data<ArcData>().endAngle, M_PI / 2, 1e-12);
+    EXPECT_TRUE(drawing.layers().contains(QStringLiteral("OGRODZENIA")));
+
+    // One undo step takes the whole merge back.
+    EXPECT_EQ(drawing.undo(1), 1);
+    EXPECT_EQ(drawing.modelSpace().count(), 1);
+    EXPECT_FALSE(drawing.layers().contains(QStringLiteral("OGRODZENIA")));
+}
+
+TEST(DxfFile, InsertingAFileMakesABlockOfItsModelSpace)
+{
+    QTemporaryDir dir;
+    Drawing source;
+    source.add(Entity::circle({5, 5, 0}, 2));
+    source.add(Entity::line({0, 0, 0}, {10, 0, 0}));
+    const QString path = dir.filePath(QStringLiteral("STUDNIA.dxf"));
+    ASSERT_TRUE(saveDxf(source, path).ok);
+
+    Drawing drawing;
+    ASSERT_TRUE(loadDxfAsBlock(drawing, path, QStringLiteral("STUDNIA")).ok);
+    const Block* block = drawing.block(QStringLiteral("studnia"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->count(), 2);
+    EXPECT_EQ(drawing.modelSpace().count(), 0);
+    // A second load keeps the definition it has.
+    ASSERT_TRUE(loadDxfAsBlock(drawing, dir.filePath(QStringLiteral("missing.dxf")),
+                               QStringLiteral("STUDNIA"))
+                    .ok);
+}
+
+TEST(DxfFile, UnreadableFilesAreReportedInPolish)
+{
+    QTemporaryDir dir;
+    DxfResult missing;
+    EXPECT_EQ(openDxf(dir.filePath(QStringLiteral("brak.dxf")), &missing), nullptr);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.message.startsWith(QStringLiteral("Nie można otworzyć pliku")));
+    EXPECT_TRUE(missing.message.contains(QStringLiteral("brak.dxf")));
+
+    DxfResult broken;
+    EXPECT_EQ(readDxf("  0\nSECTION\nxyz\nHEADER\n", &broken), nullptr);
+    EXPECT_TRUE(broken.message.contains(QStringLiteral("wiersz 3")))
+        << broken.message.toStdString();
+
+    Drawing drawing;
+    drawing.add(Entity::point({}));
+    const DxfResult import = importDxf(drawing, dir.filePath(QStringLiteral("brak.dxf")));
+    EXPECT_FALSE(import.ok);
+    EXPECT_EQ(drawing.modelSpace().count(), 1) << "a failed merge changes nothing";
+    EXPECT_FALSE(saveDxf(drawing, dir.filePath(QStringLiteral("no/such/folder/x.dxf"))).ok);
+}
