@@ -129,12 +129,38 @@ EntityRef Drawing::locate(Handle handle) const
     return ref;
 }
 
-void Drawing::giveSubHandles(Entity& entity)
+// The handles of an entity's vertices, attributes and SEQEND.
+static QSet<Handle> subHandlesOf(const Entity& entity)
 {
+    QSet<Handle> handles;
+    if (const auto* p = std::get_if<PolylineData>(&entity.geometry)) {
+        for (const PolylineVertex& v : p->vertices) {
+            handles.insert(v.handle);
+        }
+        handles.insert(p->seqEnd);
+    } else if (const auto* ins = std::get_if<InsertData>(&entity.geometry)) {
+        for (const Entity& attribute : ins->attributes) {
+            handles.insert(attribute.handle);
+        }
+        handles.insert(ins->seqEnd);
+    }
+    handles.remove(0);
+    return handles;
+}
+
+void Drawing::giveSubHandles(Entity& entity, const QSet<Handle>& own)
+{
+    // A sub-entity keeps its handle when it had it before the change (or, while a file is
+    // read, when no object has it yet); copies and new ones get new handles.
     QSet<Handle> seen;
     auto give = [&](Handle& h) {
-        if (h == 0 || seen.contains(h) || (m_used.contains(h) && !m_subOwners.contains(h))) {
-            h = takeHandle(m_keepGivenHandles ? h : 0);
+        const bool keep = h != 0 && !seen.contains(h) &&
+                          (own.contains(h) || (m_keepGivenHandles && !m_used.contains(h)));
+        if (!keep) {
+            h = takeHandle(0);
+        } else if (!own.contains(h)) {
+            m_used.insert(h);
+            m_handSeed = std::max(m_handSeed, h + 1);
         }
         seen.insert(h);
     };
@@ -246,7 +272,7 @@ Handle Drawing::add(Entity entity, const QString& blockName)
         }
     }
     entity.handle = takeHandle(entity.handle);
-    giveSubHandles(entity);
+    giveSubHandles(entity, {});
     const Handle handle = entity.handle;
     Entity* added =
         target->insertEntity(target->count(), std::make_unique<Entity>(std::move(entity)));
@@ -288,12 +314,28 @@ bool Drawing::modify(Handle handle, const std::function<void(Entity&)>& change)
     unindexSubHandles(*current);
     change(*current);
     current->handle = handle;
-    giveSubHandles(*current);
+    giveSubHandles(*current, subHandlesOf(before));
     indexSubHandles(*current);
-    record([this, handle, before] { modify(handle, [&](Entity& e) { e = before; }); });
+    record([this, before] { restoreEntity(before); });
     changed();
     emit entityChanged(handle);
     return true;
+}
+
+void Drawing::restoreEntity(const Entity& before)
+{
+    // Undo puts the entity back exactly, the handles of its vertices and attributes too.
+    Block* block = m_owners.value(before.handle, nullptr);
+    const int index = block ? block->indexOf(before.handle) : -1;
+    if (index < 0) {
+        return;
+    }
+    Entity* current = block->mutableAt(index);
+    unindexSubHandles(*current);
+    *current = before;
+    indexSubHandles(*current);
+    changed();
+    emit entityChanged(before.handle);
 }
 
 bool Drawing::removeEntityRaw(Handle handle, bool keepErased)

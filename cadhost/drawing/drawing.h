@@ -186,7 +186,7 @@ private:
     Block* mutableBlock(const QString& name);
     void indexSubHandles(const Entity& entity);
     void unindexSubHandles(const Entity& entity);
-    void giveSubHandles(Entity& entity);
+    void giveSubHandles(Entity& entity, const QSet<Handle>& own);
     Handle takeHandle(Handle given);
     void record(std::function<void()> revert);
     void changed();
@@ -198,6 +198,7 @@ private:
     template <class T>
     bool removeRecord(SymbolTable<T>& table, const QString& name);
     bool removeEntityRaw(Handle handle, bool keepErased);
+    void restoreEntity(const Entity& before);
     std::optional<SetVariableResult> checkTableVariable(const QString& name,
                                                         GroupValue& value) const;
 

@@ -614,14 +614,8 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
             hatch->loops.back().vertices.back().bulge = groupReal(g.value);
             continue;
         }
-        if (g.code != 39 && g.code != 210 && readCommon(e, g)) {
+        if (readCommon(e, g)) {
             continue;
-        }
-        if (g.code == 39 || g.code == 210) {
-            readCommon(e, g);
-            if (!hatch) {
-                continue;
-            }
         }
         std::visit(
             [&](auto& d) {

@@ -44,6 +44,25 @@ TEST(Drawing, HandlesGrowAndAreNeverReused)
     EXPECT_EQ(second.sub, 1);
     EXPECT_EQ(d.locate(d.entity(p)->data<PolylineData>().seqEnd).sub, 2);
     EXPECT_FALSE(d.locate(0x99999));
+
+    // A change keeps the vertices' handles; a new vertex, also a copied one, gets its own.
+    const Handle firstVertex = vertices[0].handle;
+    const Handle secondVertex = vertices[1].handle;
+    d.modify(p, [](Entity& e) {
+        auto& list = e.data<PolylineData>().vertices;
+        list.insert(list.begin() + 1, list[0]);
+    });
+    const auto& changed = d.entity(p)->data<PolylineData>().vertices;
+    ASSERT_EQ(changed.size(), 3u);
+    EXPECT_EQ(changed[0].handle, firstVertex);
+    EXPECT_EQ(changed[2].handle, secondVertex);
+    EXPECT_GT(changed[1].handle, c);
+    EXPECT_EQ(d.locate(changed[1].handle).sub, 1);
+    EXPECT_EQ(d.locate(secondVertex).sub, 2);
+    d.modify(p, [](Entity& e) { e.data<PolylineData>().vertices.pop_back(); });
+    EXPECT_FALSE(d.locate(secondVertex)) << "a removed vertex is no object any more";
+    d.undo(1);
+    EXPECT_EQ(d.locate(secondVertex).sub, 2) << "undo brings it back with its handle";
 }
 
 TEST(Drawing, EntitiesKeepCreationOrderAcrossBlocks)

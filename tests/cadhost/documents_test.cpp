@@ -1,0 +1,47 @@
+#include "cadhost/documents.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace cadhost;
+
+TEST(Documents, OpenDrawingsWithOneActive)
+{
+    QTemporaryDir dir;
+    Documents documents;
+    QSignalSpy activated(&documents, &Documents::activeChanged);
+    Drawing* first = documents.add();
+    Drawing* second = documents.add();
+    EXPECT_EQ(first->name(), "Drawing1.dwg");
+    EXPECT_EQ(second->name(), "Drawing2.dwg");
+    EXPECT_EQ(documents.active(), second);
+    EXPECT_EQ(activated.count(), 2);
+    EXPECT_FALSE(documents.save(second).ok) << "a drawing without a file is saved with a name";
+
+    second->add(Entity::circle({1, 1, 0}, 1));
+    const QString path = dir.filePath(QStringLiteral("plan.dxf"));
+    ASSERT_TRUE(documents.saveAs(second, path).ok);
+    EXPECT_EQ(second->name(), "plan.dxf");
+    EXPECT_FALSE(second->isModified());
+
+    documents.setActive(first);
+    EXPECT_EQ(documents.open(path), second) << "an open file is only made active";
+    EXPECT_EQ(documents.count(), 2);
+    EXPECT_EQ(documents.active(), second);
+
+    DxfResult missing;
+    EXPECT_EQ(documents.open(dir.filePath(QStringLiteral("brak.dxf")), &missing), nullptr);
+    EXPECT_FALSE(missing.message.isEmpty());
+    EXPECT_EQ(documents.active(), second) << "a failed open leaves the active drawing";
+
+    EXPECT_TRUE(documents.close(second));
+    EXPECT_EQ(documents.active(), first);
+    Drawing* reopened = documents.open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->modelSpace().count(), 1);
+    EXPECT_TRUE(documents.close(first));
+    EXPECT_TRUE(documents.close(reopened));
+    EXPECT_EQ(documents.active(), nullptr);
+}
