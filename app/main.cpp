@@ -1,3 +1,4 @@
+#include "cadbridge/bridgeunits.h"
 #include "common/commonunits.h"
 
 #include <QApplication>
@@ -7,5 +8,6 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Velmar"));
     const CommonUnits units(QCoreApplication::applicationFilePath());
+    const BridgeUnits bridge;
     return 0;
 }

@@ -1,0 +1,10 @@
+#include "cadbridge/symbologycache.h"
+
+SymbologyCache vkSymbologyCache;
+bool vkTextMask = false;
+
+void vkResetSymbologyCache()
+{
+    vkSymbologyCache = SymbologyCache();
+    vkTextMask = false;
+}

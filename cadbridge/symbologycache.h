@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The bridge's record of the active symbology as last requested (the arguments as the callers
+// gave them, not what the CAD accepted). Setters skip a repeated value while batch mode is on;
+// the drawing primitives take layer, line style, colour and text settings from it.
+struct SymbologyCache
+{
+    QString Level;
+    int Color = -3;
+    int Weight = -3;
+    QString LineStyle;
+    double TextHeight = 0.0;
+    double TextWidth = 0.0;
+    qint16 Justification = 25; // a TextJustification code
+    bool Underline = false;
+};
+
+extern SymbologyCache vkSymbologyCache;
+// The next text primitive gets a background mask; the caller sets and clears it.
+extern bool vkTextMask;
+
+// Every cache field back to its initial value, and no mask for the next text.
+void vkResetSymbologyCache();
