@@ -4,7 +4,7 @@
 
 namespace cadhost {
 
-bool Block::isSpaceName(const QString& name)
+bool BlockDefinition::isSpaceName(const QString& name)
 {
     return name.compare(QLatin1String("*Model_Space"), Qt::CaseInsensitive) == 0 ||
            name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive);

@@ -10,11 +10,9 @@
 
 namespace cadhost {
 
-// A block definition and its entities in order. Model space and paper space are blocks too
-// ("*Model_Space", "*Paper_Space"), as in the block table of a CAD. Changed only by Drawing.
-class Block
+// What a block definition is, without its entities.
+struct BlockDefinition
 {
-public:
     Handle handle = 0;       // the BLOCK entity
     Handle recordHandle = 0; // the block table record
     Handle endHandle = 0;    // the ENDBLK entity
@@ -25,10 +23,16 @@ public:
     QString description;
     std::vector<XData> xdata; // of the block table record; of model space: the drawing's own
 
-    bool isLayout() const { return name.startsWith(QLatin1Char('*')) && isSpaceName(name); }
+    bool isLayout() const { return isSpaceName(name); }
     bool isXref() const { return flags & 4; }
     static bool isSpaceName(const QString& name);
+};
 
+// A block definition and its entities in order. Model space and paper space are blocks too
+// ("*Model_Space", "*Paper_Space"), as in the block table of a CAD. Changed only by Drawing.
+class Block : public BlockDefinition
+{
+public:
     int count() const { return static_cast<int>(m_entities.size()); }
     bool isEmpty() const { return m_entities.empty(); }
     const Entity& at(int index) const { return *m_entities[static_cast<size_t>(index)]; }

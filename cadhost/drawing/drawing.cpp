@@ -190,36 +190,15 @@ void Drawing::giveSubHandles(Entity& entity, const QSet<Handle>& own)
 
 void Drawing::indexSubHandles(const Entity& entity)
 {
-    auto add = [&](Handle h) {
-        if (h) {
-            m_subOwners.insert(h, entity.handle);
-        }
-    };
-    if (const auto* p = std::get_if<PolylineData>(&entity.geometry)) {
-        for (const PolylineVertex& v : p->vertices) {
-            add(v.handle);
-        }
-        add(p->seqEnd);
-    } else if (const auto* ins = std::get_if<InsertData>(&entity.geometry)) {
-        for (const Entity& attribute : ins->attributes) {
-            add(attribute.handle);
-        }
-        add(ins->seqEnd);
+    for (Handle h : subHandlesOf(entity)) {
+        m_subOwners.insert(h, entity.handle);
     }
 }
 
 void Drawing::unindexSubHandles(const Entity& entity)
 {
-    if (const auto* p = std::get_if<PolylineData>(&entity.geometry)) {
-        for (const PolylineVertex& v : p->vertices) {
-            m_subOwners.remove(v.handle);
-        }
-        m_subOwners.remove(p->seqEnd);
-    } else if (const auto* ins = std::get_if<InsertData>(&entity.geometry)) {
-        for (const Entity& attribute : ins->attributes) {
-            m_subOwners.remove(attribute.handle);
-        }
-        m_subOwners.remove(ins->seqEnd);
+    for (Handle h : subHandlesOf(entity)) {
+        m_subOwners.remove(h);
     }
 }
 
@@ -676,31 +655,7 @@ bool Drawing::modifyBlock(const QString& name, const std::function<void(Block&)>
     if (!target) {
         return false;
     }
-    struct Properties
-    {
-        Handle handle, recordHandle, endHandle;
-        QString name;
-        Point3 base;
-        int flags;
-        QString xrefPath, description;
-        std::vector<XData> xdata;
-    };
-    auto take = [](const Block& b) {
-        return Properties{b.handle, b.recordHandle, b.endHandle,   b.name, b.base,
-                          b.flags,  b.xrefPath,     b.description, b.xdata};
-    };
-    auto put = [](Block& b, const Properties& p) {
-        b.handle = p.handle;
-        b.recordHandle = p.recordHandle;
-        b.endHandle = p.endHandle;
-        b.name = p.name;
-        b.base = p.base;
-        b.flags = p.flags;
-        b.xrefPath = p.xrefPath;
-        b.description = p.description;
-        b.xdata = p.xdata;
-    };
-    const Properties before = take(*target);
+    const BlockDefinition before = *target;
     change(*target);
     if (m_keepGivenHandles) {
         for (Handle h : {target->handle, target->recordHandle, target->endHandle}) {
@@ -716,9 +671,9 @@ bool Drawing::modifyBlock(const QString& name, const std::function<void(Block&)>
         target->name = before.name;
     }
     const QString nameNow = target->name;
-    record([this, nameNow, before, put] {
+    record([this, nameNow, before] {
         if (Block* b = mutableBlock(nameNow)) {
-            put(*b, before);
+            static_cast<BlockDefinition&>(*b) = before;
             emit tablesChanged();
         }
     });

@@ -516,33 +516,18 @@ public:
 
     void tables()
     {
+        // A record of a name the drawing has is not added again; the copies get new handles.
         for (const Layer& l : s.layers()) {
-            if (!t.layers().contains(l.name)) {
-                Layer copy = l;
-                copy.handle = 0;
-                t.addLayer(copy);
-            }
+            t.addLayer(l);
         }
         for (const Linetype& lt : s.linetypes()) {
-            if (!t.linetypes().contains(lt.name)) {
-                Linetype copy = lt;
-                copy.handle = 0;
-                t.addLinetype(copy);
-            }
+            t.addLinetype(lt);
         }
         for (const TextStyle& st : s.textStyles()) {
-            if (!t.textStyles().contains(st.name)) {
-                TextStyle copy = st;
-                copy.handle = 0;
-                t.addTextStyle(copy);
-            }
+            t.addTextStyle(st);
         }
         for (const MLineStyle& ms : s.mlineStyles()) {
-            if (!t.mlineStyles().contains(ms.name)) {
-                MLineStyle copy = ms;
-                copy.handle = 0;
-                t.addMLineStyle(copy);
-            }
+            t.addMLineStyle(ms);
         }
         for (const RegisteredApplication& a : s.applications()) {
             t.registerApplication(a.name);
