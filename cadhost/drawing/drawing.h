@@ -138,6 +138,8 @@ public:
     std::optional<GroupValue> variable(const QString& name) const;
     SetVariableResult setVariable(const QString& name, const GroupValue& value);
     void setCommandActive(int bits); // CMDACTIVE, kept by the command processor
+    // For the host: a read-only variable it keeps (ACADVER, CMDNAMES, ...), type coerced.
+    void setHostVariable(const QString& name, const GroupValue& value);
     void setLastPoint(Point3 point);
 
     // --- view and extents

@@ -187,6 +187,8 @@ TEST(Drawing, SystemVariablesFollowTheCadsTypeAndValueRules)
     }
     d.setCommandActive(1);
     EXPECT_EQ(groupInteger(*d.variable(QStringLiteral("CMDACTIVE"))), 1);
+    d.setHostVariable(QStringLiteral("acadver"), QStringLiteral("24.1s"));
+    EXPECT_EQ(groupText(*d.variable(QStringLiteral("ACADVER"))), "24.1s");
 }
 
 TEST(Drawing, DerivedVariablesFollowTheDrawing)

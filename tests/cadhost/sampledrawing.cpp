@@ -125,7 +125,6 @@ void fillSampleDrawing(Drawing& d)
     group.members = {lineHandle, insertHandle};
     d.addGroup(group);
 
-    d.modelSpace(); // drawing-level data lives on model space
     d.modifyBlock(QStringLiteral("*Model_Space"), [](Block& b) {
         b.xdata.push_back({QStringLiteral("OVRA"), {{1000, QStringLiteral("model=1")}}});
     });
