@@ -49,6 +49,8 @@ bool FakeCadAttachment::initialize()
 int FakeCadAttachment::connectCadAutomation()
 {
     ++automationCalls;
+    if (!vkUseOle)
+        return -1; // as the real one: without COM nothing is attached
     try {
         if (!vkLinkFromServer)
             vkApp = platform::ActiveObjects::instance().getActiveObject(progId);
