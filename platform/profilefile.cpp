@@ -303,4 +303,14 @@ bool ProfileFile::writeSectionLines(const QString& section, const QStringList& l
     return save();
 }
 
+bool ProfileFile::appendSectionLines(const QString& section, const QStringList& lines)
+{
+    refresh();
+    for (Span span = findSection(section); span.header >= 0; span = findSection(section))
+        m_lines.remove(span.header, span.end - span.header);
+    m_lines.append(u'[' + section + u']');
+    m_lines.append(lines);
+    return save();
+}
+
 } // namespace platform

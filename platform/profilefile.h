@@ -43,6 +43,9 @@ public:
     bool eraseSection(const QString& section);
     // Replaces the whole section (or appends it) with the given raw lines.
     bool writeSectionLines(const QString& section, const QStringList& lines);
+    // Removes every copy of the section and appends it with the given raw lines at the end of
+    // the file, in one write.
+    bool appendSectionLines(const QString& section, const QStringList& lines);
 
 private:
     struct Span

@@ -144,3 +144,13 @@ TEST(ProfileFile, ReplacesAWholeSectionWithRawLines)
     EXPECT_EQ(Sandbox::readFile(path), "[grid]\r\nRowCount=2\r\n1_1=a\r\n[Other]\r\nx=2\r\n");
     EXPECT_EQ(ini.readSectionLines("GRID"), (QStringList{"RowCount=2", "1_1=a"}));
 }
+
+TEST(ProfileFile, AppendsASectionInPlaceOfEveryOldCopy)
+{
+    const Sandbox sandbox;
+    const QString path = sandbox.writeFile(
+        "g.ini", "[Grid]\r\nold=1\r\n[Other]\r\nx=2\r\n[GRID]\r\nolder=0\r\n");
+    ProfileFile ini(path);
+    ASSERT_TRUE(ini.appendSectionLines("Grid", {"RowCount=2", "1_1=a"}));
+    EXPECT_EQ(Sandbox::readFile(path), "[Other]\r\nx=2\r\n[Grid]\r\nRowCount=2\r\n1_1=a\r\n");
+}
