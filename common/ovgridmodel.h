@@ -42,7 +42,8 @@ public:
 
     int colCount() const { return m_colCount; }
     int rowCount() const { return int(m_rows.size()); }
-    // At least one column and one row; new cells are empty, new columns DefaultColWidth wide.
+    // At least one column and two rows (the header and a data row); new cells are empty, new
+    // columns DefaultColWidth wide.
     void setColCount(int count);
     void setRowCount(int count);
 
@@ -56,7 +57,7 @@ public:
     int colWidth(int col) const;
     void setColWidth(int col, int width);
 
-    // The current cell, always inside the grid (row 0 only when there is no other row).
+    // The current cell, always inside the grid and below the header row.
     int col() const { return m_col; }
     int row() const { return m_row; }
     void setCol(int col);
