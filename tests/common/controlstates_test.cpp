@@ -150,6 +150,20 @@ TEST(ControlStates, RestoringGivesBackWhatWasSaved)
     EXPECT_EQ(cells.cell(1, 1), "");
 }
 
+TEST(ControlStates, AShorterMemoLeavesNoOldLinesBehind)
+{
+    Sandbox sandbox;
+    ProfileFile ini(sandbox.root() + "/o.cfg");
+    Form form;
+    form.memo->setPlainText("1\n2\n3");
+    ASSERT_TRUE(SaveControlState(ini, form.memo));
+    form.memo->setPlainText("jedna");
+    ASSERT_TRUE(SaveControlState(ini, form.memo));
+    form.memo->clear();
+    RestoreControlState(ini, form.memo);
+    EXPECT_EQ(form.memo->toPlainText(), QString::fromUtf8("jedna"));
+}
+
 TEST(ControlStates, MissingKeysAndBadValuesKeepTheControlsState)
 {
     Sandbox sandbox;

@@ -221,6 +221,11 @@ TEST(OvGrid, MovingAColumnOrRowMovesItsCells)
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved[0], QList<QVariant>({1, 3}));
 
+    grid.horizontalHeader()->resizeSection(0, 77);
+    EXPECT_EQ(cells.colWidth(1), 77) << "the user's widths reach the grid";
+    cells.setColWidth(2, 33);
+    EXPECT_EQ(grid.columnWidth(1), 33);
+
     grid.setRowMoving(true);
     grid.verticalHeader()->moveSection(0, 1);
     EXPECT_EQ(cells.cell(1, 2), "2");
