@@ -87,7 +87,11 @@ InputAnswer DrawingWindow::ask(const InputRequest& request)
 
     QEventLoop loop;
     m_loop = &loop;
+    const QPointer<DrawingWindow> alive(this);
     loop.exec();
+    if (!alive) {
+        return InputAnswer::cancel(); // the window went away while it waited
+    }
     m_loop = nullptr;
 
     m_view->setRubberBand(std::nullopt, false);

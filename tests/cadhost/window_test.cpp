@@ -126,9 +126,12 @@ TEST(DrawingWindow, AsksInANestedLoopUntilThePersonAnswers)
     EXPECT_EQ(window.getText("Tekst:").status, InputStatus::Cancel);
     QTimer::singleShot(0, [&] { QTest::mouseClick(view, Qt::RightButton, {}, clickAt); });
     EXPECT_EQ(window.getPoint("Następny punkt:").status, InputStatus::Enter);
-    // Closing the window while it waits answers Esc.
+    // Closing the window while it waits answers Esc; so does deleting it.
     QTimer::singleShot(0, [&] { window.close(); });
     EXPECT_EQ(window.getPoint("Określ punkt:").status, InputStatus::Cancel);
+    auto* doomed = new DrawingWindow;
+    QTimer::singleShot(0, [doomed] { delete doomed; });
+    EXPECT_EQ(doomed->getPoint("Określ punkt:").status, InputStatus::Cancel);
 }
 
 TEST(DrawingWindow, PublishesItselfInTheWindowList)
