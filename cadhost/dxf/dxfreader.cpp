@@ -204,11 +204,8 @@ private:
             if (const Group* g = findGroup(groups, 290)) {
                 l.plot = groupInteger(g->value, 1) != 0;
             }
-            if (!d.layers().contains(name)) {
-                d.addLayer(l);
-            } else {
-                d.modifyLayer(name, [&](Layer& existing) { existing = l; });
-            }
+            d.addLayer(l); // a record the new drawing has already takes the file's values
+            d.modifyLayer(name, [&](Layer& existing) { existing = l; });
         } else if (rec.type == QLatin1String("LTYPE") && !name.isEmpty()) {
             Linetype lt;
             lt.handle = handle;
@@ -219,11 +216,8 @@ private:
                     lt.pattern.push_back(groupReal(g.value));
                 }
             }
-            if (!d.linetypes().contains(name)) {
-                d.addLinetype(lt);
-            } else {
-                d.modifyLinetype(name, [&](Linetype& existing) { existing = lt; });
-            }
+            d.addLinetype(lt);
+            d.modifyLinetype(name, [&](Linetype& existing) { existing = lt; });
         } else if (rec.type == QLatin1String("STYLE") && !name.isEmpty()) {
             TextStyle s;
             s.handle = handle;
@@ -240,11 +234,8 @@ private:
                 default: break;
                 }
             }
-            if (!d.textStyles().contains(name)) {
-                d.addTextStyle(s);
-            } else {
-                d.modifyTextStyle(name, [&](TextStyle& existing) { existing = s; });
-            }
+            d.addTextStyle(s);
+            d.modifyTextStyle(name, [&](TextStyle& existing) { existing = s; });
         } else if (rec.type == QLatin1String("APPID") && !name.isEmpty()) {
             d.registerApplication(name);
         } else if (rec.type == QLatin1String("BLOCK_RECORD") && !name.isEmpty()) {
@@ -486,11 +477,8 @@ private:
                 if (s.name.isEmpty()) {
                     continue;
                 }
-                if (d.mlineStyles().contains(s.name)) {
-                    d.modifyMLineStyle(s.name, [&](MLineStyle& existing) { existing = s; });
-                } else {
-                    d.addMLineStyle(s);
-                }
+                d.addMLineStyle(s);
+                d.modifyMLineStyle(s.name, [&](MLineStyle& existing) { existing = s; });
             }
         }
     }

@@ -247,6 +247,21 @@ private:
         w.text(4, s.bigFont);
     }
 
+    // The table's records and, after them, records for the names only entities use.
+    template <class T>
+    std::vector<T> withExtras(const SymbolTable<T>& table, const QStringList& extra,
+                              const char* prefix) const
+    {
+        std::vector<T> records(table.begin(), table.end());
+        for (const QString& name : extra) {
+            T record;
+            record.name = name;
+            record.handle = m_extraHandles.value(QLatin1String(prefix) + key(name));
+            records.push_back(record);
+        }
+        return records;
+    }
+
     void tables()
     {
         section(QStringLiteral("TABLES"));
@@ -270,39 +285,21 @@ private:
 
         tableHead(QStringLiteral("LTYPE"), m_ltypeTable,
                   d.linetypes().count() + m_extraLinetypes.size());
-        for (const Linetype& lt : d.linetypes()) {
-            linetype(lt);
-        }
-        for (const QString& name : m_extraLinetypes) {
-            Linetype lt;
-            lt.name = name;
-            lt.handle = m_extraHandles.value(QLatin1String("LT:") + key(name));
+        for (const Linetype& lt : withExtras(d.linetypes(), m_extraLinetypes, "LT:")) {
             linetype(lt);
         }
         w.text(0, QStringLiteral("ENDTAB"));
 
         tableHead(QStringLiteral("LAYER"), m_layerTable, d.layers().count() + m_extraLayers.size());
-        for (const Layer& l : d.layers()) {
-            layer(l);
-        }
-        for (const QString& name : m_extraLayers) {
-            Layer l;
-            l.name = name;
-            l.handle = m_extraHandles.value(key(name));
+        for (const Layer& l : withExtras(d.layers(), m_extraLayers, "")) {
             layer(l);
         }
         w.text(0, QStringLiteral("ENDTAB"));
 
         tableHead(QStringLiteral("STYLE"), m_styleTable,
                   d.textStyles().count() + m_extraStyles.size());
-        for (const TextStyle& s : d.textStyles()) {
-            textStyle(s);
-        }
-        for (const QString& name : m_extraStyles) {
-            TextStyle s;
-            s.name = name;
-            s.handle = m_extraHandles.value(QLatin1String("ST:") + key(name));
-            textStyle(s);
+        for (const TextStyle& st : withExtras(d.textStyles(), m_extraStyles, "ST:")) {
+            textStyle(st);
         }
         w.text(0, QStringLiteral("ENDTAB"));
 
@@ -313,17 +310,11 @@ private:
 
         tableHead(QStringLiteral("APPID"), m_appidTable,
                   d.applications().count() + m_extraApps.size());
-        auto app = [&](const QString& name, Handle handle) {
-            recordHead(QStringLiteral("APPID"), handle, m_appidTable,
+        for (const RegisteredApplication& a : withExtras(d.applications(), m_extraApps, "AP:")) {
+            recordHead(QStringLiteral("APPID"), a.handle, m_appidTable,
                        QStringLiteral("AcDbRegAppTableRecord"));
-            w.text(2, name);
+            w.text(2, a.name);
             w.integer(70, 0);
-        };
-        for (const RegisteredApplication& a : d.applications()) {
-            app(a.name, a.handle);
-        }
-        for (const QString& name : m_extraApps) {
-            app(name, m_extraHandles.value(QLatin1String("AP:") + key(name)));
         }
         w.text(0, QStringLiteral("ENDTAB"));
 
