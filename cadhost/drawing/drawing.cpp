@@ -1,6 +1,5 @@
 #include "cadhost/drawing/drawing.h"
 
-
 #include <QFileInfo>
 
 #include <algorithm>

@@ -103,6 +103,7 @@ public:
     const MLineStyle& addMLineStyle(const MLineStyle& style);
     const RegisteredApplication& registerApplication(const QString& name);
     const EntityGroup& addGroup(const EntityGroup& group); // an empty or "*" name makes "*A<n>"
+    // Changes a record in place; its name and handle stay (references are by name).
     bool modifyLayer(const QString& name, const std::function<void(Layer&)>& change);
     bool modifyLinetype(const QString& name, const std::function<void(Linetype&)>& change);
     bool modifyTextStyle(const QString& name, const std::function<void(TextStyle&)>& change);
@@ -121,6 +122,7 @@ public:
     const Block* block(const QString& name) const;
     // A new empty definition; the existing one when the name is taken.
     const Block& addBlock(const QString& name, Point3 base = {}, int flags = 0);
+    // Changes a definition's base, flags, path, description or data; its name stays.
     bool modifyBlock(const QString& name, const std::function<void(Block&)>& change);
     // Refused for the spaces and for blocks that references use.
     bool removeBlock(const QString& name);

@@ -30,6 +30,7 @@ bool Drawing::modifyRecord(SymbolTable<T>& table, const QString& name,
     const T before = table.at(index);
     T after = before;
     change(after);
+    after.name = before.name; // references are by name: a record keeps its name
     if (m_keepGivenHandles && after.handle != before.handle && after.handle != 0 &&
         !m_used.contains(after.handle)) {
         m_used.insert(after.handle);
@@ -252,12 +253,9 @@ bool Drawing::modifyBlock(const QString& name, const std::function<void(Block&)>
         target->recordHandle = before.recordHandle;
         target->endHandle = before.endHandle;
     }
-    if (Block::isSpaceName(before.name)) {
-        target->name = before.name;
-    }
-    const QString nameNow = target->name;
-    record([this, nameNow, before] {
-        if (Block* b = mutableBlock(nameNow)) {
+    target->name = before.name; // references are by name: a block keeps its name
+    record([this, before] {
+        if (Block* b = mutableBlock(before.name)) {
             static_cast<BlockDefinition&>(*b) = before;
             emit tablesChanged();
         }
