@@ -1,9 +1,27 @@
-# Sources are picked up per folder so that a new file needs no edit of a shared list.
+# Sources are picked up per folder so that a new file needs no edit of a shared list. Moc runs
+# again when a folder gains or loses a file: the folder's list is kept in the build folder and a
+# change of it drops the target's autogen timestamp (ninja cannot see new headers by itself).
 function(velmar_add_folder_sources target folder)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         "${PROJECT_SOURCE_DIR}/${folder}/*.cpp"
         "${PROJECT_SOURCE_DIR}/${folder}/*.h")
     target_sources(${target} PRIVATE ${_sources})
+    velmar_autogen_follows(${target} "${folder}" "${_sources}")
+endfunction()
+
+function(velmar_autogen_follows target folder sources)
+    list(SORT sources)
+    string(REPLACE ";" "\n" _content "${sources}")
+    string(MAKE_C_IDENTIFIER "${folder}" _name)
+    set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_${_name}_sources.txt")
+    set(_old "")
+    if(EXISTS "${_list}")
+        file(READ "${_list}" _old)
+    endif()
+    if(NOT _old STREQUAL _content)
+        file(WRITE "${_list}" "${_content}")
+        file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+    endif()
 endfunction()
 
 function(velmar_precompile target)
@@ -18,6 +36,7 @@ function(velmar_add_test_suite name)
     file(GLOB _sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     add_executable(tests_${name} ${_sources})
+    velmar_autogen_follows(tests_${name} tests "${_sources}")
     target_link_libraries(tests_${name} PRIVATE velmar_testsupport ${ARG_LIBRARIES})
     velmar_precompile(tests_${name})
     target_precompile_headers(tests_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h")
