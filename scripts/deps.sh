@@ -7,6 +7,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # .mdb definitions databases
+    mdbtools-dev
     # running the program and the window tests without a display
     xvfb xauth fonts-dejavu-core
     # test oracles
