@@ -7,12 +7,6 @@
 
 #include <QRegularExpression>
 
-void ResolvingActivation::ActivateDefinition(int row)
-{
-    if (row > DefinitionRows::Root)
-        m_table.BuildActiveDefinition(row);
-}
-
 Catalogue::Catalogue(DefinitionTable& table, DefinitionOptions& options,
                      DefinitionActivation& activation)
     : m_table(table)

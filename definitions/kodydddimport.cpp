@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "common/tokenizer.h"
 #include "definitions/definitiontable.h"
+#include "definitions/importrows.h"
 #include "platform/profilefile.h"
 
 #include <QFileInfo>
@@ -45,32 +46,12 @@ QString elementType(const QString& kind)
     return QString();
 }
 
-class KodyWriter
+// Rows of the code list's objects and elements.
+class KodyWriter : public ImportRows
 {
 public:
-    explicit KodyWriter(DefinitionTable& table)
-        : m_table(table)
-    {
-    }
-
-    int nextRow()
-    {
-        TOvGridModel& grid = m_table.grid();
-        if (m_row >= grid.rowCount())
-            grid.setRowCount(m_row + 100);
-        grid.setRowCells(m_row, {});
-        return m_row++;
-    }
-    int rowsWritten() const { return m_row; }
-    void set(int row, const char* column, const QString& value)
-    {
-        m_table.SetCell(QString::fromUtf8(column), row, value);
-    }
+    using ImportRows::ImportRows;
     void writeElement(const QString& section, const QString& code, const QString& element);
-
-private:
-    DefinitionTable& m_table;
-    int m_row = DefinitionRows::First;
 };
 
 void KodyWriter::writeElement(const QString& section, const QString& code, const QString& element)
@@ -85,7 +66,7 @@ void KodyWriter::writeElement(const QString& section, const QString& code, const
     const ElementParams parsed = splitParams(kind, params);
     const QStringList& values = parsed.values;
 
-    const int row = nextRow();
+    const int row = next();
     QStringList weights;
     for (int i = 0; i < 4; ++i)
         weights.append(QString::number(WeightFromPenWidth(values.value(i))));
@@ -154,14 +135,14 @@ GridFileStatus ImportKodyDdd(DefinitionTable& table, const QString& fileName)
     KodyWriter writer(table);
     TOvGridModel::UpdateScope scope(&table.grid());
     for (qsizetype i = 0; i < groups.size(); ++i) {
-        const int row = writer.nextRow();
+        const int row = writer.next();
         writer.set(row, "id", QString::number(i));
         writer.set(row, "obiekt nadrzędny", DefaultAttrId);
         writer.set(row, "opis", groups[i]);
     }
     for (const QString& section : sections) {
         const QString code = ini.readString(section, QStringLiteral("K"), QString());
-        const int row = writer.nextRow();
+        const int row = writer.next();
         writer.set(row, "id", section);
         writer.set(row, "obiekt nadrzędny",
                    QString::number(
@@ -172,6 +153,6 @@ GridFileStatus ImportKodyDdd(DefinitionTable& table, const QString& fileName)
             writer.writeElement(section, code,
                                 ini.readString(section, QString::number(key), QString()));
     }
-    table.grid().setRowCount(writer.rowsWritten());
+    table.grid().setRowCount(writer.written());
     return {};
 }

@@ -3,6 +3,7 @@
 #include "common/language.h"
 #include "common/numbers.h"
 #include "definitions/definitiontable.h"
+#include "definitions/importrows.h"
 #include "definitions/tablesource.h"
 
 #include <cmath>
@@ -25,39 +26,22 @@ constexpr int Justification = 20;
 constexpr int CellName = 22;
 } // namespace ObjectField
 
-class MdbWriter
+// Rows of the database's categories, objects and elements; the table has at least 1500 rows.
+class MdbWriter : public ImportRows
 {
 public:
     explicit MdbWriter(DefinitionTable& table)
-        : m_table(table)
+        : ImportRows(table)
     {
         if (table.grid().rowCount() < 1500)
             table.grid().setRowCount(1500);
     }
-
-    int nextRow()
-    {
-        TOvGridModel& grid = m_table.grid();
-        if (m_row >= grid.rowCount())
-            grid.setRowCount(m_row + 500);
-        grid.setRowCells(m_row, {});
-        return m_row++;
-    }
-    int rowsWritten() const { return m_row; }
-    void set(int row, const char* column, const QString& value)
-    {
-        m_table.SetCell(QString::fromUtf8(column), row, value);
-    }
     void writeElement(const QString& parent, const QStringList& record);
-
-private:
-    DefinitionTable& m_table;
-    int m_row = DefinitionRows::First;
 };
 
 void MdbWriter::writeElement(const QString& parent, const QStringList& record)
 {
-    const int row = nextRow();
+    const int row = next();
     const QString code = record.value(ObjectField::Number);
     set(row, "obiekt nadrzędny", parent);
     set(row, "opis", record.value(ObjectField::Description));
@@ -118,7 +102,7 @@ GridFileStatus ImportMdbDefinitions(DefinitionTable& table, DefinitionTableSourc
     TOvGridModel::UpdateScope scope(&table.grid());
     for (const QStringList& category : source.categoryRecords()) {
         const QString id = category.value(0);
-        const int row = writer.nextRow();
+        const int row = writer.next();
         writer.set(row, "id", id);
         writer.set(row, "obiekt nadrzędny", DefaultAttrId);
         writer.set(row, "opis", category.value(1).trimmed());
@@ -130,7 +114,7 @@ GridFileStatus ImportMdbDefinitions(DefinitionTable& table, DefinitionTableSourc
             if (number != previous) {
                 previous = number;
                 objectId = id + u'_' + QString::number(number);
-                const int objectRow = writer.nextRow();
+                const int objectRow = writer.next();
                 writer.set(objectRow, "id", objectId);
                 writer.set(objectRow, "obiekt nadrzędny", id);
                 writer.set(objectRow, "opis", object.value(ObjectField::Description));
@@ -138,7 +122,7 @@ GridFileStatus ImportMdbDefinitions(DefinitionTable& table, DefinitionTableSourc
             writer.writeElement(objectId, object);
         }
     }
-    for (int row = DefinitionRows::First; row < writer.rowsWritten(); ++row) {
+    for (int row = DefinitionRows::First; row < writer.written(); ++row) {
         if (table.rowParent(row) != DefaultAttrId)
             table.SetCell(QStringLiteral("opis"), row,
                           WordsFromCapitals(table.RawCell(QStringLiteral("opis"), row)));
