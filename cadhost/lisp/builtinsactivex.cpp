@@ -61,8 +61,8 @@ Value fromAuto(Interpreter& in, const AutoValue& v, bool arraysAsLists, int dept
     case AutoValue::Type::Empty:
     case AutoValue::Type::Null: return Value();
     case AutoValue::Type::Bool:
-        return Value::symbol(
-            in.symbols().intern(v.toBool() ? QStringLiteral(":VLAX-TRUE") : QStringLiteral(":VLAX-FALSE")));
+        return Value::symbol(in.symbols().intern(v.toBool() ? QStringLiteral(":VLAX-TRUE")
+                                                            : QStringLiteral(":VLAX-FALSE")));
     case AutoValue::Type::Int32:
     case AutoValue::Type::Int64: return Value::integer(v.toInt64());
     case AutoValue::Type::Real: return Value::real(v.toDouble());
@@ -131,11 +131,12 @@ Value enameToObjectSubr(Interpreter& in, Arguments& a)
     a.expect(1, 1);
     const Handle h = a.entity(0);
     AutoArgs none;
-    const AutoValue document = application(in)->invoke(AutoAccess::Get, QStringLiteral("ActiveDocument"), none);
+    const AutoValue document =
+        application(in)->invoke(AutoAccess::Get, QStringLiteral("ActiveDocument"), none);
     AutoArgs key{AutoValue(handleText(h))};
-    return Value::object(
-        document.toObject()->invoke(AutoAccess::Call, QStringLiteral("HandleToObject"), key)
-            .toObject());
+    return Value::object(document.toObject()
+                             ->invoke(AutoAccess::Call, QStringLiteral("HandleToObject"), key)
+                             .toObject());
 }
 
 Value objectToEnameSubr(Interpreter&, Arguments& a)

@@ -60,8 +60,8 @@ std::shared_ptr<Function> makeFunction(Interpreter& in, const QString& name,
                                        const Value& parameters, const Value& body)
 {
     if (!parameters.isList()) {
-        throw LispError(QStringLiteral("błędna lista argumentów: %1")
-                            .arg(printedForm(parameters, true)));
+        throw LispError(
+            QStringLiteral("błędna lista argumentów: %1").arg(printedForm(parameters, true)));
     }
     auto f = std::make_shared<Function>();
     f->name = name;
@@ -70,8 +70,8 @@ std::shared_ptr<Function> makeFunction(Interpreter& in, const QString& name,
     bool locals = false;
     for (const Value& p : ListRange(parameters)) {
         if (!p.isSymbol()) {
-            throw LispError(QStringLiteral("błędna lista argumentów: %1")
-                                .arg(printedForm(parameters, true)));
+            throw LispError(
+                QStringLiteral("błędna lista argumentów: %1").arg(printedForm(parameters, true)));
         }
         if (p.symbolValue() == slash) {
             locals = true;
@@ -92,8 +92,8 @@ Value defunForm(Interpreter& in, const Value& form)
     if (!form.cdr().cdr().isCons()) {
         throw LispError(QStringLiteral("zbyt mało argumentów"));
     }
-    name.symbolValue()->value = Value::function(makeFunction(
-        in, name.symbolValue()->name, form.cdr().cdr().car(), form.cdr().cdr().cdr()));
+    name.symbolValue()->value = Value::function(
+        makeFunction(in, name.symbolValue()->name, form.cdr().cdr().car(), form.cdr().cdr().cdr()));
     return name;
 }
 
@@ -119,8 +119,8 @@ Value condForm(Interpreter& in, const Value& form)
 {
     for (const Value& clause : ListRange(form.cdr())) {
         if (!clause.isCons()) {
-            throw LispError(QStringLiteral("błędny typ argumentu: listp: %1")
-                                .arg(printedForm(clause, true)));
+            throw LispError(
+                QStringLiteral("błędny typ argumentu: listp: %1").arg(printedForm(clause, true)));
         }
         Value test = in.eval(clause.car());
         if (test.isTrue()) {
@@ -403,8 +403,8 @@ std::span<const Builtin> controlBuiltins()
 
 std::vector<std::span<const Builtin>> coreBuiltinGroups()
 {
-    return {controlBuiltins(), listBuiltins(),      numberBuiltins(), stringBuiltins(),
-            fileBuiltins(),    entityBuiltins(),    selectionBuiltins(), tableBuiltins(),
+    return {controlBuiltins(), listBuiltins(),   numberBuiltins(),    stringBuiltins(),
+            fileBuiltins(),    entityBuiltins(), selectionBuiltins(), tableBuiltins(),
             inputBuiltins(),   cadBuiltins()};
 }
 

@@ -1,6 +1,6 @@
 #include "cadhost/lisp/builtins.h"
-#include "cadhost/lisp/lispfile.h"
 #include "cadhost/lisp/lisperror.h"
+#include "cadhost/lisp/lispfile.h"
 #include "cadhost/lisp/printer.h"
 
 #include <QFileInfo>
@@ -31,9 +31,9 @@ LispFile& openFile(const Arguments& a, int i, bool writing)
 {
     LispFile& f = *a.file(i);
     if (!f.isOpen() || f.isForWriting() != writing) {
-        throw LispError(QStringLiteral("błędny argument: plik %1 nie jest otwarty do %2")
-                            .arg(f.path(), writing ? QStringLiteral("zapisu")
-                                                   : QStringLiteral("odczytu")));
+        throw LispError(
+            QStringLiteral("błędny argument: plik %1 nie jest otwarty do %2")
+                .arg(f.path(), writing ? QStringLiteral("zapisu") : QStringLiteral("odczytu")));
     }
     return f;
 }
@@ -135,10 +135,18 @@ Value loadSubr(Interpreter& in, Arguments& a)
 }
 
 const Builtin builtins[] = {
-    {"OPEN", openSubr},           {"CLOSE", closeSubr},         {"PRINT", printSubr},
-    {"PRIN1", printSubr},         {"PRINC", printSubr},         {"WRITE-LINE", writeLineSubr},
-    {"WRITE-CHAR", writeCharSubr}, {"TERPRI", terpriSubr},      {"PROMPT", promptSubr},
-    {"READ-LINE", readLineSubr},  {"READ-CHAR", readCharSubr},  {"LOAD", loadSubr},
+    {"OPEN", openSubr},
+    {"CLOSE", closeSubr},
+    {"PRINT", printSubr},
+    {"PRIN1", printSubr},
+    {"PRINC", printSubr},
+    {"WRITE-LINE", writeLineSubr},
+    {"WRITE-CHAR", writeCharSubr},
+    {"TERPRI", terpriSubr},
+    {"PROMPT", promptSubr},
+    {"READ-LINE", readLineSubr},
+    {"READ-CHAR", readCharSubr},
+    {"LOAD", loadSubr},
 };
 
 } // namespace

@@ -211,10 +211,9 @@ Value getkwordSubr(Interpreter& in, Arguments& a)
     InputRequest request;
     request.kind = InputKind::Text;
     request.prompt = promptLine(in, a.has(0) ? a.string(0) : QString());
-    return askUntilValid(in, request, QStringLiteral("Nieprawidłowa opcja."),
-                         [](const InputAnswer&, const InputOptions&) {
-                             return std::optional<Value>();
-                         });
+    return askUntilValid(
+        in, request, QStringLiteral("Nieprawidłowa opcja."),
+        [](const InputAnswer&, const InputOptions&) { return std::optional<Value>(); });
 }
 
 Value getnumberSubr(Interpreter& in, Arguments& a)
@@ -226,23 +225,23 @@ Value getnumberSubr(Interpreter& in, Arguments& a)
     request.prompt = promptLine(in, a.has(0) ? a.string(0) : QString());
     const QString complaint = integer ? QStringLiteral("Wymagana jest liczba całkowita.")
                                       : QStringLiteral("Wymagana jest liczba.");
-    return askUntilValid(
-        in, request, complaint, [&](const InputAnswer& answer, const InputOptions& options) {
-            std::optional<Value> v;
-            if (answer.status != InputStatus::Text) {
-                return v;
-            }
-            const std::optional<Value> n = readNumber(answer.text.trimmed());
-            if (!n || (integer && n->type() != Value::Type::Integer)) {
-                return v;
-            }
-            if (((options.bits & 2) && n->number() == 0) ||
-                ((options.bits & 4) && n->number() < 0)) {
-                return v;
-            }
-            v = integer ? *n : Value::real(n->number());
-            return v;
-        });
+    return askUntilValid(in, request, complaint,
+                         [&](const InputAnswer& answer, const InputOptions& options) {
+                             std::optional<Value> v;
+                             if (answer.status != InputStatus::Text) {
+                                 return v;
+                             }
+                             const std::optional<Value> n = readNumber(answer.text.trimmed());
+                             if (!n || (integer && n->type() != Value::Type::Integer)) {
+                                 return v;
+                             }
+                             if (((options.bits & 2) && n->number() == 0) ||
+                                 ((options.bits & 4) && n->number() < 0)) {
+                                 return v;
+                             }
+                             v = integer ? *n : Value::real(n->number());
+                             return v;
+                         });
 }
 
 Value entselSubr(Interpreter& in, Arguments& a)
@@ -270,9 +269,9 @@ Value entselSubr(Interpreter& in, Arguments& a)
 }
 
 const Builtin builtins[] = {
-    {"INITGET", initgetSubr},   {"GETPOINT", getpointSubr}, {"GETCORNER", getpointSubr},
+    {"INITGET", initgetSubr},     {"GETPOINT", getpointSubr}, {"GETCORNER", getpointSubr},
     {"GETSTRING", getstringSubr}, {"GETKWORD", getkwordSubr}, {"GETINT", getnumberSubr},
-    {"GETREAL", getnumberSubr}, {"ENTSEL", entselSubr},
+    {"GETREAL", getnumberSubr},   {"ENTSEL", entselSubr},
 };
 
 } // namespace

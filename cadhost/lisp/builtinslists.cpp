@@ -117,14 +117,14 @@ Value memberSubr(Interpreter&, Arguments& a)
 }
 
 const Builtin builtins[] = {
-    {"CAR", carCdrSubr},    {"CDR", carCdrSubr},    {"CAAR", carCdrSubr},
-    {"CADR", carCdrSubr},   {"CDAR", carCdrSubr},   {"CDDR", carCdrSubr},
-    {"CAAAR", carCdrSubr},  {"CAADR", carCdrSubr},  {"CADAR", carCdrSubr},
-    {"CADDR", carCdrSubr},  {"CDAAR", carCdrSubr},  {"CDADR", carCdrSubr},
-    {"CDDAR", carCdrSubr},  {"CDDDR", carCdrSubr},  {"CADDDR", carCdrSubr},
-    {"CONS", consSubr},     {"LIST", listSubr},     {"APPEND", appendSubr},
+    {"CAR", carCdrSubr},      {"CDR", carCdrSubr},    {"CAAR", carCdrSubr},
+    {"CADR", carCdrSubr},     {"CDAR", carCdrSubr},   {"CDDR", carCdrSubr},
+    {"CAAAR", carCdrSubr},    {"CAADR", carCdrSubr},  {"CADAR", carCdrSubr},
+    {"CADDR", carCdrSubr},    {"CDAAR", carCdrSubr},  {"CDADR", carCdrSubr},
+    {"CDDAR", carCdrSubr},    {"CDDDR", carCdrSubr},  {"CADDDR", carCdrSubr},
+    {"CONS", consSubr},       {"LIST", listSubr},     {"APPEND", appendSubr},
     {"REVERSE", reverseSubr}, {"LENGTH", lengthSubr}, {"NTH", nthSubr},
-    {"LAST", lastSubr},     {"ASSOC", assocSubr},   {"SUBST", substSubr},
+    {"LAST", lastSubr},       {"ASSOC", assocSubr},   {"SUBST", substSubr},
     {"MEMBER", memberSubr},
 };
 

@@ -225,8 +225,7 @@ int compare(const Arguments& a, int i, bool ordering)
         return x.stringValue().compare(y.stringValue());
     }
     if (ordering) {
-        a.badType(x.isNumber() ? "numberp" : "stringp",
-                  x.isNumber() || x.isString() ? i + 1 : i);
+        a.badType(x.isNumber() ? "numberp" : "stringp", x.isNumber() || x.isString() ? i + 1 : i);
     }
     return identical(x, y) ? 0 : 1;
 }
@@ -310,13 +309,13 @@ Value atofSubr(Interpreter&, Arguments& a)
 }
 
 const Builtin builtins[] = {
-    {"+", plusSubr},         {"-", minusSubr},       {"*", timesSubr},     {"/", divideSubr},
-    {"1+", incrementSubr},   {"1-", incrementSubr},  {"ABS", absSubr},     {"FIX", fixSubr},
-    {"FLOAT", floatSubr},    {"REM", remSubr},       {"MAX", extremeSubr}, {"MIN", extremeSubr},
-    {"SQRT", mathSubr},      {"SIN", mathSubr},      {"COS", mathSubr},    {"ATAN", mathSubr},
-    {"LOGIOR", logicSubr},   {"LOGAND", logicSubr},  {"=", compareSubr},   {"/=", compareSubr},
-    {"<", compareSubr},      {">", compareSubr},     {"<=", compareSubr},  {">=", compareSubr},
-    {"RTOS", rtosSubr},      {"ANGTOS", angtosSubr}, {"ITOA", itoaSubr},   {"ATOI", atoiSubr},
+    {"+", plusSubr},       {"-", minusSubr},       {"*", timesSubr},     {"/", divideSubr},
+    {"1+", incrementSubr}, {"1-", incrementSubr},  {"ABS", absSubr},     {"FIX", fixSubr},
+    {"FLOAT", floatSubr},  {"REM", remSubr},       {"MAX", extremeSubr}, {"MIN", extremeSubr},
+    {"SQRT", mathSubr},    {"SIN", mathSubr},      {"COS", mathSubr},    {"ATAN", mathSubr},
+    {"LOGIOR", logicSubr}, {"LOGAND", logicSubr},  {"=", compareSubr},   {"/=", compareSubr},
+    {"<", compareSubr},    {">", compareSubr},     {"<=", compareSubr},  {">=", compareSubr},
+    {"RTOS", rtosSubr},    {"ANGTOS", angtosSubr}, {"ITOA", itoaSubr},   {"ATOI", atoiSubr},
     {"ATOF", atofSubr},
 };
 

@@ -131,8 +131,8 @@ Value ssnameSubr(Interpreter&, Arguments& a)
 {
     a.expect(2, 2);
     const auto& set = a.selectionSet(0);
-    const qint64 i = a[1].type() == Value::Type::Real ? static_cast<qint64>(a[1].realValue())
-                                                      : a.integer(1);
+    const qint64 i =
+        a[1].type() == Value::Type::Real ? static_cast<qint64>(a[1].realValue()) : a.integer(1);
     if (i < 0 || i >= static_cast<qint64>(set->items.size())) {
         return Value();
     }

@@ -23,9 +23,9 @@ public:
     struct Made
     {
         bool ok = false;
-        Handle handle = 0;  // the entity that reached the drawing
-        QString blockName;  // ENDBLK: the block defined
-        QString error;      // why not (Polish)
+        Handle handle = 0; // the entity that reached the drawing
+        QString blockName; // ENDBLK: the block defined
+        QString error;     // why not (Polish)
     };
 
     Made make(Drawing& drawing, GroupList groups, const std::vector<XData>& xdata);

@@ -233,7 +233,8 @@ Value Interpreter::functionOf(const Value& head)
     if (head.isSymbol()) {
         const Value& f = head.symbolValue()->value;
         if (f.isNil()) {
-            if (Value generic = activeXFunction(*this, head.symbolValue()->name); !generic.isNil()) {
+            if (Value generic = activeXFunction(*this, head.symbolValue()->name);
+                !generic.isNil()) {
                 return generic;
             }
             throw LispError(

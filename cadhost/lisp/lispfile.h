@@ -25,7 +25,7 @@ public:
     bool isOpen() const { return m_open; }
     bool isForWriting() const { return m_mode != Mode::Read; }
 
-    bool write(const QString& text); // false when closed or opened for reading
+    bool write(const QString& text);   // false when closed or opened for reading
     std::optional<QString> readLine(); // without its line end; nothing at the end
     std::optional<QChar> readChar();
     bool close(); // false when it was closed already or writing failed

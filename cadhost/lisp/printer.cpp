@@ -40,7 +40,9 @@ void print(const Value& v, bool quoted, QString& out)
     case Value::Type::Nil: out += QLatin1String("nil"); return;
     case Value::Type::Integer: out += QString::number(v.integerValue()); return;
     case Value::Type::Real: out += realText(v.realValue()); return;
-    case Value::Type::String: out += quoted ? quotedString(v.stringValue()) : v.stringValue(); return;
+    case Value::Type::String:
+        out += quoted ? quotedString(v.stringValue()) : v.stringValue();
+        return;
     case Value::Type::Symbol: out += v.symbolValue()->name; return;
     case Value::Type::List: {
         out += QLatin1Char('(');

@@ -12,8 +12,8 @@ namespace {
 
 bool isDelimiter(QChar c)
 {
-    return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') ||
-           c == QLatin1Char('"') || c == QLatin1Char(';') || c == QLatin1Char('\'');
+    return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('"') ||
+           c == QLatin1Char(';') || c == QLatin1Char('\'');
 }
 
 class Reader

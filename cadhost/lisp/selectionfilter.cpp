@@ -111,7 +111,8 @@ std::optional<SelectionFilter> SelectionFilter::parse(const Value& list, QString
                 closers.push_back(word + QLatin1Char('>'));
             } else if (op.endsWith(QLatin1Char('>')) && op.size() > 2) {
                 if (closers.empty() || closers.back() != op) {
-                    return fail(QStringLiteral("niezrównoważony operator filtra ssget: %1").arg(op));
+                    return fail(
+                        QStringLiteral("niezrównoważony operator filtra ssget: %1").arg(op));
                 }
                 Node group = std::move(stack.back());
                 stack.pop_back();
@@ -229,7 +230,8 @@ bool SelectionFilter::test(const Node& node, const Group& group)
                compareNumbers(q->y, p->y, ops[1].trimmed()) &&
                compareNumbers(q->z, p->z, ops[2].trimmed());
     }
-    if (std::holds_alternative<QString>(group.value) || std::holds_alternative<Point3>(group.value)) {
+    if (std::holds_alternative<QString>(group.value) ||
+        std::holds_alternative<Point3>(group.value)) {
         return false;
     }
     return compareNumbers(groupReal(group.value), groupReal(node.value), node.relation);

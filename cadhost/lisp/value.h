@@ -135,8 +135,8 @@ private:
     friend struct Cons;
 
     using Data =
-        std::variant<std::monostate, qint64, double, QString, Symbol*, std::shared_ptr<Cons>, Handle,
-                     std::shared_ptr<PickSet>, std::shared_ptr<LispFile>, const Builtin*,
+        std::variant<std::monostate, qint64, double, QString, Symbol*, std::shared_ptr<Cons>,
+                     Handle, std::shared_ptr<PickSet>, std::shared_ptr<LispFile>, const Builtin*,
                      std::shared_ptr<const Function>, std::shared_ptr<platform::AutoObject>,
                      std::shared_ptr<const Variant>, std::shared_ptr<const CaughtError>>;
 

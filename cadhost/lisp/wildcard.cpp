@@ -27,9 +27,7 @@ std::vector<Element> compile(const QString& p)
         case '.': e.kind = Element::Kind::Other; break;
         case '?': e.kind = Element::Kind::Any; break;
         case '*': e.kind = Element::Kind::Run; break;
-        case '`':
-            e.c = i + 1 < p.size() ? p[++i] : c;
-            break;
+        case '`': e.c = i + 1 < p.size() ? p[++i] : c; break;
         case '[': {
             int j = i + 1;
             e.kind = Element::Kind::Class;

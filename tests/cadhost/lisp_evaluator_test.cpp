@@ -57,7 +57,8 @@ TEST(LispReader, MalformedTextFailsAndEvaluatesNothing)
         const Handle line = f.drawing.add(Entity::line({0, 0, 0}, {1, 0, 0}));
         const QString changing = QStringLiteral("(entdel (handent \"%1\")) ").arg(handleText(line));
         const QString result = f.run(changing + QString::fromUtf8(text));
-        EXPECT_TRUE(result.startsWith(QLatin1String("error: "))) << text << " gave " << result.toStdString();
+        EXPECT_TRUE(result.startsWith(QLatin1String("error: ")))
+            << text << " gave " << result.toStdString();
         EXPECT_FALSE(f.lisp.variable(QStringLiteral("done"))) << text;
         EXPECT_TRUE(f.drawing.entity(line)) << text << ": the entity was deleted";
         ASSERT_FALSE(f.user.messages().isEmpty()) << text;
@@ -72,8 +73,9 @@ TEST(LispPrinter, RealsAndStringsAsTheCadPrintsThem)
         double value;
         const char* text;
     };
-    const Real reals[] = {{2.0, "2.0"},         {1.07, "1.07"},         {0.1, "0.1"},
-                          {1.0 / 3, "0.333333"}, {123456.0, "123456.0"}, {1e20, "1.0e+020"},
+    const Real reals[] = {{2.0, "2.0"},           {1.07, "1.07"},
+                          {0.1, "0.1"},           {1.0 / 3, "0.333333"},
+                          {123456.0, "123456.0"}, {1e20, "1.0e+020"},
                           {-1.5e-7, "-1.5e-007"}, {13158600.0, "1.31586e+007"}};
     for (const Real& r : reals) {
         EXPECT_EQ(lisp::realText(r.value), QString::fromLatin1(r.text)) << r.value;
