@@ -241,22 +241,15 @@ Value vlaxForForm(Interpreter& in, const Value& form)
     const int count = object->invoke(AutoAccess::Get, QStringLiteral("Count"), none).toInt();
     const auto* c = dynamic_cast<const platform::AutoCollection*>(object.get());
     const int base = c ? c->indexBase() : 0;
-    Symbol* s = name.symbolValue();
-    const Value saved = s->value;
+    LoopVariable variable(name.symbolValue());
     Value last;
-    try {
-        for (int i = 0; i < count; ++i) {
-            in.step();
-            AutoArgs index{AutoValue(base + i)};
-            s->value = fromAuto(in, object->invoke(AutoAccess::Call, QStringLiteral("Item"), index),
-                                false);
-            last = in.evalBody(form.cdr().cdr().cdr());
-        }
-    } catch (...) {
-        s->value = saved;
-        throw;
+    for (int i = 0; i < count; ++i) {
+        in.step();
+        AutoArgs index{AutoValue(base + i)};
+        variable.set(
+            fromAuto(in, object->invoke(AutoAccess::Call, QStringLiteral("Item"), index), false));
+        last = in.evalBody(form.cdr().cdr().cdr());
     }
-    s->value = saved;
     return last;
 }
 

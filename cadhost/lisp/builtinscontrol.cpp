@@ -178,20 +178,13 @@ Value foreachForm(Interpreter& in, const Value& form)
         throw LispError(
             QStringLiteral("błędny typ argumentu: listp: %1").arg(printedForm(list, true)));
     }
-    Symbol* s = name.symbolValue();
-    const Value saved = s->value;
+    LoopVariable variable(name.symbolValue());
     Value last;
-    try {
-        for (const Value& item : ListRange(list)) {
-            in.step();
-            s->value = item;
-            last = in.evalBody(form.cdr().cdr().cdr());
-        }
-    } catch (...) {
-        s->value = saved;
-        throw;
+    for (const Value& item : ListRange(list)) {
+        in.step();
+        variable.set(item);
+        last = in.evalBody(form.cdr().cdr().cdr());
     }
-    s->value = saved;
     return last;
 }
 

@@ -165,6 +165,26 @@ private:
     std::vector<Value> m_values;
 };
 
+// A symbol bound to values for a loop and given its old value back at the end, also when the
+// loop raises (foreach, vlax-for).
+class LoopVariable
+{
+public:
+    explicit LoopVariable(Symbol* symbol)
+        : m_symbol(symbol)
+        , m_saved(symbol->value)
+    {
+    }
+    ~LoopVariable() { m_symbol->value = std::move(m_saved); }
+    LoopVariable(const LoopVariable&) = delete;
+    LoopVariable& operator=(const LoopVariable&) = delete;
+    void set(Value value) { m_symbol->value = std::move(value); }
+
+private:
+    Symbol* m_symbol;
+    Value m_saved;
+};
+
 // Checks a list of 2 or 3 numbers.
 std::optional<Point3> pointOf(const Value& value);
 Value pointValue(Point3 p);

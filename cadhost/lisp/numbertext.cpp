@@ -108,7 +108,11 @@ QString angleText(double radians, int mode, int precision)
     }
 }
 
-qint64 leadingInteger(const QString& text)
+namespace {
+
+// The number at the start of the text, after blanks and a sign; 0 when there is none.
+template <class T>
+T leadingNumber(const QString& text)
 {
     const QByteArray bytes = text.trimmed().toLatin1();
     const char* begin = bytes.constData();
@@ -117,23 +121,21 @@ qint64 leadingInteger(const QString& text)
     if (begin < end && (*begin == '-' || *begin == '+')) {
         ++begin;
     }
-    qint64 v = 0;
+    T v = 0;
     std::from_chars(begin, end, v);
     return negative ? -v : v;
 }
 
+} // namespace
+
+qint64 leadingInteger(const QString& text)
+{
+    return leadingNumber<qint64>(text);
+}
+
 double leadingReal(const QString& text)
 {
-    const QByteArray bytes = text.trimmed().toLatin1();
-    const char* begin = bytes.constData();
-    const char* end = begin + bytes.size();
-    const bool negative = begin < end && *begin == '-';
-    if (begin < end && (*begin == '-' || *begin == '+')) {
-        ++begin;
-    }
-    double v = 0.0;
-    std::from_chars(begin, end, v);
-    return negative ? -v : v;
+    return leadingNumber<double>(text);
 }
 
 } // namespace cadhost::lisp
