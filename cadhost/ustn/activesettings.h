@@ -1,0 +1,48 @@
+#pragma once
+
+#include "cadhost/drawing/geometry.h"
+
+#include <QString>
+
+namespace cadhost::ustn {
+
+// The active text settings of a design file (its text style).
+struct TextSettings
+{
+    double height = 1.0;
+    double width = 1.0;
+    double slant = 0.0;    // degrees, as "active txslant" takes it
+    int justification = 2; // left baseline
+    bool underline = false;
+    int font = 0;
+    double lineSpacing = 0.5;
+    // Background (mask) of texts: the switch, its fill and border colours, the border width
+    // and the margin around the text.
+    bool background = false;
+    int backgroundFillColor = 0;
+    int backgroundBorderColor = 0;
+    double backgroundBorderWidth = 0.0;
+    double backgroundMarginX = 0.0;
+    double backgroundMarginY = 0.0;
+};
+
+// The active settings that live with the open design file beside the level, colour, weight
+// and line style (kept in the drawing's CLAYER, CECOLOR, CELWEIGHT and CELTYPE).
+struct ActiveSettings
+{
+    double angle = 0.0;  // radians, counter-clockwise
+    int angleMode = 0;   // 0 conventional, 1 azimuth, 2 bearing
+    int angleFormat = 0; // 0 degrees, 1 degrees minutes seconds, 2 grads, 3 radians
+    bool fill = false;
+    int elementClass = 0; // 0 primary, 2 construction
+    double lineStyleScale = 1.0;
+    Point3 scale{1.0, 1.0, 1.0};
+    QString cell; // the active cell
+    TextSettings text;
+};
+
+// Font numbers are text styles: 0 is "Standard", n is "Font <n>".
+QString fontStyleName(int font);
+int fontNumberOfStyle(const QString& styleName); // -1 for a style of another name
+
+} // namespace cadhost::ustn

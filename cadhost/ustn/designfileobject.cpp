@@ -1,0 +1,318 @@
+#include "cadhost/ustn/designfileobject.h"
+
+#include "cadhost/dxf/dxffile.h"
+#include "cadhost/ustn/modelobject.h"
+#include "cadhost/ustn/objectvalues.h"
+#include "cadhost/ustn/symbology.h"
+#include "cadhost/ustn/ustnhost.h"
+
+#include <QFileInfo>
+
+namespace cadhost::ustn {
+
+using platform::AutoArgs;
+using platform::AutoValue;
+
+namespace {
+
+Drawing& drawingOf(const QPointer<UstnHost>& host, const std::weak_ptr<DesignModel>& model)
+{
+    liveHost(host);
+    const auto m = model.lock();
+    if (!m || !m->drawing()) {
+        raiseFailed(QStringLiteral("Plik projektu został zamknięty"));
+    }
+    return *m->drawing();
+}
+
+bool isStyleRecord(const Linetype& linetype)
+{
+    return linetype.name.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) != 0 &&
+           linetype.name.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) != 0;
+}
+
+std::vector<QString> styleNames(const Drawing& drawing)
+{
+    std::vector<QString> names;
+    for (const Linetype& linetype : drawing.linetypes()) {
+        if (isStyleRecord(linetype)) {
+            names.push_back(linetype.name);
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+DesignFileObject::DesignFileObject(UstnHost& host, std::shared_ptr<DesignModel> model)
+    : AutoObject(QStringLiteral("DesignFile"))
+    , m_host(&host)
+    , m_model(model)
+{
+    auto fullName = [this] {
+        const auto model = m_model.lock();
+        const QString name = drawing().fullName();
+        return name.isEmpty() && model ? model->attachedFileName : name;
+    };
+    addProperty(QStringLiteral("FullName"), [fullName] { return AutoValue(fullName()); });
+    addProperty(QStringLiteral("Name"), [this, fullName] {
+        const QString name = fullName();
+        return AutoValue(name.isEmpty() ? drawing().name() : QFileInfo(name).fileName());
+    });
+    addProperty(QStringLiteral("Path"), [fullName] {
+        const QString name = fullName();
+        return AutoValue(name.isEmpty() ? QString() : QFileInfo(name).absolutePath());
+    });
+    addProperty(QStringLiteral("IsActive"), [this] {
+        const auto model = m_model.lock();
+        return AutoValue(model && model == liveHost(m_host).activeModel());
+    });
+    addProperty(QStringLiteral("Levels"), [this] {
+        drawing();
+        return AutoValue(std::make_shared<LevelsObject>(liveHost(m_host), m_model.lock()));
+    });
+    addProperty(QStringLiteral("LineStyles"), [this] {
+        drawing();
+        return AutoValue(std::make_shared<LineStylesObject>(liveHost(m_host), m_model.lock()));
+    });
+    addProperty(QStringLiteral("DefaultModelReference"), [this] {
+        drawing();
+        return AutoValue(std::make_shared<ModelReferenceObject>(liveHost(m_host), m_model.lock()));
+    });
+    // Levels are written with the drawing; nothing waits for a rewrite.
+    addMethod(QStringLiteral("RewriteLevels"), [this](AutoArgs&) {
+        drawing();
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("Save"), [this](AutoArgs&) {
+        UstnHost& host = liveHost(m_host);
+        const auto model = m_model.lock();
+        QString message;
+        bool saved = false;
+        if (model && model == host.activeModel()) {
+            saved = host.saveDesignFile(&message);
+        } else {
+            const DxfResult result = saveDxf(drawing(), drawing().fullName());
+            saved = result.ok;
+            message = result.message;
+        }
+        if (!saved) {
+            raiseFailed(message);
+        }
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("Close"), [this](AutoArgs&) {
+        const auto model = m_model.lock();
+        if (!model || model->role() != DesignModel::Role::Program) {
+            raiseFailed(QStringLiteral("Tylko plik otwarty dla programu można tak zamknąć"));
+        }
+        liveHost(m_host).closeForProgram(model.get());
+        return AutoValue();
+    });
+}
+
+Drawing& DesignFileObject::drawing() const
+{
+    return drawingOf(m_host, m_model);
+}
+
+LevelsObject::LevelsObject(UstnHost& host, std::shared_ptr<DesignModel> model)
+    : AutoCollection(QStringLiteral("Levels"), 1)
+    , m_host(&host)
+    , m_model(model)
+{
+    addMethod(QStringLiteral("Find"),
+              [this](AutoArgs& a) { return itemNamed(argument(a, 0).toText()); });
+    addMethod(QStringLiteral("Add"), [this](AutoArgs& a) {
+        const QString name = argument(a, 0).toText().trimmed();
+        if (name.isEmpty()) {
+            raiseBadArgument(QStringLiteral("Poziom musi mieć nazwę"));
+        }
+        const Layer& added = drawing().addLayer(namedLayer(name));
+        return AutoValue(
+            std::make_shared<LevelObject>(liveHost(m_host), m_model.lock(), added.name));
+    });
+}
+
+Drawing& LevelsObject::drawing() const
+{
+    return drawingOf(m_host, m_model);
+}
+
+int LevelsObject::count() const
+{
+    return drawing().layers().count();
+}
+
+AutoValue LevelsObject::itemAt(int index) const
+{
+    return AutoValue(std::make_shared<LevelObject>(liveHost(m_host), m_model.lock(),
+                                                   drawing().layers().at(index).name));
+}
+
+AutoValue LevelsObject::itemNamed(const QString& name) const
+{
+    const Layer* layer = drawing().layers().find(name.trimmed());
+    if (!layer) {
+        return AutoValue();
+    }
+    return AutoValue(std::make_shared<LevelObject>(liveHost(m_host), m_model.lock(), layer->name));
+}
+
+LevelObject::LevelObject(UstnHost& host, std::shared_ptr<DesignModel> model, const QString& name)
+    : AutoObject(QStringLiteral("Level"))
+    , m_host(&host)
+    , m_model(model)
+    , m_name(name)
+{
+    addProperty(QStringLiteral("Name"), [this] { return AutoValue(layer().name); });
+    addProperty(QStringLiteral("Number"), [this] {
+        return AutoValue(drawingOf(m_host, m_model).layers().indexOf(layer().name) + 1);
+    });
+    auto flag = [this](const QString& member, bool Layer::*field) {
+        addProperty(
+            member, [this, field] { return AutoValue(layer().*field); },
+            [this, field](const AutoValue& v) {
+                const bool on = v.toBool();
+                change([&](Layer& l) { l.*field = on; });
+            });
+    };
+    flag(QStringLiteral("IsDisplayed"), &Layer::on);
+    flag(QStringLiteral("IsFrozen"), &Layer::frozen);
+    flag(QStringLiteral("IsLocked"), &Layer::locked);
+    addIndexedProperty(
+        QStringLiteral("IsDisplayedInView"),
+        [this](const AutoArgs& a) {
+            viewArgument(argument(a, 0));
+            return AutoValue(layer().on);
+        },
+        [this](const AutoArgs& a, const AutoValue& v) {
+            viewArgument(argument(a, 0));
+            const bool on = v.toBool();
+            change([&](Layer& l) { l.on = on; });
+        });
+    // A layer's colour is never 0: the level colour 0 (white) is kept as 7 (white).
+    addProperty(
+        QStringLiteral("ElementColor"), [this] { return AutoValue(layer().color); },
+        [this](const AutoValue& v) {
+            const int color = v.toInt();
+            if (color < 0 || color > 255) {
+                raiseBadArgument(
+                    QStringLiteral("Kolor poziomu %1 poza zakresem 0..255").arg(color));
+            }
+            change([&](Layer& l) { l.color = color == 0 ? 7 : color; });
+        });
+    addProperty(
+        QStringLiteral("ElementLineWeight"),
+        [this] { return AutoValue(ustnWeightFromLineweight(layer().lineweight)); },
+        [this](const AutoValue& v) {
+            const int lineweight = lineweightFromUstnWeight(v.toInt());
+            change([&](Layer& l) { l.lineweight = lineweight; });
+        });
+    addProperty(
+        QStringLiteral("ElementLineStyle"),
+        [this] { return AutoValue(std::make_shared<LineStyleObject>(layer().linetype)); },
+        [this](const AutoValue& v) {
+            const QString name = linetypeFromUstnStyle(lineStyleNameArgument(v));
+            const Linetype* linetype = drawingOf(m_host, m_model).linetypes().find(name);
+            if (!linetype || !isStyleRecord(*linetype)) {
+                raiseBadArgument(QStringLiteral("Nie ma stylu linii %1").arg(name));
+            }
+            const QString kept = linetype->name;
+            change([&](Layer& l) { l.linetype = kept; });
+        });
+}
+
+const Layer& LevelObject::layer() const
+{
+    const Layer* found = drawingOf(m_host, m_model).layers().find(m_name);
+    if (!found) {
+        raiseFailed(QStringLiteral("Poziom %1 nie istnieje").arg(m_name));
+    }
+    return *found;
+}
+
+void LevelObject::change(const std::function<void(Layer&)>& change)
+{
+    layer();
+    drawingOf(m_host, m_model).modifyLayer(m_name, change);
+}
+
+LineStylesObject::LineStylesObject(UstnHost& host, std::shared_ptr<DesignModel> model)
+    : AutoCollection(QStringLiteral("LineStyles"), 1)
+    , m_host(&host)
+    , m_model(model)
+{
+    addMethod(QStringLiteral("Find"),
+              [this](AutoArgs& a) { return itemNamed(argument(a, 0).toText()); });
+}
+
+Drawing& LineStylesObject::drawing() const
+{
+    return drawingOf(m_host, m_model);
+}
+
+int LineStylesObject::count() const
+{
+    return static_cast<int>(styleNames(drawing()).size());
+}
+
+AutoValue LineStylesObject::itemAt(int index) const
+{
+    return AutoValue(
+        std::make_shared<LineStyleObject>(styleNames(drawing())[static_cast<size_t>(index)]));
+}
+
+AutoValue LineStylesObject::itemNamed(const QString& name) const
+{
+    const Linetype* linetype = drawing().linetypes().find(name.trimmed());
+    if (!linetype || !isStyleRecord(*linetype)) {
+        return AutoValue();
+    }
+    return AutoValue(std::make_shared<LineStyleObject>(linetype->name));
+}
+
+LineStyleObject::LineStyleObject(const QString& name)
+    : AutoObject(QStringLiteral("LineStyle"))
+    , m_name(name)
+{
+    addProperty(QStringLiteral("Name"), [this] { return AutoValue(m_name); });
+    addProperty(QStringLiteral("Number"),
+                [this] { return AutoValue(standardStyleNumber(m_name).value_or(-1)); });
+}
+
+ViewObject::ViewObject(int index)
+    : AutoObject(QStringLiteral("View"))
+    , m_index(index)
+{
+    addProperty(QStringLiteral("Index"), [this] { return AutoValue(m_index); });
+    addProperty(QStringLiteral("IsOpen"), [this] { return AutoValue(m_index == 1); });
+    addMethod(QStringLiteral("Redraw"), [](AutoArgs&) { return AutoValue(); });
+}
+
+QString levelNameArgument(const AutoValue& value)
+{
+    if (value.isObject()) {
+        return value.toObjectOf<LevelObject>()->name();
+    }
+    return value.toText().trimmed();
+}
+
+QString lineStyleNameArgument(const AutoValue& value)
+{
+    if (value.isObject()) {
+        return value.toObjectOf<LineStyleObject>()->name();
+    }
+    return value.toText().trimmed();
+}
+
+int viewArgument(const AutoValue& value)
+{
+    const int index = value.isObject() ? value.toObjectOf<ViewObject>()->index() : value.toInt();
+    if (index < 1 || index > 8) {
+        raiseBadArgument(QStringLiteral("Nie ma widoku %1").arg(index));
+    }
+    return index;
+}
+
+} // namespace cadhost::ustn

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "cadhost/drawing/drawing.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace cadhost::ustn {
+
+// A model the object model reaches: the active design file's, one of its references, or a
+// file opened for the program. Element objects hold it weakly, so they fail once their file
+// is closed. The model reference value is the number the object model gives the model
+// (MdlModelRefP); references are found again by it.
+class DesignModel
+{
+public:
+    enum class Role { Active, Attachment, Program };
+
+    DesignModel(Role role, Drawing* drawing, quint64 refValue);
+    DesignModel(Role role, std::unique_ptr<Drawing> owned, quint64 refValue);
+    DesignModel(const DesignModel&) = delete;
+    DesignModel& operator=(const DesignModel&) = delete;
+
+    Role role() const { return m_role; }
+    bool isAttachment() const { return m_role == Role::Attachment; }
+    // Null once the drawing has been closed.
+    Drawing* drawing() const { return m_drawing.data(); }
+    quint64 refValue() const { return m_refValue; }
+
+    // References of the active model, in the order attached.
+    std::vector<std::shared_ptr<DesignModel>> attachments;
+    QString attachedFileName; // as attached (references)
+    QString logicalName;
+    QString description;
+
+private:
+    Role m_role;
+    std::unique_ptr<Drawing> m_owned;
+    QPointer<Drawing> m_drawing;
+    quint64 m_refValue;
+};
+
+} // namespace cadhost::ustn

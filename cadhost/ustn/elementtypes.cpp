@@ -1,0 +1,299 @@
+#include "cadhost/ustn/elementtypes.h"
+
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/entitygeometry.h"
+
+#include <cmath>
+
+namespace cadhost::ustn {
+
+namespace {
+
+const QString cellMark = QStringLiteral("USTNCELL");
+
+bool samePoint(Point3 a, Point3 b)
+{
+    return distance(a, b) < 1e-9;
+}
+
+int polylineType(const PolylineData& p, bool mayHaveBulges)
+{
+    bool curved = false;
+    if (mayHaveBulges) {
+        for (const auto& v : p.vertices) {
+            curved = curved || std::abs(v.bulge) > 1e-12;
+        }
+    }
+    if (curved) {
+        return p.closed ? ElementType::ComplexShape : ElementType::ComplexChain;
+    }
+    return p.closed ? ElementType::Shape : ElementType::LineString;
+}
+
+} // namespace
+
+void markCellDefinition(Drawing& drawing, const QString& blockName)
+{
+    if (isCellDefinition(drawing, blockName)) {
+        return;
+    }
+    drawing.registerApplication(cellMark);
+    drawing.modifyBlock(blockName, [](Block& block) {
+        block.xdata.push_back({cellMark, {{1000, QStringLiteral("cell")}}});
+    });
+}
+
+bool isCellDefinition(const Drawing& drawing, const QString& blockName)
+{
+    const Block* block = drawing.block(blockName);
+    if (!block) {
+        return false;
+    }
+    for (const XData& x : block->xdata) {
+        if (x.application.compare(cellMark, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int elementType(const Entity& entity, const Drawing& drawing)
+{
+    switch (entity.kind()) {
+    case EntityKind::Line:
+    case EntityKind::Point: return ElementType::Line;
+    case EntityKind::LwPolyline:
+    case EntityKind::Polyline2d: return polylineType(entity.data<PolylineData>(), true);
+    case EntityKind::Polyline3d: return polylineType(entity.data<PolylineData>(), false);
+    case EntityKind::MLine: return ElementType::Multiline;
+    case EntityKind::Circle: return ElementType::Ellipse;
+    case EntityKind::Arc: return ElementType::Arc;
+    case EntityKind::Ellipse:
+        return entity.data<EllipseData>().isFull() ? ElementType::Ellipse : ElementType::Arc;
+    case EntityKind::Spline:
+        return entity.data<SplineData>().fitPoints.empty() ? ElementType::BsplineCurve
+                                                           : ElementType::Curve;
+    case EntityKind::Text: return ElementType::Text;
+    case EntityKind::MText: return ElementType::TextNode;
+    case EntityKind::Insert:
+        return isCellDefinition(drawing, entity.data<InsertData>().block) ? ElementType::CellHeader
+                                                                          : ElementType::SharedCell;
+    case EntityKind::Attribute:
+    case EntityKind::AttributeDefinition: return ElementType::Tag;
+    case EntityKind::Hatch:
+    case EntityKind::Solid: return ElementType::Shape;
+    }
+    return 0;
+}
+
+std::optional<std::vector<Point3>> elementVertices(const Entity& entity)
+{
+    std::vector<Point3> points;
+    switch (entity.kind()) {
+    case EntityKind::Line:
+        points = {entity.data<LineData>().start, entity.data<LineData>().end};
+        break;
+    case EntityKind::Point:
+        points = {entity.data<PointData>().position, entity.data<PointData>().position};
+        break;
+    case EntityKind::LwPolyline:
+    case EntityKind::Polyline2d:
+    case EntityKind::Polyline3d: {
+        const auto& p = entity.data<PolylineData>();
+        const bool flat = entity.kind() != EntityKind::Polyline3d;
+        for (const auto& v : p.vertices) {
+            points.push_back(flat ? Point3{v.point.x, v.point.y, p.elevation} : v.point);
+        }
+        if (p.closed && !points.empty()) {
+            points.push_back(points.front());
+        }
+        break;
+    }
+    case EntityKind::MLine: points = entity.data<MLineData>().vertices; break;
+    case EntityKind::Spline: {
+        const auto& s = entity.data<SplineData>();
+        points = s.fitPoints.empty() ? s.controlPoints : s.fitPoints;
+        break;
+    }
+    case EntityKind::Solid: {
+        const auto& c = entity.data<SolidData>().corners;
+        points = {c[0], c[1], c[3], c[2], c[0]};
+        break;
+    }
+    default: return std::nullopt;
+    }
+    return points;
+}
+
+bool setElementVertices(Entity& entity, const std::vector<Point3>& vertices)
+{
+    switch (entity.kind()) {
+    case EntityKind::Line:
+    case EntityKind::Point: {
+        if (vertices.size() < 2) {
+            return false;
+        }
+        if (vertices.size() > 2) {
+            Entity string = lineStringEntity(vertices);
+            string.handle = entity.handle;
+            string.layer = entity.layer;
+            string.color = entity.color;
+            string.lineweight = entity.lineweight;
+            string.linetype = entity.linetype;
+            string.linetypeScale = entity.linetypeScale;
+            string.xdata = entity.xdata;
+            entity = string;
+        } else if (entity.kind() == EntityKind::Line) {
+            entity.data<LineData>() = {vertices[0], vertices[1]};
+        } else {
+            entity.data<PointData>().position = vertices[0];
+        }
+        return true;
+    }
+    case EntityKind::LwPolyline:
+    case EntityKind::Polyline2d:
+    case EntityKind::Polyline3d: {
+        auto& p = entity.data<PolylineData>();
+        std::vector<Point3> points = vertices;
+        if (p.closed && points.size() > 1 && samePoint(points.front(), points.back())) {
+            points.pop_back();
+        }
+        if (points.size() < 2) {
+            return false;
+        }
+        std::vector<PolylineVertex> kept = p.vertices;
+        p.vertices.clear();
+        for (size_t i = 0; i < points.size(); ++i) {
+            PolylineVertex v = i < kept.size() ? kept[i] : PolylineVertex{};
+            v.point = points[i];
+            if (i >= kept.size()) {
+                v.handle = 0;
+            }
+            p.vertices.push_back(v);
+        }
+        if (entity.kind() != EntityKind::Polyline3d) {
+            p.elevation = points.front().z;
+        }
+        return true;
+    }
+    case EntityKind::MLine:
+        if (vertices.size() < 2) {
+            return false;
+        }
+        entity.data<MLineData>().vertices = vertices;
+        return true;
+    case EntityKind::Spline: {
+        auto& s = entity.data<SplineData>();
+        (s.fitPoints.empty() ? s.controlPoints : s.fitPoints) = vertices;
+        return vertices.size() >= 2;
+    }
+    default: return false;
+    }
+}
+
+Entity lineStringEntity(const std::vector<Point3>& points, bool closeOnFirstPoint)
+{
+    bool flat = true;
+    for (const Point3& p : points) {
+        flat = flat && std::abs(p.z - points.front().z) < 1e-12;
+    }
+    const bool closed =
+        closeOnFirstPoint && points.size() > 3 && samePoint(points.front(), points.back());
+    std::vector<Point3> own = points;
+    if (closed) {
+        own.pop_back();
+    }
+    Entity e =
+        Entity::polyline(flat ? EntityKind::LwPolyline : EntityKind::Polyline3d, own, closed);
+    if (flat && !own.empty()) {
+        e.data<PolylineData>().elevation = own.front().z;
+    }
+    return e;
+}
+
+Entity shapeEntity(std::vector<Point3> points)
+{
+    if (points.size() > 1 && !samePoint(points.front(), points.back())) {
+        points.push_back(points.front());
+    }
+    Entity e = lineStringEntity(points);
+    if (isPolylineKind(e.kind())) {
+        e.data<PolylineData>().closed = true;
+    }
+    return e;
+}
+
+std::optional<Point3> elementOrigin(const Entity& entity)
+{
+    switch (entity.kind()) {
+    case EntityKind::Line: return entity.data<LineData>().start;
+    case EntityKind::Point: return entity.data<PointData>().position;
+    case EntityKind::Circle: return entity.data<CircleData>().centre;
+    case EntityKind::Arc: return entity.data<ArcData>().centre;
+    case EntityKind::Ellipse: return entity.data<EllipseData>().centre;
+    case EntityKind::Text:
+    case EntityKind::Attribute:
+    case EntityKind::AttributeDefinition: return entity.textData()->anchor();
+    case EntityKind::MText: return entity.data<MTextData>().position;
+    case EntityKind::Insert: return entity.data<InsertData>().position;
+    default: {
+        const auto vertices = elementVertices(entity);
+        if (vertices && !vertices->empty()) {
+            return vertices->front();
+        }
+        return std::nullopt;
+    }
+    }
+}
+
+void moveElementOrigin(Entity& entity, Point3 origin)
+{
+    if (const auto from = elementOrigin(entity)) {
+        transformEntity(entity, Transform::translation(origin - *from));
+    }
+}
+
+std::vector<double> rotationMatrixAboutZ(double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return {c, -s, 0.0, s, c, 0.0, 0.0, 0.0, 1.0};
+}
+
+double angleOfRotationMatrix(const std::vector<double>& matrix)
+{
+    if (matrix.size() < 4) {
+        return 0.0;
+    }
+    return std::atan2(matrix[3], matrix[0]);
+}
+
+std::optional<QString> elementText(const Entity& entity)
+{
+    if (const TextData* t = entity.textData()) {
+        return t->text;
+    }
+    if (entity.kind() == EntityKind::MText) {
+        return entity.data<MTextData>().lines().join(QLatin1Char('\n'));
+    }
+    return std::nullopt;
+}
+
+bool setElementText(Entity& entity, const QString& text)
+{
+    if (TextData* t = entity.textData()) {
+        t->text = text;
+        return true;
+    }
+    if (entity.kind() == EntityKind::MText) {
+        QString joined = text;
+        joined.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        joined.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        joined.replace(QLatin1Char('\n'), QLatin1String("\\P"));
+        entity.data<MTextData>().text = joined;
+        return true;
+    }
+    return false;
+}
+
+} // namespace cadhost::ustn

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "cadhost/drawing/entity.h"
+
+#include <optional>
+#include <vector>
+
+namespace cadhost {
+class Drawing;
+}
+
+namespace cadhost::ustn {
+
+// Element type numbers of this object model.
+namespace ElementType {
+constexpr int CellHeader = 2;
+constexpr int Line = 3;
+constexpr int LineString = 4;
+constexpr int Shape = 6;
+constexpr int TextNode = 7;
+constexpr int Curve = 11;
+constexpr int ComplexChain = 12;
+constexpr int ComplexShape = 14;
+constexpr int Ellipse = 15;
+constexpr int Arc = 16;
+constexpr int Text = 17;
+constexpr int BsplineCurve = 27;
+constexpr int SharedCell = 35;
+constexpr int Multiline = 36;
+constexpr int Tag = 37;
+} // namespace ElementType
+
+// Block references are shared cells unless their block was made a cell definition: cells
+// placed from a library, or built from elements, are marked on the block record.
+void markCellDefinition(Drawing& drawing, const QString& blockName);
+bool isCellDefinition(const Drawing& drawing, const QString& blockName);
+
+int elementType(const Entity& entity, const Drawing& drawing);
+
+// The vertex list of linear elements (lines, points, line strings, shapes, curves,
+// multilines): a shape repeats its first vertex at the end, a point is a line of two equal
+// vertices. Nothing for elements without one.
+std::optional<std::vector<Point3>> elementVertices(const Entity& entity);
+// Replaces the vertex list; a line given more than two vertices becomes a line string.
+// False when the element has no vertex list or the list is too short.
+bool setElementVertices(Entity& entity, const std::vector<Point3>& vertices);
+
+// A line string through the points: a 2-D polyline when they lie at one height. A list that
+// ends on its first point is closed (a shape) unless told otherwise.
+Entity lineStringEntity(const std::vector<Point3>& points, bool closeOnFirstPoint = true);
+Entity shapeEntity(std::vector<Point3> points);
+
+// The point the element is placed by: a text's justification point, a cell's origin, an
+// arc's or ellipse's centre, a line's start.
+std::optional<Point3> elementOrigin(const Entity& entity);
+void moveElementOrigin(Entity& entity, Point3 origin);
+
+// The rotation of texts, text nodes and cells as a 3 x 3 row-major matrix about z.
+std::vector<double> rotationMatrixAboutZ(double angle);
+double angleOfRotationMatrix(const std::vector<double>& matrix);
+
+// The text of texts, text nodes (lines joined by line feeds) and tags.
+std::optional<QString> elementText(const Entity& entity);
+bool setElementText(Entity& entity, const QString& text);
+
+} // namespace cadhost::ustn

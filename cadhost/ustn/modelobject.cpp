@@ -1,0 +1,522 @@
+#include "cadhost/ustn/modelobject.h"
+
+#include "cadhost/drawing/entitygeometry.h"
+#include "cadhost/ustn/designfileobject.h"
+#include "cadhost/ustn/elementobject.h"
+#include "cadhost/ustn/elementtypes.h"
+#include "cadhost/ustn/objectvalues.h"
+#include "cadhost/ustn/ustnhost.h"
+#include "cadhost/ustn/xdataobject.h"
+
+#include <QFileInfo>
+
+namespace cadhost::ustn {
+
+using platform::AutoArgs;
+using platform::AutoArray;
+using platform::AutoValue;
+
+namespace {
+
+const QString modelSpaceName = QStringLiteral("*Model_Space");
+
+// "Attachments" (1-based): the references of the active model, by number or logical name.
+class AttachmentsObject : public platform::AutoCollection
+{
+public:
+    AttachmentsObject(UstnHost& host, std::shared_ptr<DesignModel> model)
+        : AutoCollection(QStringLiteral("Attachments"), 1)
+        , m_host(&host)
+        , m_model(model)
+    {
+    }
+    int count() const override { return static_cast<int>(model().attachments.size()); }
+
+protected:
+    AutoValue itemAt(int index) const override
+    {
+        return AutoValue(std::make_shared<ModelReferenceObject>(
+            liveHost(m_host), model().attachments[static_cast<size_t>(index)]));
+    }
+    AutoValue itemNamed(const QString& name) const override
+    {
+        for (const auto& attachment : model().attachments) {
+            if (attachment->logicalName.compare(name, Qt::CaseInsensitive) == 0) {
+                return AutoValue(
+                    std::make_shared<ModelReferenceObject>(liveHost(m_host), attachment));
+            }
+        }
+        return AutoValue();
+    }
+
+private:
+    DesignModel& model() const
+    {
+        liveHost(m_host);
+        const auto m = m_model.lock();
+        if (!m) {
+            raiseFailed(QStringLiteral("Plik projektu został zamknięty"));
+        }
+        return *m;
+    }
+
+    QPointer<UstnHost> m_host;
+    std::weak_ptr<DesignModel> m_model;
+};
+
+// "ElementCache": the graphical elements of a model in file order (file position = index).
+class ElementCacheObject : public platform::AutoObject
+{
+public:
+    ElementCacheObject(UstnHost& host, std::shared_ptr<DesignModel> model)
+        : AutoObject(QStringLiteral("ElementCache"))
+        , m_host(&host)
+        , m_model(model)
+    {
+        addProperty(QStringLiteral("Count"),
+                    [this] { return AutoValue(drawing().modelSpace().count()); });
+        addMethod(QStringLiteral("GetLastValidElement"), [this](AutoArgs&) {
+            const Entity* last = drawing().newest();
+            if (!last) {
+                raiseFailed(QStringLiteral("Model nie ma elementów"));
+            }
+            return elementAt(drawing().modelSpace().count() - 1);
+        });
+        addMethod(QStringLiteral("GetElement"),
+                  [this](AutoArgs& a) { return elementAt(argument(a, 0).toInt()); });
+        addMethod(QStringLiteral("IndexOfFilePosition"), [this](AutoArgs& a) {
+            const qint64 position = argument(a, 0).toInt64();
+            if (position < 0 || position >= drawing().modelSpace().count()) {
+                raiseFailed(QStringLiteral("Nie ma elementu w pozycji %1").arg(position));
+            }
+            return AutoValue(static_cast<int>(position));
+        });
+        addMethod(QStringLiteral("Scan"), [this](AutoArgs& a) {
+            const AutoValue criteria = optionalArgument(a, 0, AutoValue());
+            const auto* c =
+                criteria.isObject() ? criteria.toObjectOf<ScanCriteriaObject>().get() : nullptr;
+            return AutoValue(std::make_shared<ElementEnumeratorObject>(
+                scanModel(liveHost(m_host), m_model.lock(), c)));
+        });
+    }
+
+private:
+    Drawing& drawing() const
+    {
+        liveHost(m_host);
+        const auto m = m_model.lock();
+        if (!m || !m->drawing()) {
+            raiseFailed(QStringLiteral("Plik projektu został zamknięty"));
+        }
+        return *m->drawing();
+    }
+    AutoValue elementAt(int index) const
+    {
+        const Block& space = drawing().modelSpace();
+        if (index < 0 || index >= space.count()) {
+            raiseBadArgument(QStringLiteral("Nie ma elementu o indeksie %1").arg(index));
+        }
+        return AutoValue(
+            ElementObject::inModel(liveHost(m_host), m_model.lock(), space.at(index).handle));
+    }
+
+    QPointer<UstnHost> m_host;
+    std::weak_ptr<DesignModel> m_model;
+};
+
+} // namespace
+
+AutoArray scanModel(UstnHost& host, const std::shared_ptr<DesignModel>& model,
+                    const ScanCriteriaObject* criteria)
+{
+    AutoArray found;
+    const Drawing& d = *model->drawing();
+    const Block& space = d.modelSpace();
+    auto consider = [&](const Entity& e) {
+        if (!criteria || criteria->accepts(elementType(e, d), entityBounds(e, &d))) {
+            found.push_back(AutoValue(ElementObject::inModel(host, model, e.handle)));
+        }
+    };
+    for (int i = 0; i < space.count(); ++i) {
+        const Entity& e = space.at(i);
+        consider(e);
+        if (e.kind() == EntityKind::Insert) {
+            for (const Entity& tag : e.data<InsertData>().attributes) {
+                consider(tag);
+            }
+        }
+    }
+    return found;
+}
+
+ModelReferenceObject::ModelReferenceObject(UstnHost& host, std::shared_ptr<DesignModel> model)
+    : AutoObject(QStringLiteral("ModelReference"))
+    , m_host(&host)
+    , m_model(model)
+{
+    addModelMembers();
+    addElementMembers();
+    addSelectionMembers();
+}
+
+std::shared_ptr<DesignModel> ModelReferenceObject::model() const
+{
+    liveHost(m_host);
+    auto m = m_model.lock();
+    if (!m || !m->drawing()) {
+        raiseFailed(QStringLiteral("Plik projektu został zamknięty"));
+    }
+    return m;
+}
+
+Drawing& ModelReferenceObject::drawing() const
+{
+    return *model()->drawing();
+}
+
+AutoValue ModelReferenceObject::element(Handle handle) const
+{
+    return AutoValue(ElementObject::inModel(liveHost(m_host), model(), handle));
+}
+
+void ModelReferenceObject::addModelMembers()
+{
+    addProperty(QStringLiteral("Name"), [this] {
+        const auto m = model();
+        return AutoValue(m->isAttachment() ? QFileInfo(m->attachedFileName).completeBaseName()
+                                           : QStringLiteral("Default"));
+    });
+    addProperty(QStringLiteral("DesignFile"), [this] {
+        return AutoValue(std::make_shared<DesignFileObject>(liveHost(m_host), model()));
+    });
+    addProperty(QStringLiteral("IsAttachment"),
+                [this] { return AutoValue(model()->isAttachment()); });
+    addProperty(QStringLiteral("IsActive"),
+                [this] { return AutoValue(model() == liveHost(m_host).activeModel()); });
+    addProperty(QStringLiteral("AttachName"), [this] { return AutoValue(model()->logicalName); });
+    addProperty(QStringLiteral("MdlModelRefP"),
+                [this] { return AutoValue(qint64(model()->refValue())); });
+    addProperty(QStringLiteral("UORsPerMasterUnit"),
+                [this] { return AutoValue(liveHost(m_host).identity().uorsPerMasterUnit); });
+    addProperty(QStringLiteral("GlobalOrigin"), [] { return AutoValue::point(0, 0, 0); });
+    addMethod(QStringLiteral("Range"), [this](AutoArgs&) {
+        return AutoValue(std::make_shared<RangeObject>(drawing().extents()));
+    });
+    addProperty(QStringLiteral("Attachments"), [this] {
+        return AutoValue(std::make_shared<AttachmentsObject>(liveHost(m_host), model()));
+    });
+    addMethod(QStringLiteral("AddAttachment"), [this](AutoArgs& a) {
+        UstnHost& host = liveHost(m_host);
+        if (model() != host.activeModel()) {
+            raiseFailed(QStringLiteral("Odnośniki dołącza się tylko do aktywnego modelu"));
+        }
+        QString message;
+        const auto attached = host.attachReference(
+            argument(a, 0).toText(), optionalArgument(a, 1, QString()).toText(), &message);
+        if (!attached) {
+            raiseFailed(message);
+        }
+        return AutoValue(std::make_shared<ModelReferenceObject>(host, attached));
+    });
+    // Data of the model as a whole: the extended data of the drawing's model space.
+    auto modelXData = [this](const QString& application) -> const XData* {
+        for (const XData& x : drawing().modelSpace().xdata) {
+            if (x.application.compare(application, Qt::CaseInsensitive) == 0) {
+                return &x;
+            }
+        }
+        return nullptr;
+    };
+    addMethod(QStringLiteral("GetXData"), [modelXData](AutoArgs& a) {
+        const XData* x = modelXData(argument(a, 0).toText());
+        return xdataValue(x ? x->items : GroupList{});
+    });
+    addMethod(QStringLiteral("HasXData"), [modelXData](AutoArgs& a) {
+        return AutoValue(modelXData(argument(a, 0).toText()) != nullptr);
+    });
+    addMethod(QStringLiteral("SetXData"), [this](AutoArgs& a) {
+        const QString application = argument(a, 0).toText().trimmed();
+        if (application.isEmpty()) {
+            raiseBadArgument(QStringLiteral("Brak nazwy aplikacji danych rozszerzonych"));
+        }
+        const GroupList items = xdataFromValue(argument(a, 1));
+        drawing().registerApplication(application);
+        drawing().modifyBlock(modelSpaceName, [&](Block& block) {
+            for (XData& x : block.xdata) {
+                if (x.application.compare(application, Qt::CaseInsensitive) == 0) {
+                    x.items = items;
+                    return;
+                }
+            }
+            block.xdata.push_back({application, items});
+        });
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("RemoveXData"), [this, modelXData](AutoArgs& a) {
+        const QString application = argument(a, 0).toText();
+        if (!modelXData(application)) {
+            raiseFailed(QStringLiteral("Model nie ma danych aplikacji %1").arg(application));
+        }
+        drawing().modifyBlock(modelSpaceName, [&](Block& block) {
+            std::erase_if(block.xdata, [&](const XData& x) {
+                return x.application.compare(application, Qt::CaseInsensitive) == 0;
+            });
+        });
+        return AutoValue();
+    });
+}
+
+void ModelReferenceObject::addElementMembers()
+{
+    auto writable = [this]() -> Drawing& {
+        if (model()->isAttachment()) {
+            raiseFailed(QStringLiteral("Odnośnik jest tylko do odczytu"));
+        }
+        return drawing();
+    };
+    addMethod(QStringLiteral("GetElementByID"), [this](AutoArgs& a) {
+        const qint64 id = argument(a, 0).toInt64();
+        if (id <= 0) {
+            raiseFailed(QStringLiteral("Nie ma elementu o ID %1").arg(id));
+        }
+        auto found = ElementObject::inModel(liveHost(m_host), model(), Handle(id));
+        found->entity(); // raises for an ID that names no element of the model
+        return AutoValue(found);
+    });
+    addMethod(QStringLiteral("AddElement"), [this, writable](AutoArgs& a) {
+        const auto element = elementArgument(argument(a, 0));
+        if (element->isInModel()) {
+            raiseFailed(QStringLiteral("Element jest już w modelu"));
+        }
+        Drawing& target = writable();
+        const Entity entity = element->entity();
+        if (const auto context = element->model();
+            context && context->drawing() && context->drawing() != &target) {
+            copyEntityResources(*context->drawing(), target, entity);
+        }
+        const Handle handle = target.add(entity);
+        if (!handle) {
+            raiseFailed(QStringLiteral("Nie można dodać elementu (brak definicji komórki)"));
+        }
+        element->putIntoModel(model(), handle);
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("ReplaceElement"), [this, writable](AutoArgs& a) {
+        const auto old = elementArgument(argument(a, 0));
+        const auto replacement = elementArgument(argument(a, 1));
+        Drawing& target = writable();
+        if (!old->isInModel() || old->model() != model() || old->isTag()) {
+            raiseFailed(QStringLiteral("Zastępowany element nie należy do tego modelu"));
+        }
+        old->entity();
+        const Entity entity = replacement->entity();
+        if (const auto context = replacement->model();
+            context && context->drawing() && context->drawing() != &target) {
+            copyEntityResources(*context->drawing(), target, entity);
+        }
+        target.modify(old->handle(), [&](Entity& e) {
+            const Handle own = e.handle;
+            e = entity;
+            e.handle = own;
+        });
+        if (!replacement->isInModel()) {
+            replacement->putIntoModel(model(), old->handle());
+        }
+        return AutoValue(replacement);
+    });
+    addMethod(QStringLiteral("RemoveElement"), [this, writable](AutoArgs& a) {
+        const auto element = elementArgument(argument(a, 0));
+        Drawing& target = writable();
+        if (!element->isInModel() || element->model() != model()) {
+            raiseFailed(QStringLiteral("Element nie należy do tego modelu"));
+        }
+        element->entity();
+        const EntityRef ref = target.locate(element->handle());
+        if (ref.sub >= 0) {
+            const int sub = ref.sub;
+            target.modify(ref.entity->handle, [sub](Entity& owner) {
+                auto& tags = owner.data<InsertData>().attributes;
+                tags.erase(tags.begin() + sub);
+            });
+        } else {
+            target.erase(element->handle());
+        }
+        liveHost(m_host).unselect({model(), element->handle()});
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("CopyElement"), [this, writable](AutoArgs& a) {
+        const auto source = elementArgument(argument(a, 0));
+        Drawing& target = writable();
+        const Entity entity = source->entity();
+        if (const auto context = source->model(); context && context->drawing()) {
+            copyEntityResources(*context->drawing(), target, entity);
+        }
+        const Handle handle = target.add(entity);
+        if (!handle) {
+            raiseFailed(QStringLiteral("Nie można skopiować elementu"));
+        }
+        return element(handle);
+    });
+    addProperty(QStringLiteral("GraphicalElementCache"), [this] {
+        drawing();
+        return AutoValue(std::make_shared<ElementCacheObject>(liveHost(m_host), model()));
+    });
+    addMethod(QStringLiteral("GetLastValidGraphicalElement"), [this](AutoArgs&) {
+        const Entity* last = drawing().newest();
+        if (!last) {
+            raiseFailed(QStringLiteral("Model nie ma elementów"));
+        }
+        return element(last->handle);
+    });
+    addMethod(QStringLiteral("Scan"), [this](AutoArgs& a) {
+        const AutoValue criteria = optionalArgument(a, 0, AutoValue());
+        const auto* c =
+            criteria.isObject() ? criteria.toObjectOf<ScanCriteriaObject>().get() : nullptr;
+        return AutoValue(
+            std::make_shared<ElementEnumeratorObject>(scanModel(liveHost(m_host), model(), c)));
+    });
+}
+
+void ModelReferenceObject::addSelectionMembers()
+{
+    auto selectedHere = [this] {
+        std::vector<UstnHost::ElementRef> here;
+        for (const auto& ref : liveHost(m_host).selection()) {
+            if (ref.model == model()) {
+                here.push_back(ref);
+            }
+        }
+        return here;
+    };
+    addMethod(QStringLiteral("GetSelectedElements"), [this, selectedHere](AutoArgs&) {
+        AutoArray elements;
+        for (const auto& ref : selectedHere()) {
+            elements.push_back(element(ref.handle));
+        }
+        return AutoValue(std::make_shared<ElementEnumeratorObject>(std::move(elements)));
+    });
+    addProperty(QStringLiteral("AnyElementsSelected"),
+                [selectedHere] { return AutoValue(!selectedHere().empty()); });
+    addMethod(QStringLiteral("SelectElement"), [this](AutoArgs& a) {
+        const auto e = elementArgument(argument(a, 0));
+        if (!e->isInModel() || e->model() != model()) {
+            raiseFailed(QStringLiteral("Element nie należy do tego modelu"));
+        }
+        e->entity();
+        liveHost(m_host).select({model(), e->handle()});
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("UnselectElement"), [this](AutoArgs& a) {
+        const auto e = elementArgument(argument(a, 0));
+        liveHost(m_host).unselect({model(), e->handle()});
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("UnselectAllElements"), [this, selectedHere](AutoArgs&) {
+        for (const auto& ref : selectedHere()) {
+            liveHost(m_host).unselect(ref);
+        }
+        return AutoValue();
+    });
+}
+
+ScanCriteriaObject::ScanCriteriaObject()
+    : AutoObject(QStringLiteral("ElementScanCriteria"))
+{
+    addMethod(QStringLiteral("Reset"), [this](AutoArgs&) {
+        m_types.clear();
+        m_allTypes = true;
+        m_range.reset();
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("ExcludeAllTypes"), [this](AutoArgs&) {
+        m_types.clear();
+        m_allTypes = false;
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("IncludeAllTypes"), [this](AutoArgs&) {
+        m_types.clear();
+        m_allTypes = true;
+        return AutoValue();
+    });
+    // With all types in, m_types holds the excluded ones; otherwise the included ones.
+    addMethod(QStringLiteral("IncludeType"), [this](AutoArgs& a) {
+        const int type = argument(a, 0).toInt();
+        if (m_allTypes) {
+            m_types.remove(type);
+        } else {
+            m_types.insert(type);
+        }
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("ExcludeType"), [this](AutoArgs& a) {
+        const int type = argument(a, 0).toInt();
+        if (m_allTypes) {
+            m_types.insert(type);
+        } else {
+            m_types.remove(type);
+        }
+        return AutoValue();
+    });
+    // Every element here is graphical.
+    addMethod(QStringLiteral("ExcludeNonGraphical"), [](AutoArgs&) { return AutoValue(); });
+    addMethod(QStringLiteral("IncludeOnlyOverlappingRange"), [this](AutoArgs& a) {
+        BoundingBox box;
+        box.add(pointFromValue(argument(a, 0)));
+        box.add(pointFromValue(argument(a, 1)));
+        m_range = box;
+        return AutoValue();
+    });
+}
+
+bool ScanCriteriaObject::accepts(int type, const BoundingBox& range) const
+{
+    const bool typeOk = m_allTypes ? !m_types.contains(type) : m_types.contains(type);
+    if (!typeOk) {
+        return false;
+    }
+    if (!m_range) {
+        return true;
+    }
+    return !range.isEmpty() && m_range->intersects2d(range) && range.min().z <= m_range->max().z &&
+           range.max().z >= m_range->min().z;
+}
+
+CopyContextObject::CopyContextObject()
+    : AutoObject(QStringLiteral("CopyContext"))
+{
+}
+
+ElementEnumeratorObject::ElementEnumeratorObject(AutoArray elements)
+    : AutoObject(QStringLiteral("ElementEnumerator"))
+    , m_elements(std::move(elements))
+{
+    addMethod(QStringLiteral("MoveNext"), [this](AutoArgs&) {
+        if (m_position < static_cast<int>(m_elements.size())) {
+            ++m_position;
+        }
+        return AutoValue(m_position < static_cast<int>(m_elements.size()));
+    });
+    addProperty(QStringLiteral("Current"), [this] {
+        if (m_position < 0 || m_position >= static_cast<int>(m_elements.size())) {
+            raiseFailed(QStringLiteral("Wyliczanie nie stoi na elemencie"));
+        }
+        return m_elements[static_cast<size_t>(m_position)];
+    });
+    addMethod(QStringLiteral("Reset"), [this](AutoArgs&) {
+        m_position = -1;
+        return AutoValue();
+    });
+    addMethod(QStringLiteral("BuildArrayFromContents"),
+              [this](AutoArgs&) { return AutoValue(m_elements); });
+}
+
+RangeObject::RangeObject(const BoundingBox& box)
+    : AutoObject(QStringLiteral("Range3d"))
+{
+    const Point3 low = box.isEmpty() ? Point3{} : box.min();
+    const Point3 high = box.isEmpty() ? Point3{} : box.max();
+    addProperty(QStringLiteral("Low"), [low] { return pointValue(low); });
+    addProperty(QStringLiteral("High"), [high] { return pointValue(high); });
+}
+
+} // namespace cadhost::ustn

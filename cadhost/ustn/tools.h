@@ -1,0 +1,97 @@
+#pragma once
+
+#include "cadhost/drawing/entity.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace cadhost::ustn {
+
+class UstnHost;
+
+// A command of the CAD that takes data points and resets: the element selection (the
+// default command), the placement tools, the view and fence commands. Input reaches it
+// from key-ins ("xy=", "reset"), from the input queue of the object model and from the
+// person; it keeps its state between those calls, as the CAD's commands do.
+class Tool
+{
+public:
+    explicit Tool(UstnHost& host)
+        : m_host(host)
+    {
+    }
+    virtual ~Tool() = default;
+    Tool(const Tool&) = delete;
+    Tool& operator=(const Tool&) = delete;
+
+    virtual QString name() const = 0;   // the command text shown while it runs
+    virtual QString prompt() const = 0; // what it asks for next
+    virtual void dataPoint(Point3 point) = 0;
+    // Back to the first step: an element under way is finished when it can be, else dropped.
+    // False when the tool was at its first step already.
+    virtual bool reset() = 0;
+    // The text of text placements ("T," and the text editor).
+    virtual void text(const QString& text) { static_cast<void>(text); }
+    virtual bool isDefault() const { return false; }
+    // View and modify commands end at a reset with nothing under way; placements go on.
+    virtual bool endsOnIdleReset() const { return false; }
+    // The last point given, for relative input and the rubber band.
+    virtual std::optional<Point3> lastPoint() const { return std::nullopt; }
+    // A command that has done its work asks for the default command (checked after each call).
+    bool isFinished() const { return m_finished; }
+
+protected:
+    UstnHost& host() const { return m_host; }
+    void finish() { m_finished = true; }
+
+private:
+    UstnHost& m_host;
+    bool m_finished = false;
+};
+
+// A tool's new element with the active settings, added to the active model.
+Handle addActiveElement(UstnHost& host, Entity entity);
+
+// Tools that collect data points.
+class PointsTool : public Tool
+{
+public:
+    using Tool::Tool;
+    std::optional<Point3> lastPoint() const override
+    {
+        return m_points.empty() ? std::nullopt : std::optional(m_points.back());
+    }
+    bool reset() override
+    {
+        const bool going = !m_points.empty();
+        m_points.clear();
+        return going;
+    }
+
+protected:
+    std::vector<Point3> m_points;
+};
+
+enum class TextPlacement { Free, Below, Above, On };
+
+std::unique_ptr<Tool> makeSelectionTool(UstnHost& host);
+std::unique_ptr<Tool> makePlaceLineTool(UstnHost& host);
+std::unique_ptr<Tool> makePlacePointTool(UstnHost& host);
+std::unique_ptr<Tool> makePlaceSmartlineTool(UstnHost& host);
+std::unique_ptr<Tool> makePlaceShapeTool(UstnHost& host);
+std::unique_ptr<Tool> makePlaceCurveTool(UstnHost& host);
+std::unique_ptr<Tool> makePlaceCircleTool(UstnHost& host);
+std::unique_ptr<Tool> makePlaceEllipseTool(UstnHost& host);
+std::unique_ptr<Tool> makePlaceArcTool(UstnHost& host);
+std::unique_ptr<Tool> makePlaceBlockTool(UstnHost& host, bool rotated);
+std::unique_ptr<Tool> makePlaceFenceTool(UstnHost& host);
+std::unique_ptr<Tool> makeWindowAreaTool(UstnHost& host);
+std::unique_ptr<Tool> makePlaceCellTool(UstnHost& host);
+// Dialog text placements ask the person for the text (the text editor holds the default).
+std::unique_ptr<Tool> makePlaceTextTool(UstnHost& host, TextPlacement placement, bool dialog);
+std::unique_ptr<Tool> makeRotateTool(UstnHost& host);
+
+} // namespace cadhost::ustn

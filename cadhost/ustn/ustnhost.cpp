@@ -1,0 +1,101 @@
+#include "cadhost/ustn/ustnhost.h"
+
+#include "cadhost/ustn/applicationobject.h"
+#include "cadhost/window/drawingwindow.h"
+
+#include "platform/activeobjects.h"
+#include "platform/codepage.h"
+#include "platform/dde.h"
+
+#include <QFileInfo>
+
+namespace cadhost::ustn {
+
+namespace {
+const QString progId = QStringLiteral("MicroStationDGN.Application");
+const QString windowClass = QStringLiteral("MstnTop");
+} // namespace
+
+UstnIdentity UstnIdentity::connect(const QString& version)
+{
+    return {version, QStringLiteral("MicroStation CONNECT"),
+            QStringLiteral("/opt/microstation/ustation"), 1000.0};
+}
+
+UstnIdentity UstnIdentity::v8(const QString& version)
+{
+    return {version, QStringLiteral("MicroStation V8"),
+            QStringLiteral("/opt/microstation/ustation"), 1000.0};
+}
+
+UstnHost::UstnHost(UstnIdentity identity, QObject* parent)
+    : QObject(parent)
+    , m_identity(std::move(identity))
+    , m_window(std::make_unique<DrawingWindow>())
+{
+    m_input = m_window.get();
+    m_tool = makeSelectionTool(*this);
+    m_configuration.insert(QStringLiteral("MS_CELL"), QString());
+    m_configuration.insert(QStringLiteral("MS_SYMBRSRC"), QString());
+    connect(&m_documents, &Documents::activeChanged, this,
+            [this](Drawing* drawing) { setActiveModel(drawing); });
+    m_application = std::make_shared<ApplicationObject>(*this);
+    newDesignFile();
+    registerSeam();
+}
+
+UstnHost::~UstnHost()
+{
+    m_registrations.clear();
+    // Changes are in the file as soon as they are made in this CAD: keep them.
+    closeDesignFile();
+    m_window.reset();
+}
+
+void UstnHost::registerSeam()
+{
+    auto& objects = platform::ActiveObjects::instance();
+    m_registrations.push_back(objects.registerActiveObject(progId, m_application));
+    m_registrations.push_back(
+        objects.registerClass(progId, [app = std::weak_ptr(m_application)] { return app.lock(); }));
+    for (const char* helper :
+         {"MicroStationDGN.ElementScanCriteria", "MicroStationDGN.CopyContext"}) {
+        const QString name = QString::fromLatin1(helper);
+        m_registrations.push_back(
+            objects.registerClass(name, [name] { return createHelperObject(name); }));
+    }
+    m_registrations.push_back(platform::DdeServers::instance().registerServer(
+        QStringLiteral("Ustn"), QStringLiteral("keyin"), [this](const QByteArray& text, bool) {
+            keyin(platform::fromCp1250(text));
+            return true;
+        }));
+    m_window->publish(windowClass, windowTitle());
+}
+
+void UstnHost::setUserInput(UserInput* input)
+{
+    m_input = input ? input : m_window.get();
+}
+
+QString UstnHost::windowTitle() const
+{
+    const Drawing* d = activeDrawing();
+    if (!d) {
+        return m_identity.caption;
+    }
+    const QString file = d->fullName().isEmpty() ? d->name() : QFileInfo(d->fullName()).fileName();
+    return m_identity.caption + QStringLiteral(" - ") + file;
+}
+
+void UstnHost::updateWindowTitle()
+{
+    if (!m_window) {
+        return; // going away
+    }
+    m_window->setDrawing(activeDrawing());
+    if (!m_registrations.empty()) {
+        m_window->publish(windowClass, windowTitle());
+    }
+}
+
+} // namespace cadhost::ustn

@@ -1,0 +1,242 @@
+#pragma once
+
+#include "cadhost/documents.h"
+#include "cadhost/ustn/activesettings.h"
+#include "cadhost/ustn/celllibrary.h"
+#include "cadhost/ustn/designmodel.h"
+#include "cadhost/ustn/tools.h"
+
+#include "platform/autovalue.h"
+#include "platform/registration.h"
+#include "platform/windowlist.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace cadhost {
+class DrawingWindow;
+class UserInput;
+} // namespace cadhost
+
+namespace cadhost::ustn {
+
+class ApplicationObject;
+
+// Input types of the input queue (GetInput's filter and a message's InputType).
+enum class InputType { Command = 1, Reset = 2, DataPoint = 3, Keyin = 4, Any = 5 };
+
+struct CadInput
+{
+    InputType type = InputType::Reset;
+    Point3 point;
+    int view = 1;
+    QString keyin;
+};
+
+// Who the CAD says it is. Plain data: a test changes the field it needs.
+struct UstnIdentity
+{
+    QString version;
+    QString caption; // the window title begins with it
+    QString fullName;
+    double uorsPerMasterUnit = 1000.0;
+
+    // The CONNECT edition (version 10), which runs no BASIC; and a V8 (below 10), for the
+    // program's macro routes (the macros are kept, not run).
+    static UstnIdentity connect(const QString& version = QStringLiteral("10.00.00.25"));
+    static UstnIdentity v8(const QString& version = QStringLiteral("08.11.09.578"));
+};
+
+// The CAD in its MicroStation CONNECT personality over the shared drawing database: one
+// active design file with its references, the active settings, the commands with their
+// data points and resets, the key-in interpreter, and the automation object model that it
+// registers as "MicroStationDGN.Application", with the classes "MicroStationDGN.
+// ElementScanCriteria" and "MicroStationDGN.CopyContext", the DDE service "Ustn"/"keyin" and
+// its drawing window of class "MstnTop", for as long as the host lives. Everything runs on the
+// caller's thread and is done when the call returns. A placement command left waiting by a
+// call gets the person's input on the next turn of the event loop (serveUser), unless the
+// program drives it through the input queue first, as it does when it waits for the placed
+// element. One untitled design file is open at the start.
+//
+//     UstnHost cad;                         // or UstnHost cad(UstnIdentity::v8())
+//     cad.setUserInput(&scriptedUser);      // tests; the drawing window otherwise
+//     ... ActiveObjects::instance().getActiveObject("MicroStationDGN.Application") ...
+class UstnHost : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UstnHost(UstnIdentity identity = UstnIdentity::connect(), QObject* parent = nullptr);
+    ~UstnHost() override;
+
+    const UstnIdentity& identity() const { return m_identity; }
+    DrawingWindow& window() const { return *m_window; }
+    // Who answers: the drawing window unless another input is given (nullptr puts the window
+    // back).
+    void setUserInput(UserInput* input);
+    UserInput& userInput() const { return *m_input; }
+
+    const std::shared_ptr<ApplicationObject>& application() const { return m_application; }
+    QString windowTitle() const;
+
+    // --- design files (ustnfiles.cpp)
+    Documents& documents() { return m_documents; }
+    bool hasDesignFile() const { return m_documents.active() != nullptr; }
+    Drawing* activeDrawing() const { return m_documents.active(); }
+    // Raises AutomationError (Failed) when no design file is open.
+    Drawing& drawing() const;
+    const std::shared_ptr<DesignModel>& activeModel() const { return m_active; }
+    // A new design file with the standard levels and line styles; written at once when named.
+    Drawing& newDesignFile(const QString& fileName = QString());
+    // Opens a design file (its DXF content) in place of the active one, which is saved first
+    // when it has a name. keepView keeps the view where it was ("xd=").
+    bool openDesignFile(const QString& fileName, bool keepView, QString* message = nullptr);
+    bool saveDesignFile(QString* message = nullptr);
+    void closeDesignFile();
+    // Files opened for the program, beside the active one, until closed.
+    std::shared_ptr<DesignModel> openForProgram(const QString& fileName, QString* message);
+    void closeForProgram(const DesignModel* model);
+    std::shared_ptr<DesignModel> attachReference(const QString& fileName,
+                                                 const QString& logicalName, QString* message);
+    std::shared_ptr<DesignModel> modelOfRefValue(quint64 value) const;
+
+    // --- active settings (ustnsettings.cpp)
+    ActiveSettings& settings() { return m_settings; }
+    QString activeLevel() const;
+    // By name, or by number when no level has that name; false when there is none.
+    bool setActiveLevel(const QString& nameOrNumber);
+    bool createLevel(const QString& name);
+    int levelNumber(const QString& name) const; // 1-based position in the level table
+    int activeColor() const;
+    void setActiveColor(int color);
+    int activeWeight() const;
+    void setActiveWeight(int weight);
+    QString activeLineStyle() const;
+    bool setActiveLineStyle(const QString& nameOrNumber);
+    bool setActiveFont(int font);
+    // A new element's symbology from the active settings (and, for texts, the text settings).
+    void applyActiveSettings(Entity& entity) const;
+    Handle addElement(Entity entity); // into the active model
+
+    // --- key-ins (ustnkeyins.cpp)
+    // One key-in text as it reaches the CAD (";"-chained, "@file" tails): recorded in the
+    // transcript, then run. Unknown key-ins leave a status message.
+    void keyin(const QString& text);
+    struct MacroFile
+    {
+        QString path;
+        QString text; // the file as it was when "MACRO" named it
+    };
+    // "MACRO" files are kept, not run.
+    const std::vector<MacroFile>& macros() const { return m_macros; }
+    // What the text editor of the dialog text placements holds ("TEXTEDITOR PLAYCOMMAND
+    // INSERT_TEXT").
+    QString textEditor() const { return m_textEditor; }
+
+    // --- commands and input (ustninput.cpp)
+    Tool& activeTool() { return *m_tool; }
+    void startTool(std::unique_ptr<Tool> tool);
+    void startDefaultCommand();
+    void dataPoint(Point3 point, int view = 1);
+    void resetInput();
+    void textInput(const QString& text);
+    // The person's next input of an accepted type (data point, reset, key-in); other key-ins
+    // the person types are run on the way. Esc, a closed window or no person give a reset.
+    CadInput getInput(const std::vector<InputType>& accepted);
+    std::optional<CadInput> lastInput() const { return m_lastInput; }
+    void sendLastInput();
+    // The person's turn: while a command other than the selection waits, its prompts go to
+    // the person; a reset with nothing under way, Esc or "null" ends the turn.
+    void serveUser();
+    // For commands that need a text from the person; nothing when cancelled.
+    std::optional<QString> askText(const QString& prompt, const QString& preset);
+    void showCommand(const QString& text);
+    void showPrompt(const QString& text);
+    void showStatus(const QString& text);
+    QString commandText() const { return m_command; }
+    QString promptText() const { return m_prompt; }
+    QString statusText() const { return m_status; }
+
+    // --- selection and locate (ustnselection.cpp)
+    struct ElementRef
+    {
+        std::shared_ptr<DesignModel> model;
+        Handle handle = 0;
+        friend bool operator==(const ElementRef& a, const ElementRef& b)
+        {
+            return a.model == b.model && a.handle == b.handle;
+        }
+    };
+    // The element under a data point: the active model first, then the references.
+    std::optional<ElementRef> locate(Point3 point) const;
+    double locateTolerance() const;
+    std::vector<ElementRef> selection() const; // without elements erased meanwhile
+    void select(const ElementRef& element);
+    void unselect(const ElementRef& element);
+    void clearSelection() { m_selection.clear(); }
+
+    // --- C expressions, configuration variables, cell library (ustnvalues.cpp)
+    // Raise AutomationError (BadArgument) for an expression the CAD does not know.
+    platform::AutoValue cExpressionValue(const QString& expression,
+                                         const QString& application) const;
+    void setCExpressionValue(const QString& expression, const platform::AutoValue& value,
+                             const QString& application);
+    std::optional<QString> configurationVariable(const QString& name, bool expand) const;
+    void setConfigurationVariable(const QString& name, const QString& value);
+    CellLibrary& cellLibrary() { return m_cells; }
+    bool attachCellLibrary(const QString& fileName, QString* message = nullptr);
+    // Removes the shared cell definitions no element uses.
+    int deleteUnusedSharedCells();
+
+signals:
+    void activeModelChanged();
+
+private:
+    void runKeyins(const QString& text, int depth);
+    bool runOneKeyin(const QString& keyin, int depth);
+    void setActiveModel(Drawing* drawing);
+    void prepareDesignFile(Drawing& drawing);
+    void restoreReferences();
+    void storeReferences();
+    void updateWindowTitle();
+    void registerSeam();
+    void scheduleUserTurn();
+    void afterToolCall();
+    bool askPerson(const QString& prompt, std::optional<Point3> base, CadInput& input);
+    static QString cExpressionKey(const QString& expression, const QString& application);
+
+    UstnIdentity m_identity;
+    Documents m_documents;
+    std::shared_ptr<DesignModel> m_active;
+    std::vector<std::shared_ptr<DesignModel>> m_programModels;
+    quint64 m_nextRefValue = 0x7100;
+    ActiveSettings m_settings;
+    std::unique_ptr<Tool> m_tool;
+    std::optional<CadInput> m_lastInput;
+    QString m_command;
+    QString m_prompt;
+    QString m_status;
+    std::vector<ElementRef> m_selection;
+    QHash<QString, platform::AutoValue> m_cExpressions;
+    QHash<QString, QString> m_configuration;
+    CellLibrary m_cells;
+    std::vector<MacroFile> m_macros;
+    QString m_textEditor;
+    std::unique_ptr<DrawingWindow> m_window;
+    UserInput* m_input = nullptr;
+    bool m_asking = false;
+    bool m_turnScheduled = false;
+    std::shared_ptr<ApplicationObject> m_application;
+    std::vector<platform::Registration> m_registrations;
+};
+
+} // namespace cadhost::ustn
+
+namespace cadhost {
+using ustn::UstnHost;
+using ustn::UstnIdentity;
+} // namespace cadhost

@@ -1,0 +1,422 @@
+#include "cadhost/ustn/ustnhost.h"
+
+#include "cadhost/ustn/symbology.h"
+
+#include "platform/automationerror.h"
+#include "platform/codepage.h"
+#include "platform/transcript.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <numbers>
+
+namespace cadhost::ustn {
+
+namespace {
+
+// "@file" tails may name further files; a file naming itself stops here.
+constexpr int maximumFileDepth = 8;
+
+// Key-ins are separated by ";" outside double quotes.
+QStringList splitKeyins(const QString& text)
+{
+    QStringList parts;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        }
+        if ((c == QLatin1Char(';') && !quoted) || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n')) {
+            parts << current;
+            current.clear();
+            quoted = false;
+        } else {
+            current += c;
+        }
+    }
+    parts << current;
+    return parts;
+}
+
+QString unquoted(QString text)
+{
+    text = text.trimmed();
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
+        text = text.mid(1, text.size() - 2);
+    }
+    return text;
+}
+
+std::optional<double> number(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+std::optional<bool> onOff(const QString& word, bool current)
+{
+    const QString w = word.trimmed().toUpper();
+    if (w == QLatin1String("ON")) {
+        return true;
+    }
+    if (w == QLatin1String("OFF")) {
+        return false;
+    }
+    if (w == QLatin1String("TOGGLE") || w.isEmpty()) {
+        return !current;
+    }
+    return std::nullopt;
+}
+
+// A colour or weight: a number in range, or "bylevel" / "bycell".
+std::optional<int> symbologyNumber(const QString& text, int highest)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t == QLatin1String("BYLEVEL")) {
+        return ByLevel;
+    }
+    if (t == QLatin1String("BYCELL")) {
+        return ByCell;
+    }
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok && n >= 0 && n <= highest ? std::optional(n) : std::nullopt;
+}
+
+// The first field of "RF=" and the others: text up to a "," outside double quotes.
+QStringList fields(const QString& text)
+{
+    QStringList out;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (c == QLatin1Char(',') && !quoted) {
+            out << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    out << current.trimmed();
+    return out;
+}
+
+} // namespace
+
+void UstnHost::keyin(const QString& text)
+{
+    platform::Transcript::instance().recordCommand(text);
+    runKeyins(text, 0);
+}
+
+void UstnHost::runKeyins(const QString& text, int depth)
+{
+    for (const QString& part : splitKeyins(text)) {
+        const QString keyin = part.trimmed();
+        if (keyin.isEmpty()) {
+            continue;
+        }
+        if (keyin.startsWith(QLatin1Char('@'))) {
+            const QString fileName = unquoted(keyin.mid(1));
+            QFile file(fileName);
+            if (depth >= maximumFileDepth) {
+                showStatus(
+                    QStringLiteral("Zbyt wiele zagnieżdżonych plików poleceń: %1").arg(fileName));
+            } else if (!file.open(QIODevice::ReadOnly)) {
+                showStatus(QStringLiteral("Nie można odczytać pliku poleceń %1").arg(fileName));
+            } else {
+                const QString content = platform::decodeText(file.readAll());
+                file.close();
+                platform::Transcript::instance().recordCommand(content);
+                runKeyins(content, depth + 1);
+            }
+            continue;
+        }
+        try {
+            if (!runOneKeyin(keyin, depth)) {
+                showStatus(QStringLiteral("Nieznane polecenie: %1").arg(keyin));
+            }
+        } catch (const platform::AutomationError& error) {
+            showStatus(error.message()); // a key-in fails in the CAD, never at its sender
+        }
+    }
+}
+
+// One key-in; false when the CAD does not know it.
+bool UstnHost::runOneKeyin(const QString& keyin, int depth)
+{
+    static_cast<void>(depth);
+    const QString upper = keyin.toUpper();
+    const int equals = keyin.indexOf(QLatin1Char('='));
+    const QString key = equals > 0 ? upper.left(equals).trimmed() : QString();
+    const QString value = equals > 0 ? keyin.mid(equals + 1) : QString();
+    auto words = [&](int count) {
+        return upper.section(QLatin1Char(' '), 0, count - 1, QString::SectionSkipEmpty);
+    };
+    auto rest = [&](int count) {
+        return keyin.section(QLatin1Char(' '), count, -1, QString::SectionSkipEmpty);
+    };
+    auto refuse = [this](const QString& message) {
+        showStatus(message);
+        return true;
+    };
+
+    if (upper.startsWith(QLatin1String("T,"))) {
+        textInput(keyin.mid(2));
+        return true;
+    }
+    if (key == QLatin1String("XY")) {
+        const QStringList p = value.split(QLatin1Char(','));
+        const auto x = p.size() >= 2 ? number(p[0]) : std::nullopt;
+        const auto y = p.size() >= 2 ? number(p[1]) : std::nullopt;
+        const auto z = p.size() == 3 ? number(p[2]) : std::optional(0.0);
+        if (!x || !y || !z || p.size() > 3) {
+            return refuse(QStringLiteral("Nieprawidłowy punkt: %1").arg(keyin));
+        }
+        dataPoint({*x, *y, *z});
+        return true;
+    }
+    if (!hasDesignFile()) {
+        return refuse(QStringLiteral("Nie otwarto żadnego pliku projektu"));
+    }
+    if (key == QLatin1String("LV")) {
+        if (!setActiveLevel(value)) {
+            showStatus(QStringLiteral("Nie ma poziomu %1").arg(unquoted(value)));
+        }
+        return true;
+    }
+    if (words(2) == QLatin1String("LEVEL CREATE")) {
+        if (!createLevel(rest(2))) {
+            showStatus(QStringLiteral("Nie podano nazwy poziomu"));
+        }
+        return true;
+    }
+    if (key == QLatin1String("CO") || key == QLatin1String("WT")) {
+        const bool color = key == QLatin1String("CO");
+        const auto n = symbologyNumber(value, color ? 255 : 31);
+        if (!n) {
+            return refuse(QStringLiteral("Nieprawidłowa wartość: %1").arg(keyin));
+        }
+        color ? setActiveColor(*n) : setActiveWeight(*n);
+        return true;
+    }
+    if (key == QLatin1String("LC")) {
+        if (!setActiveLineStyle(value)) {
+            showStatus(QStringLiteral("Nie ma stylu linii %1").arg(unquoted(value)));
+        }
+        return true;
+    }
+    if (key == QLatin1String("TH") || key == QLatin1String("TW") || key == QLatin1String("LS")) {
+        const auto n = number(value);
+        if (!n || *n < 0 || (*n == 0 && key != QLatin1String("LS"))) {
+            return refuse(QStringLiteral("Nieprawidłowa wartość: %1").arg(keyin));
+        }
+        (key == QLatin1String("TH")   ? m_settings.text.height
+         : key == QLatin1String("TW") ? m_settings.text.width
+                                      : m_settings.text.lineSpacing) = *n;
+        return true;
+    }
+    if (key == QLatin1String("FT")) {
+        bool ok = false;
+        const int font = value.trimmed().toInt(&ok);
+        if (!ok || !setActiveFont(font)) {
+            showStatus(QStringLiteral("Nie ma czcionki %1").arg(value.trimmed()));
+        }
+        return true;
+    }
+    if (key == QLatin1String("AS")) {
+        const auto n = number(value);
+        if (!n || *n == 0) {
+            return refuse(QStringLiteral("Nieprawidłowa skala: %1").arg(keyin));
+        }
+        m_settings.scale = {*n, *n, *n};
+        return true;
+    }
+    if (key == QLatin1String("AR") || key == QLatin1String("AC")) {
+        const QString cell = unquoted(value);
+        if (!m_cells.provide(drawing(), cell)) {
+            return refuse(QStringLiteral("Nie znaleziono komórki %1").arg(cell));
+        }
+        m_settings.cell = cell;
+        startTool(makePlaceCellTool(*this));
+        return true;
+    }
+    if (key == QLatin1String("RD") || key == QLatin1String("XD")) {
+        openDesignFile(unquoted(value), key == QLatin1String("XD"));
+        return true;
+    }
+    if (key == QLatin1String("RF")) {
+        const QStringList f = fields(value);
+        QString message;
+        if (!attachReference(f.value(0), f.value(1), &message)) {
+            showStatus(message);
+        }
+        return true;
+    }
+    if (upper.startsWith(QLatin1String("ACTIVE TXJ"))) {
+        const QString letters = upper.mid(10).remove(QLatin1Char('=')).trimmed();
+        const auto j = justificationFromKeyin(letters);
+        if (!j) {
+            return refuse(QStringLiteral("Nieznane wyrównanie tekstu: %1").arg(keyin));
+        }
+        m_settings.text.justification = *j;
+        return true;
+    }
+    if (words(2) == QLatin1String("ACTIVE TXSLANT") || words(2) == QLatin1String("ACTIVE ANGLE") ||
+        words(2) == QLatin1String("ACTIVE LINESTYLESCALE") ||
+        words(2) == QLatin1String("ACTIVE SCALE")) {
+        const auto n = number(rest(2));
+        if (!n) {
+            return refuse(QStringLiteral("Nieprawidłowa wartość: %1").arg(keyin));
+        }
+        if (words(2) == QLatin1String("ACTIVE TXSLANT")) {
+            m_settings.text.slant = *n;
+        } else if (words(2) == QLatin1String("ACTIVE ANGLE")) {
+            // Given in the file's angle format and mode; kept counter-clockwise from x.
+            double degrees = *n;
+            if (m_settings.angleFormat == 2) {
+                degrees = *n * 180.0 / 200.0;
+            } else if (m_settings.angleFormat == 3) {
+                degrees = *n * 180.0 / std::numbers::pi;
+            }
+            if (m_settings.angleMode == 1) {
+                degrees = 90.0 - degrees;
+            }
+            m_settings.angle = degrees * std::numbers::pi / 180.0;
+        } else if (*n <= 0) {
+            return refuse(QStringLiteral("Skala musi być większa od zera"));
+        } else if (words(2) == QLatin1String("ACTIVE SCALE")) {
+            m_settings.scale = {*n, *n, *n};
+        } else {
+            m_settings.lineStyleScale = *n;
+        }
+        return true;
+    }
+    if (words(2) == QLatin1String("ACTIVE TXUNDERLINE") ||
+        words(2) == QLatin1String("ACTIVE FILL")) {
+        bool& flag =
+            words(2) == QLatin1String("ACTIVE FILL") ? m_settings.fill : m_settings.text.underline;
+        const auto on = onOff(rest(2), flag);
+        if (!on) {
+            return refuse(QStringLiteral("Nieprawidłowa wartość: %1").arg(keyin));
+        }
+        flag = *on;
+        return true;
+    }
+    if (words(2) == QLatin1String("ACTIVE CLASS")) {
+        const QString which = rest(2).trimmed().toUpper();
+        if (which == QLatin1String("PRIMARY")) {
+            m_settings.elementClass = 0;
+        } else if (which == QLatin1String("CONSTRUCTION")) {
+            m_settings.elementClass = 2;
+        } else {
+            return refuse(QStringLiteral("Nieznana klasa elementów: %1").arg(keyin));
+        }
+        return true;
+    }
+    if (upper.startsWith(QLatin1String("TEXTEDITOR PLAYCOMMAND INSERT_TEXT"))) {
+        m_textEditor = unquoted(keyin.mid(34));
+        return true;
+    }
+    if (words(2) == QLatin1String("ATTACH LIBRARY")) {
+        attachCellLibrary(unquoted(rest(2)));
+        return true;
+    }
+    if (words(1) == QLatin1String("MACRO")) {
+        const QString fileName = unquoted(rest(1));
+        QFile file(fileName);
+        MacroFile macro{fileName, QString()};
+        if (file.open(QIODevice::ReadOnly)) {
+            macro.text = platform::decodeText(file.readAll());
+        }
+        m_macros.push_back(macro);
+        return refuse(QStringLiteral("Makra BASIC nie są wykonywane: %1").arg(fileName));
+    }
+    if (words(1) == QLatin1String("VBA")) {
+        return refuse(QStringLiteral("Projekty VBA nie są dostępne: %1").arg(keyin));
+    }
+    if (upper == QLatin1String("MARK")) {
+        drawing().undoMark();
+        return true;
+    }
+    if (upper == QLatin1String("UNDO MARK")) {
+        drawing().undoBack();
+        return true;
+    }
+    if (upper == QLatin1String("UNDO")) {
+        drawing().undo(1);
+        return true;
+    }
+    if (upper == QLatin1String("NULL") || upper == QLatin1String("NOCOMMAND")) {
+        startDefaultCommand();
+        return true;
+    }
+    if (upper == QLatin1String("RESET")) {
+        resetInput();
+        return true;
+    }
+    if (upper == QLatin1String("ECHO") || upper == QLatin1String("NOECHO")) {
+        return true; // the key-in echo of the command line is not kept
+    }
+    if (upper == QLatin1String("DELETE SCDEFS ALL")) {
+        deleteUnusedSharedCells();
+        return true;
+    }
+    if (upper == QLatin1String("P,PTEXT")) {
+        startTool(makePlaceTextTool(*this, TextPlacement::Free, false));
+        return true;
+    }
+    const struct
+    {
+        const char* prefix;
+        std::function<std::unique_ptr<Tool>()> make;
+    } commands[] = {
+        {"PLACE SMARTLINE", [this] { return makePlaceSmartlineTool(*this); }},
+        {"PLACE LINE", [this] { return makePlaceLineTool(*this); }},
+        {"PLACE POINT", [this] { return makePlacePointTool(*this); }},
+        {"PLACE SHAPE", [this] { return makePlaceShapeTool(*this); }},
+        {"PLACE CURVE", [this] { return makePlaceCurveTool(*this); }},
+        {"PLACE CIRCLE", [this] { return makePlaceCircleTool(*this); }},
+        {"PLACE ELLIPSE", [this] { return makePlaceEllipseTool(*this); }},
+        {"PLACE ARC", [this] { return makePlaceArcTool(*this); }},
+        {"PLACE BLOCK ROTATED", [this] { return makePlaceBlockTool(*this, true); }},
+        {"PLACE BLOCK", [this] { return makePlaceBlockTool(*this, false); }},
+        {"PLACE FENCE", [this] { return makePlaceFenceTool(*this); }},
+        {"PLACE CELL", [this] { return makePlaceCellTool(*this); }},
+        {"WINDOW AREA", [this] { return makeWindowAreaTool(*this); }},
+        {"ROTATE", [this] { return makeRotateTool(*this); }},
+        {"PLACE DIALOGTEXT BELOW",
+         [this] { return makePlaceTextTool(*this, TextPlacement::Below, true); }},
+        {"PLACE DIALOGTEXT ABOVE",
+         [this] { return makePlaceTextTool(*this, TextPlacement::Above, true); }},
+        {"PLACE DIALOGTEXT ON",
+         [this] { return makePlaceTextTool(*this, TextPlacement::On, true); }},
+        {"PLACE DIALOGTEXT",
+         [this] { return makePlaceTextTool(*this, TextPlacement::Free, true); }},
+        {"PLACE TEXT BELOW",
+         [this] { return makePlaceTextTool(*this, TextPlacement::Below, false); }},
+        {"PLACE TEXT ABOVE",
+         [this] { return makePlaceTextTool(*this, TextPlacement::Above, false); }},
+        {"PLACE TEXT ON", [this] { return makePlaceTextTool(*this, TextPlacement::On, false); }},
+        {"PLACE TEXT", [this] { return makePlaceTextTool(*this, TextPlacement::Free, false); }},
+    };
+    const QString command = upper.simplified();
+    for (const auto& c : commands) {
+        const QString prefix = QLatin1String(c.prefix);
+        if (command == prefix || command.startsWith(prefix + QLatin1Char(' '))) {
+            startTool(c.make());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace cadhost::ustn

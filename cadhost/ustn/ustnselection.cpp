@@ -1,0 +1,56 @@
+#include "cadhost/ustn/ustnhost.h"
+
+#include <algorithm>
+
+namespace cadhost::ustn {
+
+double UstnHost::locateTolerance() const
+{
+    const Drawing* d = activeDrawing();
+    return d ? std::max(d->view().height / 100.0, 1e-9) : 1e-9;
+}
+
+std::optional<UstnHost::ElementRef> UstnHost::locate(Point3 point) const
+{
+    if (!m_active) {
+        return std::nullopt;
+    }
+    const double tolerance = locateTolerance();
+    if (const Handle h = m_active->drawing()->entityAt(point, tolerance)) {
+        return ElementRef{m_active, h};
+    }
+    for (const auto& attachment : m_active->attachments) {
+        if (const Drawing* d = attachment->drawing()) {
+            if (const Handle h = d->entityAt(point, tolerance)) {
+                return ElementRef{attachment, h};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<UstnHost::ElementRef> UstnHost::selection() const
+{
+    std::vector<ElementRef> live;
+    for (const ElementRef& ref : m_selection) {
+        const Drawing* d = ref.model ? ref.model->drawing() : nullptr;
+        if (d && d->locate(ref.handle)) {
+            live.push_back(ref);
+        }
+    }
+    return live;
+}
+
+void UstnHost::select(const ElementRef& element)
+{
+    if (std::find(m_selection.begin(), m_selection.end(), element) == m_selection.end()) {
+        m_selection.push_back(element);
+    }
+}
+
+void UstnHost::unselect(const ElementRef& element)
+{
+    std::erase(m_selection, element);
+}
+
+} // namespace cadhost::ustn

@@ -1,0 +1,135 @@
+#include "cadhost/ustn/ustnhost.h"
+
+#include "cadhost/ustn/elementtypes.h"
+#include "cadhost/ustn/objectvalues.h"
+#include "cadhost/ustn/symbology.h"
+
+#include <QRegularExpression>
+
+namespace cadhost::ustn {
+
+using platform::AutoValue;
+
+namespace {
+
+// The C expressions the CAD knows, without the "tcb->" in front, as written in lower case.
+const QStringList storedExpressions = {
+    QStringLiteral("ext_locks.truescalecells"),
+    QStringLiteral("mstoolsettings.placecell.relative"),
+    QStringLiteral("mstoolsettings.placecell.interactive"),
+    QStringLiteral("mstoolsettings.placecell.interactiontype"),
+    QStringLiteral("mstoolsettings.fence.placemode"),
+    QStringLiteral("mstoolsettings.rotate.method"),
+    QStringLiteral("settings.aboutorigin"),
+    QStringLiteral("mstoolsettings.igen.placeellipsemode"),
+};
+
+} // namespace
+
+// Expressions are one value whichever application names them: the tool settings are the
+// CAD's own, "TRANSFRM" and the others only reach them.
+QString UstnHost::cExpressionKey(const QString& expression, const QString& application)
+{
+    static_cast<void>(application);
+    QString key = expression.trimmed().toLower();
+    if (key.startsWith(QLatin1String("tcb->"))) {
+        key = key.mid(5);
+    }
+    return key;
+}
+
+AutoValue UstnHost::cExpressionValue(const QString& expression, const QString& application) const
+{
+    const QString key = cExpressionKey(expression, application);
+    if (key == QLatin1String("symbology.style")) {
+        return AutoValue(
+            standardStyleNumber(ustnStyleFromLinetype(activeLineStyle())).value_or(-1));
+    }
+    if (key == QLatin1String("symbology.color")) {
+        return AutoValue(activeColor());
+    }
+    if (key == QLatin1String("symbology.weight")) {
+        return AutoValue(activeWeight());
+    }
+    if (key == QLatin1String("tentsubmode")) {
+        return AutoValue(m_settings.angleMode);
+    }
+    if (key == QLatin1String("anglefmt")) {
+        return AutoValue(m_settings.angleFormat);
+    }
+    if (!storedExpressions.contains(key)) {
+        raiseBadArgument(QStringLiteral("Nieznane wyrażenie %1").arg(expression));
+    }
+    return m_cExpressions.value(key, AutoValue(0));
+}
+
+void UstnHost::setCExpressionValue(const QString& expression, const AutoValue& value,
+                                   const QString& application)
+{
+    const QString key = cExpressionKey(expression, application);
+    if (!storedExpressions.contains(key)) {
+        raiseBadArgument(
+            QStringLiteral("Nieznane lub tylko do odczytu wyrażenie %1").arg(expression));
+    }
+    m_cExpressions.insert(key, AutoValue(value.toInt()));
+}
+
+std::optional<QString> UstnHost::configurationVariable(const QString& name, bool expand) const
+{
+    const QString key = name.trimmed().toUpper();
+    if (!m_configuration.contains(key)) {
+        return std::nullopt;
+    }
+    QString value = m_configuration.value(key);
+    static const QRegularExpression reference(QStringLiteral("\\$\\(([A-Za-z0-9_]+)\\)"));
+    for (int depth = 0; expand && depth < 8 && value.contains(reference); ++depth) {
+        QString expanded;
+        int from = 0;
+        for (auto it = reference.globalMatch(value); it.hasNext();) {
+            const auto match = it.next();
+            expanded += value.mid(from, match.capturedStart() - from);
+            expanded += m_configuration.value(match.captured(1).toUpper());
+            from = match.capturedEnd();
+        }
+        value = expanded + value.mid(from);
+    }
+    return value;
+}
+
+void UstnHost::setConfigurationVariable(const QString& name, const QString& value)
+{
+    m_configuration.insert(name.trimmed().toUpper(), value);
+}
+
+bool UstnHost::attachCellLibrary(const QString& fileName, QString* message)
+{
+    QString why;
+    if (!m_cells.attach(fileName, &why)) {
+        showStatus(why);
+        if (message) {
+            *message = why;
+        }
+        return false;
+    }
+    return true;
+}
+
+int UstnHost::deleteUnusedSharedCells()
+{
+    Drawing& d = drawing();
+    QStringList unused;
+    for (int i = 0; i < d.blockCount(); ++i) {
+        const Block& b = d.blockAt(i);
+        if (!b.isLayout() && !b.isXref() && !isCellDefinition(d, b.name) &&
+            !d.isBlockReferenced(b.name)) {
+            unused << b.name;
+        }
+    }
+    int removed = 0;
+    for (const QString& name : unused) {
+        removed += d.removeBlock(name) ? 1 : 0;
+    }
+    return removed;
+}
+
+} // namespace cadhost::ustn

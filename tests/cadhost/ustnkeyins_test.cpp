@@ -1,0 +1,131 @@
+#include "tests/cadhost/ustnfixture.h"
+
+#include "platform/codepage.h"
+#include "platform/dde.h"
+
+using platform::AutoValue;
+using platform::SeamChannel;
+
+TEST_F(UstnTest, KeyinsChangeTheActiveSettings)
+{
+    keyin("level create Rzeki;level create \"Drogi gminne\"");
+    struct Case
+    {
+        const char* keyin;
+        const char* member;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"lv=Rzeki", "Level.Name", "Rzeki"},
+        {"lv=\"Drogi gminne\"", "Level.Name", "Drogi gminne"},
+        {"lv=3", "Level.Name", "Rzeki"}, // by number ("0" and "Default" come first)
+        {"co=5", "Color", "5"},
+        {"co=bylevel", "Color", "-1"},
+        {"co=0", "Color", "0"},
+        {"wt=3", "LineWeight", "3"},
+        {"lc=2", "LineStyle.Name", "2"},
+        {"th=2.5", "TextStyle.Height", "2.5"},
+        {"tw=1.25", "TextStyle.Width", "1.25"},
+        {"ft=3", "Font.ID", "3"},
+        {"active txj=CC", "TextStyle.Justification", "7"},
+        {"active txj=LB", "TextStyle.Justification", "2"},
+        {"active txslant 15", "TextStyle.Slant", "15"},
+        {"active txunderline on", "TextStyle.IsUnderlined", "True"},
+        {"active angle 90", "Angle", "1.5707963267949"},
+        {"active linestylescale 2", "LineStyleScale", "2"},
+        {"active fill on", "Fill", "True"},
+        {"Active Class CONSTRUCTION", "ElementClass", "2"},
+        {"Active Class PRIMARY", "ElementClass", "0"},
+        {"ar=", "CellName", ""}, // refused: no such cell, the active cell stays
+    };
+    for (const Case& c : cases) {
+        keyin(c.keyin);
+        EXPECT_EQ(read(settings(), c.member).toText(), c.expected) << c.keyin;
+    }
+}
+
+TEST_F(UstnTest, RefusedKeyinsKeepTheSettingsAndSaySo)
+{
+    keyin("co=4;wt=2;lc=1");
+    const char* refused[] = {"co=300", "wt=-1",         "lc=Nieistniejacy", "lv=Nieistniejacy",
+                             "th=0",   "active txj=XX", "xy=1,a",           "place nothing"};
+    for (const char* k : refused) {
+        keyin(k);
+        EXPECT_FALSE(host->statusText().isEmpty()) << k;
+    }
+    EXPECT_EQ(settings().get("Color").toInt(), 4);
+    EXPECT_EQ(settings().get("LineWeight").toInt(), 2);
+    EXPECT_EQ(read(settings(), "LineStyle.Name").toText(), "1");
+    EXPECT_EQ(read(settings(), "Level.Name").toText(), "Default");
+    EXPECT_EQ(host->statusText(), "Nieznane polecenie: place nothing");
+}
+
+TEST_F(UstnTest, ChainedKeyinsAndFileTailsRunInOrder)
+{
+    const QString tail = sandbox.writeFile("tail", "xy=10,0;co=4\r\nxy=20,0");
+    const QString text = "co=3;place line;xy=0,0;@" + tail + ";xy=0,50;nocommand";
+    keyin(text);
+
+    ASSERT_EQ(elementCount(), 3);
+    struct Expected
+    {
+        double x1, y1, x2, y2;
+        int color;
+    };
+    const Expected lines[] = {{0, 0, 10, 0, 3}, {10, 0, 20, 0, 4}, {20, 0, 0, 50, 4}};
+    const auto& space = host->drawing().modelSpace();
+    for (int i = 0; i < 3; ++i) {
+        const auto& l = space.at(i).data<cadhost::LineData>();
+        EXPECT_EQ(l.start, (cadhost::Point3{lines[i].x1, lines[i].y1, 0})) << i;
+        EXPECT_EQ(l.end, (cadhost::Point3{lines[i].x2, lines[i].y2, 0})) << i;
+        EXPECT_EQ(space.at(i).color, lines[i].color) << i;
+    }
+    EXPECT_EQ(seam.transcript().texts(SeamChannel::Command),
+              (QStringList{text, "xy=10,0;co=4\r\nxy=20,0"}))
+        << "the key-in as sent, then the file it named";
+    EXPECT_TRUE(host->activeTool().isDefault());
+}
+
+TEST_F(UstnTest, FileTailsThatCannotBeReadStop)
+{
+    const QString loop = sandbox.root() + "/loop";
+    sandbox.writeFile("loop", ("co=6;@" + loop).toUtf8());
+    keyin("@" + loop);
+    EXPECT_EQ(settings().get("Color").toInt(), 6);
+    EXPECT_TRUE(host->statusText().startsWith("Zbyt wiele zagnieżdżonych plików poleceń"));
+
+    keyin("co=2;@" + sandbox.root() + "/missing;co=3");
+    EXPECT_EQ(settings().get("Color").toInt(), 3) << "the chain goes on after a missing file";
+}
+
+TEST_F(UstnTest, DdeKeyinsAreRunAndRecorded)
+{
+    platform::DdeClientConversation conversation;
+    ASSERT_TRUE(conversation.setLink("Ustn", "keyin"));
+    keyin("level create Budynki");
+    EXPECT_TRUE(conversation.executeMacro("lv=Budynki;co=7", true));
+    EXPECT_EQ(read(settings(), "Level.Name").toText(), "Budynki");
+    EXPECT_EQ(settings().get("Color").toInt(), 7);
+    EXPECT_TRUE(seam.transcript().texts(SeamChannel::Command).contains("lv=Budynki;co=7"));
+}
+
+TEST_F(UstnTest, MacrosAreKeptNotRun)
+{
+    const QByteArray macro = "Sub main\r\nMbeSendCommand \"place line\"\r\nEnd Sub\r\n";
+    const QString path = sandbox.writeFile("temp/ovustnc.bas", macro);
+    keyin("MACRO " + path);
+    ASSERT_EQ(host->macros().size(), 1u);
+    EXPECT_EQ(host->macros().front().path, path);
+    EXPECT_EQ(host->macros().front().text, QString::fromLatin1(macro));
+    EXPECT_TRUE(host->activeTool().isDefault()) << "nothing of the macro ran";
+    EXPECT_EQ(elementCount(), 0);
+}
+
+TEST_F(UstnTest, MarkAndUndoMarkTakeBackWhatWasDrawnSince)
+{
+    keyin("place line;xy=0,0;xy=1,0;nocommand;mark");
+    keyin("place line;xy=0,0;xy=0,1;xy=2,2;nocommand");
+    EXPECT_EQ(elementCount(), 3);
+    keyin("undo mark");
+    EXPECT_EQ(elementCount(), 1);
+}
