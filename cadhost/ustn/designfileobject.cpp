@@ -15,16 +15,6 @@ using platform::AutoValue;
 
 namespace {
 
-Drawing& drawingOf(const QPointer<UstnHost>& host, const std::weak_ptr<DesignModel>& model)
-{
-    liveHost(host);
-    const auto m = model.lock();
-    if (!m || !m->drawing()) {
-        raiseFailed(QStringLiteral("Plik projektu został zamknięty"));
-    }
-    return *m->drawing();
-}
-
 bool isStyleRecord(const Linetype& linetype)
 {
     return linetype.name.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) != 0 &&
@@ -46,53 +36,56 @@ std::vector<QString> styleNames(const Drawing& drawing)
 
 DesignFileObject::DesignFileObject(UstnHost& host, std::shared_ptr<DesignModel> model)
     : AutoObject(QStringLiteral("DesignFile"))
-    , m_host(&host)
-    , m_model(model)
+    , m_binding(host, model)
 {
     auto fullName = [this] {
-        const auto model = m_model.lock();
-        const QString name = drawing().fullName();
-        return name.isEmpty() && model ? model->attachedFileName : name;
+        // References and files opened for the program keep the name they were opened by,
+        // also when the file could not be read.
+        const auto model = m_binding.model();
+        return model->attachedFileName.isEmpty() ? m_binding.drawing().fullName()
+                                                 : model->attachedFileName;
     };
     addProperty(QStringLiteral("FullName"), [fullName] { return AutoValue(fullName()); });
     addProperty(QStringLiteral("Name"), [this, fullName] {
         const QString name = fullName();
-        return AutoValue(name.isEmpty() ? drawing().name() : QFileInfo(name).fileName());
+        return AutoValue(name.isEmpty() ? m_binding.drawing().name() : QFileInfo(name).fileName());
     });
     addProperty(QStringLiteral("Path"), [fullName] {
         const QString name = fullName();
         return AutoValue(name.isEmpty() ? QString() : QFileInfo(name).absolutePath());
     });
-    addProperty(QStringLiteral("IsActive"), [this] {
-        const auto model = m_model.lock();
-        return AutoValue(model && model == liveHost(m_host).activeModel());
-    });
+    addProperty(QStringLiteral("IsActive"),
+                [this] { return AutoValue(m_binding.model() == m_binding.host().activeModel()); });
     addProperty(QStringLiteral("Levels"), [this] {
-        drawing();
-        return AutoValue(std::make_shared<LevelsObject>(liveHost(m_host), m_model.lock()));
+        m_binding.drawing();
+        return AutoValue(std::make_shared<LevelsObject>(m_binding.host(), m_binding.model()));
     });
     addProperty(QStringLiteral("LineStyles"), [this] {
-        drawing();
-        return AutoValue(std::make_shared<LineStylesObject>(liveHost(m_host), m_model.lock()));
+        m_binding.drawing();
+        return AutoValue(std::make_shared<LineStylesObject>(m_binding.host(), m_binding.model()));
     });
     addProperty(QStringLiteral("DefaultModelReference"), [this] {
-        drawing();
-        return AutoValue(std::make_shared<ModelReferenceObject>(liveHost(m_host), m_model.lock()));
+        m_binding.drawing();
+        return AutoValue(
+            std::make_shared<ModelReferenceObject>(m_binding.host(), m_binding.model()));
     });
     // Levels are written with the drawing; nothing waits for a rewrite.
     addMethod(QStringLiteral("RewriteLevels"), [this](AutoArgs&) {
-        drawing();
+        m_binding.drawing();
         return AutoValue();
     });
     addMethod(QStringLiteral("Save"), [this](AutoArgs&) {
-        UstnHost& host = liveHost(m_host);
-        const auto model = m_model.lock();
+        UstnHost& host = m_binding.host();
+        const auto model = m_binding.model();
         QString message;
         bool saved = false;
-        if (model && model == host.activeModel()) {
+        if (model->isAttachment()) {
+            raiseFailed(QStringLiteral("Odnośnik jest tylko do odczytu"));
+        }
+        if (model == host.activeModel()) {
             saved = host.saveDesignFile(&message);
         } else {
-            const DxfResult result = saveDxf(drawing(), drawing().fullName());
+            const DxfResult result = saveDxf(m_binding.drawing(), m_binding.drawing().fullName());
             saved = result.ok;
             message = result.message;
         }
@@ -102,24 +95,18 @@ DesignFileObject::DesignFileObject(UstnHost& host, std::shared_ptr<DesignModel> 
         return AutoValue();
     });
     addMethod(QStringLiteral("Close"), [this](AutoArgs&) {
-        const auto model = m_model.lock();
-        if (!model || model->role() != DesignModel::Role::Program) {
+        const auto model = m_binding.model();
+        if (model->role() != DesignModel::Role::Program) {
             raiseFailed(QStringLiteral("Tylko plik otwarty dla programu można tak zamknąć"));
         }
-        liveHost(m_host).closeForProgram(model.get());
+        m_binding.host().closeForProgram(model.get());
         return AutoValue();
     });
 }
 
-Drawing& DesignFileObject::drawing() const
-{
-    return drawingOf(m_host, m_model);
-}
-
 LevelsObject::LevelsObject(UstnHost& host, std::shared_ptr<DesignModel> model)
     : AutoCollection(QStringLiteral("Levels"), 1)
-    , m_host(&host)
-    , m_model(model)
+    , m_binding(host, model)
 {
     addMethod(QStringLiteral("Find"),
               [this](AutoArgs& a) { return itemNamed(argument(a, 0).toText()); });
@@ -128,46 +115,41 @@ LevelsObject::LevelsObject(UstnHost& host, std::shared_ptr<DesignModel> model)
         if (name.isEmpty()) {
             raiseBadArgument(QStringLiteral("Poziom musi mieć nazwę"));
         }
-        const Layer& added = drawing().addLayer(namedLayer(name));
+        const Layer& added = m_binding.drawing().addLayer(namedLayer(name));
         return AutoValue(
-            std::make_shared<LevelObject>(liveHost(m_host), m_model.lock(), added.name));
+            std::make_shared<LevelObject>(m_binding.host(), m_binding.model(), added.name));
     });
-}
-
-Drawing& LevelsObject::drawing() const
-{
-    return drawingOf(m_host, m_model);
 }
 
 int LevelsObject::count() const
 {
-    return drawing().layers().count();
+    return m_binding.drawing().layers().count();
 }
 
 AutoValue LevelsObject::itemAt(int index) const
 {
-    return AutoValue(std::make_shared<LevelObject>(liveHost(m_host), m_model.lock(),
-                                                   drawing().layers().at(index).name));
+    return AutoValue(std::make_shared<LevelObject>(m_binding.host(), m_binding.model(),
+                                                   m_binding.drawing().layers().at(index).name));
 }
 
 AutoValue LevelsObject::itemNamed(const QString& name) const
 {
-    const Layer* layer = drawing().layers().find(name.trimmed());
+    const Layer* layer = m_binding.drawing().layers().find(name.trimmed());
     if (!layer) {
         return AutoValue();
     }
-    return AutoValue(std::make_shared<LevelObject>(liveHost(m_host), m_model.lock(), layer->name));
+    return AutoValue(
+        std::make_shared<LevelObject>(m_binding.host(), m_binding.model(), layer->name));
 }
 
 LevelObject::LevelObject(UstnHost& host, std::shared_ptr<DesignModel> model, const QString& name)
     : AutoObject(QStringLiteral("Level"))
-    , m_host(&host)
-    , m_model(model)
+    , m_binding(host, model)
     , m_name(name)
 {
     addProperty(QStringLiteral("Name"), [this] { return AutoValue(layer().name); });
     addProperty(QStringLiteral("Number"), [this] {
-        return AutoValue(drawingOf(m_host, m_model).layers().indexOf(layer().name) + 1);
+        return AutoValue(m_binding.drawing().layers().indexOf(layer().name) + 1);
     });
     auto flag = [this](const QString& member, bool Layer::*field) {
         addProperty(
@@ -214,7 +196,7 @@ LevelObject::LevelObject(UstnHost& host, std::shared_ptr<DesignModel> model, con
         [this] { return AutoValue(std::make_shared<LineStyleObject>(layer().linetype)); },
         [this](const AutoValue& v) {
             const QString name = linetypeFromUstnStyle(lineStyleNameArgument(v));
-            const Linetype* linetype = drawingOf(m_host, m_model).linetypes().find(name);
+            const Linetype* linetype = m_binding.drawing().linetypes().find(name);
             if (!linetype || !isStyleRecord(*linetype)) {
                 raiseBadArgument(QStringLiteral("Nie ma stylu linii %1").arg(name));
             }
@@ -225,7 +207,7 @@ LevelObject::LevelObject(UstnHost& host, std::shared_ptr<DesignModel> model, con
 
 const Layer& LevelObject::layer() const
 {
-    const Layer* found = drawingOf(m_host, m_model).layers().find(m_name);
+    const Layer* found = m_binding.drawing().layers().find(m_name);
     if (!found) {
         raiseFailed(QStringLiteral("Poziom %1 nie istnieje").arg(m_name));
     }
@@ -235,37 +217,31 @@ const Layer& LevelObject::layer() const
 void LevelObject::change(const std::function<void(Layer&)>& change)
 {
     layer();
-    drawingOf(m_host, m_model).modifyLayer(m_name, change);
+    m_binding.drawing().modifyLayer(m_name, change);
 }
 
 LineStylesObject::LineStylesObject(UstnHost& host, std::shared_ptr<DesignModel> model)
     : AutoCollection(QStringLiteral("LineStyles"), 1)
-    , m_host(&host)
-    , m_model(model)
+    , m_binding(host, model)
 {
     addMethod(QStringLiteral("Find"),
               [this](AutoArgs& a) { return itemNamed(argument(a, 0).toText()); });
 }
 
-Drawing& LineStylesObject::drawing() const
-{
-    return drawingOf(m_host, m_model);
-}
-
 int LineStylesObject::count() const
 {
-    return static_cast<int>(styleNames(drawing()).size());
+    return static_cast<int>(styleNames(m_binding.drawing()).size());
 }
 
 AutoValue LineStylesObject::itemAt(int index) const
 {
-    return AutoValue(
-        std::make_shared<LineStyleObject>(styleNames(drawing())[static_cast<size_t>(index)]));
+    return AutoValue(std::make_shared<LineStyleObject>(
+        styleNames(m_binding.drawing())[static_cast<size_t>(index)]));
 }
 
 AutoValue LineStylesObject::itemNamed(const QString& name) const
 {
-    const Linetype* linetype = drawing().linetypes().find(name.trimmed());
+    const Linetype* linetype = m_binding.drawing().linetypes().find(name.trimmed());
     if (!linetype || !isStyleRecord(*linetype)) {
         return AutoValue();
     }

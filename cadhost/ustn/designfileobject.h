@@ -1,10 +1,8 @@
 #pragma once
 
-#include "cadhost/ustn/designmodel.h"
+#include "cadhost/ustn/objectvalues.h"
 
 #include "platform/autoobject.h"
-
-#include <QPointer>
 
 namespace cadhost::ustn {
 
@@ -18,10 +16,7 @@ public:
     DesignFileObject(UstnHost& host, std::shared_ptr<DesignModel> model);
 
 private:
-    Drawing& drawing() const;
-
-    QPointer<UstnHost> m_host;
-    std::weak_ptr<DesignModel> m_model;
+    ModelBinding m_binding;
 };
 
 // "Levels" (1-based): Count, Item, Find, Add. A level is a layer of the drawing.
@@ -36,27 +31,22 @@ protected:
     platform::AutoValue itemNamed(const QString& name) const override;
 
 private:
-    Drawing& drawing() const;
-
-    QPointer<UstnHost> m_host;
-    std::weak_ptr<DesignModel> m_model;
+    ModelBinding m_binding;
 };
 
-// "Level": Name, Number, Description, IsDisplayed, IsFrozen, IsLocked, ElementColor,
+// "Level": Name, Number, IsDisplayed, IsFrozen, IsLocked, ElementColor,
 // ElementLineWeight, ElementLineStyle, IsDisplayedInView(view).
 class LevelObject : public platform::AutoObject
 {
 public:
     LevelObject(UstnHost& host, std::shared_ptr<DesignModel> model, const QString& name);
     QString name() const { return m_name; }
-    std::shared_ptr<DesignModel> model() const { return m_model.lock(); }
 
 private:
     const Layer& layer() const;
     void change(const std::function<void(Layer&)>& change);
 
-    QPointer<UstnHost> m_host;
-    std::weak_ptr<DesignModel> m_model;
+    ModelBinding m_binding;
     QString m_name;
 };
 
@@ -72,10 +62,7 @@ protected:
     platform::AutoValue itemNamed(const QString& name) const override;
 
 private:
-    Drawing& drawing() const;
-
-    QPointer<UstnHost> m_host;
-    std::weak_ptr<DesignModel> m_model;
+    ModelBinding m_binding;
 };
 
 // "LineStyle": Name, Number (0..7 for the standard styles, -1 for named ones).

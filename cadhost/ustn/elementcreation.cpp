@@ -27,11 +27,7 @@ void giveSymbology(UstnHost& host, Entity& entity, const AutoValue& templateValu
         return;
     }
     const Entity& t = elementArgument(templateValue)->entity();
-    entity.layer = t.layer;
-    entity.color = t.color;
-    entity.lineweight = t.lineweight;
-    entity.linetype = t.linetype;
-    entity.linetypeScale = t.linetypeScale;
+    copySymbology(t, entity);
     if (TextData* text = entity.textData(); text && t.textData()) {
         text->height = t.textData()->height;
         text->widthFactor = t.textData()->widthFactor;

@@ -143,8 +143,7 @@ ElementObject::detached(UstnHost& host, std::shared_ptr<DesignModel> context, En
 ElementObject::ElementObject(UstnHost& host, std::shared_ptr<DesignModel> model, Handle handle,
                              std::optional<Entity> copy)
     : AutoObject(QStringLiteral("Element"))
-    , m_host(&host)
-    , m_model(model)
+    , m_binding(host, model)
     , m_handle(handle)
     , m_copy(std::move(copy))
 {
@@ -153,21 +152,6 @@ ElementObject::ElementObject(UstnHost& host, std::shared_ptr<DesignModel> model,
     addGeometryMembers();
     addTextMembers();
     addXDataMembers();
-}
-
-std::shared_ptr<DesignModel> ElementObject::model() const
-{
-    return m_model.lock();
-}
-
-const Drawing& ElementObject::drawing() const
-{
-    liveHost(m_host);
-    const auto model = m_model.lock();
-    if (!model || !model->drawing()) {
-        raiseFailed(QStringLiteral("Plik elementu został zamknięty"));
-    }
-    return *model->drawing();
 }
 
 const Entity* ElementObject::liveEntity() const
@@ -216,7 +200,7 @@ Entity& ElementObject::edit()
 
 void ElementObject::putIntoModel(std::shared_ptr<DesignModel> model, Handle handle)
 {
-    m_model = model;
+    m_binding.rebind(model);
     m_handle = handle;
     m_copy.reset();
 }
@@ -230,8 +214,7 @@ void ElementObject::rewrite()
     if (!m_copy) {
         return;
     }
-    auto model = m_model.lock();
-    Drawing& d = *model->drawing();
+    Drawing& d = *m_binding.model()->drawing();
     const EntityRef ref = d.locate(m_handle);
     const Entity changed = *m_copy;
     if (ref.sub >= 0) {
@@ -276,11 +259,8 @@ void ElementObject::addMembers()
                          type == ElementType::ComplexChain || type == ElementType::ComplexShape);
     });
     addProperty(QStringLiteral("ModelReference"), [this] {
-        auto model = m_model.lock();
-        if (!model) {
-            raiseFailed(QStringLiteral("Element nie należy do modelu"));
-        }
-        return AutoValue(std::make_shared<ModelReferenceObject>(liveHost(m_host), model));
+        return AutoValue(
+            std::make_shared<ModelReferenceObject>(m_binding.host(), m_binding.model()));
     });
     auto typeTest = [this](const QString& name, std::function<bool(int)> test) {
         addProperty(name,
@@ -318,7 +298,8 @@ void ElementObject::addMembers()
         if (type == ElementType::CellHeader || type == ElementType::TextNode ||
             type == ElementType::ComplexChain || type == ElementType::ComplexShape) {
             for (Entity& part : explodeEntity(e, drawing())) {
-                parts.push_back(AutoValue(detached(liveHost(m_host), m_model.lock(), part)));
+                parts.push_back(
+                    AutoValue(detached(m_binding.host(), m_binding.modelOrNull(), part)));
             }
         }
         return AutoValue(std::make_shared<ElementEnumeratorObject>(std::move(parts)));
@@ -330,8 +311,8 @@ void ElementObject::addSymbologyMembers()
     addProperty(
         QStringLiteral("Level"),
         [this] {
-            return AutoValue(
-                std::make_shared<LevelObject>(liveHost(m_host), m_model.lock(), entity().layer));
+            return AutoValue(std::make_shared<LevelObject>(
+                m_binding.host(), m_binding.modelOrNull(), entity().layer));
         },
         [this](const AutoValue& v) {
             const QString name = levelNameArgument(v);
@@ -511,7 +492,7 @@ void ElementObject::addTextMembers()
             raiseFailed(QStringLiteral("Element nie jest tekstem"));
         }
         auto self = std::static_pointer_cast<ElementObject>(shared_from_this());
-        return AutoValue(std::make_shared<TextStyleObject>(liveHost(m_host), self));
+        return AutoValue(std::make_shared<TextStyleObject>(m_binding.host(), self));
     });
     addMethod(QStringLiteral("AddTextLine"), [this](AutoArgs& a) {
         Entity& e = edit();
@@ -542,7 +523,7 @@ void ElementObject::addXDataMembers()
             raiseBadArgument(QStringLiteral("Brak nazwy aplikacji danych rozszerzonych"));
         }
         const GroupList items = xdataFromValue(argument(a, 1));
-        if (const auto model = m_model.lock(); model && model->drawing()) {
+        if (const auto model = m_binding.modelOrNull(); model && model->drawing()) {
             model->drawing()->registerApplication(application);
         }
         edit().setXData(application, items);

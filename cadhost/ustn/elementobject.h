@@ -1,10 +1,8 @@
 #pragma once
 
-#include "cadhost/ustn/designmodel.h"
+#include "cadhost/ustn/objectvalues.h"
 
 #include "platform/autoobject.h"
-
-#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -33,8 +31,9 @@ public:
     // Raise AutomationError (Failed) when the element is gone or its file is closed.
     const Entity& entity() const;
     Entity& edit();
-    const Drawing& drawing() const;
-    std::shared_ptr<DesignModel> model() const;
+    const Drawing& drawing() const { return m_binding.drawing(); }
+    // The element's model, or the one a new element was made in; null once that is closed.
+    std::shared_ptr<DesignModel> model() const { return m_binding.modelOrNull(); }
     bool isInModel() const { return m_handle != 0; }
     Handle handle() const { return m_handle; }
     void putIntoModel(std::shared_ptr<DesignModel> model, Handle handle);
@@ -49,8 +48,7 @@ private:
     void addXDataMembers();
     const Entity* liveEntity() const;
 
-    QPointer<UstnHost> m_host;
-    std::weak_ptr<DesignModel> m_model;
+    ModelBinding m_binding;
     Handle m_handle = 0;
     std::optional<Entity> m_copy;
 };

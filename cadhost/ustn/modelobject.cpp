@@ -26,42 +26,30 @@ class AttachmentsObject : public platform::AutoCollection
 public:
     AttachmentsObject(UstnHost& host, std::shared_ptr<DesignModel> model)
         : AutoCollection(QStringLiteral("Attachments"), 1)
-        , m_host(&host)
-        , m_model(model)
+        , m_binding(host, model)
     {
     }
-    int count() const override { return static_cast<int>(model().attachments.size()); }
+    int count() const override { return static_cast<int>(m_binding.model()->attachments.size()); }
 
 protected:
     AutoValue itemAt(int index) const override
     {
         return AutoValue(std::make_shared<ModelReferenceObject>(
-            liveHost(m_host), model().attachments[static_cast<size_t>(index)]));
+            m_binding.host(), m_binding.model()->attachments[static_cast<size_t>(index)]));
     }
     AutoValue itemNamed(const QString& name) const override
     {
-        for (const auto& attachment : model().attachments) {
+        for (const auto& attachment : m_binding.model()->attachments) {
             if (attachment->logicalName.compare(name, Qt::CaseInsensitive) == 0) {
                 return AutoValue(
-                    std::make_shared<ModelReferenceObject>(liveHost(m_host), attachment));
+                    std::make_shared<ModelReferenceObject>(m_binding.host(), attachment));
             }
         }
         return AutoValue();
     }
 
 private:
-    DesignModel& model() const
-    {
-        liveHost(m_host);
-        const auto m = m_model.lock();
-        if (!m) {
-            raiseFailed(QStringLiteral("Plik projektu został zamknięty"));
-        }
-        return *m;
-    }
-
-    QPointer<UstnHost> m_host;
-    std::weak_ptr<DesignModel> m_model;
+    ModelBinding m_binding;
 };
 
 // "ElementCache": the graphical elements of a model in file order (file position = index).
@@ -70,8 +58,7 @@ class ElementCacheObject : public platform::AutoObject
 public:
     ElementCacheObject(UstnHost& host, std::shared_ptr<DesignModel> model)
         : AutoObject(QStringLiteral("ElementCache"))
-        , m_host(&host)
-        , m_model(model)
+        , m_binding(host, model)
     {
         addProperty(QStringLiteral("Count"),
                     [this] { return AutoValue(drawing().modelSpace().count()); });
@@ -96,20 +83,12 @@ public:
             const auto* c =
                 criteria.isObject() ? criteria.toObjectOf<ScanCriteriaObject>().get() : nullptr;
             return AutoValue(std::make_shared<ElementEnumeratorObject>(
-                scanModel(liveHost(m_host), m_model.lock(), c)));
+                scanModel(m_binding.host(), m_binding.model(), c)));
         });
     }
 
 private:
-    Drawing& drawing() const
-    {
-        liveHost(m_host);
-        const auto m = m_model.lock();
-        if (!m || !m->drawing()) {
-            raiseFailed(QStringLiteral("Plik projektu został zamknięty"));
-        }
-        return *m->drawing();
-    }
+    Drawing& drawing() const { return m_binding.drawing(); }
     AutoValue elementAt(int index) const
     {
         const Block& space = drawing().modelSpace();
@@ -117,11 +96,10 @@ private:
             raiseBadArgument(QStringLiteral("Nie ma elementu o indeksie %1").arg(index));
         }
         return AutoValue(
-            ElementObject::inModel(liveHost(m_host), m_model.lock(), space.at(index).handle));
+            ElementObject::inModel(m_binding.host(), m_binding.model(), space.at(index).handle));
     }
 
-    QPointer<UstnHost> m_host;
-    std::weak_ptr<DesignModel> m_model;
+    ModelBinding m_binding;
 };
 
 } // namespace
@@ -151,32 +129,16 @@ AutoArray scanModel(UstnHost& host, const std::shared_ptr<DesignModel>& model,
 
 ModelReferenceObject::ModelReferenceObject(UstnHost& host, std::shared_ptr<DesignModel> model)
     : AutoObject(QStringLiteral("ModelReference"))
-    , m_host(&host)
-    , m_model(model)
+    , m_binding(host, model)
 {
     addModelMembers();
     addElementMembers();
     addSelectionMembers();
 }
 
-std::shared_ptr<DesignModel> ModelReferenceObject::model() const
-{
-    liveHost(m_host);
-    auto m = m_model.lock();
-    if (!m || !m->drawing()) {
-        raiseFailed(QStringLiteral("Plik projektu został zamknięty"));
-    }
-    return m;
-}
-
-Drawing& ModelReferenceObject::drawing() const
-{
-    return *model()->drawing();
-}
-
 AutoValue ModelReferenceObject::element(Handle handle) const
 {
-    return AutoValue(ElementObject::inModel(liveHost(m_host), model(), handle));
+    return AutoValue(ElementObject::inModel(host(), model(), handle));
 }
 
 void ModelReferenceObject::addModelMembers()
@@ -186,37 +148,35 @@ void ModelReferenceObject::addModelMembers()
         return AutoValue(m->isAttachment() ? QFileInfo(m->attachedFileName).completeBaseName()
                                            : QStringLiteral("Default"));
     });
-    addProperty(QStringLiteral("DesignFile"), [this] {
-        return AutoValue(std::make_shared<DesignFileObject>(liveHost(m_host), model()));
-    });
+    addProperty(QStringLiteral("DesignFile"),
+                [this] { return AutoValue(std::make_shared<DesignFileObject>(host(), model())); });
     addProperty(QStringLiteral("IsAttachment"),
                 [this] { return AutoValue(model()->isAttachment()); });
     addProperty(QStringLiteral("IsActive"),
-                [this] { return AutoValue(model() == liveHost(m_host).activeModel()); });
+                [this] { return AutoValue(model() == host().activeModel()); });
     addProperty(QStringLiteral("AttachName"), [this] { return AutoValue(model()->logicalName); });
     addProperty(QStringLiteral("MdlModelRefP"),
                 [this] { return AutoValue(qint64(model()->refValue())); });
     addProperty(QStringLiteral("UORsPerMasterUnit"),
-                [this] { return AutoValue(liveHost(m_host).identity().uorsPerMasterUnit); });
+                [this] { return AutoValue(host().identity().uorsPerMasterUnit); });
     addProperty(QStringLiteral("GlobalOrigin"), [] { return AutoValue::point(0, 0, 0); });
     addMethod(QStringLiteral("Range"), [this](AutoArgs&) {
         return AutoValue(std::make_shared<RangeObject>(drawing().extents()));
     });
-    addProperty(QStringLiteral("Attachments"), [this] {
-        return AutoValue(std::make_shared<AttachmentsObject>(liveHost(m_host), model()));
-    });
+    addProperty(QStringLiteral("Attachments"),
+                [this] { return AutoValue(std::make_shared<AttachmentsObject>(host(), model())); });
     addMethod(QStringLiteral("AddAttachment"), [this](AutoArgs& a) {
-        UstnHost& host = liveHost(m_host);
-        if (model() != host.activeModel()) {
+        UstnHost& cad = host();
+        if (model() != cad.activeModel()) {
             raiseFailed(QStringLiteral("Odnośniki dołącza się tylko do aktywnego modelu"));
         }
         QString message;
-        const auto attached = host.attachReference(
+        const auto attached = cad.attachReference(
             argument(a, 0).toText(), optionalArgument(a, 1, QString()).toText(), &message);
         if (!attached) {
             raiseFailed(message);
         }
-        return AutoValue(std::make_shared<ModelReferenceObject>(host, attached));
+        return AutoValue(std::make_shared<ModelReferenceObject>(cad, attached));
     });
     // Data of the model as a whole: the extended data of the drawing's model space.
     auto modelXData = [this](const QString& application) -> const XData* {
@@ -279,7 +239,7 @@ void ModelReferenceObject::addElementMembers()
         if (id <= 0) {
             raiseFailed(QStringLiteral("Nie ma elementu o ID %1").arg(id));
         }
-        auto found = ElementObject::inModel(liveHost(m_host), model(), Handle(id));
+        auto found = ElementObject::inModel(host(), model(), Handle(id));
         found->entity(); // raises for an ID that names no element of the model
         return AutoValue(found);
     });
@@ -341,7 +301,7 @@ void ModelReferenceObject::addElementMembers()
         } else {
             target.erase(element->handle());
         }
-        liveHost(m_host).unselect({model(), element->handle()});
+        host().unselect({model(), element->handle()});
         return AutoValue();
     });
     addMethod(QStringLiteral("CopyElement"), [this, writable](AutoArgs& a) {
@@ -359,7 +319,7 @@ void ModelReferenceObject::addElementMembers()
     });
     addProperty(QStringLiteral("GraphicalElementCache"), [this] {
         drawing();
-        return AutoValue(std::make_shared<ElementCacheObject>(liveHost(m_host), model()));
+        return AutoValue(std::make_shared<ElementCacheObject>(host(), model()));
     });
     addMethod(QStringLiteral("GetLastValidGraphicalElement"), [this](AutoArgs&) {
         const Entity* last = drawing().newest();
@@ -372,8 +332,7 @@ void ModelReferenceObject::addElementMembers()
         const AutoValue criteria = optionalArgument(a, 0, AutoValue());
         const auto* c =
             criteria.isObject() ? criteria.toObjectOf<ScanCriteriaObject>().get() : nullptr;
-        return AutoValue(
-            std::make_shared<ElementEnumeratorObject>(scanModel(liveHost(m_host), model(), c)));
+        return AutoValue(std::make_shared<ElementEnumeratorObject>(scanModel(host(), model(), c)));
     });
 }
 
@@ -381,7 +340,7 @@ void ModelReferenceObject::addSelectionMembers()
 {
     auto selectedHere = [this] {
         std::vector<UstnHost::ElementRef> here;
-        for (const auto& ref : liveHost(m_host).selection()) {
+        for (const auto& ref : host().selection()) {
             if (ref.model == model()) {
                 here.push_back(ref);
             }
@@ -403,17 +362,17 @@ void ModelReferenceObject::addSelectionMembers()
             raiseFailed(QStringLiteral("Element nie należy do tego modelu"));
         }
         e->entity();
-        liveHost(m_host).select({model(), e->handle()});
+        host().select({model(), e->handle()});
         return AutoValue();
     });
     addMethod(QStringLiteral("UnselectElement"), [this](AutoArgs& a) {
         const auto e = elementArgument(argument(a, 0));
-        liveHost(m_host).unselect({model(), e->handle()});
+        host().unselect({model(), e->handle()});
         return AutoValue();
     });
     addMethod(QStringLiteral("UnselectAllElements"), [this, selectedHere](AutoArgs&) {
         for (const auto& ref : selectedHere()) {
-            liveHost(m_host).unselect(ref);
+            host().unselect(ref);
         }
         return AutoValue();
     });

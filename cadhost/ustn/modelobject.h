@@ -1,11 +1,10 @@
 #pragma once
 
 #include "cadhost/drawing/geometry.h"
-#include "cadhost/ustn/designmodel.h"
+#include "cadhost/ustn/objectvalues.h"
 
 #include "platform/autoobject.h"
 
-#include <QPointer>
 #include <QSet>
 
 #include <optional>
@@ -19,17 +18,17 @@ class ModelReferenceObject : public platform::AutoObject
 {
 public:
     ModelReferenceObject(UstnHost& host, std::shared_ptr<DesignModel> model);
-    std::shared_ptr<DesignModel> model() const;
+    std::shared_ptr<DesignModel> model() const { return m_binding.model(); }
 
 private:
     void addElementMembers();
     void addSelectionMembers();
     void addModelMembers();
-    Drawing& drawing() const;
+    Drawing& drawing() const { return m_binding.drawing(); }
+    UstnHost& host() const { return m_binding.host(); }
     platform::AutoValue element(Handle handle) const;
 
-    QPointer<UstnHost> m_host;
-    std::weak_ptr<DesignModel> m_model;
+    ModelBinding m_binding;
 };
 
 // "ElementScanCriteria": which elements a scan yields (types, range, graphical only).

@@ -25,6 +25,36 @@ UstnHost& liveHost(const QPointer<UstnHost>& host)
     return *host;
 }
 
+ModelBinding::ModelBinding(UstnHost& host, std::shared_ptr<DesignModel> model)
+    : m_host(&host)
+    , m_model(model)
+{
+}
+
+UstnHost& ModelBinding::host() const
+{
+    return liveHost(m_host);
+}
+
+std::shared_ptr<DesignModel> ModelBinding::model() const
+{
+    host();
+    auto model = m_model.lock();
+    if (!model) {
+        raiseFailed(QStringLiteral("Plik projektu został zamknięty"));
+    }
+    return model;
+}
+
+Drawing& ModelBinding::drawing() const
+{
+    Drawing* d = model()->drawing();
+    if (!d) {
+        raiseFailed(QStringLiteral("Nie można odczytać pliku projektu"));
+    }
+    return *d;
+}
+
 Point3 pointFromValue(const AutoValue& value)
 {
     const platform::Point3 p = value.toPoint();

@@ -1,5 +1,6 @@
 #include "cadhost/ustn/ustnhost.h"
 
+#include "cadhost/ustn/keyintext.h"
 #include "cadhost/ustn/symbology.h"
 
 #include "platform/automationerror.h"
@@ -17,38 +18,6 @@ namespace {
 
 // "@file" tails may name further files; a file naming itself stops here.
 constexpr int maximumFileDepth = 8;
-
-// Key-ins are separated by ";" outside double quotes.
-QStringList splitKeyins(const QString& text)
-{
-    QStringList parts;
-    QString current;
-    bool quoted = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-        }
-        if ((c == QLatin1Char(';') && !quoted) || c == QLatin1Char('\r') ||
-            c == QLatin1Char('\n')) {
-            parts << current;
-            current.clear();
-            quoted = false;
-        } else {
-            current += c;
-        }
-    }
-    parts << current;
-    return parts;
-}
-
-QString unquoted(QString text)
-{
-    text = text.trimmed();
-    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
-        text = text.mid(1, text.size() - 2);
-    }
-    return text;
-}
 
 std::optional<double> number(const QString& text)
 {
@@ -87,28 +56,6 @@ std::optional<int> symbologyNumber(const QString& text, int highest)
     return ok && n >= 0 && n <= highest ? std::optional(n) : std::nullopt;
 }
 
-// The first field of "RF=" and the others: text up to a "," outside double quotes.
-QStringList fields(const QString& text)
-{
-    QStringList out;
-    QString current;
-    bool quoted = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            continue;
-        }
-        if (c == QLatin1Char(',') && !quoted) {
-            out << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    out << current.trimmed();
-    return out;
-}
-
 } // namespace
 
 void UstnHost::keyin(const QString& text)
@@ -119,7 +66,8 @@ void UstnHost::keyin(const QString& text)
 
 void UstnHost::runKeyins(const QString& text, int depth)
 {
-    for (const QString& part : splitKeyins(text)) {
+    // Key-ins end at a ";" outside double quotes, and at a line end.
+    for (const QString& part : splitOutsideQuotes(text, QStringLiteral(";\r\n"), false)) {
         const QString keyin = part.trimmed();
         if (keyin.isEmpty()) {
             continue;
@@ -254,9 +202,9 @@ bool UstnHost::runOneKeyin(const QString& keyin, int depth)
         return true;
     }
     if (key == QLatin1String("RF")) {
-        const QStringList f = fields(value);
+        const QStringList f = splitOutsideQuotes(value, QStringLiteral(","), true);
         QString message;
-        if (!attachReference(f.value(0), f.value(1), &message)) {
+        if (!attachReference(f.value(0).trimmed(), f.value(1).trimmed(), &message)) {
             showStatus(message);
         }
         return true;

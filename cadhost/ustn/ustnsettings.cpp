@@ -1,24 +1,12 @@
 #include "cadhost/ustn/ustnhost.h"
 
+#include "cadhost/ustn/keyintext.h"
 #include "cadhost/ustn/symbology.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace cadhost::ustn {
-
-namespace {
-
-QString unquoted(QString text)
-{
-    text = text.trimmed();
-    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
-        text = text.mid(1, text.size() - 2);
-    }
-    return text;
-}
-
-} // namespace
 
 QString UstnHost::activeLevel() const
 {

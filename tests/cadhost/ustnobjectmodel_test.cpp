@@ -22,7 +22,7 @@ QList<qint64> ids(const AutoValue& enumerator)
 
 } // namespace
 
-TEST_F(UstnTest, TheCadIsOnTheDesktopWhilePublished)
+TEST_F(UstnTest, TheCadIsOnTheDesktopWhileTheHostLives)
 {
     EXPECT_EQ(app.get("Version").toText(), "10.00.00.25");
     EXPECT_TRUE(app.get("HasActiveDesignFile").toBool());
