@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace cadhost::ustn {
 
 using platform::AutoArgs;
@@ -338,10 +340,20 @@ void ModelReferenceObject::addElementMembers()
 
 void ModelReferenceObject::addSelectionMembers()
 {
-    auto selectedHere = [this] {
+    // The active model's selection holds the elements picked in its references too.
+    auto mine = [this](const std::shared_ptr<DesignModel>& of) {
+        const auto self = model();
+        if (of == self) {
+            return true;
+        }
+        const auto& attached = self->attachments;
+        return self == host().activeModel() &&
+               std::find(attached.begin(), attached.end(), of) != attached.end();
+    };
+    auto selectedHere = [this, mine] {
         std::vector<UstnHost::ElementRef> here;
         for (const auto& ref : host().selection()) {
-            if (ref.model == model()) {
+            if (mine(ref.model)) {
                 here.push_back(ref);
             }
         }
@@ -350,24 +362,24 @@ void ModelReferenceObject::addSelectionMembers()
     addMethod(QStringLiteral("GetSelectedElements"), [this, selectedHere](AutoArgs&) {
         AutoArray elements;
         for (const auto& ref : selectedHere()) {
-            elements.push_back(element(ref.handle));
+            elements.push_back(AutoValue(ElementObject::inModel(host(), ref.model, ref.handle)));
         }
         return AutoValue(std::make_shared<ElementEnumeratorObject>(std::move(elements)));
     });
     addProperty(QStringLiteral("AnyElementsSelected"),
                 [selectedHere] { return AutoValue(!selectedHere().empty()); });
-    addMethod(QStringLiteral("SelectElement"), [this](AutoArgs& a) {
+    addMethod(QStringLiteral("SelectElement"), [this, mine](AutoArgs& a) {
         const auto e = elementArgument(argument(a, 0));
-        if (!e->isInModel() || e->model() != model()) {
+        if (!e->isInModel() || !mine(e->model())) {
             raiseFailed(QStringLiteral("Element nie należy do tego modelu"));
         }
         e->entity();
-        host().select({model(), e->handle()});
+        host().select({e->model(), e->handle()});
         return AutoValue();
     });
     addMethod(QStringLiteral("UnselectElement"), [this](AutoArgs& a) {
         const auto e = elementArgument(argument(a, 0));
-        host().unselect({model(), e->handle()});
+        host().unselect({e->model(), e->handle()});
         return AutoValue();
     });
     addMethod(QStringLiteral("UnselectAllElements"), [this, selectedHere](AutoArgs&) {

@@ -89,6 +89,8 @@ TEST_F(UstnTest, ReferencesAreAttachedLocatedAndKept)
                                 .call("GetElementByID", {text.get("ID")});
     EXPECT_EQ(again.get("Text").toText(), "dz. 12");
     EXPECT_THROW(attachment.call("RemoveElement", {text}), AutomationError) << "read only";
+    model().call("UnselectElement", {text});
+    EXPECT_FALSE(model().get("AnyElementsSelected").toBool());
 
     host->saveDesignFile();
     app.call("OpenDesignFile",
