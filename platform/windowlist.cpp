@@ -60,6 +60,12 @@ WindowHandle WindowList::addWidget(QWidget* widget, const QString& className)
     return handle;
 }
 
+void WindowList::setOwner(WindowHandle handle, std::weak_ptr<WindowOwner> owner)
+{
+    if (TopLevelWindow* w = findMutable(handle))
+        w->owner = std::move(owner);
+}
+
 void WindowList::remove(WindowHandle handle)
 {
     std::erase_if(m_windows, [handle](const TopLevelWindow& w) { return w.handle == handle; });

@@ -38,6 +38,9 @@ public:
     // One of our own windows: its title is followed and it leaves the list when destroyed.
     WindowHandle addWidget(QWidget* widget, const QString& className);
     void remove(WindowHandle handle);
+    // Hands the messages posted or sent to a window to another owner (a program whose window
+    // is one of our own widgets: the embedded CAD).
+    void setOwner(WindowHandle handle, std::weak_ptr<WindowOwner> owner);
 
     void setTitle(WindowHandle handle, const QString& title);
     void setVisible(WindowHandle handle, bool visible);

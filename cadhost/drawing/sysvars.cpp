@@ -125,6 +125,7 @@ const std::vector<VariableDefinition>& SystemVariables::definitions()
         integer("REGENMODE", 1),
         real("SNAPANG", 0.0, 0),
         point("SNAPBASE", {}, 0),
+        real("TEXTANGLE", 0.0, 0),
         real("TEXTSIZE", 2.5),
         text("TEXTSTYLE", "Standard", 7),
         real("THICKNESS", 0.0),

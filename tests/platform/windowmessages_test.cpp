@@ -1,5 +1,8 @@
 #include "platform/seamtestscope.h"
+#include "platform/windowlist.h"
 #include "platform/windowmessages.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +125,19 @@ TEST(WindowMessages, VirtualKeysAndScanCodesOfTypedCharacters)
     EXPECT_EQ(scanCodeOfVirtualKey(VkReturn), 0x1Cu);
     EXPECT_EQ(scanCodeOfVirtualKey(VkEscape), 0x01u);
     EXPECT_EQ(scanCodeOfVirtualKey(0x141), 0u) << "no key";
+}
+
+TEST(WindowMessages, OneOfOurOwnWidgetsCanBeGivenAnOwner)
+{
+    SeamTestScope seam;
+    QWidget widget;
+    const WindowHandle handle = WindowList::instance().addWidget(&widget, "EmbeddedCad");
+    postMessage(handle, WmChar, 'a', 1); // no owner yet: nobody takes it
+    const auto owner = std::make_shared<RecordingOwner>();
+    WindowList::instance().setOwner(handle, owner);
+    EXPECT_TRUE(postMessage(handle, WmChar, 'b', 1));
+    EXPECT_EQ(sendCopyData(handle, 0, 0, copyDataFromText("x")), 1);
+    ASSERT_EQ(owner->posted.size(), 1u) << "only what came after the owner was set";
+    EXPECT_EQ(owner->posted[0].message.wParam, quintptr('b'));
+    EXPECT_EQ(WindowList::instance().find(handle)->widget, &widget) << "still our widget";
 }
