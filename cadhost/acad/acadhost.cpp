@@ -2,6 +2,7 @@
 
 #include "cadhost/acad/acadapplication.h"
 #include "cadhost/acad/acaddocument.h"
+#include "cadhost/acad/acadlisp.h"
 #include "cadhost/acad/acadvalues.h"
 #include "cadhost/acad/commandline.h"
 #include "cadhost/documents.h"
@@ -76,6 +77,8 @@ AcadHost::AcadHost(AcadIdentity identity, QObject* parent)
     , m_self(std::make_shared<AcadHost*>(this))
 {
     m_commandLine->setUserInput(m_window.get());
+    m_lisp = std::make_unique<AcadLisp>(*this);
+    m_commandLine->setLispHook(m_lisp.get());
     m_application = std::make_shared<AcadApplication>(AcadLink(m_self));
     connect(m_documents.get(), &Documents::activeChanged, this, &AcadHost::onActiveChanged);
     connect(m_documents.get(), &Documents::closing, this,

@@ -15,6 +15,7 @@ namespace cadhost {
 
 class AcadApplication;
 class AcadDocument;
+class AcadLisp;
 class CommandLine;
 class Documents;
 class Drawing;
@@ -49,7 +50,10 @@ public:
     // window back).
     void setUserInput(UserInput* input);
     UserInput& userInput() const;
+    // The LISP that text starting with "(" and C: commands go to: the CAD's own (lisp/)
+    // unless another hook is given; nullptr leaves none.
     void setLispHook(LispHook* hook);
+    AcadLisp& lisp() const { return *m_lisp; }
 
     // Text typed into the CAD from outside (SendCommand, DDE, copy data, keys): recorded as
     // a command in the seam's transcript, then typed into the command line.
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<Documents> m_documents;
     std::unique_ptr<DrawingWindow> m_window;
     std::unique_ptr<CommandLine> m_commandLine;
+    std::unique_ptr<AcadLisp> m_lisp;
     UserInput* m_input = nullptr;
     QString m_supportPath;
     std::shared_ptr<AcadHost*> m_self; // what the automation objects hold weakly

@@ -227,6 +227,25 @@ void CommandLine::cancel()
     cancelActive();
 }
 
+InputAnswer CommandLine::ask(const InputRequest& request)
+{
+    if (const auto piece = m_typed.take(request.allowSpaces, false)) {
+        if (piece->kind == TypedInput::Piece::Kind::Cancel) {
+            return InputAnswer::cancel();
+        }
+        if (request.kind == InputKind::Entity && request.drawing) {
+            InputRequest asPoint = request;
+            asPoint.kind = InputKind::Point;
+            const InputAnswer at = interpretTyped(asPoint, piece->text);
+            if (at.status == InputStatus::Point) {
+                return InputAnswer::picked(entityAtPoint(*request.drawing, at.point), at.point);
+            }
+        }
+        return interpretTyped(request, piece->text);
+    }
+    return m_input ? m_input->ask(request) : InputAnswer::cancel();
+}
+
 void CommandLine::finishOutermost()
 {
     const QString unfinished = m_typed.takeUnfinishedLisp();

@@ -76,6 +76,9 @@ public:
     // EvaluateLispExpression: the value, nothing when it failed.
     std::optional<platform::AutoValue> evaluateLisp(const QString& text);
     void cancel();
+    // A question from outside a command (LISP's getpoint, entsel): a typed word that waits
+    // answers it, else the person does.
+    InputAnswer ask(const InputRequest& request);
 
     bool isActive() const { return m_active != nullptr; }
     QString activeCommand() const;

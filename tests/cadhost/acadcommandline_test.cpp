@@ -417,6 +417,7 @@ TEST_F(AcadTest, LispTextGoesToTheHookAndItsCommandsContinueWithTheTypedText)
 
 TEST_F(AcadTest, WithoutLispOnlyTheCancelIsKnownAndAnUnclosedExpressionIsDropped)
 {
+    cad->setLispHook(nullptr);
     send("(setq a 1)\r_POINT 1,1\r");
     EXPECT_EQ(drawing().modelSpace().count(), 1) << "the command after the LISP still runs";
     EXPECT_TRUE(user.messages().filter("LISP nie jest dostępny").size() == 1);

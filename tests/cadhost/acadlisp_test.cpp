@@ -1,0 +1,73 @@
+#include "acadfixture.h"
+#include "lisptesthost.h"
+
+#include "cadhost/drawing/drawing.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace cadhost;
+using platform::AutoValue;
+
+namespace {
+
+QString fileText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+// What the program does for a point: the LISP loaded from a file, then its command typed.
+TEST_F(AcadTest, PointPickProgramLoadedAndRunAsACommandWritesItsAnswer)
+{
+    QTemporaryDir folder;
+    const QString answer = folder.filePath("ovpt");
+    const QString program = folder.filePath("ovpt.lsp");
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            lispFixture("pointpick.lsp", {{"prompt", "Wskaż punkt"}, {"file", answer}}).toUtf8());
+    }
+    send(QStringLiteral("(command)\r(load \"%1\")\r").arg(program));
+
+    user.expecting("Wskaż punkt").point({1000, 2000, 5});
+    send("(command)\rOV_GET_POINT2\r");
+    EXPECT_EQ(fileText(answer).trimmed(), "\"1000.000000 2000.000000 5.000000\"");
+
+    QFile::remove(answer);
+    user.escape();
+    send("(command)\rOV_GET_POINT2\r");
+    EXPECT_EQ(fileText(answer).trimmed(), "\"nil\"") << "the error handler answers Esc";
+    EXPECT_EQ(groupInteger(*drawing().variable("CMDACTIVE")), 0);
+}
+
+TEST_F(AcadTest, LispCommandCallsReachTheCommandLine)
+{
+    const AutoValue first = modelSpace().call("AddPoint", {AutoValue::point(0, 0, 0)});
+    const AutoValue second = modelSpace().call("AddPoint", {AutoValue::point(1, 1, 0)});
+    QString adds;
+    for (const AutoValue& p : {first, second}) {
+        adds += QStringLiteral("\r(ssadd (handent \"%1\") ss)").arg(p.get("Handle").toText());
+    }
+    send(lispFixture("groupcommand.lsp", {{"adds", adds}, {"name", "*"}, {"description", "opis"}}));
+    ASSERT_EQ(drawing().groups().count(), 1);
+    EXPECT_EQ(drawing().groups().at(0).members.size(), 2u);
+    EXPECT_EQ(drawing().groups().at(0).description, "opis");
+
+    // The IntelliCAD form of an insert: LISP starts it, the typed lines go on, the person
+    // gives the point.
+    send(lispFixture("textblock.lsp", {{"name", "ZNAK"}}));
+    ASSERT_TRUE(drawing().block("ZNAK"));
+    user.expecting("punkt wstawienia").point({10, 20, 0});
+    send("(command \"_INSERT\" \"ZNAK\")\r_X\r1\r_Y\r1\r_ROTATE\r0\r");
+    ASSERT_EQ(drawing().newest()->kind(), EntityKind::Insert);
+    EXPECT_EQ(drawing().newest()->data<InsertData>().position, (Point3{10, 20, 0}));
+
+    EXPECT_EQ(document().call("EvaluateLispExpression", {"(list 1 2 3)"}),
+              AutoValue::reals({1, 2, 3}));
+    EXPECT_THROW(document().call("EvaluateLispExpression", {"(car"}), platform::AutomationError)
+        << "an unbalanced program fails";
+}
