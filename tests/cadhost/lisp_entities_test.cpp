@@ -359,3 +359,43 @@ TEST(LispEntities, CommandHandsItsArgumentsToTheCommandProcessor)
     EXPECT_EQ(f.run("(command \"_LINE\" car)"),
               "error: błędny typ argumentu: command: #<SUBR CAR>");
 }
+
+TEST(LispEntities, CommandFormsOfTheBridgeGiveEntitiesAndSelections)
+{
+    LispFixture f;
+    const Handle a = f.drawing.add(Entity::line({0, 0, 0}, {1, 0, 0}));
+    const Handle b = f.drawing.add(Entity::line({0, 1, 0}, {1, 1, 0}));
+    Entity mline(EntityKind::MLine);
+    mline.data<MLineData>().vertices = {{0, 0, 0}, {5, 0, 0}};
+    const Handle ml = f.drawing.add(mline);
+    const Handle text = f.drawing.add(Entity::text("t", {0, 0, 0}, 2.0));
+    ASSERT_TRUE(f.lisp
+                    .evaluate(lispFixture(
+                        "groupcommand.lsp",
+                        {{"adds", adds({a, b})}, {"name", "*"}, {"description", "Skarpa"}}))
+                    .ok);
+    ASSERT_TRUE(
+        f.lisp
+            .evaluate(lispFixture("insertvertex.lsp", {{"handle", handleText(ml)},
+                                                       {"first", "0.000000,0.000000,0.000000"},
+                                                       {"point", "2.000000,1.000000,0.000000"}}))
+            .ok);
+    ASSERT_TRUE(f.lisp.evaluate(lispFixture("textblock.lsp", {{"name", "temptxt42"}})).ok);
+    ASSERT_TRUE(f.lisp.evaluate(lispFixture("mlinelinetype.lsp")).ok);
+    EXPECT_EQ(f.host.commandTexts(),
+              (QStringList{
+                  QStringLiteral("_-group|_C|*|Skarpa|<%1 %2>|").arg(handleText(a), handleText(b)),
+                  QStringLiteral("_pedit|<%1>|_E|_I|0.000000,0.000000,0.000000|_P|_M|"
+                                 "2.000000,1.000000,0.000000|_X|")
+                      .arg(handleText(ml)),
+                  QStringLiteral("_-Block|temptxt42|0,0,0|<%1>|").arg(handleText(text)),
+                  QStringLiteral("_.change|<%1>||_P|_LT|CONTINUOUS|").arg(handleText(ml))}));
+    EXPECT_EQ(f.run("ss"), "nil");
+
+    // The height factor runs on a selection the person (or the typed rest of the command line)
+    // made: "_ALL", then Enter.
+    f.user.type("_ALL").enter();
+    f.run("(setq ss (ssget '((100 . \"*Text\")(8 . \"0\"))))");
+    ASSERT_TRUE(f.lisp.evaluate(lispFixture("textheights.lsp", {{"factor", "1.5000"}})).ok);
+    EXPECT_EQ(f.drawing.entity(text)->data<TextData>().height, 3.0);
+}
