@@ -8,11 +8,9 @@
 
 #include "platform/autovalue.h"
 #include "platform/registration.h"
-#include "platform/windowlist.h"
 
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -110,7 +108,6 @@ public:
     // By name, or by number when no level has that name; false when there is none.
     bool setActiveLevel(const QString& nameOrNumber);
     bool createLevel(const QString& name);
-    int levelNumber(const QString& name) const; // 1-based position in the level table
     int activeColor() const;
     void setActiveColor(int color);
     int activeWeight() const;
@@ -197,7 +194,7 @@ signals:
 
 private:
     void runKeyins(const QString& text, int depth);
-    bool runOneKeyin(const QString& keyin, int depth);
+    bool runOneKeyin(const QString& keyin);
     void setActiveModel(Drawing* drawing);
     void prepareDesignFile(Drawing& drawing);
     void restoreReferences();

@@ -89,7 +89,7 @@ void UstnHost::runKeyins(const QString& text, int depth)
             continue;
         }
         try {
-            if (!runOneKeyin(keyin, depth)) {
+            if (!runOneKeyin(keyin)) {
                 showStatus(QStringLiteral("Nieznane polecenie: %1").arg(keyin));
             }
         } catch (const platform::AutomationError& error) {
@@ -99,9 +99,8 @@ void UstnHost::runKeyins(const QString& text, int depth)
 }
 
 // One key-in; false when the CAD does not know it.
-bool UstnHost::runOneKeyin(const QString& keyin, int depth)
+bool UstnHost::runOneKeyin(const QString& keyin)
 {
-    static_cast<void>(depth);
     const QString upper = keyin.toUpper();
     const int equals = keyin.indexOf(QLatin1Char('='));
     const QString key = equals > 0 ? upper.left(equals).trimmed() : QString();

@@ -42,11 +42,6 @@ bool UstnHost::createLevel(const QString& name)
     return true;
 }
 
-int UstnHost::levelNumber(const QString& name) const
-{
-    return drawing().layers().indexOf(name) + 1;
-}
-
 int UstnHost::activeColor() const
 {
     return ustnColorFromEntity(drawing().currentColor());
