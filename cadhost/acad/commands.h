@@ -35,8 +35,7 @@ CommandRoutine purgeCommand(CommandContext& c);
 // editcommands.cpp
 CommandRoutine eraseCommand(CommandContext& c);
 CommandRoutine moveCommand(CommandContext& c); // MOVE and COPY
-CommandRoutine rotateCommand(CommandContext& c);
-CommandRoutine scaleCommand(CommandContext& c);
+CommandRoutine rotateCommand(CommandContext& c); // ROTATE and SCALE
 CommandRoutine offsetCommand(CommandContext& c);
 CommandRoutine changeCommand(CommandContext& c);
 // peditcommand.cpp

@@ -39,7 +39,7 @@ const std::vector<CommandDefinition>& table()
         {QStringLiteral("MOVE"), moveCommand},
         {QStringLiteral("COPY"), moveCommand},
         {QStringLiteral("ROTATE"), rotateCommand},
-        {QStringLiteral("SCALE"), scaleCommand},
+        {QStringLiteral("SCALE"), rotateCommand},
         {QStringLiteral("OFFSET"), offsetCommand},
         {QStringLiteral("CHANGE"), changeCommand},
         {QStringLiteral("PEDIT"), peditCommand},

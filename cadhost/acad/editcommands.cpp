@@ -108,9 +108,11 @@ CommandRoutine moveCommand(CommandContext& c)
     }
 }
 
+// ROTATE and SCALE: the selection turned or scaled about a base point.
 CommandRoutine rotateCommand(CommandContext& c)
 {
     Drawing& d = c.drawing();
+    const bool rotate = c.name() == QLatin1String("ROTATE");
     ObjectSelection selection(d);
     while (selection.take(co_await ask(selection.prompt()))) {
     }
@@ -122,37 +124,24 @@ CommandRoutine rotateCommand(CommandContext& c)
     if (!base.is(Reply::Type::Point)) {
         co_return;
     }
-    const Reply a =
-        co_await ask(Prompt::angle(QStringLiteral("Określ kąt obrotu <0>:"), base.point));
+    const Prompt amount =
+        rotate
+            ? Prompt::angle(QStringLiteral("Określ kąt obrotu <0>:"), base.point)
+            : Prompt::distance(QStringLiteral("Określ współczynnik skali <1.0000>:"), base.point);
+    const Reply a = co_await ask(amount);
     if (!a.is(Reply::Type::Number)) {
+        co_return;
+    }
+    if (!rotate) {
+        if (a.number > 0.0) {
+            transformAll(d, selection.handles(), Transform::scaling(a.number, base.point));
+        }
         co_return;
     }
     // A typed angle is an amount of rotation: the angle base does not count.
     const double angleBase =
         a.text.isEmpty() ? 0.0 : groupReal(*d.variable(QStringLiteral("ANGBASE")));
     transformAll(d, selection.handles(), Transform::rotationZ(a.number - angleBase, base.point));
-}
-
-CommandRoutine scaleCommand(CommandContext& c)
-{
-    Drawing& d = c.drawing();
-    ObjectSelection selection(d);
-    while (selection.take(co_await ask(selection.prompt()))) {
-    }
-    if (selection.isEmpty()) {
-        co_return;
-    }
-    selection.remember(d);
-    const Reply base = co_await ask(Prompt::point(QStringLiteral("Określ punkt bazowy:")));
-    if (!base.is(Reply::Type::Point)) {
-        co_return;
-    }
-    const Reply f = co_await ask(
-        Prompt::distance(QStringLiteral("Określ współczynnik skali <1.0000>:"), base.point));
-    if (!f.is(Reply::Type::Number) || f.number <= 0.0) {
-        co_return;
-    }
-    transformAll(d, selection.handles(), Transform::scaling(f.number, base.point));
 }
 
 CommandRoutine offsetCommand(CommandContext& c)

@@ -312,6 +312,30 @@ TEST(AcadCommandTexts, CommandLinesOfTheProgramChangeTheDrawing)
          "_POINT 1,1\r_-Block\rZNAK\r0,0,0\r_L\r\r_-INSERT\rZNAK\r5,5\r\r\r\r",
          "(command)\r_-purge\r_B\rZNAK\r_N\r",
          [](const Drawing& d) { EXPECT_TRUE(d.block("ZNAK")); }},
+        {"rotate about a base point", "_LINE 0,0 1,0\r\r", "_ROTATE _L\r\r0,0\r90\r",
+         [&](const Drawing& d) {
+             const Point3 end = only(d).data<LineData>().end;
+             EXPECT_NEAR(end.x, 0.0, 1e-12);
+             EXPECT_NEAR(end.y, 1.0, 1e-12);
+         }},
+        {"scale about a base point", "_LINE 0,0 1,0\r\r", "_SCALE _L\r\r0,0\r2\r",
+         [&](const Drawing& d) {
+             EXPECT_EQ(only(d).data<LineData>().end, (Point3{2, 0, 0}));
+         }},
+        {"move by two points", "_LINE 0,0 1,0\r\r", "_MOVE _L\r\r0,0\r5,5\r",
+         [&](const Drawing& d) {
+             EXPECT_EQ(only(d).data<LineData>().start, (Point3{5, 5, 0}));
+         }},
+        {"copy until Enter", "_LINE 0,0 1,0\r\r", "_COPY _L\r\r0,0\r1,1\r2,2\r\r",
+         [](const Drawing& d) {
+             ASSERT_EQ(d.modelSpace().count(), 3);
+             EXPECT_EQ(d.newest()->data<LineData>().start, (Point3{2, 2, 0}));
+         }},
+        {"offset to the side of a point", "_LINE 0,0 10,0\r\r", "_OFFSET 1\r5,0\r5,3\r\r",
+         [](const Drawing& d) {
+             ASSERT_EQ(d.modelSpace().count(), 2);
+             EXPECT_EQ(d.newest()->data<LineData>().start, (Point3{0, 1, 0}));
+         }},
         {"properties changed", "_-layer _n A\r\r_LINE 0,0 1,1\r\r",
          "(command)\r_CHANGE _L\r\r_P\r_LA\rA\r_C\r4\r\r",
          [&](const Drawing& d) {
