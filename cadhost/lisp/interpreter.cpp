@@ -162,6 +162,9 @@ Interpreter::Result Interpreter::fail(const QString& message)
     Result result;
     result.error = message;
     m_entityMaker = EntityMaker(); // an unfinished block or complex entity is dropped
+    if (m_topLevels == 0) {
+        m_steps = 0; // the handler gets its own steps, also after the limit was reached
+    }
     const Value handler = m_error->value;
     if (handler.isFunction() || handler.isCons()) {
         ++m_topLevels;

@@ -1,6 +1,7 @@
 #include "cadhost/lisp/printer.h"
 
 #include "cadhost/lisp/interpreter.h"
+#include "cadhost/lisp/lisperror.h"
 #include "cadhost/lisp/lispfile.h"
 
 #include "platform/autoobject.h"
@@ -34,7 +35,9 @@ QString quotedString(const QString& s)
     return out + QLatin1Char('"');
 }
 
-void print(const Value& v, bool quoted, QString& out)
+constexpr int maxNesting = 2000;
+
+void print(const Value& v, bool quoted, QString& out, int depth = 0)
 {
     switch (v.type()) {
     case Value::Type::Nil: out += QLatin1String("nil"); return;
@@ -45,6 +48,9 @@ void print(const Value& v, bool quoted, QString& out)
         return;
     case Value::Type::Symbol: out += v.symbolValue()->name; return;
     case Value::Type::List: {
+        if (depth > maxNesting) {
+            throw LispError(QStringLiteral("zbyt głęboko zagnieżdżona lista"));
+        }
         out += QLatin1Char('(');
         const Value* at = &v;
         bool first = true;
@@ -52,13 +58,13 @@ void print(const Value& v, bool quoted, QString& out)
             if (!first) {
                 out += QLatin1Char(' ');
             }
-            print(at->car(), quoted, out);
+            print(at->car(), quoted, out, depth + 1);
             first = false;
             at = &at->cdr();
         }
         if (!at->isNil()) {
             out += QLatin1String(" . ");
-            print(*at, quoted, out);
+            print(*at, quoted, out, depth + 1);
         }
         out += QLatin1Char(')');
         return;

@@ -10,6 +10,8 @@ namespace cadhost::lisp {
 
 namespace {
 
+constexpr int maxNesting = 2000;
+
 bool isDelimiter(QChar c)
 {
     return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('"') ||
@@ -72,6 +74,15 @@ private:
 
     Value readForm()
     {
+        // Text from a file may nest without end; the reader must not run out of stack.
+        if (++m_depth > maxNesting) {
+            throw LispError(QStringLiteral("zbyt głęboko zagnieżdżona lista na wejściu"));
+        }
+        struct Leave
+        {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{m_depth};
         skipBlanks();
         if (atEnd()) {
             throw LispError(QStringLiteral("błędna lista na wejściu"));
@@ -188,6 +199,7 @@ private:
     const QString& m_text;
     SymbolTable& m_symbols;
     int m_at = 0;
+    int m_depth = 0;
 };
 
 } // namespace

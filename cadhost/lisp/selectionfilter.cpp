@@ -107,6 +107,9 @@ std::optional<SelectionFilter> SelectionFilter::parse(const Value& list, QString
                 } else {
                     return fail(QStringLiteral("nieznany operator filtra ssget: %1").arg(op));
                 }
+                if (stack.size() > 200) {
+                    return fail(QStringLiteral("zbyt głęboko zagnieżdżone operatory filtra ssget"));
+                }
                 stack.push_back(group);
                 closers.push_back(word + QLatin1Char('>'));
             } else if (op.endsWith(QLatin1Char('>')) && op.size() > 2) {

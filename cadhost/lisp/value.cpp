@@ -1,5 +1,7 @@
 #include "cadhost/lisp/value.h"
 
+#include "cadhost/lisp/lisperror.h"
+
 #include <cmath>
 
 namespace cadhost::lisp {
@@ -194,7 +196,11 @@ int listLength(const Value& list)
     return n;
 }
 
-bool equalValues(const Value& a, const Value& b, double fuzz)
+namespace {
+
+constexpr int maxNesting = 2000;
+
+bool equalAt(const Value& a, const Value& b, double fuzz, int depth)
 {
     if (a.isNumber() && b.isNumber()) {
         if (fuzz == 0.0 && a.type() == Value::Type::Integer && b.type() == Value::Type::Integer) {
@@ -208,21 +214,31 @@ bool equalValues(const Value& a, const Value& b, double fuzz)
     switch (a.type()) {
     case Value::Type::String: return a.stringValue() == b.stringValue();
     case Value::Type::List: {
+        if (depth > maxNesting) {
+            throw LispError(QStringLiteral("zbyt głęboko zagnieżdżona lista"));
+        }
         const Value* x = &a;
         const Value* y = &b;
         while (x->isCons() && y->isCons()) {
-            if (!equalValues(x->car(), y->car(), fuzz)) {
+            if (!equalAt(x->car(), y->car(), fuzz, depth + 1)) {
                 return false;
             }
             x = &x->cdr();
             y = &y->cdr();
         }
-        return equalValues(*x, *y, fuzz);
+        return equalAt(*x, *y, fuzz, depth + 1);
     }
     case Value::Type::Variant:
     case Value::Type::SafeArray: return a.variantValue() == b.variantValue();
     default: return identical(a, b);
     }
+}
+
+} // namespace
+
+bool equalValues(const Value& a, const Value& b, double fuzz)
+{
+    return equalAt(a, b, fuzz, 0);
 }
 
 } // namespace cadhost::lisp

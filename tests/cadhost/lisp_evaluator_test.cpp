@@ -52,17 +52,24 @@ TEST(LispReader, MalformedTextFailsAndEvaluatesNothing)
         "(setq done 1) (setq x 2))",
         "(setq done 1) '(1 . 2 3)",
     };
+    std::vector<QString> texts;
     for (const char* text : malformed) {
+        texts.push_back(QString::fromUtf8(text));
+    }
+    // Nesting without end, closed or not, fails without exhausting the stack.
+    texts.push_back(QStringLiteral("(setq done 1) '") + QString(100000, '(') +
+                    QString(100000, ')'));
+    for (const QString& text : texts) {
         LispFixture f;
         const Handle line = f.drawing.add(Entity::line({0, 0, 0}, {1, 0, 0}));
         const QString changing = QStringLiteral("(entdel (handent \"%1\")) ").arg(handleText(line));
-        const QString result = f.run(changing + QString::fromUtf8(text));
-        EXPECT_TRUE(result.startsWith(QLatin1String("error: ")))
-            << text << " gave " << result.toStdString();
-        EXPECT_FALSE(f.lisp.variable(QStringLiteral("done"))) << text;
-        EXPECT_TRUE(f.drawing.entity(line)) << text << ": the entity was deleted";
-        ASSERT_FALSE(f.user.messages().isEmpty()) << text;
-        EXPECT_TRUE(f.user.messages().last().startsWith(QStringLiteral("; błąd: "))) << text;
+        const QString result = f.run(changing + text);
+        const std::string shown = text.left(40).toStdString();
+        EXPECT_TRUE(result.startsWith(QLatin1String("error: "))) << shown;
+        EXPECT_FALSE(f.lisp.variable(QStringLiteral("done"))) << shown;
+        EXPECT_TRUE(f.drawing.entity(line)) << shown << ": the entity was deleted";
+        ASSERT_FALSE(f.user.messages().isEmpty()) << shown;
+        EXPECT_TRUE(f.user.messages().last().startsWith(QStringLiteral("; błąd: "))) << shown;
     }
 }
 
@@ -259,7 +266,17 @@ TEST(LispEvaluator, RunawayProgramsFailInsteadOfHanging)
     // A long list and a deeply nested one are built and released without recursion.
     f.lisp.setStepLimit(50'000'000);
     EXPECT_EQ(f.run("(setq l nil) (repeat 200000 (setq l (cons 1 l))) (length l)"), "200000");
-    EXPECT_EQ(f.run("(setq d nil) (repeat 200000 (setq d (list d))) (setq d nil l nil)"), "nil");
+    EXPECT_EQ(f.run("(setq d nil) (repeat 200000 (setq d (list d))) (princ d)"),
+              "error: zbyt głęboko zagnieżdżona lista");
+    EXPECT_EQ(f.run("(equal d (list (car d)))"), "error: zbyt głęboko zagnieżdżona lista");
+    EXPECT_EQ(f.run("(setq d nil l nil)"), "nil");
+    // The error handler still runs after the limit: the pick programs rely on it.
+    f.lisp.setStepLimit(1000);
+    EXPECT_EQ(f.run("(defun *error* (m) (setq seen m) (repeat 500 (setq x 1)))"), "*ERROR*");
+    f.run("(while t)");
+    f.lisp.setStepLimit(50'000'000);
+    EXPECT_EQ(f.run("(setq *error* nil) seen"),
+              "\"przekroczono limit obliczeń (program się nie kończy?)\"");
 }
 
 TEST(LispEvaluator, OutputGoesToTheCommandLineByLines)
