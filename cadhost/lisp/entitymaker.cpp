@@ -122,15 +122,11 @@ EntityMaker::Made EntityMaker::make(Drawing& drawing, GroupList groups,
         if (!m_block) {
             return failed(QStringLiteral("Brak otwartej definicji bloku"));
         }
-        if (m_complex && m_complex->kind() != EntityKind::Insert) {
-            m_complex.reset();
-            m_block.reset();
-            return failed(QStringLiteral("Niezakończony obiekt złożony"));
-        }
-        if (m_complex) {
+        // A polyline without its SEQEND cannot stand; the rest of the block still can.
+        if (m_complex && m_complex->kind() == EntityKind::Insert) {
             m_block->entities.push_back(std::move(*m_complex));
-            m_complex.reset();
         }
+        m_complex.reset();
         return endBlock(drawing);
     }
     if (type == QLatin1String("SEQEND")) {
@@ -167,15 +163,14 @@ EntityMaker::Made EntityMaker::make(Drawing& drawing, GroupList groups,
         return done();
     }
     if (m_complex) {
-        if (m_complex->kind() != EntityKind::Insert) {
-            m_complex.reset();
-            return failed(QStringLiteral("Niezakończony obiekt złożony"));
-        }
-        // A block reference whose attributes did not follow stands without them.
+        // A block reference whose attributes did not follow stands without them; a polyline
+        // whose vertices did not follow is dropped. The entity made now is made either way.
         Entity pending = std::move(*m_complex);
         m_complex.reset();
-        if (const Made m = finishEntity(drawing, std::move(pending)); !m.ok) {
-            return m;
+        if (pending.kind() == EntityKind::Insert) {
+            if (const Made m = finishEntity(drawing, std::move(pending)); !m.ok) {
+                return m;
+            }
         }
     }
     addDefaults(drawing, type, groups);

@@ -140,6 +140,20 @@ TEST(LispEntities, GroupAsBlockProgramMovesTheEntitiesIntoANewBlock)
     ASSERT_EQ(insert.kind(), EntityKind::Insert);
     EXPECT_EQ(insert.data<InsertData>().block, "Skarpa_4711");
     EXPECT_EQ(insert.data<InsertData>().position, (Point3{0, 0, 0}));
+
+    // entget gives an old-style polyline's head only, so its copy cannot be finished; the
+    // entities after it still reach the block.
+    const Handle old =
+        f.drawing.add(Entity::polyline(EntityKind::Polyline2d, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+    const Handle after = f.drawing.add(Entity::line({0, 0, 0}, {2, 2, 0}));
+    ASSERT_TRUE(f.lisp
+                    .evaluate(lispFixture(
+                        "groupasblock.lsp",
+                        {{"adds", adds({old, after})}, {"description", "Skarpa"}, {"number", "5"}}))
+                    .ok);
+    ASSERT_TRUE(f.drawing.block("Skarpa_5"));
+    ASSERT_EQ(f.drawing.block("Skarpa_5")->count(), 1);
+    EXPECT_EQ(f.drawing.block("Skarpa_5")->at(0).kind(), EntityKind::Line);
 }
 
 TEST(LispEntities, EntmakeBuildsBlocksWithAttributesAndPolylinesWithVertices)
