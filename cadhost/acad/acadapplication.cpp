@@ -55,6 +55,20 @@ AcadApplication::AcadApplication(AcadLink link)
         host();
         return AutoValue();
     });
+    for (const char* ending : {"DVB", "ZVB", "VBI"}) {
+        addMethod(QStringLiteral("Load") + QLatin1String(ending), [this](AutoArgs& a) {
+            m_vba.load(argument(a, 0).toText());
+            return AutoValue();
+        });
+        addMethod(QStringLiteral("Unload") + QLatin1String(ending), [this](AutoArgs& a) {
+            m_vba.unload(argument(a, 0).toText());
+            return AutoValue();
+        });
+    }
+    addMethod(QStringLiteral("RunMacro"), [this](AutoArgs& a) {
+        m_vba.run(argument(a, 0).toText());
+        return AutoValue();
+    });
 }
 
 AcadDocuments::AcadDocuments(AcadLink link)
