@@ -16,6 +16,7 @@ bool vkLinkFromServer;
 int vkDdeServiceIndex;
 QString vkCancelPrefix;
 QString vkLastDrawingName;
+QString vkCadProgId;
 
 bool vkUseOle;
 bool vkUseVbaMacro;
@@ -36,6 +37,9 @@ bool vkIcadSendCommand;
 bool vkIcadPointObjects;
 bool vkDcadOldObjectModel;
 int vkIndexBase;
+QString vkAngleBaseText;
+bool vkRestrictedProduct;
+bool vkUstnV8;
 
 bool vkBatchMode;
 QString vkAllowedKinds;
@@ -78,6 +82,7 @@ void vkResetBridgeState()
     vkDdeServiceIndex = 0;
     vkCancelPrefix = QStringLiteral("(command)\r");
     vkLastDrawingName.clear();
+    vkCadProgId.clear();
 
     vkUseOle = true;
     vkUseVbaMacro = true;
@@ -98,6 +103,9 @@ void vkResetBridgeState()
     vkIcadPointObjects = true;
     vkDcadOldObjectModel = false;
     vkIndexBase = 1;
+    vkAngleBaseText = QStringLiteral("0");
+    vkRestrictedProduct = false;
+    vkUstnV8 = false;
 
     vkBatchMode = false;
     vkAllowedKinds.clear();

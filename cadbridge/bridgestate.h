@@ -31,6 +31,7 @@ extern bool vkLinkFromServer;     // the application object came from the bridge
 extern int vkDdeServiceIndex;     // 1-based AutoCAD DDE service that answered, 0 = none yet
 extern QString vkCancelPrefix;    // sent ahead of AutoCAD-family commands; "(command)" CR
 extern QString vkLastDrawingName; // AutoCAD-family drawing seen at the last attach; empty
+extern QString vkCadProgId;       // the ProgID the CAD's application last answered to; empty
 
 // Settings (registry, per CAD kind and global)
 extern bool vkUseOle;             // COM automation; false = DDE and command text; true
@@ -55,6 +56,9 @@ extern bool vkIcadSendCommand;    // commands only through the document's SendCo
 extern bool vkIcadPointObjects;   // points made by Library.CreatePoint; true
 extern bool vkDcadOldObjectModel; // the DesignCAD document has no DrawingBoundingBox; false
 extern int vkIndexBase;           // base of automation collection indexes; 1
+extern QString vkAngleBaseText;   // AutoCAD-family angle base in the CAD's angle units; "0"
+extern bool vkRestrictedProduct;  // the MicroStation is the restricted product; false
+extern bool vkUstnV8;             // MicroStation version 8 or later; false
 
 extern bool vkBatchMode;       // false
 extern QString vkAllowedKinds; // CR + code + CR ... + CR; set at start-up

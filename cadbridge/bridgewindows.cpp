@@ -1,10 +1,15 @@
 #include "cadbridge/bridgewindows.h"
 
 #include "cadbridge/bridgestate.h"
+#include "cadbridge/cadattachment.h"
+#include "cadbridge/cadkinds.h"
+#include "cadbridge/operationframe.h"
 #include "common/dialogservice.h"
 #include "common/language.h"
 
 #include <QGuiApplication>
+
+#include <utility>
 
 namespace {
 
@@ -38,12 +43,51 @@ public:
 
 } // namespace
 
+bool BridgeWindows::detectCad()
+{
+    const bool showNotRunning = std::exchange(vkShowNotRunning, false);
+    for (const int kind : vkPlatform) {
+        if (kind == CadKind::None || !vkIsCadKindAllowed(kind))
+            continue;
+        vkCadKind = kind;
+        vkLinkOpen = false;
+        vkInitialize();
+        if (vkConnected) {
+            vkDisconnect();
+            break;
+        }
+        vkCadKind = CadKind::None;
+    }
+    vkShowNotRunning = showNotRunning;
+    return vkCadKind != CadKind::None;
+}
+
 BridgeWindows& BridgeWindows::current()
 {
     static PlainBridgeWindows plain;
     if (BridgeWindows* installed = ScopedBridgeWindows::installed())
         return *installed;
     return plain;
+}
+
+bool vkDetectCad()
+{
+    return BridgeWindows::current().detectCad();
+}
+
+bool vkChooseCadKind()
+{
+    return BridgeWindows::current().chooseCadKind();
+}
+
+void vkPauseDetection()
+{
+    BridgeWindows::current().pauseDetection();
+}
+
+void vkResumeDetection()
+{
+    BridgeWindows::current().resumeDetection();
 }
 
 void vkShowCadNotRunning()

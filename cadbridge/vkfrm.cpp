@@ -1,5 +1,6 @@
 #include "cadbridge/vkfrm.h"
 
+#include "cadbridge/macros.h"
 #include "common/language.h"
 
 #include <QPlainTextEdit>
@@ -19,6 +20,16 @@ void TvkFrm::PrepareTimeoutText(const QString& cadFamilyName)
     TimeoutText = LangMsg(QStringLiteral("VektoNotResponding"),
                           QStringLiteral("Program %s nie odpowiedział."))
                       .replace(QStringLiteral("%s"), cadFamilyName);
+}
+
+int TvkFrm::RunMacro() const
+{
+    return vkRunMacroLines(Lines(Macro));
+}
+
+int TvkFrm::RunMacroNoWait() const
+{
+    return vkRunMacroText(Lines(Macro), false, QString(), 0, 0, QString());
 }
 
 QStringList TvkFrm::Lines(const QPlainTextEdit* memo)

@@ -21,6 +21,11 @@ public:
 
     void PrepareTimeoutText(const QString& cadFamilyName);
 
+    // The macro in Macro, run waiting with the bridge's texts (vkRunMacroLines), or sent
+    // without waiting (the caller waits for its answer file itself).
+    int RunMacro() const;
+    int RunMacroNoWait() const;
+
     // A memo's text as lines (an empty memo has none).
     static QStringList Lines(const QPlainTextEdit* memo);
 };

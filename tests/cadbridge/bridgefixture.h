@@ -55,6 +55,8 @@ public:
 class FakeBridgeWindows : public BridgeWindows
 {
 public:
+    void pauseDetection() override { ++detectionPauses; }
+    void resumeDetection() override { ++detectionResumes; }
     void showCadNotRunning() override { ++notRunningShown; }
     bool runSettingsDialog(bool allPages) override
     {
@@ -63,6 +65,8 @@ public:
         return settingsDialog ? settingsDialog() : false;
     }
 
+    int detectionPauses = 0;
+    int detectionResumes = 0;
     int notRunningShown = 0;
     int settingsDialogs = 0;
     bool lastAllPages = false;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "cadbridge/bridgeunits.h"
+#include "cadhost/acad/acadhost.h"
+#include "cadhost/input/scripteduser.h"
+#include "cadhost/ustn/ustnhost.h"
+#include "common/manualclock.h"
+#include "common/scripteddialogservice.h"
+#include "platform/seamtestscope.h"
+#include "tests/cadbridge/bridgefixture.h"
+#include "tests/support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+#include <memory>
+
+// The bridge with its own attachment against the embedded CAD: folders and registry in a
+// sandbox, the seam recording, the clock manual, dialogs scripted, the bridge's windows quiet
+// (detection tries the preferred kinds without a window) and a strict scripted user in the CAD.
+class CadBridgeTest : public ::testing::Test
+{
+protected:
+    CadBridgeTest();
+    void TearDown() override;
+
+    // Starts the embedded CAD in a personality; the bridge is not attached yet.
+    cadhost::AcadHost& startAcad(cadhost::AcadIdentity identity = cadhost::AcadIdentity::autoCad());
+    cadhost::UstnHost& startUstn(cadhost::UstnIdentity identity = cadhost::UstnIdentity::connect());
+    // Chooses the kind as the choice window would and attaches (the link closed after).
+    void attachAs(int kind);
+
+    // What the CAD took as key-ins and command lines, in order.
+    QStringList commands() const;
+    // A support file of the bridge, in the program's "Vekto" folder.
+    QString writeSupportFile(const QString& name) const;
+    // The files of the temporary folder, without the names GetTempFileNameEx holds empty.
+    QStringList temporaryFiles() const;
+
+    Sandbox sandbox;
+    platform::SeamTestScope seam;
+    ManualClock clock;
+    ScopedClock scopedClock{clock};
+    ScriptedDialogService dialogs;
+    ScopedDialogService scopedDialogs{dialogs};
+    FakeBridgeWindows windows;
+    ScopedBridgeWindows scopedWindows{windows};
+    cadhost::ScriptedUser user;
+    std::unique_ptr<cadhost::AcadHost> acad;
+    std::unique_ptr<cadhost::UstnHost> ustn;
+    BridgeUnits units;
+};
+
+// A MicroStation BASIC macro as the bridge generates it, run far enough to answer: every
+// `Open "<file>" For Output As #n` file gets the lines its `Print #n,<x>` and `Write #n,<x>`
+// write, each <x> a number, a quoted text or a name looked up in `values` (an unknown name
+// writes an empty line). Nothing else of BASIC is understood.
+void runBasicAnswers(const QString& macro, const QMap<QString, QString>& values = {});

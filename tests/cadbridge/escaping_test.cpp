@@ -1,0 +1,109 @@
+#include "cadbridge/cadkinds.h"
+#include "cadbridge/escaping.h"
+#include "cadbridge/lisp.h"
+#include "cadhost/acad/acadlisp.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/lisp/interpreter.h"
+#include "cadhost/lisp/reader.h"
+#include "cadhost/lisp/symbols.h"
+#include "tests/cadbridge/cadfixture.h"
+
+#include <optional>
+
+namespace {
+
+// Names a user or a file may hand the program.
+const QStringList kHostileNames = {
+    "plain",
+    "with blank",
+    "quote\"inside",
+    "C:\\maps\\layer\\",
+    "semi;colon",
+    "\") (command \"_ERASE\" \"_ALL\" \"\") (princ \"",
+    "line\rbreak\nand\ttab",
+    QString("escape") + QChar(27) + QChar(1) + "end",
+    "\\\"",
+    "zażółć gęślą jaźń",
+};
+
+std::optional<QString> none()
+{
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(Escaping, LispStringsEscapeBackslashesQuotesAndControlCharacters)
+{
+    EXPECT_EQ(vkLispString("a\"b\\c"), "\"a\\\"b\\\\c\"");
+    EXPECT_EQ(vkLispString("C:\\temp\\x.lsp"), "\"C:\\\\temp\\\\x.lsp\"");
+    EXPECT_EQ(vkLispString("a\rb\nc\td"), "\"a\\rb\\nc\\td\"");
+    EXPECT_EQ(vkLispString(QString("e") + QChar(27) + QChar(1)), "\"e\\e\\001\"");
+    EXPECT_EQ(vkLispString(""), "\"\"");
+}
+
+TEST(Escaping, TheCadsLispReaderReadsEveryEscapedNameBackAsItWas)
+{
+    cadhost::lisp::SymbolTable symbols;
+    for (const QString& name : kHostileNames) {
+        const cadhost::lisp::ReadResult read =
+            cadhost::lisp::readExpressions(vkLispString(name), symbols);
+        ASSERT_TRUE(read.ok()) << name.toStdString() << ": " << read.error.toStdString();
+        ASSERT_EQ(read.forms.size(), 1u) << "one string, nothing after it";
+        ASSERT_TRUE(read.forms[0].isString());
+        EXPECT_EQ(read.forms[0].stringValue(), name);
+    }
+}
+
+TEST(Escaping, BasicStringsDoubleTheirQuotesAndJoinControlCharactersIn)
+{
+    EXPECT_EQ(vkBasicString("C:\\temp\\a.tmp"), "\"C:\\temp\\a.tmp\"");
+    EXPECT_EQ(vkBasicString("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(vkBasicString("a\r\nb"), "\"a\" & Chr$(13) & \"\" & Chr$(10) & \"b\"");
+}
+
+TEST(Escaping, KeyinsAndCommandLinesRefuseWhatWouldEndThemOrQuoteNamesWithBlanks)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<QString> keyinArgument;
+        std::optional<QString> keyinPath;
+        std::optional<QString> commandLineName;
+    };
+    const std::vector<Case> cases = {
+        {"Drogi", "Drogi", "\"Drogi\"", "Drogi"},
+        {"Drogi gminne", "Drogi gminne", "\"Drogi gminne\"", "\"Drogi gminne\""},
+        {"a;co=3", none(), none(), "a;co=3"},
+        {"a\rb", none(), none(), none()},
+        {"a\nb", none(), none(), none()},
+        {"say \"x\"", "say \"x\"", none(), none()},
+        {"C:\\Program Files\\x.bas", "C:\\Program Files\\x.bas", "\"C:\\Program Files\\x.bas\"",
+         "\"C:\\Program Files\\x.bas\""},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(vkKeyinArgument(text), c.keyinArgument) << c.text;
+        EXPECT_EQ(vkKeyinPath(text), c.keyinPath) << c.text;
+        EXPECT_EQ(vkCommandLineName(text), c.commandLineName) << c.text;
+    }
+    EXPECT_EQ(vkCommandLineQuoted("a!b"), "\"a!b\"");
+}
+
+using EscapingInTheCad = CadBridgeTest;
+
+TEST_F(EscapingInTheCad, HostileNamesReachTheCadsLispAsTheyAreAndRunNothing)
+{
+    startAcad(cadhost::AcadIdentity::autoCad(19));
+    attachAs(CadKind::Acad);
+    acad->activeDrawing()->add(cadhost::Entity::line({0, 0, 0}, {1, 1, 0}));
+    cadhost::lisp::Interpreter& lisp = acad->lisp().interpreter(*acad->activeDrawing());
+
+    for (const QString& name : kHostileNames) {
+        EXPECT_EQ(vkEvalLisp("(setq name " + vkLispString(name) + ")"), vkDone);
+        const auto value = lisp.variable("NAME");
+        ASSERT_TRUE(value && value->isString()) << name.toStdString();
+        EXPECT_EQ(value->stringValue(), name);
+    }
+    EXPECT_EQ(acad->activeDrawing()->modelSpace().count(), 1) << "nothing was erased";
+}

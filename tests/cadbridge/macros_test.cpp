@@ -1,0 +1,151 @@
+#include "cadbridge/bridgestate.h"
+#include "cadbridge/cadkinds.h"
+#include "cadbridge/macros.h"
+#include "cadbridge/vkfrm.h"
+#include "common/files.h"
+#include "tests/cadbridge/cadfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+
+using platform::SeamChannel;
+
+class RunMacros : public CadBridgeTest
+{
+protected:
+    void attachV8()
+    {
+        startUstn(cadhost::UstnIdentity::v8());
+        attachAs(CadKind::Ustn);
+        ASSERT_LT(vkCadVersion, 10.0f);
+        seam.transcript().clear();
+    }
+    // The CAD runs every macro it is given, far enough to write its files.
+    void answerMacros(const QMap<QString, QString>& values = {})
+    {
+        const qint64 at = clock.nowMs() + 1;
+        clock.at(at, [this, values] { answerNewMacros(values); });
+    }
+    void answerNewMacros(const QMap<QString, QString>& values)
+    {
+        for (; answered < ustn->macros().size(); ++answered)
+            runBasicAnswers(ustn->macros()[answered].text, values);
+        clock.at(clock.nowMs() + 100, [this, values] { answerNewMacros(values); });
+    }
+    QStringList macroLines(std::size_t index) const
+    {
+        return ustn->macros().at(index).text.split("\r\n", Qt::SkipEmptyParts);
+    }
+    QString bas() const { return GetTempDir() + "ovustnc.bas"; }
+
+    std::size_t answered = 0;
+};
+
+TEST_F(RunMacros, AMacroEndingInEndSubPrintsTheCompletionMarkerThatIsWaitedFor)
+{
+    attachV8();
+    const QString answer = GetTempDir() + "answer.tmp";
+    answerMacros();
+
+    const int result = vkRunMacroLines({"Sub main", "Open \"" + answer + "\" For Output As #1",
+                                        "Print #1,42", "Close #1", "end sub"});
+
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(commands(), QStringList({"MACRO \"" + bas() + '"'}));
+    ASSERT_EQ(ustn->macros().size(), 1u);
+    const QStringList lines = ustn->macros()[0].text.split("\r\n");
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[4], "") << "the last line gives way to a blank one";
+    EXPECT_TRUE(lines[5].startsWith("Open \"" + GetTempDir()));
+    EXPECT_TRUE(lines[5].endsWith("\" For Output As #9"));
+    EXPECT_EQ(lines.mid(6, 3), QStringList({"Print #9,123", "Close #9", "End Sub"}));
+    EXPECT_EQ(Sandbox::readFile(answer).trimmed(), "42");
+    EXPECT_FALSE(QFile::exists(bas())) << "a waited macro's file goes";
+    const QString marker = lines[5].mid(6).section('"', 0, 0);
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST_F(RunMacros, AMacroWithoutEndSubRunsAndThenTheBridgeWaitsUntilMicroStationIsIdle)
+{
+    attachV8();
+    answerMacros();
+
+    EXPECT_EQ(vkRunMacroLines({"Sub main", "If 1 Then", "End If"}), 1);
+
+    EXPECT_EQ(commands(),
+              QStringList({"MACRO \"" + bas() + '"', "MACRO \"" + GetTempDir() + "wait.bas\""}));
+    EXPECT_EQ(macroLines(0), QStringList({"Sub main", "If 1 Then", "End If"})) << "no marker";
+    EXPECT_EQ(macroLines(1).size(), 5);
+    EXPECT_EQ(Sandbox::readFile(GetTempDir() + "wait.bas.tmp").trimmed(), "123")
+        << "the idle answer stays until the next wait";
+    EXPECT_FALSE(QFile::exists(GetTempDir() + "wait.bas"));
+}
+
+TEST_F(RunMacros, AMacroThatDoesNotFinishInTimeIsMadeHarmless)
+{
+    attachV8();
+    const QString bab = GetTempDir() + "ovustnc.bab";
+    SaveTextToFile("compiled", bab);
+
+    EXPECT_EQ(vkRunMacroText({"Sub main", "End Sub"}, true, "", 2, 1, ""), 0);
+
+    EXPECT_EQ(Sandbox::readFile(bab), " \r\n") << "the compiled macro cannot run again";
+    EXPECT_EQ(ustn->macros().size(), 1u) << "it was sent";
+}
+
+TEST_F(RunMacros, MicroStationConnectRunsNoBasicAndNoFileIsWritten)
+{
+    startUstn();
+    attachAs(CadKind::Ustn);
+    ASSERT_GE(vkCadVersion, 10.0f);
+    seam.transcript().clear();
+
+    EXPECT_EQ(vkRunMacroLines({"Sub main", "End Sub"}), 0);
+    EXPECT_EQ(vkRunMacroText({"Sub main", "End If"}, false, "", 0, 0, ""), 0);
+    EXPECT_EQ(vkWaitUntilIdle(), 0);
+
+    EXPECT_TRUE(commands().isEmpty());
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(RunMacros, AMacroSentWithoutWaitingLeavesItsFileForTheCad)
+{
+    attachV8();
+    vkFrm->Macro->clear();
+    vkFrm->Macro->appendPlainText("Sub main");
+    vkFrm->Macro->appendPlainText("End Sub");
+
+    EXPECT_EQ(vkFrm->RunMacroNoWait(), 1);
+
+    EXPECT_EQ(ustn->macros().size(), 1u);
+    EXPECT_EQ(macroLines(0), QStringList({"Sub main", "End Sub"})) << "no marker without waiting";
+    EXPECT_TRUE(QFile::exists(bas()));
+}
+
+TEST_F(RunMacros, TheMacroKeyinQuotesItsPathAndRefusesOneItCannotCarry)
+{
+    struct Case
+    {
+        const char* folder;
+        bool sent;
+    };
+    for (const Case& c : {Case{"/with blanks", true}, Case{"/with \"quote\"", false},
+                          Case{"/with;semicolon", false}}) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = sandbox.root() + QString::fromUtf8(c.folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        qputenv("VELMAR_TEMP_DIR", QFile::encodeName(folder));
+        attachV8();
+
+        EXPECT_EQ(vkRunMacroText({"Sub main", "End Sub"}, false, "", 0, 0, ""), c.sent ? 1 : 0);
+
+        EXPECT_EQ(commands(), c.sent ? QStringList({"MACRO \"" + bas() + '"'}) : QStringList());
+        if (c.sent) {
+            ASSERT_EQ(ustn->macros().size(), 1u);
+            EXPECT_EQ(ustn->macros()[0].path, bas()) << "the CAD found the file";
+        }
+        vkCadKind = CadKind::None;
+        ustn.reset();
+    }
+}
