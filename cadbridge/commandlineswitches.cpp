@@ -57,24 +57,8 @@ void applyCadSwitch(const QString& argument, const QStringList& arguments)
 void applyServerSwitch(const QString& argument)
 {
     const int index = numberAfter(argument, kServerSwitch.size(), -1);
-    if (index < 0)
+    if (index < 0 || !vkTakeCadFromBridgeServer(index))
         return;
-    try {
-        const platform::AutoValue server = vkGetBridgeServer();
-        const int kind = server.get(QStringLiteral("CadAppItemType"), {index}).toInt();
-        // A variant rounds half to even.
-        const int subVersion = server.get(QStringLiteral("CadAppItemVer"), {index}).toInt();
-        const platform::AutoValue application =
-            server.get(QStringLiteral("CadAppItemIUnk"), {index});
-        vkCadKind = kind;
-        vkCadSubVersion = subVersion;
-        vkAppIntf = application;
-        vkServerApp = application;
-        vkLinkFromServer = true;
-    } catch (const platform::AutomationError& error) {
-        DebugLog(QStringLiteral("Serwer Vekto nie przekazał CAD: ") + error.message());
-        return;
-    }
     vkInitialize();
     vkDisconnect();
 }

@@ -1,6 +1,7 @@
 #include "platform/windowlist.h"
 
 #include <QEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -21,7 +22,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::WindowTitleChange)
-            WindowList::instance().setTitle(m_handle, static_cast<QWidget*>(watched)->windowTitle());
+            WindowList::instance().setTitle(m_handle,
+                                            static_cast<QWidget*>(watched)->windowTitle());
         return false;
     }
 
@@ -56,7 +58,8 @@ WindowHandle WindowList::addWidget(QWidget* widget, const QString& className)
     const WindowHandle handle = add(className, widget->windowTitle());
     findMutable(handle)->widget = widget;
     new TitleWatcher(widget, handle);
-    QObject::connect(widget, &QObject::destroyed, [handle] { WindowList::instance().remove(handle); });
+    QObject::connect(widget, &QObject::destroyed,
+                     [handle] { WindowList::instance().remove(handle); });
     return handle;
 }
 
@@ -110,16 +113,20 @@ void WindowList::setTopMost(WindowHandle handle, bool topMost)
     if (!w || w->topMost == topMost)
         return;
     w->topMost = topMost;
-    if (QWidget* widget = w->widget) {
-        const bool wasVisible = widget->isVisible();
-        const QRect geometry = widget->geometry();
-        widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        widget->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
-        if (wasVisible) {
-            widget->setGeometry(geometry);
-            widget->show();
-        }
+    QWidget* widget = w->widget;
+    if (!widget)
+        return;
+    if (widget->isVisible() && widget->windowHandle()) {
+        // Told to the shown window directly: hiding it to change the flag would end the event
+        // loop of a modal dialog that is running.
+        const Qt::WindowFlags flags =
+            widget->windowFlags().setFlag(Qt::WindowStaysOnTopHint, topMost);
+        widget->overrideWindowFlags(flags);
+        widget->windowHandle()->setFlags(flags);
+        return;
     }
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    widget->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
 }
 
 void WindowList::bringToFront(WindowHandle handle)
@@ -138,8 +145,8 @@ void WindowList::bringToFront(WindowHandle handle)
 WindowHandle WindowList::findByClass(const QString& className, const QString& title) const
 {
     for (const TopLevelWindow& w : windows()) {
-        if (w.className.compare(className, Qt::CaseInsensitive) == 0
-            && (title.isNull() || w.title == title))
+        if (w.className.compare(className, Qt::CaseInsensitive) == 0 &&
+            (title.isNull() || w.title == title))
             return w.handle;
     }
     return 0;

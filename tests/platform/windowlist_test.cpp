@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QTimer>
 #include <QWidget>
 
 using namespace platform;
@@ -31,4 +33,25 @@ TEST(WindowList, FollowsOwnWindowsAndKeepsTopmostInFront)
     EXPECT_EQ(list.find(own), nullptr) << "a destroyed window leaves the list";
     list.remove(cad);
     EXPECT_EQ(list.find(cad), nullptr);
+}
+
+TEST(WindowList, AModalWindowChangesBandWhileItRuns)
+{
+    WindowList& list = WindowList::instance();
+    QDialog dialog;
+    const WindowHandle handle = list.addWidget(&dialog, "TVektodetectFrm");
+    bool stillRunning = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        list.setTopMost(handle, true);
+        list.setTopMost(handle, false);
+        // Posted after the changes: it runs only if the dialog's loop kept going.
+        QTimer::singleShot(0, &dialog, [&] {
+            stillRunning = dialog.isVisible();
+            dialog.accept();
+        });
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(stillRunning) << "the band changed without hiding the window";
+    EXPECT_FALSE(list.find(handle)->topMost);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
 }
