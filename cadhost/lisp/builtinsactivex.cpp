@@ -4,6 +4,8 @@
 
 #include "cadhost/drawing/handle.h"
 
+#include "platform/activeobjects.h"
+#include "platform/automationerror.h"
 #include "platform/autoobject.h"
 
 namespace cadhost::lisp {
@@ -124,6 +126,23 @@ Value getAcadObjectSubr(Interpreter& in, Arguments& a)
 {
     a.expect(0, 0);
     return Value::object(application(in));
+}
+
+// The running object of the ProgID, else a new one; nil when there is neither.
+Value getOrCreateObjectSubr(Interpreter&, Arguments& a)
+{
+    a.expect(1, 1);
+    const QString progId = a.string(0);
+    const platform::ActiveObjects& objects = platform::ActiveObjects::instance();
+    try {
+        return Value::object(objects.getActiveObject(progId).toObject());
+    } catch (const platform::AutomationError&) {
+    }
+    try {
+        return Value::object(objects.createObject(progId).toObject());
+    } catch (const platform::AutomationError&) {
+        return Value();
+    }
 }
 
 Value enameToObjectSubr(Interpreter& in, Arguments& a)
@@ -274,6 +293,7 @@ Value vlaSubr(Interpreter& in, Arguments& a)
 
 const Builtin builtins[] = {
     {"VLAX-GET-ACAD-OBJECT", getAcadObjectSubr},
+    {"VLAX-GET-OR-CREATE-OBJECT", getOrCreateObjectSubr},
     {"VLAX-ENAME->VLA-OBJECT", enameToObjectSubr},
     {"VLAX-VLA-OBJECT->ENAME", objectToEnameSubr},
     {"VLAX-GET-PROPERTY", getPropertySubr},
