@@ -75,13 +75,14 @@ void TVektodetectFrm::resume()
 {
     m_paused = false;
     SetTopMost(this, true);
-    // Inside a tick the timer comes back when the tick is over.
-    if (!m_inTick && isVisible())
+    // Inside a tick the timer comes back when the tick is over; once detection stopped, never.
+    if (!m_inTick && !m_stopped && isVisible())
         Timer1->start();
 }
 
 void TVektodetectFrm::done(int result)
 {
+    m_stopped = true;
     Timer1->stop();
     QDialog::done(result);
 }
@@ -93,6 +94,7 @@ void TVektodetectFrm::reject()
 
 void TVektodetectFrm::BitBtn1Click()
 {
+    m_stopped = true;
     Timer1->stop();
     vkCadKind = CadKind::None;
     const bool chosen = vkChooseCadKind();
@@ -122,7 +124,7 @@ bool TVektodetectFrm::attempt(int kind)
 void TVektodetectFrm::Timer1Timer()
 {
     // Each attempt runs nested loops (questions, waits): the timer must not tick into them.
-    if (m_inTick)
+    if (m_inTick || m_stopped)
         return;
     m_inTick = true;
     Timer1->stop();
@@ -148,6 +150,6 @@ void TVektodetectFrm::Timer1Timer()
     m_inTick = false;
     if (finished)
         done(Rejected);
-    else if (!m_paused && isVisible())
+    else if (!m_paused && !m_stopped && isVisible())
         Timer1->start();
 }

@@ -45,4 +45,5 @@ private:
     int m_index = kFirstIndex;
     bool m_inTick = false;
     bool m_paused = false;
+    bool m_stopped = false; // by the button or the window closing
 };

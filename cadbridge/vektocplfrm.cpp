@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -378,6 +379,31 @@ void TVektocplFrm::storeSheet(const Sheet& sheet)
     }
 }
 
+void TVektocplFrm::withStoredSettings(const std::function<void(const Sheet*)>& use)
+{
+    const RunningKind running;
+    {
+        const StoredSettingsOnly stored;
+        bool any = false;
+        for (const Sheet& sheet : m_sheets) {
+            if (!*sheet.page)
+                continue;
+            vkCadKind = sheet.kind;
+            vkCadSubVersion = sheet.subVersion;
+            vkLoadBridgeSettings();
+            use(&sheet);
+            any = true;
+        }
+        if (!any) { // the general values only
+            vkCadKind = CadKind::None;
+            vkCadSubVersion = CadSubVersion::None;
+            vkLoadBridgeSettings();
+            use(nullptr);
+        }
+    }
+    running.restore();
+}
+
 void TVektocplFrm::FormShow()
 {
     GlobalLanguage().Translate();
@@ -385,24 +411,9 @@ void TVektocplFrm::FormShow()
                            QString::number(vkCadSubVersion) + u',' + bit(vkUseOle) + u',' +
                            bit(vkLinkFromServer) + u',' + bit(vkUseVbaMacro) + u',' +
                            bit(vkPreferVbaMacro) + u',' + bit(icadUseDXF) + QStringLiteral(" )"));
-    const RunningKind running;
-    {
-        const StoredSettingsOnly stored;
-        bool loaded = false;
-        for (const Sheet& sheet : m_sheets) {
-            if (!*sheet.page)
-                continue;
-            vkCadKind = sheet.kind;
-            vkCadSubVersion = sheet.subVersion;
-            vkLoadBridgeSettings();
-            fillSheet(sheet);
-            loaded = true;
-        }
-        if (!loaded) { // the general values only
-            vkCadKind = CadKind::None;
-            vkCadSubVersion = CadSubVersion::None;
-            vkLoadBridgeSettings();
-        }
+    withStoredSettings([this](const Sheet* sheet) {
+        if (sheet)
+            fillSheet(*sheet);
         RadioButtonAutoDetectPlatform->setChecked(vkAutoDetectPlatform);
         RadioButtonShowSelectPlatformDialog->setChecked(!vkAutoDetectPlatform);
         CheckBoxUseAutoSettings->setChecked(vkUseAutoSettings);
@@ -411,8 +422,7 @@ void TVektocplFrm::FormShow()
             auto* item = new QListWidgetItem(vkCadKindTitle(kind), ListBoxCads);
             item->setData(Qt::UserRole, kind);
         }
-    }
-    running.restore();
+    });
     ButtonPrefCADup->setEnabled(false);
     ButtonPrefCADdown->setEnabled(false);
     Changed = false;
@@ -462,30 +472,13 @@ void TVektocplFrm::BitBtn1Click()
         vkPlatform = platforms;
     };
 
-    const RunningKind running;
-    {
-        const StoredSettingsOnly stored;
-        bool saved = false;
-        for (const Sheet& sheet : m_sheets) {
-            if (!*sheet.page)
-                continue;
-            // Read first, so that what no control of the sheet edits is written back unchanged.
-            vkCadKind = sheet.kind;
-            vkCadSubVersion = sheet.subVersion;
-            vkLoadBridgeSettings();
-            storeSheet(sheet);
-            applyGeneral();
-            vkSaveBridgeSettings();
-            saved = true;
-        }
-        if (!saved) { // no sheet: the general values still count
-            vkCadKind = CadKind::None;
-            vkCadSubVersion = CadSubVersion::None;
-            applyGeneral();
-            vkSaveBridgeSettings();
-        }
-    }
-    running.restore();
+    // Each sheet's stored values first: what no control edits is written back unchanged.
+    withStoredSettings([&](const Sheet* sheet) {
+        if (sheet)
+            storeSheet(*sheet);
+        applyGeneral();
+        vkSaveBridgeSettings();
+    });
     accept();
 }
 

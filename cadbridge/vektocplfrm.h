@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -110,6 +111,10 @@ private:
     QWidget* addSheet(QPointer<QWidget>& page, const char* name, const QString& caption);
     void buildMainSheet();
     void buildSheets();
+    // Runs `use` with the stored settings of each sheet there is loaded (its kind and
+    // sub-version set), or once with null and the general values when there is none; the
+    // command line's switches count for none of them and the running kind is back afterwards.
+    void withStoredSettings(const std::function<void(const Sheet*)>& use);
     void fillSheet(const Sheet& sheet);
     void storeSheet(const Sheet& sheet);
 

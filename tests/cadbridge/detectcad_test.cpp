@@ -179,7 +179,11 @@ TEST_F(DetectionWindow, TheButtonOrEscapeStopsDetectionAndOpensTheChoice)
             else
                 clickButton(*window, "BitBtn1");
         });
-        script.expect(kChoice, [&c](QDialog& window) {
+        script.expect(kChoice, [&](QDialog& window) {
+            // A question while choosing pauses and resumes detection: it stays stopped.
+            vkPauseDetection();
+            vkResumeDetection();
+            caseClock.advance(1000);
             if (c.choice.isEmpty()) {
                 clickButton(window, "BitBtn2");
                 return;
@@ -193,7 +197,7 @@ TEST_F(DetectionWindow, TheButtonOrEscapeStopsDetectionAndOpensTheChoice)
 
         EXPECT_EQ(vkCadKind, c.kind);
         EXPECT_TRUE(attachment.attempts.empty()) << "no kind was tried";
-        EXPECT_LE(caseClock.nowMs(), 600) << "no tick after the button";
+        EXPECT_LE(caseClock.nowMs(), 1600) << "no tick after the button";
         EXPECT_EQ(openWindow(kDetection), nullptr);
     }
 }
