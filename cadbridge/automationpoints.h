@@ -2,7 +2,14 @@
 
 #include "platform/autovalue.h"
 
-// A point argument for the CAD's automation, in CAD coordinates (no axis swap): a point object
-// of the application's Library for IntelliCAD programs that use them, else an array of three
-// reals. Raises AutomationError when the CAD cannot make the point object.
+// Points of the CAD's automation, in CAD coordinates (no axis swap): point objects of the
+// application's Library for IntelliCAD programs that use them (vkIcadPointObjects), else arrays
+// of three reals.
+
+// A point argument. Raises AutomationError when the CAD cannot make the point object.
 platform::AutoValue vkMakePoint(double x, double y, double z);
+
+// The coordinates of a point the CAD gave; AutoCAD's are first translated from world to user
+// coordinates. A Z below 1e-100 in size reads as 0. What cannot be read leaves the outputs as
+// far as they were set. Never raises.
+void vkPointFromVariant(const platform::AutoValue& point, double& x, double& y, double& z);

@@ -42,6 +42,15 @@ bool vkRestrictedProduct;
 bool vkUstnV8;
 
 bool vkBatchMode;
+bool vkUstnTermsReadBack;
+QString vkLinetypeFile;
+double vkActiveAngle;
+int vkAngleMode;
+int vkAngleFormat;
+bool vkCollecting;
+std::vector<platform::AutoValue> vkEntityGroup;
+GroupRange vkGroupRange;
+bool vkGroupAsBlock;
 QString vkAllowedKinds;
 CadSwitchOverrides vkCadSwitchOverrides;
 
@@ -108,6 +117,15 @@ void vkResetBridgeState()
     vkUstnV8 = false;
 
     vkBatchMode = false;
+    vkUstnTermsReadBack = true;
+    vkLinetypeFile.clear();
+    vkActiveAngle = 0.0;
+    vkAngleMode = -1;
+    vkAngleFormat = -1;
+    vkCollecting = false;
+    vkEntityGroup.clear();
+    vkGroupRange = {};
+    vkGroupAsBlock = false;
     vkAllowedKinds.clear();
     vkCadSwitchOverrides = {};
     vkClearDrawingLispFlags();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class DdeClientConversation;
@@ -62,6 +63,28 @@ extern bool vkUstnV8;             // MicroStation version 8 or later; false
 
 extern bool vkBatchMode;       // false
 extern QString vkAllowedKinds; // CR + code + CR ... + CR; set at start-up
+
+// Options of the symbology setters and the queries
+extern bool vkUstnTermsReadBack; // AutoCAD-family colours and weights read back in MicroStation
+                                 // terms; true
+extern QString vkLinetypeFile;   // linetype definitions of the configuration; empty = none
+extern double vkActiveAngle;     // the angle given last to vkSetActiveAngle, degrees; 0.0
+extern int vkAngleMode;          // MicroStation's angle mode as read, -1 = not read yet; -1
+extern int vkAngleFormat;        // MicroStation's angle format as read, -1 = not read yet; -1
+
+// The entity group: the entities that the line and block primitives create between
+// vkBeginEntityGroup and vkEndEntityGroup (automation objects), and their extents in interface
+// coordinates (minimum and maximum of X, Y and Z; restarted by the first entity added).
+struct GroupRange
+{
+    double MinX = 0.0, MaxX = 0.0;
+    double MinY = 0.0, MaxY = 0.0;
+    double MinZ = 0.0, MaxZ = 0.0;
+};
+extern bool vkCollecting;                              // a group is open; false
+extern std::vector<platform::AutoValue> vkEntityGroup; // empty
+extern GroupRange vkGroupRange;                        // zeros
+extern bool vkGroupAsBlock; // AutoCAD-family groups become anonymous blocks; false
 
 // The command line's "/cadddde", "/cadnoprefervba" and "/cadnousevba": they hold against every
 // later reload of the settings. All false.

@@ -1,18 +1,11 @@
 #include "cadbridge/cadversion.h"
 
+#include "cadbridge/answermacro.h"
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
-#include "cadbridge/escaping.h"
-#include "cadbridge/macros.h"
 #include "cadbridge/operationframe.h"
-#include "cadbridge/vkfrm.h"
-#include "common/files.h"
 #include "common/numbers.h"
 #include "platform/automationerror.h"
-
-#include <QFile>
-#include <QPlainTextEdit>
-#include <QTextStream>
 
 #include <cmath>
 
@@ -26,30 +19,12 @@ constexpr int kRestrictedProductNumber = 100;
 // macro did not answer.
 QStringList ustnVersionByMacro()
 {
-    if (!vkFrm)
-        return {};
-    const QString answer = GetTempFileNameEx() + QStringLiteral(".tmp");
-    vkFrm->IMacro->clear();
-    for (const QString& line :
-         {QStringLiteral("Sub main"), QStringLiteral("Dim version as String"),
-          QStringLiteral("Dim product as Integer"),
-          QStringLiteral("version = MbeSession.msVersion"),
-          QStringLiteral("product = MbeSession.msProduct"),
-          QStringLiteral("Open ") + vkBasicString(answer) + QStringLiteral(" For Output As #1"),
-          QStringLiteral("Print #1,version"), QStringLiteral("Print #1,product"),
-          QStringLiteral("Close #1"), QStringLiteral("End Sub")})
-        vkFrm->IMacro->appendPlainText(line);
-    QStringList lines;
-    if (vkRunMacroLines(TvkFrm::Lines(vkFrm->IMacro)) > 0) {
-        QFile file(answer);
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            QTextStream in(&file);
-            while (!in.atEnd())
-                lines << in.readLine();
-        }
-    }
-    QFile::remove(answer);
-    return lines;
+    return vkRunAnswerMacro(
+               {QStringLiteral("Dim version as String"), QStringLiteral("Dim product as Integer"),
+                QStringLiteral("version = MbeSession.msVersion"),
+                QStringLiteral("product = MbeSession.msProduct")},
+               {QStringLiteral("Print #1,version"), QStringLiteral("Print #1,product")})
+        .value_or(QStringList());
 }
 
 float ustnVersion()

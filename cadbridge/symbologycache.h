@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cadbridge/bridgestate.h"
+
 #include <QString>
 
 // The bridge's record of the active symbology as last requested (the arguments as the callers
@@ -23,3 +25,15 @@ extern bool vkTextMask;
 
 // Every cache field back to its initial value, and no mask for the next text.
 void vkResetSymbologyCache();
+
+// The cache test of a setter: while batch mode is on a value equal to the cached one (strings
+// compared exactly) is skipped, and true tells the setter to return at once; otherwise the value
+// is stored, also outside batch mode, and the setter goes on to the CAD.
+template <typename T>
+bool vkSkipCachedValue(T& field, const T& value)
+{
+    if (vkBatchMode && field == value)
+        return true;
+    field = value;
+    return false;
+}

@@ -137,7 +137,12 @@ Value entmodSubr(Interpreter& in, Arguments& a)
 
 Value entmakeSubr(Interpreter& in, Arguments& a)
 {
-    a.expect(1, 1);
+    a.expect(0, 1);
+    if (a.count() == 0) {
+        // Without a list: the block or complex entity under way is dropped.
+        in.entityMaker().cancel();
+        return Value();
+    }
     std::optional<EntityListParts> parts = parseEntityList(a.list(0));
     if (!parts) {
         return Value();

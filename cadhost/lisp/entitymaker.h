@@ -30,6 +30,12 @@ public:
 
     Made make(Drawing& drawing, GroupList groups, const std::vector<XData>& xdata);
     bool isBlockOpen() const { return m_block.has_value(); }
+    // Drops the block definition or complex entity under way; nothing of it reaches the drawing.
+    void cancel()
+    {
+        m_block.reset();
+        m_complex.reset();
+    }
 
 private:
     struct PendingBlock

@@ -207,6 +207,23 @@ TEST(LispEntities, EntmakeBuildsBlocksWithAttributesAndPolylinesWithVertices)
     EXPECT_TRUE(f.drawing.layers().contains("NOWA"));
 }
 
+TEST(LispEntities, EntmakeWithoutAListDropsTheBlockOrPolylineUnderWay)
+{
+    LispFixture f;
+    f.run("(entmake '((0 . \"BLOCK\") (2 . \"NIEDOKONCZONY\") (10 0.0 0.0 0.0) (70 . 0)))");
+    f.run("(entmake '((0 . \"LINE\") (10 0 0) (11 1 1)))");
+    EXPECT_EQ(f.run("(entmake)"), "nil");
+    EXPECT_EQ(f.run("(entmake '((0 . \"ENDBLK\")))"), "nil") << "no block is under way";
+    EXPECT_FALSE(f.drawing.block("NIEDOKONCZONY"));
+
+    f.run("(entmake '((0 . \"POLYLINE\") (66 . 1) (10 0.0 0.0 0.0)))");
+    f.run("(entmake '((0 . \"VERTEX\") (10 0.0 0.0 0.0)))");
+    f.run("(entmake)");
+    f.run("(entmake '((0 . \"LINE\") (10 0 0) (11 1 1)))");
+    ASSERT_EQ(f.drawing.modelSpace().count(), 1) << "the line alone, in the drawing";
+    EXPECT_EQ(f.drawing.modelSpace().at(0).kind(), EntityKind::Line);
+}
+
 TEST(LispEntities, EntnextWalksVerticesAndAttributesToTheirSeqend)
 {
     LispFixture f;

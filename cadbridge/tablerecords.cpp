@@ -1,0 +1,27 @@
+#include "cadbridge/tablerecords.h"
+
+#include "platform/automationerror.h"
+
+using platform::AutomationError;
+using platform::AutoValue;
+
+std::optional<AutoValue> vkFindTableRecord(const AutoValue& table, const QString& name)
+{
+    AutoValue record;
+    try {
+        record = table.item(name);
+    } catch (const AutomationError&) {
+        try {
+            record = table.item(AutoValue::wideText(name));
+        } catch (const AutomationError&) {
+            return std::nullopt;
+        }
+    }
+    try {
+        if (record.get(QStringLiteral("Name")).toText().isEmpty())
+            return std::nullopt;
+    } catch (const AutomationError&) {
+        return std::nullopt;
+    }
+    return record;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tests/cadbridge/cadfixture.h"
+
+#include <QMap>
+
+namespace cadhost {
+class Drawing;
+}
+
+// The bridge against the embedded CAD in the ways the setters reach it: MicroStation through
+// automation or through key-ins and BASIC macros, the AutoCAD family through automation or its
+// command line.
+class SymbologyTest : public CadBridgeTest
+{
+protected:
+    // MicroStation CONNECT with automation.
+    void attachConnect();
+    // MicroStation below CONNECT without automation: key-ins over DDE, BASIC macros. Kind 1, or
+    // kind 2 with automation off.
+    void attachUstnKeyins(int kind = 1);
+    void attachAcad(cadhost::AcadIdentity identity = cadhost::AcadIdentity::autoCad(19),
+                    int kind = 12);
+    // AutoCAD over DDE: command lines only.
+    void attachAcadDde();
+
+    // The embedded MicroStation keeps BASIC macros unrun: from now on each is "run" far enough
+    // to write its answer file with these values (or, without the answer file, only to confirm
+    // that it ran). A later call replaces the values.
+    void answerMacros(const QMap<QString, QString>& values, bool writeAnswerFile = true);
+    // The lines of the macro kept last.
+    QStringList lastMacroLines() const;
+
+    cadhost::Drawing& drawing() const;
+    // Calls the bridge made through automation, without the transcript's prefix.
+    QStringList automationCalls() const;
+
+private:
+    void answerNewMacros();
+    QMap<QString, QString> m_values;
+    bool m_writeAnswerFile = true;
+    bool m_answering = false;
+    std::size_t m_answered = 0;
+};
+
+// Batch mode on for a scope, and off again at its end.
+class BatchScope
+{
+public:
+    BatchScope();
+    ~BatchScope();
+    BatchScope(const BatchScope&) = delete;
+    BatchScope& operator=(const BatchScope&) = delete;
+};
