@@ -77,6 +77,16 @@ QStringList SymbologyTest::lastMacroLines() const
     return ustn->macros().back().text.split("\r\n", Qt::SkipEmptyParts);
 }
 
+QString SymbologyTest::writeLinetypeFile() const
+{
+    return sandbox.writeFile("config/linie.lin", "*DASHED,Kreskowana __ __ __\n"
+                                                 "A,.5,-.25\n"
+                                                 "*KRESKA,Kreska __  __\n"
+                                                 "A,1.0,-.5\n"
+                                                 "*DWA PUNKTY,. . .\n"
+                                                 "A,0,-.25\n");
+}
+
 cadhost::Drawing& SymbologyTest::drawing() const
 {
     return acad ? *acad->activeDrawing() : *ustn->activeDrawing();

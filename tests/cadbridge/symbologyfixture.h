@@ -31,6 +31,9 @@ protected:
     // The lines of the macro kept last.
     QStringList lastMacroLines() const;
 
+    // A linetype file with DASHED, KRESKA and "DWA PUNKTY" (a name with a blank).
+    QString writeLinetypeFile() const;
+
     cadhost::Drawing& drawing() const;
     // Calls the bridge made through automation, without the transcript's prefix.
     QStringList automationCalls() const;

@@ -1,0 +1,108 @@
+#include "cadbridge/activeangle.h"
+#include "cadbridge/bridgestate.h"
+#include "cadbridge/cadkinds.h"
+#include "cadbridge/colorsetter.h"
+#include "cadbridge/levelsetter.h"
+#include "cadbridge/linestyles.h"
+#include "cadbridge/symbologycache.h"
+#include "cadbridge/textsettings.h"
+#include "cadbridge/weightsetter.h"
+#include "tests/cadbridge/symbologyfixture.h"
+#include "tests/support/qtprinters.h"
+
+#include <functional>
+
+using SymbologyCacheTest = SymbologyTest;
+
+TEST_F(SymbologyCacheTest, InBatchModeARepeatedValueIsSkippedWithTheSettersFixedResult)
+{
+    struct Case
+    {
+        const char* setter;
+        std::function<int()> set;
+        int skipped; // the result of the skipped call
+    };
+    const std::vector<Case> cases = {
+        {"level", [] { return vkSetActiveLevel("DROGI"); }, vkDone},
+        {"colour", [] { return vkSetActiveColor(4); }, vkFailed},
+        {"weight", [] { return vkSetActiveWeight(2); }, vkFailed},
+        {"line style", [] { return vkSetActiveLineStyle("1"); }, vkDone},
+        {"underline", [] { return vkSetTextUnderline(true); }, vkDone},
+        {"angle", [] { return vkSetActiveAngle(30.0); }, vkDone},
+    };
+    attachUstnKeyins(CadKind::Ustn7);
+    answerMacros({{"a1", "0"}, {"a2", "0"}}); // the angle's mode and format
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setter);
+        {
+            const BatchScope batch;
+            c.set();
+            const QStringList first = commands();
+            ASSERT_FALSE(first.isEmpty());
+
+            EXPECT_EQ(c.set(), c.skipped);
+            EXPECT_EQ(commands(), first) << "the CAD is not contacted again";
+        }
+        seam.transcript().clear();
+        c.set();
+        c.set();
+        EXPECT_EQ(commands().size(), 2) << "outside batch mode every call reaches the CAD";
+        seam.transcript().clear();
+    }
+}
+
+TEST_F(SymbologyCacheTest, TheResetValuesAreStillSentAndTheArgumentsAreKeptAsGiven)
+{
+    attachAcad();
+    vkSymbologyCache.Color = 5;
+    vkResetSymbologyCache();
+    EXPECT_EQ(vkSymbologyCache.Color, -3);
+    EXPECT_EQ(vkSymbologyCache.Weight, -3);
+    EXPECT_EQ(vkSymbologyCache.Justification, 25);
+
+    vkSetActiveColor(-3);
+    EXPECT_EQ(automationCalls().filter("CECOLOR").size(), 1)
+        << "outside batch mode nothing is compared";
+    EXPECT_EQ(vkSymbologyCache.Color, -3);
+
+    vkSetActiveLevel("*a/b");
+    vkSetActiveColor(6);
+    vkSetActiveLineStyle("");
+    vkSetTextJustification(31);
+    vkSetTextUnderline(true);
+    vkSetTextSize(2.5, 1.5, -1);
+    EXPECT_EQ(vkSymbologyCache.Level, "*a/b") << "before the name was cleaned";
+    EXPECT_EQ(vkSymbologyCache.Color, 6);
+    EXPECT_EQ(vkSymbologyCache.LineStyle, "");
+    EXPECT_EQ(vkSymbologyCache.Justification, 31);
+    EXPECT_TRUE(vkSymbologyCache.Underline);
+    EXPECT_EQ(vkSymbologyCache.TextHeight, 2.5);
+    EXPECT_EQ(vkSymbologyCache.TextWidth, 1.5);
+
+    vkTextMask = true;
+    vkResetSymbologyCache();
+    const SymbologyCache initial;
+    EXPECT_EQ(vkSymbologyCache.Level, initial.Level);
+    EXPECT_EQ(vkSymbologyCache.Color, -3);
+    EXPECT_EQ(vkSymbologyCache.Weight, -3);
+    EXPECT_EQ(vkSymbologyCache.LineStyle, "");
+    EXPECT_EQ(vkSymbologyCache.TextHeight, 0.0);
+    EXPECT_EQ(vkSymbologyCache.TextWidth, 0.0);
+    EXPECT_EQ(vkSymbologyCache.Justification, 25);
+    EXPECT_FALSE(vkSymbologyCache.Underline);
+    EXPECT_FALSE(vkTextMask);
+}
+
+TEST_F(SymbologyCacheTest, ARefusedValueIsKeptAndNotSentAgainInTheBatch)
+{
+    attachAcad();
+    const BatchScope batch;
+    seam.faults().raise("Document", "SetVariable");
+    seam.faults().raise("Document", "SendCommand");
+
+    vkSetActiveColor(9);
+    seam.transcript().clear();
+    EXPECT_EQ(vkSetActiveColor(9), vkFailed);
+    EXPECT_TRUE(seam.transcript().lines().isEmpty());
+    EXPECT_EQ(vkSymbologyCache.Color, 9);
+}
