@@ -4,6 +4,7 @@
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
 #include "cadbridge/commands.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/operationframe.h"
 #include "common/numbers.h"
 #include "platform/automationerror.h"
@@ -20,7 +21,7 @@ constexpr int kUnknown = -1;
 
 void readAngleSettings()
 {
-    if (vkCadKind == CadKind::Ustn && vkUseOle) {
+    if (vkIsUstnAutomation()) {
         try {
             const AutoValue settings = vkAppIntf.get(QStringLiteral("ActiveSettings"));
             const int mode = settings.get(QStringLiteral("AngleMode")).toInt();
@@ -59,7 +60,7 @@ int setUstnAngle(double angle)
     if (vkBatchMode && angle == vkActiveAngle && vkAngleMode != kUnknown)
         return vkDone;
     int result = vkFailed;
-    if (vkCadKind == CadKind::Ustn && vkUseOle) {
+    if (vkIsUstnAutomation()) {
         try {
             vkAppIntf.get(QStringLiteral("ActiveSettings"))
                 .put(QStringLiteral("Angle"), (360.0 - angle) * std::numbers::pi / 180.0);
@@ -82,8 +83,7 @@ int setUstnAngle(double angle)
 int vkSetActiveAngle(double angle)
 {
     const CadOperation operation;
-    const int result =
-        vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn ? setUstnAngle(angle) : vkDone;
+    const int result = vkIsMicroStation() ? setUstnAngle(angle) : vkDone;
     vkActiveAngle = angle;
     return result;
 }

@@ -4,6 +4,7 @@
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
 #include "cadbridge/colortables.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/operationframe.h"
 #include "cadbridge/weighttables.h"
 #include "common/numbers.h"
@@ -16,21 +17,6 @@ using platform::AutomationError;
 using platform::AutoValue;
 
 namespace {
-
-bool isMicroStation()
-{
-    return vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
-}
-
-bool ustnAutomation()
-{
-    return vkCadKind == CadKind::Ustn && vkUseOle;
-}
-
-bool acadAutomation()
-{
-    return (vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad) && vkUseOle;
-}
 
 // Each value is taken as soon as it is read: an error leaves the rest as they were.
 void readUstnSymbology(ActiveSymbology& s)
@@ -125,8 +111,8 @@ void readAcadSymbology(ActiveSymbology& s)
 int vkGetActiveSymbology(ActiveSymbology& symbology)
 {
     const CadOperation operation;
-    if (isMicroStation()) {
-        if (ustnAutomation()) {
+    if (vkIsMicroStation()) {
+        if (vkIsUstnAutomation()) {
             try {
                 readUstnSymbology(symbology);
                 return vkDone;
@@ -152,7 +138,7 @@ int vkGetActiveSymbology(ActiveSymbology& symbology)
 QString vkGetActiveFileName()
 {
     const CadOperation operation;
-    if (isMicroStation() && !ustnAutomation()) {
+    if (vkIsMicroStation() && !vkIsUstnAutomation()) {
         const std::optional<QStringList> answer =
             vkRunAnswerMacro({}, {QStringLiteral("On Error Goto lab1"),
                                   QStringLiteral("Write #1,MbeDgnInfo.dgnFileName"),
@@ -161,11 +147,11 @@ QString vkGetActiveFileName()
         return answer && !answer->isEmpty() ? QString(answer->front()).remove(u'"') : QString();
     }
     try {
-        if (ustnAutomation())
+        if (vkIsUstnAutomation())
             return vkApp.get(QStringLiteral("ActiveDesignFile"))
                 .get(QStringLiteral("FullName"))
                 .toText();
-        if (acadAutomation())
+        if (vkIsAcadAutomation())
             return vkDocument.get(QStringLiteral("FullName")).toText();
     } catch (const AutomationError&) {
     }
@@ -175,7 +161,7 @@ QString vkGetActiveFileName()
 int vkGetUorsPerMasterUnit()
 {
     const CadOperation operation;
-    if (ustnAutomation()) {
+    if (vkIsUstnAutomation()) {
         try {
             return int(std::lround(vkApp.get(QStringLiteral("ActiveModelReference"))
                                        .get(QStringLiteral("UORsPerMasterUnit"))
@@ -184,7 +170,7 @@ int vkGetUorsPerMasterUnit()
             return 0;
         }
     }
-    if (!isMicroStation())
+    if (!vkIsMicroStation())
         return 0;
     const std::optional<QStringList> answer = vkRunAnswerMacro(
         {}, {QStringLiteral("Write #1,MbeDgnInfo.uorPerSub*MbeDgnInfo.subPerMaster")});

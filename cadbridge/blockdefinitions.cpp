@@ -2,6 +2,7 @@
 
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/operationframe.h"
 #include "cadbridge/tablerecords.h"
 #include "common/debuglog.h"
@@ -30,7 +31,7 @@ int vkLoadBlockDefinition(const QString& fileName, bool dropNewBlock)
     if (!QFileInfo(fileName).isFile())
         return vkFailed;
     const CadOperation operation;
-    if ((vkCadKind != CadKind::Acad && vkCadKind != CadKind::Icad) || !vkUseOle)
+    if (!vkIsAcadAutomation())
         return vkFailed;
     // The insert defines a block named as the file; only that one may go again.
     const QString blockName = QFileInfo(fileName).completeBaseName();

@@ -4,6 +4,7 @@
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
 #include "cadbridge/commands.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/escaping.h"
 #include "cadbridge/lisp.h"
 #include "cadbridge/operationframe.h"
@@ -130,7 +131,7 @@ AutoValue readAcadVariable(const QString& name)
 
 AutoValue readUstnVariable(const QString& name)
 {
-    if (vkCadKind == CadKind::Ustn && vkUseOle) {
+    if (vkIsUstnAutomation()) {
         try {
             return vkApp.get(QStringLiteral("ActiveWorkspace"))
                 .call(QStringLiteral("ConfigurationVariableValue"), {name, true});

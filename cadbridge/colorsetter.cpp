@@ -4,6 +4,7 @@
 #include "cadbridge/cadkinds.h"
 #include "cadbridge/colortables.h"
 #include "cadbridge/commands.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/operationframe.h"
 #include "cadbridge/symbologycache.h"
 #include "platform/automationerror.h"
@@ -12,15 +13,9 @@ using platform::AutomationError;
 
 namespace {
 
-bool isAcadFamily()
-{
-    return vkCadKind == CadKind::AcadR14 || vkCadKind == CadKind::Acad ||
-           vkCadKind == CadKind::Icad;
-}
-
 int setUstnColor(int color)
 {
-    if (vkCadKind == CadKind::Ustn && vkUseOle) {
+    if (vkIsUstnAutomation()) {
         try {
             vkAppIntf.get(QStringLiteral("ActiveSettings")).put(QStringLiteral("Color"), color);
             return vkDone;
@@ -75,5 +70,5 @@ int vkSetActiveColor(int color)
 void vkSetActiveColorUstn(int color)
 {
     vkEnsureInitialized();
-    vkSetActiveColor(isAcadFamily() ? vkAcadColorFromUstnColor(color) : color);
+    vkSetActiveColor(vkIsAcadFamily() ? vkAcadColorFromUstnColor(color) : color);
 }

@@ -3,6 +3,7 @@
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
 #include "cadbridge/colortables.h"
+#include "cadbridge/connectedkind.h"
 #include "common/numbers.h"
 
 #include <cmath>
@@ -51,9 +52,7 @@ void vkParseColorText(const QString& text, int& index, int& red, int& green, int
     }
     if (!ustn && !acad)
         ustn = indexFromText(list.size() < 2 ? text : list.front());
-    const bool acadKind =
-        vkCadKind == CadKind::AcadR14 || vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad;
-    if (acadKind)
+    if (vkIsAcadFamily())
         index = acad ? *acad : vkAcadColorFromUstnColor(*ustn);
     else
         index = ustn ? *ustn : vkUstnColorFromAcadColor(*acad);

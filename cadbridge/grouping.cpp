@@ -3,6 +3,7 @@
 #include "cadbridge/blockdefinitions.h"
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/escaping.h"
 #include "cadbridge/lisp.h"
 #include "cadbridge/operationframe.h"
@@ -29,16 +30,6 @@ class RandomBlockNumbers : public GroupBlockNumbers
 public:
     int next() override { return int(QRandomGenerator::global()->bounded(kBlockNumbers)); }
 };
-
-bool isAcadAutomation()
-{
-    return (vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad) && vkUseOle;
-}
-
-bool isUstnAutomation()
-{
-    return vkCadKind == CadKind::Ustn && vkUseOle;
-}
 
 // "<description>_<number>" that no block of the drawing has; nothing when none was found.
 std::optional<QString> newBlockName(const QString& description)
@@ -169,7 +160,7 @@ GroupBlockNumbers& GroupBlockNumbers::current()
 
 int vkBeginEntityGroup()
 {
-    if (isAcadAutomation() || isUstnAutomation()) {
+    if (vkIsAcadAutomation() || vkIsUstnAutomation()) {
         vkEntityGroup.clear();
         vkCollecting = true;
     }
@@ -200,9 +191,9 @@ int vkEndEntityGroup(const QString& name, const QString& description)
         return vkFailed;
     vkCollecting = false;
     const std::vector<AutoValue> entities = std::exchange(vkEntityGroup, {});
-    if (isAcadAutomation())
+    if (vkIsAcadAutomation())
         return endAcadGroup(entities, name, description);
-    if (isUstnAutomation())
+    if (vkIsUstnAutomation())
         return endUstnGroup(entities);
     return vkDone;
 }

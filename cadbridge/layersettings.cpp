@@ -3,6 +3,7 @@
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
 #include "cadbridge/commands.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/entitycolors.h"
 #include "cadbridge/operationframe.h"
 #include "cadbridge/weighttables.h"
@@ -16,12 +17,6 @@ using platform::AutomationError;
 using platform::AutoValue;
 
 namespace {
-
-bool isAcadFamily()
-{
-    return vkCadKind == CadKind::AcadR14 || vkCadKind == CadKind::Acad ||
-           vkCadKind == CadKind::Icad;
-}
 
 // The layer command, the option and its value, then Enter for the current layer and to end.
 void sendLayerOption(const QString& option, const QString& value)
@@ -45,7 +40,7 @@ bool typesWeightWithPoint()
 int vkSetLayerWeight(int weight)
 {
     const CadOperation operation;
-    if (!isAcadFamily())
+    if (!vkIsAcadFamily())
         return vkNotSupported;
     const QString millimetres = RoundFloatToStr(2, vkLineWeightFromUstnWeight(weight) / 100.0);
     if (vkUseOle) {
@@ -65,7 +60,7 @@ int vkSetLayerWeight(int weight)
 int vkSetLayerColor(int color)
 {
     const CadOperation operation;
-    if (!isAcadFamily())
+    if (!vkIsAcadFamily())
         return vkNotSupported;
     if (vkUseOle) {
         try {

@@ -3,6 +3,7 @@
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
 #include "cadbridge/commands.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/escaping.h"
 #include "cadbridge/operationframe.h"
 #include "cadbridge/symbologycache.h"
@@ -72,7 +73,7 @@ int setUstnLevel(QString name)
         }
     }
     name = withUnderscores(name, u"<>|?.\"*,='&");
-    if (vkCadKind == CadKind::Ustn && vkUseOle && setUstnLevelByAutomation(name))
+    if (vkIsUstnAutomation() && setUstnLevelByAutomation(name))
         return vkDone;
     // A ";" would end the key-in and start another one.
     const std::optional<QString> level = vkKeyinArgument(name);
@@ -100,12 +101,7 @@ int setAcadLayerByAutomation(const QString& name)
             result = 2;
         }
         vkDocument.put(QStringLiteral("ActiveLayer"), *layer);
-        if (vkCadName != QLatin1String("ZwCAD") && vkCadName != QLatin1String("GstarCAD")) {
-            try {
-                vkApp.call(QStringLiteral("Update"));
-            } catch (const AutomationError&) {
-            }
-        }
+        vkUpdateAfterActiveRecord();
         return result;
     } catch (const AutomationError& error) {
         DebugLog(QStringLiteral("Warstwa przez automatyzację: ") + error.message());

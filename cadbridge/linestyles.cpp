@@ -4,6 +4,7 @@
 #include "cadbridge/cadkinds.h"
 #include "cadbridge/cadvariables.h"
 #include "cadbridge/commands.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/escaping.h"
 #include "cadbridge/operationframe.h"
 #include "cadbridge/symbologycache.h"
@@ -122,7 +123,7 @@ int setUstnStyle(const QString& given)
         style ? std::optional(QStringLiteral("lc=") + *style) : std::nullopt;
     if (!keyin)
         DebugLog(QStringLiteral("Nazwy stylu linii nie można przesłać poleceniem: ") + name);
-    if (vkCadKind == CadKind::Ustn && vkUseOle)
+    if (vkIsUstnAutomation())
         return setUstnStyleByAutomation(name, keyin);
     return keyin ? vkSendCommand(*keyin) : vkFailed;
 }
@@ -164,16 +165,6 @@ std::optional<LinetypeChoice> chooseLinetype(const QString& name)
     return LinetypeChoice{*linetype, name, false};
 }
 
-void updateApplication()
-{
-    if (vkCadName == QLatin1String("ZwCAD") || vkCadName == QLatin1String("GstarCAD"))
-        return;
-    try {
-        vkApp.call(QStringLiteral("Update"));
-    } catch (const AutomationError&) {
-    }
-}
-
 int setAcadLinetypeByAutomation(const QString& name)
 {
     try {
@@ -181,7 +172,7 @@ int setAcadLinetypeByAutomation(const QString& name)
         if (!choice)
             return vkFailed;
         vkDocument.put(QStringLiteral("ActiveLinetype"), choice->linetype);
-        updateApplication();
+        vkUpdateAfterActiveRecord();
         return choice->missing ? 2 : vkDone;
     } catch (const AutomationError& error) {
         DebugLog(QStringLiteral("Rodzaj linii przez automatyzację: ") + error.message());
@@ -232,12 +223,6 @@ int setLayerLinetypeByAutomation(const QString& name)
     }
 }
 
-bool isAcadFamily()
-{
-    return vkCadKind == CadKind::AcadR14 || vkCadKind == CadKind::Acad ||
-           vkCadKind == CadKind::Icad;
-}
-
 } // namespace
 
 int vkSetActiveLineStyle(const QString& name)
@@ -258,7 +243,7 @@ int vkSetActiveLineStyle(const QString& name)
 int vkSetLayerLineStyle(const QString& given)
 {
     const CadOperation operation;
-    if (!isAcadFamily())
+    if (!vkIsAcadFamily())
         return vkNotSupported;
     const QString name = acadLinetypeName(given);
     if (vkUseOle) {

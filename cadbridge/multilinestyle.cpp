@@ -2,6 +2,7 @@
 
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/operationframe.h"
 #include "platform/automationerror.h"
 
@@ -11,7 +12,7 @@ using platform::AutoValue;
 int vkSetMultilineStyle(const QString& name)
 {
     const CadOperation operation(CadOperation::Start::ConnectOnly);
-    if ((vkCadKind != CadKind::Acad && vkCadKind != CadKind::Icad) || !vkUseOle)
+    if (!vkIsAcadAutomation())
         return vkNotSupported;
     const QString variable = QStringLiteral("CMLSTYLE");
     try {

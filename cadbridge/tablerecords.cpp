@@ -1,5 +1,6 @@
 #include "cadbridge/tablerecords.h"
 
+#include "cadbridge/bridgestate.h"
 #include "platform/automationerror.h"
 
 using platform::AutomationError;
@@ -24,4 +25,14 @@ std::optional<AutoValue> vkFindTableRecord(const AutoValue& table, const QString
         return std::nullopt;
     }
     return record;
+}
+
+void vkUpdateAfterActiveRecord()
+{
+    if (vkCadName == QLatin1String("ZwCAD") || vkCadName == QLatin1String("GstarCAD"))
+        return;
+    try {
+        vkApp.call(QStringLiteral("Update"));
+    } catch (const AutomationError&) {
+    }
 }

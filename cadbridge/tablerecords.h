@@ -11,3 +11,7 @@
 // times or the record's Name reads empty (the table has no such record).
 std::optional<platform::AutoValue> vkFindTableRecord(const platform::AutoValue& table,
                                                      const QString& name);
+
+// After an active layer or linetype was assigned: the application's Update, so that the CAD
+// shows it, except on ZwCAD and GstarCAD. Errors are ignored.
+void vkUpdateAfterActiveRecord();

@@ -3,6 +3,7 @@
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
 #include "cadbridge/commands.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/operationframe.h"
 #include "cadbridge/symbologycache.h"
 #include "cadbridge/tablerecords.h"
@@ -18,22 +19,6 @@ namespace {
 
 constexpr int kDefaultJustification = 25;
 const QString kStandardStyle = QStringLiteral("Standard");
-
-bool isMicroStation()
-{
-    return vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
-}
-
-bool isAcadFamily()
-{
-    return vkCadKind == CadKind::AcadR14 || vkCadKind == CadKind::Acad ||
-           vkCadKind == CadKind::Icad;
-}
-
-bool ustnAutomation()
-{
-    return vkCadKind == CadKind::Ustn && vkUseOle;
-}
 
 AutoValue ustnTextStyle()
 {
@@ -124,7 +109,7 @@ int setAcadTextStyle(const QString& name)
 
 int setUstnTextSize(double height, double width, double slant)
 {
-    if (ustnAutomation()) {
+    if (vkIsUstnAutomation()) {
         try {
             const AutoValue style = ustnTextStyle();
             if (height >= 0)
@@ -164,7 +149,7 @@ void setAcadTextSize(double height)
 int setUstnJustification(int code)
 {
     const std::optional<UstnJustification> entry = vkUstnJustification(code);
-    if (ustnAutomation()) {
+    if (vkIsUstnAutomation()) {
         try {
             if (entry)
                 ustnTextStyle().put(QStringLiteral("Justification"), entry->automationValue);
@@ -203,13 +188,13 @@ QString vkGetActiveFont()
 {
     const CadOperation operation(CadOperation::Start::ConnectOnly);
     try {
-        if (ustnAutomation()) {
+        if (vkIsUstnAutomation()) {
             const AutoValue font =
                 vkAppIntf.get(QStringLiteral("ActiveSettings")).get(QStringLiteral("Font"));
             return QString::number(font.get(QStringLiteral("ID")).toInt()) + u' ' +
                    font.get(QStringLiteral("Name")).toText();
         }
-        if ((vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad) && vkUseOle)
+        if (vkIsAcadAutomation())
             return vkDocument.get(QStringLiteral("ActiveTextStyle"))
                 .get(QStringLiteral("Name"))
                 .toText();
@@ -224,7 +209,7 @@ int vkSetTextFont(const QString& font)
         return vkDone;
     const FontText text = parseFontText(font);
     const CadOperation operation;
-    if (isMicroStation()) {
+    if (vkIsMicroStation()) {
         if (text.number.isEmpty())
             return vkFailed;
         vkSendCommand(QStringLiteral("ft=") + text.number);
@@ -240,9 +225,9 @@ int vkSetTextSize(double height, double width, double slant)
     int result = vkFailed;
     {
         const CadOperation operation;
-        if (isMicroStation())
+        if (vkIsMicroStation())
             result = setUstnTextSize(height, width, slant);
-        else if (isAcadFamily())
+        else if (vkIsAcadFamily())
             setAcadTextSize(height);
     }
     // A negative height leaves the height as it was, also for the text primitives.
@@ -259,7 +244,7 @@ int vkSetTextJustification(int code)
     int result = vkFailed;
     {
         const CadOperation operation;
-        if (isMicroStation())
+        if (vkIsMicroStation())
             result = setUstnJustification(code);
     }
     vkSymbologyCache.Justification = qint16(code);
@@ -271,12 +256,12 @@ int vkSetTextUnderline(bool on)
     int result = vkNotSupported;
     {
         const CadOperation operation;
-        if (isMicroStation()) {
+        if (vkIsMicroStation()) {
             result = vkBatchMode && on == vkSymbologyCache.Underline
                          ? vkDone
                          : vkSendCommand(on ? QStringLiteral("active txunderline on")
                                             : QStringLiteral("active txunderline off"));
-        } else if (isAcadFamily()) {
+        } else if (vkIsAcadFamily()) {
             result = vkDone;
         }
     }

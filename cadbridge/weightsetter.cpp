@@ -3,6 +3,7 @@
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
 #include "cadbridge/commands.h"
+#include "cadbridge/connectedkind.h"
 #include "cadbridge/operationframe.h"
 #include "cadbridge/symbologycache.h"
 #include "cadbridge/weighttables.h"
@@ -14,7 +15,7 @@ namespace {
 
 int setUstnWeight(int weight)
 {
-    if (vkCadKind == CadKind::Ustn && vkUseOle) {
+    if (vkIsUstnAutomation()) {
         try {
             vkAppIntf.get(QStringLiteral("ActiveSettings"))
                 .put(QStringLiteral("LineWeight"), weight);

@@ -112,8 +112,7 @@ TEST_F(ActiveState, MicroStationWithoutAutomationAnswersThroughItsMacro)
         EXPECT_EQ(s.Weight, c.weight);
         EXPECT_EQ(s.Justification, c.justification);
         EXPECT_EQ(temporaryFiles().filter(".tmp"), QStringList()) << "answer files are deleted";
-        vkCadKind = CadKind::None;
-        ustn.reset();
+        forgetCad();
     }
 }
 

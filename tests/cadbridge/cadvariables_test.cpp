@@ -26,17 +26,13 @@ TEST_F(CadVariables, TheLineStyleScaleKeepsItsFractionOnEveryRoute)
 {
     for (const bool automation : {true, false}) {
         SCOPED_TRACE(automation ? "automation" : "command line");
-        if (automation)
-            attachAcad();
-        else
-            attachAcadDde();
+        attachAcadBy(automation);
 
         EXPECT_EQ(vkSetLineStyleScale(2.5), vkDone);
 
         EXPECT_EQ(commands(), automation ? QStringList() : QStringList({"LTSCALE 2.50000000\r"}));
         EXPECT_EQ(realVariable(drawing(), "LTSCALE"), 2.5);
-        vkCadKind = CadKind::None;
-        acad.reset();
+        forgetCad();
     }
     attachUstnKeyins(CadKind::Ustn7);
     EXPECT_EQ(vkSetLineStyleScale(0.125), vkDone);
@@ -88,8 +84,7 @@ TEST_F(CadVariables, AMultilineStyleCountsOnlyWhenTheCadReportsItActive)
     EXPECT_EQ(vkSetMultilineStyle("BRAK"), vkFailed);
     EXPECT_EQ(cadhost::groupText(*drawing().variable("CMLSTYLE")), "DROGA");
 
-    vkCadKind = CadKind::None;
-    acad.reset();
+    forgetCad();
     attachAcadDde();
     EXPECT_EQ(vkSetMultilineStyle("DROGA"), vkNotSupported);
 }

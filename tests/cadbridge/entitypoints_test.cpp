@@ -193,8 +193,7 @@ TEST_F(EntityPoints, TheNewestBlockReferenceIsExploded)
 TEST_F(EntityPoints, WithoutAutomationTheExplodeCommandIsTypedAndEnded)
 {
     link.reset();
-    vkCadKind = CadKind::None;
-    acad.reset();
+    forgetCad();
     attachAcadDde();
     drawing().addBlock("ZNAK");
     drawing().add(Entity::line({0, 0, 0}, {1, 0, 0}), "ZNAK");

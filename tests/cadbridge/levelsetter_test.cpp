@@ -9,15 +9,6 @@
 
 using ActiveLevel = SymbologyTest;
 
-namespace {
-
-QString activeLayer(const cadhost::Drawing& d)
-{
-    return cadhost::groupText(d.variable("CLAYER").value_or(cadhost::GroupValue()));
-}
-
-} // namespace
-
 TEST_F(ActiveLevel, MicroStationCreatesAndActivatesTheLevelOnEveryRoute)
 {
     struct Case
@@ -51,8 +42,7 @@ TEST_F(ActiveLevel, MicroStationCreatesAndActivatesTheLevelOnEveryRoute)
         EXPECT_EQ(commands(), c.keyins);
         EXPECT_EQ(ustn->activeLevel(), QString::fromUtf8(c.level));
         EXPECT_EQ(vkSymbologyCache.Level, QString::fromUtf8(c.name)) << "as the caller gave it";
-        vkCadKind = CadKind::None;
-        ustn.reset();
+        forgetCad();
     }
 }
 
@@ -88,10 +78,10 @@ TEST_F(ActiveLevel, AutoCadCreatesAMissingLayerAndMakesItActive)
 
     EXPECT_EQ(vkSetActiveLevel("*Nowa/warstwa"), 2) << "created";
     EXPECT_TRUE(drawing().layers().find("Nowa_warstwa"));
-    EXPECT_EQ(activeLayer(drawing()), "Nowa_warstwa");
+    EXPECT_EQ(variableText("CLAYER"), "Nowa_warstwa");
 
     EXPECT_EQ(vkSetActiveLevel("ISTNIEJE"), vkDone);
-    EXPECT_EQ(activeLayer(drawing()), "ISTNIEJE");
+    EXPECT_EQ(variableText("CLAYER"), "ISTNIEJE");
     EXPECT_TRUE(commands().isEmpty()) << "automation alone";
 }
 
@@ -104,7 +94,7 @@ TEST_F(ActiveLevel, TheAutoCadCommandLineQuotesANameWithBlanks)
     EXPECT_EQ(commands(),
               QStringList({vkCancelPrefix + "_-layer\r_n\r\"Budynki 1\"\r_s\r\"Budynki 1\"\r\r"}));
     EXPECT_TRUE(drawing().layers().find("Budynki 1"));
-    EXPECT_EQ(activeLayer(drawing()), "Budynki 1");
+    EXPECT_EQ(variableText("CLAYER"), "Budynki 1");
 }
 
 TEST_F(ActiveLevel, WhenTheLayerTableDoesNotAnswerTheCommandLineMakesTheLayer)
@@ -116,5 +106,5 @@ TEST_F(ActiveLevel, WhenTheLayerTableDoesNotAnswerTheCommandLineMakesTheLayer)
 
     EXPECT_EQ(commands(),
               QStringList({vkCancelPrefix + "(command \"_layer\")\r_n\rROWY\r_s\rROWY\r\r"}));
-    EXPECT_EQ(activeLayer(drawing()), "ROWY");
+    EXPECT_EQ(variableText("CLAYER"), "ROWY");
 }

@@ -4,6 +4,7 @@
 #include "cadbridge/bridgestate.h"
 #include "cadbridge/cadkinds.h"
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/groupvalue.h"
 
 #include <QRegularExpression>
 
@@ -40,6 +41,21 @@ void SymbologyTest::attachAcadDde()
     attachAs(CadKind::Acad);
     ASSERT_FALSE(vkUseOle);
     seam.transcript().clear();
+}
+
+void SymbologyTest::attachAcadBy(bool automation)
+{
+    if (automation)
+        attachAcad();
+    else
+        attachAcadDde();
+}
+
+void SymbologyTest::forgetCad()
+{
+    vkCadKind = CadKind::None;
+    acad.reset();
+    ustn.reset();
 }
 
 void SymbologyTest::answerMacros(const QMap<QString, QString>& values, bool writeAnswerFile)
@@ -90,6 +106,11 @@ QString SymbologyTest::writeLinetypeFile() const
 cadhost::Drawing& SymbologyTest::drawing() const
 {
     return acad ? *acad->activeDrawing() : *ustn->activeDrawing();
+}
+
+QString SymbologyTest::variableText(const QString& name) const
+{
+    return cadhost::groupText(drawing().variable(name).value_or(cadhost::GroupValue()));
 }
 
 QStringList SymbologyTest::automationCalls() const

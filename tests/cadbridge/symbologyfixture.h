@@ -23,6 +23,10 @@ protected:
                     int kind = 12);
     // AutoCAD over DDE: command lines only.
     void attachAcadDde();
+    // AutoCAD through automation or, without, over DDE.
+    void attachAcadBy(bool automation);
+    // The bridge forgets the CAD and the CAD goes: the next row of a table starts afresh.
+    void forgetCad();
 
     // The embedded MicroStation keeps BASIC macros unrun: from now on each is "run" far enough
     // to write its answer file with these values (or, without the answer file, only to confirm
@@ -35,6 +39,8 @@ protected:
     QString writeLinetypeFile() const;
 
     cadhost::Drawing& drawing() const;
+    // A system variable of the active drawing as a text; empty when it has no such variable.
+    QString variableText(const QString& name) const;
     // Calls the bridge made through automation, without the transcript's prefix.
     QStringList automationCalls() const;
 

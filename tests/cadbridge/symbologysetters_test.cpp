@@ -21,16 +21,6 @@
 using cadhost::Entity;
 using platform::AutoValue;
 
-namespace {
-
-QString variable(const cadhost::Drawing& d, const char* name)
-{
-    return cadhost::groupText(
-        d.variable(QString::fromLatin1(name)).value_or(cadhost::GroupValue()));
-}
-
-} // namespace
-
 class SymbologySetters : public SymbologyTest
 {
 protected:
@@ -71,8 +61,7 @@ TEST_F(SymbologySetters, MicroStationElementsTakeTheColourWeightAndStyleSet)
         EXPECT_EQ(line.color, cadhost::ustn::entityColorFromUstn(5));
         EXPECT_EQ(line.lineweight, cadhost::ustn::lineweightFromUstnWeight(3));
         EXPECT_EQ(line.linetype, "2");
-        vkCadKind = CadKind::None;
-        ustn.reset();
+        forgetCad();
     }
 }
 
@@ -80,10 +69,7 @@ TEST_F(SymbologySetters, AutoCadEntitiesTakeTheColourWeightAndLinetypeSet)
 {
     for (const bool automation : {true, false}) {
         SCOPED_TRACE(automation ? "automation" : "command line");
-        if (automation)
-            attachAcad();
-        else
-            attachAcadDde();
+        attachAcadBy(automation);
         cadhost::loadLinetypes(drawing(), writeLinetypeFile(), "DASHED");
 
         EXPECT_EQ(vkSetActiveColor(3), automation ? vkDone : vkFailed);
@@ -94,17 +80,16 @@ TEST_F(SymbologySetters, AutoCadEntitiesTakeTheColourWeightAndLinetypeSet)
                                          : QStringList({vkCancelPrefix + "_-Color\r3\r",
                                                         vkCancelPrefix + "CELWEIGHT 50\r",
                                                         vkCancelPrefix + "CELTYPE\rDASHED\r"}));
-        EXPECT_EQ(variable(drawing(), "CECOLOR"), "3");
-        EXPECT_EQ(variable(drawing(), "CELWEIGHT"), "50") << "weight 4 is 0.50 mm";
-        EXPECT_EQ(variable(drawing(), "CELTYPE"), "DASHED");
+        EXPECT_EQ(variableText("CECOLOR"), "3");
+        EXPECT_EQ(variableText("CELWEIGHT"), "50") << "weight 4 is 0.50 mm";
+        EXPECT_EQ(variableText("CELTYPE"), "DASHED");
         if (automation) {
             const Entity& line = addAcadLine();
             EXPECT_EQ(line.color, 3);
             EXPECT_EQ(line.lineweight, 50);
             EXPECT_EQ(line.linetype, "DASHED");
         }
-        vkCadKind = CadKind::None;
-        acad.reset();
+        forgetCad();
     }
 }
 
@@ -112,7 +97,7 @@ TEST_F(SymbologySetters, AutoCadByLayerColourFallsBackToItsNumber)
 {
     attachAcad();
     EXPECT_EQ(vkSetActiveColor(-1), vkDone);
-    EXPECT_EQ(variable(drawing(), "CECOLOR"), "BYLAYER");
+    EXPECT_EQ(variableText("CECOLOR"), "BYLAYER");
 
     vkSetActiveColor(5);
     seam.faults().raise("Document", "SetVariable", platform::AutomationError::Kind::BadArgument, 1);
@@ -121,7 +106,7 @@ TEST_F(SymbologySetters, AutoCadByLayerColourFallsBackToItsNumber)
     EXPECT_EQ(automationCalls().filter("SetVariable"),
               QStringList({"Document.SetVariable(\"CECOLOR\", \"bylayer\")",
                            "Document.SetVariable(\"CECOLOR\", \"256\")"}));
-    EXPECT_EQ(variable(drawing(), "CECOLOR"), "BYLAYER");
+    EXPECT_EQ(variableText("CECOLOR"), "BYLAYER");
     EXPECT_TRUE(commands().isEmpty());
 }
 
@@ -129,9 +114,9 @@ TEST_F(SymbologySetters, MicroStationColourAsTheConnectedKindsColour)
 {
     attachAcad();
     vkSetActiveColorUstn(3); // MicroStation red
-    EXPECT_EQ(variable(drawing(), "CECOLOR"), "1");
+    EXPECT_EQ(variableText("CECOLOR"), "1");
     vkSetActiveColorUstn(-1);
-    EXPECT_EQ(variable(drawing(), "CECOLOR"), "BYLAYER");
+    EXPECT_EQ(variableText("CECOLOR"), "BYLAYER");
 }
 
 TEST_F(SymbologySetters, MicroStationLineStylesByAutomationAndTheirCheck)
@@ -162,8 +147,7 @@ TEST_F(SymbologySetters, MicroStationLineStylesByAutomationAndTheirCheck)
 
         EXPECT_EQ(commands(), c.keyins);
         EXPECT_EQ(ustn->activeLineStyle(), c.active);
-        vkCadKind = CadKind::None;
-        ustn.reset();
+        forgetCad();
     }
 }
 
@@ -192,12 +176,11 @@ TEST_F(SymbologySetters, AutoCadLinetypesAreLoadedOrReplacedByContinuous)
 
         EXPECT_EQ(vkSetActiveLineStyle(c.name), c.result);
 
-        EXPECT_EQ(variable(drawing(), "CELTYPE"), c.active);
+        EXPECT_EQ(variableText("CELTYPE"), c.active);
         EXPECT_EQ(vkSymbologyCache.LineStyle, c.cached);
         EXPECT_TRUE(commands().isEmpty());
         vkLinetypeFile.clear();
-        vkCadKind = CadKind::None;
-        acad.reset();
+        forgetCad();
     }
 }
 
@@ -209,7 +192,7 @@ TEST_F(SymbologySetters, TheAutoCadCommandLineQuotesALinetypeWithBlanks)
     EXPECT_EQ(vkSetActiveLineStyle("DWA/PUNKTY"), vkDone);
 
     EXPECT_EQ(commands(), QStringList({vkCancelPrefix + "CELTYPE\r\"DWA PUNKTY\"\r"}));
-    EXPECT_EQ(variable(drawing(), "CELTYPE"), "DWA PUNKTY");
+    EXPECT_EQ(variableText("CELTYPE"), "DWA PUNKTY");
 }
 
 TEST_F(SymbologySetters, ALineStyleThatWouldEndTheKeyinIsRefused)
@@ -224,7 +207,7 @@ class LayerSettings : public SymbologySetters
 protected:
     const cadhost::Layer& activeLayerRecord() const
     {
-        return *drawing().layers().find(variable(drawing(), "CLAYER"));
+        return *drawing().layers().find(variableText("CLAYER"));
     }
 };
 
@@ -269,8 +252,7 @@ TEST_F(LayerSettings, TheLayerCommandLineTypesTheWeightAsEachCadTakesIt)
 
         EXPECT_EQ(commands(), QStringList({vkCancelPrefix + c.command}));
         EXPECT_EQ(activeLayerRecord().lineweight, 25);
-        vkCadKind = CadKind::None;
-        acad.reset();
+        forgetCad();
     }
 }
 

@@ -11,12 +11,6 @@ using TextSettingsTest = SymbologyTest;
 
 namespace {
 
-QString variable(const cadhost::Drawing& d, const char* name)
-{
-    return cadhost::groupText(
-        d.variable(QString::fromLatin1(name)).value_or(cadhost::GroupValue()));
-}
-
 void addStyle(cadhost::Drawing& d, const QString& name, double height)
 {
     cadhost::TextStyle style;
@@ -47,11 +41,11 @@ TEST_F(TextSettingsTest, AutoCadMakesTheStyleActiveOrStandardWhenItIsMissing)
     addStyle(drawing(), "OPISY", 2.0);
 
     EXPECT_EQ(vkSetTextFont("OPISY"), vkDone);
-    EXPECT_EQ(variable(drawing(), "TEXTSTYLE"), "OPISY");
+    EXPECT_EQ(variableText("TEXTSTYLE"), "OPISY");
     EXPECT_EQ(drawing().textStyles().find("OPISY")->height, 0.0) << "texts take the active size";
 
     EXPECT_EQ(vkSetTextFont("4 BRAK"), 2);
-    EXPECT_EQ(variable(drawing(), "TEXTSTYLE"), "Standard");
+    EXPECT_EQ(variableText("TEXTSTYLE"), "Standard");
     EXPECT_TRUE(commands().isEmpty());
     EXPECT_EQ(vkGetActiveFont(), "Standard");
 
@@ -66,7 +60,7 @@ TEST_F(TextSettingsTest, WithoutAutomationTheStyleCommandSetsStyleAndHeight)
     EXPECT_EQ(vkSetTextFont("OPISY 2"), vkDone);
 
     EXPECT_EQ(commands(), QStringList({vkCancelPrefix + "_-Style\rOPISY 2\r\r0\r\r\r\r\r"}));
-    EXPECT_EQ(variable(drawing(), "TEXTSTYLE"), "OPISY 2");
+    EXPECT_EQ(variableText("TEXTSTYLE"), "OPISY 2");
     EXPECT_EQ(drawing().textStyles().find("OPISY 2")->height, 0.0);
 }
 
@@ -102,21 +96,17 @@ TEST_F(TextSettingsTest, AutoCadTextSizeReachesTextsizeAndANegativeOneNothing)
 {
     for (const bool automation : {true, false}) {
         SCOPED_TRACE(automation ? "automation" : "command line");
-        if (automation)
-            attachAcad();
-        else
-            attachAcadDde();
+        attachAcadBy(automation);
 
         EXPECT_EQ(vkSetTextSize(1.75, 1.5, -1), vkFailed) << "the AutoCAD family reports 0";
         EXPECT_EQ(vkSetTextSize(-1, 2.0, -1), vkFailed);
 
         EXPECT_EQ(commands(), automation ? QStringList()
                                          : QStringList({vkCancelPrefix + "_TEXTSIZE 1.750000\r"}));
-        EXPECT_EQ(variable(drawing(), "TEXTSIZE"), "1.75");
+        EXPECT_EQ(variableText("TEXTSIZE"), "1.75");
         EXPECT_EQ(vkSymbologyCache.TextHeight, 1.75) << "a negative height is not kept";
         EXPECT_EQ(vkSymbologyCache.TextWidth, 2.0);
-        vkCadKind = CadKind::None;
-        acad.reset();
+        forgetCad();
     }
 }
 
@@ -153,8 +143,7 @@ TEST_F(TextSettingsTest, JustificationKeyinLettersAndAutomationValues)
                   c.letters ? QStringList({QString("active txj=") + c.letters}) : QStringList());
         EXPECT_EQ(vkSymbologyCache.Justification, c.cached);
     }
-    vkCadKind = CadKind::None;
-    ustn.reset();
+    forgetCad();
 
     attachConnect();
     for (const Case& c : cases) {
