@@ -331,3 +331,28 @@ TEST_F(SymbologySetters, OtherKindsOnlyKeepTheAngle)
     EXPECT_EQ(vkActiveAngle, 12.5);
     EXPECT_TRUE(seam.transcript().texts(platform::SeamChannel::Command).isEmpty());
 }
+
+TEST_F(SymbologySetters, TheColourCommandOfEachFamily)
+{
+    struct Case
+    {
+        cadhost::AcadIdentity identity;
+        int kind;
+        QString command;
+    };
+    const std::vector<Case> cases = {
+        {cadhost::AcadIdentity::intelliCad(), CadKind::Icad, "(command \"_COLOR\")\r3\r"},
+        {cadhost::AcadIdentity::autoCad(19), CadKind::Acad, "_-Color\r3\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identity.name.toStdString());
+        attachAcad(c.identity, c.kind);
+        seam.faults().raise("Document", "SetVariable");
+
+        EXPECT_EQ(vkSetActiveColor(3), vkFailed) << "a command line reports nothing";
+
+        EXPECT_EQ(commands(), QStringList({vkCancelPrefix + c.command}));
+        EXPECT_EQ(variableText("CECOLOR"), "3");
+        forgetCad();
+    }
+}
