@@ -258,12 +258,13 @@ AutoValue vkFindCadApplication(const QString& progId)
     case CadKind::Acad: return findAcad(progId);
     case CadKind::Icad: return firstRunning(icadProgIds(progId));
     case CadKind::TurboCad:
-        return firstRunning({{progId.isEmpty() ? QStringLiteral("TurboCAD.Application") : progId}});
+        return firstRunning(
+            {{progId.isEmpty() ? QStringLiteral("TurboCAD.Application") : progId, QString()}});
     case CadKind::DesignCad: {
         const QString designCad = vkCadSubVersion == CadSubVersion::DesignCadNewModel
                                       ? QStringLiteral("DesignCADExpress.Application")
                                       : QStringLiteral("DesignCAD.Application");
-        return firstRunning({{progId.isEmpty() ? designCad : progId}});
+        return firstRunning({{progId.isEmpty() ? designCad : progId, QString()}});
     }
     case CadKind::CorelDraw: return findCorel(progId);
     default: return {}; // R14 and the kinds without automation

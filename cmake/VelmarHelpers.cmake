@@ -38,6 +38,8 @@ function(velmar_add_test_suite name)
     add_executable(tests_${name} ${_sources})
     velmar_autogen_follows(tests_${name} tests "${_sources}")
     target_link_libraries(tests_${name} PRIVATE velmar_testsupport ${ARG_LIBRARIES})
+    # Case tables name only the fields a case sets; the rest keep their defaults.
+    target_compile_options(tests_${name} PRIVATE -Wno-missing-field-initializers)
     velmar_precompile(tests_${name})
     target_precompile_headers(tests_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h")
     gtest_discover_tests(tests_${name}

@@ -135,8 +135,9 @@ TEST_F(CommandLine, CadSwitchesChooseTheKindAndTheLinkOptions)
 
         EXPECT_EQ(vkCadKind, c.kind);
         EXPECT_EQ(attachment.initializeCalls, c.initializations);
-        if (c.kind != 1)
+        if (c.kind != 1) {
             EXPECT_EQ(vkUseOle, c.useOle);
+        }
         EXPECT_EQ(vkPreferVbaMacro, c.preferVba);
         EXPECT_EQ(vkUseVbaMacro, c.useVba);
         EXPECT_FALSE(vkLinkOpen);

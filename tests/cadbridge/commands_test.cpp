@@ -26,11 +26,6 @@ int ustnActiveColor()
         .toInt();
 }
 
-QString quotedPath(const QString& path)
-{
-    return '"' + path + '"';
-}
-
 int sumOfSleeps(const ManualClock& clock)
 {
     return std::accumulate(clock.sleeps().begin(), clock.sleeps().end(), 0);

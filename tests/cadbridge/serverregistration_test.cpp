@@ -259,8 +259,9 @@ TEST_F(ServerRegistration, WithoutANewEntryNothingIsTaken)
         EXPECT_EQ(vkCadKind, CadKind::None);
         EXPECT_FALSE(vkLinkFromServer);
         EXPECT_TRUE(attachment.attempts.empty());
-        if (c.sent)
+        if (c.sent) {
             EXPECT_FALSE(QFile::exists(cad->lispFile));
+        }
     }
 }
 

@@ -203,8 +203,9 @@ TEST_F(UstnAttach, TheAttachOrdersTryTheRoutesOneAfterAnother)
         EXPECT_EQ(attached, c.attached);
         EXPECT_EQ(vkCadKind, c.kind);
         EXPECT_EQ(vkCadSubVersion, c.subVersion);
-        if (c.attached)
+        if (c.attached) {
             EXPECT_EQ(vkUseOle, c.useOle);
+        }
         EXPECT_EQ(routes(seam), c.routes);
         EXPECT_FALSE(vkLinkOpen) << "no route leaves a link open";
     }
