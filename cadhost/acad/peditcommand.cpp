@@ -103,11 +103,7 @@ void makePolyline(Entity& e)
     polyline.data<PolylineData>().elevation =
         polyline.data<PolylineData>().vertices.front().point.z;
     polyline.handle = e.handle;
-    polyline.layer = e.layer;
-    polyline.color = e.color;
-    polyline.lineweight = e.lineweight;
-    polyline.linetype = e.linetype;
-    polyline.linetypeScale = e.linetypeScale;
+    polyline.copySymbologyFrom(e);
     polyline.xdata = e.xdata;
     e = std::move(polyline);
 }

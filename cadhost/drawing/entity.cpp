@@ -100,6 +100,15 @@ Entity::Entity(EntityKind kind)
 {
 }
 
+void Entity::copySymbologyFrom(const Entity& other)
+{
+    layer = other.layer;
+    color = other.color;
+    lineweight = other.lineweight;
+    linetype = other.linetype;
+    linetypeScale = other.linetypeScale;
+}
+
 Entity Entity::line(Point3 start, Point3 end)
 {
     Entity e(EntityKind::Line);

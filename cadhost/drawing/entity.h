@@ -253,6 +253,9 @@ public:
     TextData* textData();
     const TextData* textData() const;
 
+    // Layer, colour, weight, line type and its scale.
+    void copySymbologyFrom(const Entity& other);
+
     Handle handle = 0;
     QString layer = QStringLiteral("0");
     int color = Colors::ByLayer;

@@ -430,11 +430,7 @@ std::vector<Entity> explodeEntity(const Entity& entity, const Drawing& drawing)
 {
     std::vector<Entity> parts;
     auto like = [&](Entity part) {
-        part.layer = entity.layer;
-        part.color = entity.color;
-        part.lineweight = entity.lineweight;
-        part.linetype = entity.linetype;
-        part.linetypeScale = entity.linetypeScale;
+        part.copySymbologyFrom(entity);
         part.normal = entity.normal;
         parts.push_back(std::move(part));
     };

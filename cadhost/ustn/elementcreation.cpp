@@ -27,7 +27,7 @@ void giveSymbology(UstnHost& host, Entity& entity, const AutoValue& templateValu
         return;
     }
     const Entity& t = elementArgument(templateValue)->entity();
-    copySymbology(t, entity);
+    entity.copySymbologyFrom(t);
     if (TextData* text = entity.textData(); text && t.textData()) {
         text->height = t.textData()->height;
         text->widthFactor = t.textData()->widthFactor;

@@ -86,15 +86,6 @@ int elementType(const Entity& entity, const Drawing& drawing)
     return 0;
 }
 
-void copySymbology(const Entity& from, Entity& to)
-{
-    to.layer = from.layer;
-    to.color = from.color;
-    to.lineweight = from.lineweight;
-    to.linetype = from.linetype;
-    to.linetypeScale = from.linetypeScale;
-}
-
 std::optional<std::vector<Point3>> elementVertices(const Entity& entity)
 {
     std::vector<Point3> points;
@@ -145,7 +136,7 @@ bool setElementVertices(Entity& entity, const std::vector<Point3>& vertices)
         if (vertices.size() > 2) {
             Entity string = lineStringEntity(vertices);
             string.handle = entity.handle;
-            copySymbology(entity, string);
+            string.copySymbologyFrom(entity);
             string.xdata = entity.xdata;
             entity = string;
         } else if (entity.kind() == EntityKind::Line) {

@@ -37,9 +37,6 @@ bool isCellDefinition(const Drawing& drawing, const QString& blockName);
 
 int elementType(const Entity& entity, const Drawing& drawing);
 
-// Level, colour, weight, line style and its scale.
-void copySymbology(const Entity& from, Entity& to);
-
 // The vertex list of linear elements (lines, points, line strings, shapes, curves,
 // multilines): a shape repeats its first vertex at the end, a point is a line of two equal
 // vertices. Nothing for elements without one.
