@@ -6,4 +6,4 @@ build="${VELMAR_BUILD_DIR:-build}"
 sanitize=OFF
 [ "${VELMAR_SANITIZE:-0}" = "1" ] && sanitize=ON
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMAR_SANITIZE="$sanitize" >/dev/null
-cmake --build "$build" -j "$(nproc)" "$@"
+cmake --build "$build" -j "${VELMAR_JOBS:-$(nproc)}" "$@"
