@@ -1,4 +1,4 @@
-#include "cadbridge/bridgeunits.h"
+#include "cadbridge/state/bridgeunits.h"
 #include "cadhost/acad/acadhost.h"
 #include "cadhost/ustn/ustnhost.h"
 #include "cadhost/window/drawingwindow.h"

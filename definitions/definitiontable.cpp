@@ -1,7 +1,7 @@
 #include "definitions/definitiontable.h"
 
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 #include "common/ovgridmodel.h"
 #include "common/tokenizer.h"
 #include "definitions/cellrules.h"

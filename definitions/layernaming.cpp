@@ -1,7 +1,7 @@
 #include "definitions/layernaming.h"
 
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 #include "common/spaces.h"
 #include "common/textvalues.h"
 #include "definitions/definitiontable.h"

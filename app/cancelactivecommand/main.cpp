@@ -1,4 +1,4 @@
-#include "cadbridge/cancelhelperwindow.h"
+#include "cadbridge/windows/cancelhelperwindow.h"
 
 #include <QApplication>
 

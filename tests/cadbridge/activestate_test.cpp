@@ -1,7 +1,7 @@
-#include "cadbridge/activestate.h"
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/cadversion.h"
+#include "cadbridge/symbology/activestate.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/attach/cadversion.h"
 #include "cadhost/drawing/drawing.h"
 #include "tests/cadbridge/symbologyfixture.h"
 

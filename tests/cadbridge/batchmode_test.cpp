@@ -1,7 +1,7 @@
-#include "cadbridge/batchmode.h"
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/symbologycache.h"
+#include "cadbridge/state/batchmode.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/symbology/symbologycache.h"
 #include "tests/cadbridge/bridgefixture.h"
 
 using platform::SeamChannel;

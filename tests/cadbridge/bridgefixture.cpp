@@ -1,9 +1,9 @@
 #include "tests/cadbridge/bridgefixture.h"
 
-#include "cadbridge/bridgesettings.h"
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/operationframe.h"
+#include "cadbridge/state/bridgesettings.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
 
 using platform::AutoValue;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cadbridge/bridgeunits.h"
-#include "cadbridge/bridgewindows.h"
-#include "cadbridge/cadattachment.h"
+#include "cadbridge/state/bridgeunits.h"
+#include "cadbridge/windows/bridgewindows.h"
+#include "cadbridge/attach/cadattachment.h"
 #include "common/scripteddialogservice.h"
 #include "platform/activeobjects.h"
 #include "platform/autoobject.h"

@@ -1,8 +1,8 @@
 #include "tests/cadbridge/cadfixture.h"
 
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadattachment.h"
-#include "cadbridge/operationframe.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/attach/cadattachment.h"
+#include "cadbridge/state/operationframe.h"
 #include "common/files.h"
 #include "platform/transcript.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cadbridge/bridgeunits.h"
+#include "cadbridge/state/bridgeunits.h"
 #include "cadhost/acad/acadhost.h"
 #include "cadhost/input/scripteduser.h"
 #include "cadhost/ustn/ustnhost.h"

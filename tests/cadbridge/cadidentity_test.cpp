@@ -1,8 +1,8 @@
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadattachment.h"
-#include "cadbridge/cadidentity.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/operationframe.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/attach/cadattachment.h"
+#include "cadbridge/attach/cadidentity.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
 #include "tests/cadbridge/cadfixture.h"
 
 #include <QFile>

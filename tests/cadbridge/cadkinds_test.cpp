@@ -1,5 +1,5 @@
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 
 #include <gtest/gtest.h>
 

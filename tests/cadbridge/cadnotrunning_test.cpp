@@ -1,7 +1,7 @@
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/bridgewindows.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/cadnotrunningfrm.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/windows/bridgewindows.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/windows/cadnotrunningfrm.h"
 #include "platform/processlauncher.h"
 #include "tests/cadbridge/windowsfixture.h"
 

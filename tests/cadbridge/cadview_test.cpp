@@ -1,6 +1,6 @@
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/cadview.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/commands/cadview.h"
 #include "cadhost/drawing/drawing.h"
 #include "tests/cadbridge/cadfixture.h"
 

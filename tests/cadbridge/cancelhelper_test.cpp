@@ -1,5 +1,5 @@
-#include "cadbridge/cancelhelper.h"
-#include "cadbridge/cancelhelperwindow.h"
+#include "cadbridge/commands/cancelhelper.h"
+#include "cadbridge/windows/cancelhelperwindow.h"
 #include "common/manualclock.h"
 #include "platform/processlauncher.h"
 #include "tests/support/sandbox.h"

@@ -1,8 +1,8 @@
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/colortables.h"
-#include "cadbridge/colortexts.h"
-#include "cadbridge/weighttables.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/symbology/colortables.h"
+#include "cadbridge/symbology/colortexts.h"
+#include "cadbridge/symbology/weighttables.h"
 
 #include <gtest/gtest.h>
 

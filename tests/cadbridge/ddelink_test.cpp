@@ -1,6 +1,6 @@
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/operationframe.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
 #include "platform/dde.h"
 #include "tests/cadbridge/bridgefixture.h"
 

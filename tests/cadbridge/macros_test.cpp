@@ -1,7 +1,7 @@
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/macros.h"
-#include "cadbridge/vkfrm.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/commands/macros.h"
+#include "cadbridge/windows/vkfrm.h"
 #include "common/files.h"
 #include "tests/cadbridge/cadfixture.h"
 

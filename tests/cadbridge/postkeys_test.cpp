@@ -1,4 +1,4 @@
-#include "cadbridge/postkeys.h"
+#include "cadbridge/commands/postkeys.h"
 #include "platform/seamtestscope.h"
 #include "platform/windowlist.h"
 

@@ -1,4 +1,4 @@
-#include "cadbridge/supportfiles.h"
+#include "cadbridge/commands/supportfiles.h"
 #include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "tests/cadbridge/symbologyfixture.h"
 
-#include "cadbridge/batchmode.h"
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
+#include "cadbridge/state/batchmode.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
 

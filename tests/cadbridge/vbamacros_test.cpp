@@ -1,6 +1,6 @@
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/vbamacros.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/commands/vbamacros.h"
 #include "cadhost/acad/acadapplication.h"
 #include "tests/cadbridge/cadfixture.h"
 

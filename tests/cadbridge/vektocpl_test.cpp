@@ -1,7 +1,7 @@
-#include "cadbridge/bridgesettings.h"
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
-#include "cadbridge/vektocplfrm.h"
+#include "cadbridge/state/bridgesettings.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/windows/vektocplfrm.h"
 #include "common/registry.h"
 #include "tests/cadbridge/windowsfixture.h"
 

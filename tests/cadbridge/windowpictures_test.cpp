@@ -1,6 +1,6 @@
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/bridgewindows.h"
-#include "cadbridge/cadkinds.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/windows/bridgewindows.h"
+#include "cadbridge/state/cadkinds.h"
 #include "tests/cadbridge/windowsfixture.h"
 #include "tests/support/qtprinters.h"
 

@@ -1,7 +1,7 @@
 #include "tests/cadbridge/windowsfixture.h"
 
-#include "cadbridge/bridgestate.h"
-#include "cadbridge/cadkinds.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 
 #include <QApplication>
 

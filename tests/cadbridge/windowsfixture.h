@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cadbridge/bridgeunits.h"
-#include "cadbridge/bridgewindows.h"
-#include "cadbridge/cadattachment.h"
-#include "cadbridge/qtbridgewindows.h"
+#include "cadbridge/state/bridgeunits.h"
+#include "cadbridge/windows/bridgewindows.h"
+#include "cadbridge/attach/cadattachment.h"
+#include "cadbridge/windows/qtbridgewindows.h"
 #include "common/manualclock.h"
 #include "common/scripteddialogservice.h"
 #include "platform/seamtestscope.h"

@@ -1,6 +1,6 @@
 #include "definitionfixture.h"
 
-#include "cadbridge/bridgestate.h"
+#include "cadbridge/state/bridgestate.h"
 #include "definitions/definitionscsv.h"
 
 ScopedCadKind::ScopedCadKind(int kind)

@@ -1,6 +1,6 @@
 #include "definitionfixture.h"
 
-#include "cadbridge/cadkinds.h"
+#include "cadbridge/state/cadkinds.h"
 #include "definitions/cellrules.h"
 
 namespace {

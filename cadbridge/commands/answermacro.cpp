@@ -1,0 +1,44 @@
+#include "cadbridge/commands/answermacro.h"
+
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/commands/escaping.h"
+#include "cadbridge/commands/macros.h"
+#include "cadbridge/windows/vkfrm.h"
+#include "common/files.h"
+#include "platform/codepage.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+std::optional<QStringList> vkRunAnswerMacro(const QStringList& prelude, const QStringList& body)
+{
+    if (!vkFrm)
+        return std::nullopt;
+    const QString answer = GetTempFileNameEx() + QStringLiteral(".tmp");
+    vkFrm->IMacro->clear();
+    vkFrm->IMacro->appendPlainText(QStringLiteral("Sub main"));
+    for (const QString& line : prelude)
+        vkFrm->IMacro->appendPlainText(line);
+    vkFrm->IMacro->appendPlainText(QStringLiteral("Open ") + vkBasicString(answer) +
+                                   QStringLiteral(" For Output As #1"));
+    for (const QString& line : body)
+        vkFrm->IMacro->appendPlainText(line);
+    vkFrm->IMacro->appendPlainText(QStringLiteral("Close #1"));
+    vkFrm->IMacro->appendPlainText(QStringLiteral("End Sub"));
+
+    std::optional<QStringList> lines;
+    if (vkRunMacroLines(TvkFrm::Lines(vkFrm->IMacro)) > 0) {
+        QFile file(answer);
+        if (file.open(QIODevice::ReadOnly)) {
+            // MicroStation writes its answers in the 8-bit code page.
+            static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+            QStringList read = platform::decodeText(file.readAll()).split(lineEnd);
+            if (!read.isEmpty() && read.back().isEmpty())
+                read.removeLast(); // the end of the last line
+            lines = read;
+        }
+    }
+    QFile::remove(answer);
+    return lines;
+}

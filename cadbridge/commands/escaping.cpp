@@ -1,0 +1,82 @@
+#include "cadbridge/commands/escaping.h"
+
+namespace {
+
+bool holdsAny(const QString& text, QStringView characters)
+{
+    for (const QChar c : text)
+        if (characters.contains(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString vkLispString(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case 27: out += QLatin1String("\\e"); break;
+        default:
+            if (c.unicode() < 32)
+                out += u'\\' + QStringLiteral("%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+QString vkBasicString(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"')
+            out += QLatin1String("\"\"");
+        else if (c.unicode() < 32)
+            out += QStringLiteral("\" & Chr$(%1) & \"").arg(c.unicode());
+        else
+            out += c;
+    }
+    out += u'"';
+    return out;
+}
+
+std::optional<QString> vkKeyinArgument(const QString& text)
+{
+    if (holdsAny(text, u";\r\n"))
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> vkKeyinPath(const QString& path)
+{
+    if (holdsAny(path, u"\";\r\n"))
+        return std::nullopt;
+    return u'"' + path + u'"';
+}
+
+std::optional<QString> vkCommandLineName(const QString& name)
+{
+    if (!holdsAny(name, u" \t"))
+        return holdsAny(name, u"\"\r\n") ? std::nullopt : std::optional(name);
+    return vkCommandLineQuoted(name);
+}
+
+std::optional<QString> vkCommandLineQuoted(const QString& text)
+{
+    if (holdsAny(text, u"\"\r\n"))
+        return std::nullopt;
+    return u'"' + text + u'"';
+}

@@ -1,0 +1,121 @@
+#include "cadbridge/state/commandlineswitches.h"
+
+#include "cadbridge/attach/bridgeserver.h"
+#include "cadbridge/state/bridgesettings.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/attach/cadattachment.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
+#include "common/debuglog.h"
+#include "common/paths.h"
+#include "common/processes.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCadSwitch = QStringLiteral("/cad:");
+const QString kServerSwitch = QStringLiteral("/vksvr:");
+const QString kNoOle = QStringLiteral("/cadddde");
+const QString kNoPreferVba = QStringLiteral("/cadnoprefervba");
+const QString kNoUseVba = QStringLiteral("/cadnousevba");
+
+bool hasSwitch(const QStringList& arguments, const QString& name)
+{
+    return arguments.contains(name, Qt::CaseInsensitive);
+}
+
+int numberAfter(const QString& argument, qsizetype prefixLength, int fallback)
+{
+    bool ok = false;
+    const int number = argument.mid(prefixLength).trimmed().toInt(&ok);
+    return ok ? number : fallback;
+}
+
+void applyCadSwitch(const QString& argument, const QStringList& arguments)
+{
+    int kind = numberAfter(argument, kCadSwitch.size(), CadKind::None);
+    if (kind >= 1 && !vkIsCadKindAllowed(kind)) {
+        DebugLog(QStringLiteral("Rodzaj CAD z wiersza poleceń nie jest dozwolony: ") +
+                 QString::number(kind));
+        kind = CadKind::None;
+    }
+    // No kind (or a negative one) leaves the choice to detection.
+    vkCadKind = std::max(kind, CadKind::None);
+    if (vkCadKind == CadKind::None)
+        return;
+    vkCadSwitchOverrides = {hasSwitch(arguments, kNoOle), hasSwitch(arguments, kNoPreferVba),
+                            hasSwitch(arguments, kNoUseVba)};
+    vkApplyCadSwitchOverrides();
+    if (vkInitialize())
+        vkDisconnect();
+}
+
+void applyServerSwitch(const QString& argument)
+{
+    const int index = numberAfter(argument, kServerSwitch.size(), -1);
+    if (index < 0 || !vkTakeCadFromBridgeServer(index))
+        return;
+    vkInitialize();
+    vkDisconnect();
+}
+
+} // namespace
+
+QString vkCadSwitches()
+{
+    QString text = kCadSwitch + QString::number(vkCadKind);
+    if (!vkUseOle)
+        text += u' ' + kNoOle;
+    if (!vkPreferVbaMacro)
+        text += u' ' + kNoPreferVba;
+    if (!vkUseVbaMacro)
+        text += u' ' + kNoUseVba;
+    return text;
+}
+
+void vkRunProgramWithCad(const QString& exeFile, const QString& parameters)
+{
+    const QString program = LocalPath(exeFile);
+    if (!QFileInfo(program).isFile())
+        return;
+    QString handOver;
+    if (vkLinkFromServer) {
+        try {
+            // The CAD is registered again so that the new program finds it as the last entry.
+            const platform::AutoValue server = vkGetBridgeServer();
+            server.call(QStringLiteral("AddCadApp"), {vkServerApp, vkCadSubVersion, vkCadKind});
+            const int last = server.get(QStringLiteral("CadAppCount")).toInt() - 1;
+            handOver = kServerSwitch + QString::number(last);
+        } catch (const platform::AutomationError& error) {
+            DebugLog(QStringLiteral("Serwer Vekto nie przyjął CAD: ") + error.message());
+        }
+    }
+    if (handOver.isEmpty())
+        handOver = vkCadSwitches();
+    RunProgram(program, parameters + u' ' + handOver, ExtractFilePath(program), SW_SHOW);
+}
+
+void vkApplyCadCommandLine(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (argument.size() <= 5)
+            continue;
+        if (argument.startsWith(kCadSwitch, Qt::CaseInsensitive)) {
+            applyCadSwitch(argument, arguments);
+            return;
+        }
+        if (argument.startsWith(kServerSwitch, Qt::CaseInsensitive)) {
+            applyServerSwitch(argument);
+            return;
+        }
+    }
+}
+
+void vkApplyCadCommandLine()
+{
+    vkApplyCadCommandLine(QCoreApplication::arguments().mid(1));
+}

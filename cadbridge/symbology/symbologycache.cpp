@@ -1,0 +1,10 @@
+#include "cadbridge/symbology/symbologycache.h"
+
+SymbologyCache vkSymbologyCache;
+bool vkTextMask = false;
+
+void vkResetSymbologyCache()
+{
+    vkSymbologyCache = SymbologyCache();
+    vkTextMask = false;
+}
