@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -49,6 +50,17 @@ QByteArray toCp1250(const QString& text)
         out.append(byte);
     }
     return out;
+}
+
+bool fitsCp1250(const QString& text)
+{
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80 &&
+            (u == 0xFFFD || std::find(kHighHalf.begin(), kHighHalf.end(), u) == kHighHalf.end()))
+            return false;
+    }
+    return true;
 }
 
 QString fromCp1250(const QByteArray& bytes)

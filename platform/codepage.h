@@ -9,6 +9,9 @@ namespace platform {
 enum class TextEncoding { Cp1250, Utf8 };
 
 QByteArray toCp1250(const QString& text);
+// Whether every character of the text has a byte in code page 1250 (toCp1250 writes "?" for
+// the others).
+bool fitsCp1250(const QString& text);
 QString fromCp1250(const QByteArray& bytes);
 
 // Files written by other programs may be UTF-8: a valid UTF-8 text with a BOM or with

@@ -148,6 +148,14 @@ AutoValue readUstnVariable(const QString& name)
     return answer->front();
 }
 
+// A value as vkCommandLineName gives it: plain text, or plain text in quotes.
+bool isCommandLineValue(const QString& text)
+{
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
+        return vkIsPlainCommandLineText(text.mid(1, text.size() - 2));
+    return !text.isEmpty() && vkIsPlainCommandLineText(text);
+}
+
 } // namespace
 
 int vkSetCadVariable(const QString& name, const AutoValue& value)
@@ -165,8 +173,7 @@ int vkSetCadVariable(const QString& name, const AutoValue& value, const QString&
         return setVariableByAutomation(name, value) ? vkDone : vkFailed;
     // A name or value that breaks the line would send a command of its own.
     const std::optional<QString> variable = vkCommandLineName(name);
-    if (!variable || variable != name || commandValue.isEmpty() || commandValue.contains(u'\r') ||
-        commandValue.contains(u'\n')) {
+    if (!variable || variable != name || !isCommandLineValue(commandValue)) {
         DebugLog(QStringLiteral("Zmiennej nie można ustawić poleceniem: ") + name);
         return vkFailed;
     }

@@ -9,6 +9,7 @@
 #include "common/files.h"
 #include "common/tempfiles.h"
 #include "platform/automationerror.h"
+#include "platform/codepage.h"
 #include "platform/dde.h"
 
 #include <QFile>
@@ -34,6 +35,13 @@ const QString kCmdActive = QStringLiteral("CMDACTIVE");
 
 bool sendOverDde(const QString& command, bool wait, bool reconnect)
 {
+    // The conversation carries code page 1250: a letter it has no byte for would reach the CAD
+    // as "?", a name other than the one asked for.
+    if (!platform::fitsCp1250(command)) {
+        DebugLog(QStringLiteral("Polecenia z literami spoza strony kodowej 1250 nie wysłano: ") +
+                 command.left(80));
+        return false;
+    }
     if (reconnect)
         vkReconnect();
     return vkDDEClientConv && vkDDEClientConv->executeMacro(command, wait);

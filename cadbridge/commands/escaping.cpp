@@ -1,5 +1,7 @@
 #include "cadbridge/commands/escaping.h"
 
+#include "platform/codepage.h"
+
 namespace {
 
 bool holdsAny(const QString& text, QStringView characters)
@@ -55,7 +57,7 @@ QString vkBasicString(const QString& text)
 
 std::optional<QString> vkKeyinArgument(const QString& text)
 {
-    if (holdsAny(text, u";\r\n"))
+    if (holdsAny(text, u";\r\n") || !platform::fitsCp1250(text))
         return std::nullopt;
     return text;
 }
@@ -67,16 +69,30 @@ std::optional<QString> vkKeyinPath(const QString& path)
     return u'"' + path + u'"';
 }
 
+bool vkIsPlainCommandLineText(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 32 || c.unicode() == 127 || c == u'"')
+            return false;
+    static constexpr QStringView syntax = u"(!'^";
+    return text.isEmpty() || !syntax.contains(text.front());
+}
+
 std::optional<QString> vkCommandLineName(const QString& name)
 {
-    if (!holdsAny(name, u" \t"))
-        return holdsAny(name, u"\"\r\n") ? std::nullopt : std::optional(name);
-    return vkCommandLineQuoted(name);
+    if (holdsAny(name, u" "))
+        return vkCommandLineQuoted(name);
+    return vkIsPlainCommandLineText(name) ? std::optional(name) : std::nullopt;
 }
 
 std::optional<QString> vkCommandLineQuoted(const QString& text)
 {
-    if (holdsAny(text, u"\"\r\n"))
+    if (!vkIsPlainCommandLineText(text))
         return std::nullopt;
     return u'"' + text + u'"';
+}
+
+std::optional<QString> vkCommandLineText(const QString& text)
+{
+    return vkIsPlainCommandLineText(text) ? std::optional(text) : std::nullopt;
 }

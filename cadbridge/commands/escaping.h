@@ -18,7 +18,8 @@ QString vkLispString(const QString& text);
 QString vkBasicString(const QString& text);
 
 // A value of a MicroStation key-in ("lv=<text>"): nothing when it holds a ";" (the start of
-// another key-in) or a line break.
+// another key-in), a line break, or a letter that code page 1250, in which key-ins travel,
+// cannot carry (the CAD would get "?" in its place).
 std::optional<QString> vkKeyinArgument(const QString& text);
 
 // A file path in a MicroStation key-in ("MACRO", "RD=", "VBA LOAD", "@"), in double quotes so
@@ -26,9 +27,18 @@ std::optional<QString> vkKeyinArgument(const QString& text);
 // a key-in cannot carry.
 std::optional<QString> vkKeyinPath(const QString& path);
 
+// Whether the AutoCAD-family command line takes a text as a plain answer to its prompt. Not when
+// it holds a control character (Esc cancels the command even inside quotes and the rest runs as
+// commands of its own; a line break ends the answer) or a double quote, nor when it begins with
+// what the command line reads as syntax at any prompt: "(" LISP, "!" a LISP variable, "'" a
+// transparent command, "^" a control key ("^C" cancels).
+bool vkIsPlainCommandLineText(const QString& text);
+
 // A name typed on the AutoCAD-family command line: in double quotes when it holds a blank (a
-// blank ends a word there); nothing when it holds a double quote or a line break, which no
-// command line takes inside a name.
+// blank ends a word there); nothing when it is not plain text (above).
 std::optional<QString> vkCommandLineName(const QString& name);
 // The same text always in double quotes (file paths, "project!macro").
 std::optional<QString> vkCommandLineQuoted(const QString& text);
+// A text for a prompt that takes blanks (the rest of the line is the answer), as it stands;
+// nothing when it is not plain text.
+std::optional<QString> vkCommandLineText(const QString& text);

@@ -251,10 +251,9 @@ int vkSetLayerLineStyle(const QString& given)
             return result;
     }
     // BricsCAD takes the rest of the line as the name: quotes would become part of it.
-    const std::optional<QString> linetype =
-        vkCadSubVersion == CadSubVersion::Bricscad17
-            ? (name.contains(u'\r') || name.contains(u'\n') ? std::nullopt : std::optional(name))
-            : vkCommandLineName(name);
+    const std::optional<QString> linetype = vkCadSubVersion == CadSubVersion::Bricscad17
+                                                ? vkCommandLineText(name)
+                                                : vkCommandLineName(name);
     if (!linetype) {
         DebugLog(QStringLiteral("Nazwy rodzaju linii nie można przesłać poleceniem: ") + name);
         return vkFailed;

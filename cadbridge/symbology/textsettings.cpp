@@ -1,5 +1,6 @@
 #include "cadbridge/symbology/textsettings.h"
 
+#include "cadbridge/commands/escaping.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/commands/commands.h"
@@ -97,13 +98,14 @@ int setAcadTextStyle(const QString& name)
         if (const int result = setAcadTextStyleByAutomation(name); result != vkFailed)
             return result;
     }
-    // The style name prompt takes blanks; a line break would end it.
-    if (name.contains(u'\r') || name.contains(u'\n')) {
+    // The style name prompt takes blanks.
+    const std::optional<QString> style = vkCommandLineText(name);
+    if (!style) {
         DebugLog(QStringLiteral("Nazwy stylu tekstu nie można przesłać poleceniem: ") + name);
         return vkFailed;
     }
     // Name, the font kept, height 0, the other prompts kept.
-    return vkSendCommand(vkCancelPrefix + QStringLiteral("_-Style\r") + name +
+    return vkSendCommand(vkCancelPrefix + QStringLiteral("_-Style\r") + *style +
                          QStringLiteral("\r\r0\r\r\r\r\r"));
 }
 

@@ -86,27 +86,44 @@ std::optional<TypedInput::Piece> TypedInput::take(bool allowSpaces, bool lispAll
     if (m_text.isEmpty()) {
         return std::nullopt;
     }
-    const QChar first = m_text[0];
-    if (isCancel(first)) {
-        m_text.remove(0, 1);
-        return Piece{Piece::Kind::Cancel, {}};
-    }
     if (m_text.startsWith(QLatin1String("^C"))) {
         m_text.remove(0, 2);
         return Piece{Piece::Kind::Cancel, {}};
     }
-    if (first == QLatin1Char('(') && lispAllowed) {
-        const int end = lispExpressionEnd(m_text);
-        if (end < 0 || end == m_text.size()) {
+    // Esc or Ctrl+C cancels wherever it comes, inside quotes and LISP too: what was typed
+    // before it is dropped, what follows is read afresh.
+    int cancelAt = -1;
+    for (int i = 0; i < m_text.size() && cancelAt < 0; ++i) {
+        if (isCancel(m_text[i])) {
+            cancelAt = i;
+        }
+    }
+    const auto cancelled = [&]() -> Piece {
+        m_text.remove(0, cancelAt + 1);
+        return Piece{Piece::Kind::Cancel, {}};
+    };
+    const QChar first = m_text[0];
+    if (lispAllowed && (first == QLatin1Char('(') ||
+                        (first == QLatin1Char('!') && m_text.size() > 1 &&
+                         m_text[1] == QLatin1Char('(')))) {
+        const int start = first == QLatin1Char('!') ? 1 : 0;
+        const int end = lispExpressionEnd(m_text.mid(start));
+        if (cancelAt >= 0 && (end < 0 || cancelAt < start + end)) {
+            return cancelled();
+        }
+        if (end < 0 || start + end == m_text.size()) {
             return std::nullopt; // not closed, or not ended yet
         }
-        Piece piece{Piece::Kind::Lisp, m_text.left(end)};
-        consumeEnd(end);
+        Piece piece{Piece::Kind::Lisp, m_text.mid(start, end)};
+        consumeEnd(start + end);
         return piece;
     }
     int i = 0;
     if (first == QLatin1Char('"') && !allowSpaces) {
         const int close = m_text.indexOf(QLatin1Char('"'), 1);
+        if (cancelAt >= 0 && (close < 0 || cancelAt < close)) {
+            return cancelled();
+        }
         if (close < 0) {
             return std::nullopt;
         }
@@ -115,13 +132,16 @@ std::optional<TypedInput::Piece> TypedInput::take(bool allowSpaces, bool lispAll
     for (; i < m_text.size(); ++i) {
         const QChar c = m_text[i];
         if (isCancel(c)) {
-            m_text.remove(0, i + 1); // Esc in the middle of a word drops the word
-            return Piece{Piece::Kind::Cancel, {}};
+            return cancelled(); // Esc in the middle of a word drops the word
         }
         if (isLineEnd(c) || (!allowSpaces && isBlank(c))) {
-            Piece piece{Piece::Kind::Word, m_text.left(i)};
+            const QString word = m_text.left(i);
             consumeEnd(i);
-            return piece;
+            // "!name" gives the value of a LISP variable wherever a word is asked for.
+            if (lispAllowed && word.size() > 1 && word.front() == QLatin1Char('!')) {
+                return Piece{Piece::Kind::Lisp, word.mid(1)};
+            }
+            return Piece{Piece::Kind::Word, word};
         }
     }
     return std::nullopt;

@@ -9,8 +9,9 @@ namespace cadhost {
 // What was typed into the command line and not read yet. A word ends at a blank (unless the
 // prompt takes blanks) or at a line end; an empty word is Enter. A word that starts with a
 // double quote runs to the closing quote, blanks included. A LISP expression starts with "("
-// and runs to its closing parenthesis (strings and comments respected). Esc, Ctrl+C and
-// "^C" cancel. Text without its end stays until more is typed, as on a CAD's command line.
+// and runs to its closing parenthesis (strings and comments respected); "!" before a name or
+// an expression gives its LISP value. Esc and Ctrl+C cancel wherever they come, inside quotes
+// and LISP too; so does "^C" at the start of a word. Text without its end stays until more is typed, as on a CAD's command line.
 class TypedInput
 {
 public:

@@ -71,3 +71,17 @@ TEST_F(AcadTest, LispCommandCallsReachTheCommandLine)
     EXPECT_THROW(document().call("EvaluateLispExpression", {"(car"}), platform::AutomationError)
         << "an unbalanced program fails";
 }
+
+// What a real command line reads as syntax at a prompt: "!" gives a LISP variable's value, and
+// Esc cancels the command even inside a quoted name, the rest running as commands of its own.
+TEST_F(AcadTest, BangGivesALispValueAndEscapeCancelsInsideQuotes)
+{
+    send("(setq warstwa \"Rzeki\")\r");
+    send("_-LAYER _N !warstwa\r\r");
+    EXPECT_TRUE(drawing().layers().find("Rzeki"));
+
+    send(QStringLiteral("_-LAYER _N \"Nowa") + QChar(27) + QStringLiteral("_POINT 1,1\r"));
+    EXPECT_FALSE(drawing().layers().find("Nowa"));
+    EXPECT_EQ(modelSpace().get("Count").toInt(), 1) << "the text after Esc ran as a command";
+    EXPECT_EQ(groupInteger(*drawing().variable("CMDACTIVE")), 0);
+}
