@@ -1,0 +1,144 @@
+#include "coordsys/projection.h"
+
+#include <cmath>
+
+namespace {
+
+// z + Σ c_j·sin(2jz) for the complex z = ξ + iη: the real part takes sin(2jξ)·cosh(2jη), the
+// imaginary part cos(2jξ)·sinh(2jη). The multiple angles come from the double angle by the
+// addition theorems, so four transcendental calls serve all four terms.
+SurveyPoint kruegerSeries(const std::array<Extended, 4>& c, Extended xi, Extended eta)
+{
+    const Extended s1 = std::sin(2 * xi), c1 = std::cos(2 * xi);
+    const Extended sh1 = std::sinh(2 * eta), ch1 = std::cosh(2 * eta);
+    Extended s = s1, co = c1, sh = sh1, ch = ch1;
+    Extended x = xi, y = eta;
+    for (std::size_t j = 0; j < c.size(); ++j) {
+        x += c[j] * s * ch;
+        y += c[j] * co * sh;
+        const Extended sNext = s * c1 + co * s1, cNext = co * c1 - s * s1;
+        const Extended shNext = sh * ch1 + ch * sh1, chNext = ch * ch1 + sh * sh1;
+        s = sNext, co = cNext, sh = shNext, ch = chNext;
+    }
+    return {x, y};
+}
+
+// The exact relation z' = 2R·tan(z / 2R) from the Gauss–Krüger plane (northing taken from the
+// projection centre) to the stereographic plane.
+bool stereoFromGaussKrueger(Extended R, Extended x, Extended y, SurveyPoint& out)
+{
+    const Extended s = x / R, t = y / R;
+    const Extended D = std::cos(s) + std::cosh(t);
+    if (!(D > 0) || !std::isfinite(D))
+        return false;
+    out = {2 * R * std::sin(s) / D, 2 * R * std::sinh(t) / D};
+    return true;
+}
+
+// The inverse of that relation: the series of the inverse to its third order starts, then
+// Newton's method on the exact relation (dz'/dz = 1 + (z' / 2R)²) until it is met within a
+// hundredth of a millimetre.
+ProjectionStatus gaussKruegerFromStereo(Extended R, Extended u, Extended v, SurveyPoint& out)
+{
+    constexpr Extended kTolerance = 1e-5L; // metres
+    constexpr int kMaxSteps = 12;
+    // The plane beyond 2R from the centre shows the far hemisphere.
+    if (!(std::hypot(u, v) < 2 * R))
+        return ProjectionStatus::OutsideDomain;
+    const Extended R2 = R * R, R4 = R2 * R2, R6 = R4 * R2;
+    const Extended u2 = u * u, v2 = v * v;
+    Extended x = u - u * u2 / (12 * R2) + u * v2 / (4 * R2);
+    Extended y = v - u2 * v / (4 * R2) + v * v2 / (12 * R2) + u2 * u2 * v / (16 * R4)
+                 - u2 * v * v2 / (8 * R4) + v * v2 * v2 / (80 * R4) - u2 * u2 * u2 * v / (64 * R6);
+    for (int step = 0; step < kMaxSteps; ++step) {
+        SurveyPoint w;
+        if (!std::isfinite(x) || !std::isfinite(y) || !stereoFromGaussKrueger(R, x, y, w))
+            return ProjectionStatus::NoConvergence;
+        const Extended rx = w.X - u, ry = w.Y - v;
+        if (std::hypot(rx, ry) < kTolerance) {
+            // Only the principal branch of the tangent is the point.
+            if (!(std::fabs(x) < kPi * R))
+                return ProjectionStatus::NoConvergence;
+            out = {x, y};
+            return ProjectionStatus::Done;
+        }
+        const Extended a = w.X / (2 * R), b = w.Y / (2 * R);
+        const Extended dRe = 1 + a * a - b * b, dIm = 2 * a * b;
+        const Extended n = dRe * dRe + dIm * dIm;
+        x -= (rx * dRe + ry * dIm) / n;
+        y -= (ry * dRe - rx * dIm) / n;
+    }
+    return ProjectionStatus::NoConvergence;
+}
+
+} // namespace
+
+ProjectionStatus ProjectInverse(const ProjectionParams& p, SurveyPoint plane, GeodeticPoint& geodetic)
+{
+    if (!std::isfinite(plane.X) || !std::isfinite(plane.Y))
+        return ProjectionStatus::OutsideDomain;
+    Extended u = (plane.X - p.FalseNorthing) / p.ScaleFactor;
+    Extended v = (plane.Y - p.FalseEasting) / p.ScaleFactor;
+    if (p.Stereographic) {
+        SurveyPoint gk;
+        const ProjectionStatus status = gaussKruegerFromStereo(p.SphereRadius, u, v, gk);
+        if (status != ProjectionStatus::Done)
+            return status;
+        u = p.StereoOriginNorthing + gk.X;
+        v = gk.Y;
+    }
+    const Extended xi = u / p.RectifyingRadius, eta = v / p.RectifyingRadius;
+    // Northings past the pole have no latitude.
+    if (!(std::fabs(xi) < kPi / 2))
+        return ProjectionStatus::OutsideDomain;
+    const SurveyPoint conformal = kruegerSeries(p.Beta, xi, eta);
+    if (!(std::fabs(conformal.X) < kPi / 2) || !std::isfinite(conformal.Y))
+        return ProjectionStatus::OutsideDomain;
+
+    const Extended g = 2 * std::atan(std::exp(conformal.Y)) - kPi / 2;
+    const Extended chi = std::asin(std::cos(g) * std::sin(conformal.X));
+    const Extended dLambda = std::atan(std::tan(g) / std::cos(conformal.X));
+    const Extended s1 = std::sin(2 * chi), c1 = std::cos(2 * chi);
+    Extended phi = chi, s = s1, c = c1;
+    for (const Extended delta : p.Delta) {
+        phi += delta * s;
+        const Extended sNext = s * c1 + c * s1;
+        c = c * c1 - s * s1;
+        s = sNext;
+    }
+    const GeodeticPoint result{RadToDeg(phi), p.CentralMeridian + RadToDeg(dLambda)};
+    if (!std::isfinite(result.Phi) || !std::isfinite(result.Lambda))
+        return ProjectionStatus::OutsideDomain;
+    geodetic = result;
+    return ProjectionStatus::Done;
+}
+
+ProjectionStatus ProjectForward(const ProjectionParams& p, GeodeticPoint geodetic, SurveyPoint& plane)
+{
+    const Extended dLambdaDeg = geodetic.Lambda - p.CentralMeridian;
+    if (!(std::fabs(geodetic.Phi) < 90) || !(std::fabs(dLambdaDeg) < 90))
+        return ProjectionStatus::OutsideDomain;
+    const Extended phi = DegToRad(geodetic.Phi), dLambda = DegToRad(dLambdaDeg);
+    const Extended e = p.Eccentricity, esin = e * std::sin(phi);
+    const Extended chi =
+        2 * std::atan(std::tan(phi / 2 + kPi / 4) * std::pow((1 - esin) / (1 + esin), e / 2))
+        - kPi / 2;
+    const Extended xiPrime = std::atan(std::sin(chi) / (std::cos(chi) * std::cos(dLambda)));
+    const Extended q = std::cos(chi) * std::sin(dLambda);
+    const Extended etaPrime = std::log((1 + q) / (1 - q)) / 2;
+    const SurveyPoint series = kruegerSeries(p.Alpha, xiPrime, etaPrime);
+    Extended x = p.RectifyingRadius * series.X, y = p.RectifyingRadius * series.Y;
+    if (p.Stereographic) {
+        SurveyPoint stereo;
+        // Only the hemisphere around the centre, as the inverse takes it.
+        if (!stereoFromGaussKrueger(p.SphereRadius, x - p.StereoOriginNorthing, y, stereo)
+            || !(std::hypot(stereo.X, stereo.Y) < 2 * p.SphereRadius))
+            return ProjectionStatus::OutsideDomain;
+        x = stereo.X, y = stereo.Y;
+    }
+    const SurveyPoint result{x * p.ScaleFactor + p.FalseNorthing, y * p.ScaleFactor + p.FalseEasting};
+    if (!std::isfinite(result.X) || !std::isfinite(result.Y))
+        return ProjectionStatus::OutsideDomain;
+    plane = result;
+    return ProjectionStatus::Done;
+}
