@@ -41,7 +41,8 @@ function(velmar_add_test_suite name)
     # Case tables name only the fields a case sets; the rest keep their defaults.
     target_compile_options(tests_${name} PRIVATE -Wno-missing-field-initializers)
     velmar_precompile(tests_${name})
-    target_precompile_headers(tests_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h")
+    target_precompile_headers(tests_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+        "${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h")
     gtest_discover_tests(tests_${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
