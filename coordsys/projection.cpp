@@ -4,13 +4,37 @@
 
 namespace {
 
+struct SinCos
+{
+    Extended sin, cos;
+};
+
+SinCos sinCos(Extended angle)
+{
+    SinCos r;
+    sincosl(angle, &r.sin, &r.cos);
+    return r;
+}
+
+struct SinhCosh
+{
+    Extended sinh, cosh;
+};
+
+// One exponential serves both.
+SinhCosh sinhCosh(Extended x)
+{
+    const Extended e = std::exp(x), inverse = 1 / e;
+    return {(e - inverse) / 2, (e + inverse) / 2};
+}
+
 // z + Σ c_j·sin(2jz) for the complex z = ξ + iη: the real part takes sin(2jξ)·cosh(2jη), the
 // imaginary part cos(2jξ)·sinh(2jη). The multiple angles come from the double angle by the
-// addition theorems, so four transcendental calls serve all four terms.
+// addition theorems, so one sine, cosine and exponential serve all four terms.
 SurveyPoint kruegerSeries(const std::array<Extended, 4>& c, Extended xi, Extended eta)
 {
-    const Extended s1 = std::sin(2 * xi), c1 = std::cos(2 * xi);
-    const Extended sh1 = std::sinh(2 * eta), ch1 = std::cosh(2 * eta);
+    const auto [s1, c1] = sinCos(2 * xi);
+    const auto [sh1, ch1] = sinhCosh(2 * eta);
     Extended s = s1, co = c1, sh = sh1, ch = ch1;
     Extended x = xi, y = eta;
     for (std::size_t j = 0; j < c.size(); ++j) {
@@ -27,11 +51,12 @@ SurveyPoint kruegerSeries(const std::array<Extended, 4>& c, Extended xi, Extende
 // projection centre) to the stereographic plane.
 bool stereoFromGaussKrueger(Extended R, Extended x, Extended y, SurveyPoint& out)
 {
-    const Extended s = x / R, t = y / R;
-    const Extended D = std::cos(s) + std::cosh(t);
+    const auto [sinS, cosS] = sinCos(x / R);
+    const auto [sinhT, coshT] = sinhCosh(y / R);
+    const Extended D = cosS + coshT;
     if (!(D > 0) || !std::isfinite(D))
         return false;
-    out = {2 * R * std::sin(s) / D, 2 * R * std::sinh(t) / D};
+    out = {2 * R * sinS / D, 2 * R * sinhT / D};
     return true;
 }
 
@@ -95,10 +120,12 @@ ProjectionStatus ProjectInverse(const ProjectionParams& p, SurveyPoint plane, Ge
     if (!(std::fabs(conformal.X) < kPi / 2) || !std::isfinite(conformal.Y))
         return ProjectionStatus::OutsideDomain;
 
-    const Extended g = 2 * std::atan(std::exp(conformal.Y)) - kPi / 2;
-    const Extended chi = std::asin(std::cos(g) * std::sin(conformal.X));
-    const Extended dLambda = std::atan(std::tan(g) / std::cos(conformal.X));
-    const Extended s1 = std::sin(2 * chi), c1 = std::cos(2 * chi);
+    // g := 2·arctan(exp η') − π/2 has tan g = sinh η' and cos g = 1 / cosh η'.
+    const auto [sinhEta, coshEta] = sinhCosh(conformal.Y);
+    const auto [sinXi, cosXi] = sinCos(conformal.X);
+    const Extended chi = std::asin(sinXi / coshEta);
+    const Extended dLambda = std::atan(sinhEta / cosXi);
+    const auto [s1, c1] = sinCos(2 * chi);
     Extended phi = chi, s = s1, c = c1;
     for (const Extended delta : p.Delta) {
         phi += delta * s;
@@ -118,13 +145,15 @@ ProjectionStatus ProjectForward(const ProjectionParams& p, GeodeticPoint geodeti
     const Extended dLambdaDeg = geodetic.Lambda - p.CentralMeridian;
     if (!(std::fabs(geodetic.Phi) < 90) || !(std::fabs(dLambdaDeg) < 90))
         return ProjectionStatus::OutsideDomain;
-    const Extended phi = DegToRad(geodetic.Phi), dLambda = DegToRad(dLambdaDeg);
-    const Extended e = p.Eccentricity, esin = e * std::sin(phi);
-    const Extended chi =
-        2 * std::atan(std::tan(phi / 2 + kPi / 4) * std::pow((1 - esin) / (1 + esin), e / 2))
-        - kPi / 2;
-    const Extended xiPrime = std::atan(std::sin(chi) / (std::cos(chi) * std::cos(dLambda)));
-    const Extended q = std::cos(chi) * std::sin(dLambda);
+    const auto [sinPhi, cosPhi] = sinCos(DegToRad(geodetic.Phi));
+    const auto [sinDLambda, cosDLambda] = sinCos(DegToRad(dLambdaDeg));
+    const Extended e = p.Eccentricity, esin = e * sinPhi;
+    // χ := 2·arctan(T) − π/2 with T = tan(φ/2 + π/4)·((1 − e·sin φ)/(1 + e·sin φ))^(e/2), where
+    // tan(φ/2 + π/4) = (1 + sin φ)/cos φ; its sine and cosine follow from T alone.
+    const Extended T = (1 + sinPhi) / cosPhi * std::pow((1 - esin) / (1 + esin), e / 2);
+    const Extended sinChi = (T * T - 1) / (T * T + 1), cosChi = 2 * T / (T * T + 1);
+    const Extended xiPrime = std::atan(sinChi / (cosChi * cosDLambda));
+    const Extended q = cosChi * sinDLambda;
     const Extended etaPrime = std::log((1 + q) / (1 - q)) / 2;
     const SurveyPoint series = kruegerSeries(p.Alpha, xiPrime, etaPrime);
     Extended x = p.RectifyingRadius * series.X, y = p.RectifyingRadius * series.Y;
