@@ -239,7 +239,10 @@ void restoreGrid(const ProfileFile& ini, const QString& name, TOvGridModel& grid
     if (rows < 0)
         return;
     const int cols = ini.readInteger(name, QStringLiteral("ColCount"), -1);
-    if (qint64(rows) * std::max(cols, grid.colCount()) > kMaxGridCells)
+    // The size the grid will have: it keeps at least two rows and one column.
+    const qint64 madeRows = std::max(rows, 2);
+    const qint64 madeCols = cols >= 0 ? std::max(cols, 1) : grid.colCount();
+    if (madeRows * madeCols > kMaxGridCells)
         return;
     const TOvGridModel::UpdateScope scope(&grid);
     grid.setRowCount(rows);

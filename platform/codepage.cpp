@@ -103,4 +103,11 @@ QByteArray encodeText(const QString& text, TextEncoding encoding)
     return encoding == TextEncoding::Utf8 ? text.toUtf8() : toCp1250(text);
 }
 
+TextEncoding encodingToHold(const QString& text, TextEncoding preferred)
+{
+    if (preferred == TextEncoding::Cp1250 && fromCp1250(toCp1250(text)) != text)
+        return TextEncoding::Utf8;
+    return preferred;
+}
+
 } // namespace platform

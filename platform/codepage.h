@@ -18,5 +18,8 @@ QString fromCp1250(const QByteArray& bytes);
 // multi-byte sequences is read as such, anything else as code page 1250.
 QString decodeText(const QByteArray& bytes, TextEncoding* detected = nullptr);
 QByteArray encodeText(const QString& text, TextEncoding encoding);
+// The encoding a file of the preferred one is written in so that the text survives: UTF-8
+// (which the readers take) when code page 1250 has no place for one of its characters.
+TextEncoding encodingToHold(const QString& text, TextEncoding preferred);
 
 } // namespace platform

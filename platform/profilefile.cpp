@@ -47,6 +47,18 @@ Entry parseEntry(const QString& line)
     return e;
 }
 
+// A line break would end the line early and make the rest a line of its own (a new key or
+// section); the readers of these files know no escape for it.
+bool breaksLine(const QString& text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+bool anyBreaksLine(const QStringList& lines)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), breaksLine);
+}
+
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -106,8 +118,14 @@ bool ProfileFile::save()
         text += line;
         text += m_lineEnd;
     }
-    if (!writeFileAtomically(m_fileName, encodeText(text, m_encoding)))
+    // A letter code page 1250 cannot hold turns the whole file to UTF-8, which every reader
+    // of it takes, instead of reaching the file as "?".
+    const TextEncoding encoding = encodingToHold(text, m_encoding);
+    if (!writeFileAtomically(m_fileName, encodeText(text, encoding))) {
+        m_loaded = false; // the lines changed in memory only: read the file again
         return false;
+    }
+    m_encoding = encoding;
     fileStamp(m_fileName, &m_stampTime, &m_stampSize);
     return true;
 }
@@ -170,6 +188,8 @@ bool ProfileFile::readBool(const QString& section, const QString& key, bool defa
 
 bool ProfileFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value))
+        return false;
     refresh();
     const QString item = key.trimmed() + u'=' + value;
     Span span = findSection(section);
@@ -288,6 +308,8 @@ bool ProfileFile::eraseSection(const QString& section)
 
 bool ProfileFile::writeSectionLines(const QString& section, const QStringList& lines)
 {
+    if (breaksLine(section) || anyBreaksLine(lines))
+        return false;
     refresh();
     const Span span = findSection(section);
     QStringList block;
@@ -305,6 +327,8 @@ bool ProfileFile::writeSectionLines(const QString& section, const QStringList& l
 
 bool ProfileFile::appendSectionLines(const QString& section, const QStringList& lines)
 {
+    if (breaksLine(section) || anyBreaksLine(lines))
+        return false;
     refresh();
     for (Span span = findSection(section); span.header >= 0; span = findSection(section))
         m_lines.remove(span.header, span.end - span.header);

@@ -15,6 +15,8 @@ namespace platform {
 // without regard to case, the value after the first "=", one pair of surrounding double quotes
 // dropped on reading, the first of duplicate keys wins, file order kept, and every write reaches
 // the file at once (replaced atomically). A second object on the same file sees those writes.
+// A write with a line break in a name, value or line is refused (false, nothing written); a
+// letter outside code page 1250 turns the file to UTF-8.
 class ProfileFile
 {
 public:

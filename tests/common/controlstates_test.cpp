@@ -215,6 +215,9 @@ TEST(ControlStates, GridSectionsOfOtherShapesAreReadSafely)
         {"an absurd size is not restored",
          "RowCount=2000000000\r\nColCount=2000000000\r\n",
          {"t    ", "", ""}},
+        {"no rows and an absurd column count is not restored",
+         "RowCount=0\r\nColCount=2000000000\r\n1_1=x\r\n",
+         {"t    ", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,6 +89,19 @@ TEST(TempFiles, EntriesOfEarlierRunsAreNotOverwritten)
     EXPECT_FALSE(text.contains("new.tmp")) << "the pass goes on past the entry it could not delete";
 }
 
+TEST(TempFiles, PathsWithLettersOutsideTheCodePageAreFoundAgain)
+{
+    const Sandbox sandbox;
+    const QString greek = sandbox.writeFile(QString::fromUtf8("temp/Ωmega.tmp"), "x");
+    const QString polish = sandbox.writeFile(QString::fromUtf8("temp/żółw.tmp"), "x");
+    RegisterTempFile(greek, 1);
+    RegisterTempFile(polish, 1);
+    DeleteTempFiles("OldTmpFiles");
+    EXPECT_FALSE(QFile::exists(greek));
+    EXPECT_FALSE(QFile::exists(polish));
+    EXPECT_FALSE(iniText(sandbox).contains(".tmp"));
+}
+
 TEST(TempFiles, FilesOfAnotherRunningInstanceAreKept)
 {
     const Sandbox sandbox;

@@ -154,3 +154,52 @@ TEST(ProfileFile, AppendsASectionInPlaceOfEveryOldCopy)
     ASSERT_TRUE(ini.appendSectionLines("Grid", {"RowCount=2", "1_1=a"}));
     EXPECT_EQ(Sandbox::readFile(path), "[Other]\r\nx=2\r\n[Grid]\r\nRowCount=2\r\n1_1=a\r\n");
 }
+
+TEST(ProfileFile, RefusesLineBreaksThatWouldMakeNewLines)
+{
+    const Sandbox sandbox;
+    const QString path = sandbox.writeFile("b.ini", "[A]\r\nk=1\r\n");
+    ProfileFile ini(path);
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"A", "k", "x\r\n[Inj]\r\nz=1"},
+        {"A", "k", "x\nz=1"},
+        {"A", "k", "x\rz=1"},
+        {"A", "k\r\nz", "1"},
+        {"A]\r\n[B", "k", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_FALSE(ini.writeString(c.section, c.key, c.value));
+        EXPECT_EQ(ini.readString("A", "k", ""), "1") << "memory keeps what the file has";
+        EXPECT_FALSE(ini.sectionExists("Inj"));
+    }
+    EXPECT_FALSE(ini.writeSectionLines("A", {"k=1", "x\r\n[Inj]"}));
+    EXPECT_FALSE(ini.appendSectionLines("A", {"k=1\n[Inj]"}));
+    EXPECT_EQ(Sandbox::readFile(path), "[A]\r\nk=1\r\n");
+    EXPECT_FALSE(ProfileFile(path).sectionExists("Inj"));
+}
+
+TEST(ProfileFile, ALetterOutsideTheCodePageTurnsTheFileToUtf8)
+{
+    const Sandbox sandbox;
+    const QString path = sandbox.writeFile("c.ini", QByteArray("[A]\r\nk=\xB3\xF3\x64\x9F\r\n"));
+    ProfileFile ini(path);
+    ASSERT_EQ(ini.readString("A", "k", ""), QString::fromUtf8("łódź"));
+    const QString greek = QString::fromUtf8("Ωmega ✓");
+    ASSERT_TRUE(ini.writeString("A", "g", greek));
+    EXPECT_EQ(ini.readString("A", "g", ""), greek);
+    const ProfileFile other(path);
+    EXPECT_EQ(other.readString("A", "g", ""), greek);
+    EXPECT_EQ(other.readString("A", "k", ""), QString::fromUtf8("łódź"));
+    EXPECT_EQ(Sandbox::readFile(path),
+              QString::fromUtf8("[A]\r\nk=łódź\r\ng=Ωmega ✓\r\n").toUtf8());
+    // Code page 1250 stays while it can hold everything.
+    const QString plain = sandbox.writeFile("d.ini", "[A]\r\n");
+    ASSERT_TRUE(ProfileFile(plain).writeString("A", "k", QString::fromUtf8("żó")));
+    EXPECT_EQ(Sandbox::readFile(plain), QByteArray("[A]\r\nk=\xBF\xF3\r\n"));
+}
