@@ -67,10 +67,12 @@ QString csvFilter()
                    QStringLiteral("Pliki tekstowe CSV (*.csv)|*.csv|Wszystkie pliki (*.*)|*.*"));
 }
 
+// A failure as an error; a file read with something left out as a warning.
 bool shown(const GridFileStatus& status)
 {
-    if (!status.ok)
-        DialogService::current().showMessage(MessageRequest(status.message, MsgDlgType::Error));
+    if (!status.message.isEmpty())
+        DialogService::current().showMessage(MessageRequest(
+            status.message, status.ok ? MsgDlgType::Warning : MsgDlgType::Error));
     return status.ok;
 }
 

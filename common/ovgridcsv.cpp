@@ -2,8 +2,11 @@
 // the first line has one), a ";" inside a cell stored as "|", empty cells as empty fields and a
 // lone "_" read as an empty cell. A field that would not survive that form (a double quote, a
 // line break, a tab, a "|" or a lone "_") is written in double quotes, with inner quotes doubled,
-// and read back as it stands. Files of other programs may separate by "," in lines that use
-// quotes; that is honoured only when the first line has neither a tab nor a ";".
+// and read back as it stands. Files of other programs may separate by ",": in every line when
+// the first line has commas and neither a tab nor a ";" and the other lines split into as many
+// fields, else only in lines that use quotes, and only when the first line has no tab and no ";".
+// A quote whose closing quote lies lines away and is followed by more text of its field is
+// no quote (it would swallow the lines between). Fields beyond the columns are reported.
 
 #include "common/language.h"
 #include "common/ovgridmodel.h"
@@ -38,7 +41,8 @@ public:
     {
     }
 
-    // Chooses the separators from the first line that is not empty, looking outside quotes.
+    // Chooses the separators from the first line that is not empty, looking outside quotes,
+    // and for a comma in it from the structure of the whole file.
     void detectSeparators()
     {
         qsizetype start = 0;
@@ -47,6 +51,7 @@ public:
         bool quoted = false;
         bool tab = false;
         bool semicolon = false;
+        bool comma = false;
         for (qsizetype i = start; i < m_text.size() && (quoted || !isLineEnd(m_text[i])); ++i) {
             const QChar c = m_text[i];
             if (c == u'"')
@@ -55,12 +60,22 @@ public:
                 tab = true;
             else if (!quoted && c == u';')
                 semicolon = true;
+            else if (!quoted && c == u',')
+                comma = true;
         }
         m_separator = tab ? u'\t' : u';';
         m_commaFile = !tab && !semicolon;
+        m_commaEverywhere = m_commaFile && comma && commasGiveOneShape();
     }
 
     bool atEnd() const { return m_pos >= m_text.size(); }
+
+    // The line the next record starts on, from 1.
+    qsizetype line() const { return m_line; }
+    // Lines of quotes that were taken as text because their closing quote lies lines away
+    // inside other text.
+    const QList<qsizetype>& strayQuoteLines() const { return m_strayQuotes; }
+
 
     // The next record; an empty line gives an empty record.
     Record next()
@@ -70,7 +85,7 @@ public:
             skipLineEnd();
             return record;
         }
-        m_commaSeparates = m_commaFile && restOfLineHasQuote();
+        m_commaSeparates = m_commaEverywhere || (m_commaFile && restOfLineHasQuote());
         for (;;) {
             record.append(readField());
             if (atEnd())
@@ -87,6 +102,30 @@ public:
 private:
     bool isSeparator(QChar c) const { return c == m_separator || (m_commaSeparates && c == u','); }
 
+    // Split at every comma, at least half of the other lines have as many fields as the first.
+    bool commasGiveOneShape() const
+    {
+        CsvParser probe(m_text);
+        probe.m_commaFile = true;
+        probe.m_commaEverywhere = true;
+        qsizetype first = -1;
+        qsizetype others = 0;
+        qsizetype same = 0;
+        while (!probe.atEnd()) {
+            const Record record = probe.next();
+            if (record.isEmpty())
+                continue;
+            if (first < 0) {
+                first = record.size();
+                continue;
+            }
+            ++others;
+            if (record.size() == first)
+                ++same;
+        }
+        return first > 1 && 2 * same >= others;
+    }
+
     bool restOfLineHasQuote() const
     {
         for (qsizetype i = m_pos; i < m_text.size() && !isLineEnd(m_text[i]); ++i) {
@@ -101,6 +140,7 @@ private:
         if (m_text[m_pos] == u'\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == u'\n')
             ++m_pos;
         ++m_pos;
+        ++m_line;
     }
 
     Field readField()
@@ -116,11 +156,13 @@ private:
         return {readPlain(), false};
     }
 
-    // A quoted field may span lines; without its closing quote the quote is plain text.
+    // A quoted field may span lines; without its closing quote, or with one lines away that
+    // more text of a field follows, the quote is plain text.
     bool readQuoted(QString* text)
     {
         qsizetype i = m_pos + 1;
         QString value;
+        qsizetype lineEnds = 0;
         while (i < m_text.size()) {
             const QChar c = m_text[i];
             if (c == u'"') {
@@ -129,10 +171,20 @@ private:
                     i += 2;
                     continue;
                 }
+                const bool fieldEnds = i + 1 >= m_text.size() || isLineEnd(m_text[i + 1]) ||
+                                       m_text[i + 1] == m_separator ||
+                                       (m_commaSeparates && m_text[i + 1] == u',');
+                if (lineEnds > 0 && !fieldEnds) {
+                    m_strayQuotes.append(m_line);
+                    return false;
+                }
                 m_pos = i + 1;
+                m_line += lineEnds;
                 *text = value;
                 return true;
             }
+            if (c == u'\n' || (c == u'\r' && (i + 1 >= m_text.size() || m_text[i + 1] != u'\n')))
+                ++lineEnds;
             value += c;
             ++i;
         }
@@ -149,9 +201,12 @@ private:
 
     const QString& m_text;
     qsizetype m_pos = 0;
+    qsizetype m_line = 1;
     QChar m_separator = u';';
     bool m_commaFile = false;
+    bool m_commaEverywhere = false;
     bool m_commaSeparates = false;
+    QList<qsizetype> m_strayQuotes;
 };
 
 QString cellFromField(const Field& field)
@@ -181,15 +236,6 @@ QString fieldFromCell(const QString& cell)
     return text;
 }
 
-// Code page 1250 unless the file was read as UTF-8 or a text has no place in the code page.
-platform::TextEncoding encodingFor(const QString& text, platform::TextEncoding preferred)
-{
-    if (preferred == platform::TextEncoding::Cp1250 &&
-        platform::fromCp1250(platform::toCp1250(text)) != text)
-        return platform::TextEncoding::Utf8;
-    return preferred;
-}
-
 } // namespace
 
 GridFileStatus TOvGridModel::ReadCSV2(const QString& path, bool replaceHeader,
@@ -200,20 +246,32 @@ GridFileStatus TOvGridModel::ReadCSV2(const QString& path, bool replaceHeader,
         return GridFileStatus::failure(LangMsg(QStringLiteral("OvGridMsgReadFailed"),
                                                QStringLiteral("Nie można odczytać pliku %1."))
                                            .arg(path));
-    const QString text = platform::decodeText(file.readAll(), &m_csvEncoding);
-    return readCsvText(text, replaceHeader, replaceExistData);
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0'))
+        return GridFileStatus::failure(
+            LangMsg(QStringLiteral("OvGridMsgNotText"),
+                    QStringLiteral("Plik %1 nie jest plikiem tekstowym CSV (zawiera bajty zerowe)."))
+                .arg(path));
+    platform::TextEncoding encoding = platform::TextEncoding::Cp1250;
+    const QString text = platform::decodeText(bytes, &encoding);
+    m_csvEncoding = encoding;
+    return readCsvText(text, replaceHeader, replaceExistData, path);
 }
 
 GridFileStatus TOvGridModel::readCsvText(const QString& text, bool replaceHeader,
-                                         bool replaceExistData)
+                                         bool replaceExistData, const QString& source)
 {
     CsvParser parser(text);
     parser.detectSeparators();
     QVector<Record> records;
+    QVector<qsizetype> lines;
     while (!parser.atEnd()) {
+        const qsizetype line = parser.line();
         Record record = parser.next();
-        if (!record.isEmpty())
+        if (!record.isEmpty()) {
             records.append(std::move(record));
+            lines.append(line);
+        }
     }
 
     UpdateScope scope(this);
@@ -229,7 +287,9 @@ GridFileStatus TOvGridModel::readCsvText(const QString& text, bool replaceHeader
         // Appending keeps every column of the data already there.
         resizeCols(replaceExistData ? cols : std::max(cols, m_colCount));
     }
-    auto fill = [&](int target, const Record& record) {
+    qsizetype dropped = 0;
+    qsizetype firstDroppedLine = 0;
+    auto fill = [&](int target, const Record& record, qsizetype line) {
         if (target >= rowCount())
             resizeRows(target + 40);
         QStringList& cells = m_rows[target];
@@ -239,13 +299,21 @@ GridFileStatus TOvGridModel::readCsvText(const QString& text, bool replaceHeader
                 field >= 0 && field < record.size() ? cellFromField(record[field]) : QString();
         }
         m_marks[target] = false;
+        for (qsizetype field = m_colCount - firstCol; field < record.size(); ++field) {
+            if (record[field].quoted || !record[field].text.isEmpty()) {
+                if (dropped++ == 0)
+                    firstDroppedLine = line;
+            }
+        }
     };
     int lastFilled = row - 1;
     qsizetype next = 0;
-    if (!replaceExistData && replaceHeader && !records.isEmpty())
-        fill(0, records[next++]);
+    if (!replaceExistData && replaceHeader && !records.isEmpty()) {
+        fill(0, records[next], lines[next]);
+        ++next;
+    }
     for (; next < records.size(); ++next)
-        fill(lastFilled = row++, records[next]);
+        fill(lastFilled = row++, records[next], lines[next]);
     const int count = std::max(2, lastFilled + 1);
     for (int r = lastFilled + 1; replaceExistData && r < count; ++r) {
         for (QString& cell : m_rows[r])
@@ -254,7 +322,24 @@ GridFileStatus TOvGridModel::readCsvText(const QString& text, bool replaceHeader
     }
     resizeRows(count);
     moveCurrent(m_col, m_row);
-    return {};
+
+    // Read all the same, but the person is told what did not fit or was taken as text.
+    QStringList notes;
+    if (dropped > 0)
+        notes.append(LangMsg(QStringLiteral("OvGridMsgDroppedFields"),
+                             QStringLiteral("Pominięto pola poza kolumnami tabeli (liczba pól: "
+                                            "%1, pierwsze w wierszu %2)."))
+                         .arg(dropped)
+                         .arg(firstDroppedLine));
+    for (const qsizetype line : parser.strayQuoteLines())
+        notes.append(LangMsg(QStringLiteral("OvGridMsgStrayQuote"),
+                             QStringLiteral("Cudzysłów w wierszu %1 nie jest zamknięty; "
+                                            "odczytano go jako tekst."))
+                         .arg(line));
+    GridFileStatus status;
+    if (!notes.isEmpty())
+        status.message = source + QStringLiteral(": ") + notes.join(u' ');
+    return status;
 }
 
 GridFileStatus TOvGridModel::WriteCSV(const QString& path, bool addHeader, bool addFmtInfo) const
@@ -285,7 +370,7 @@ GridFileStatus TOvGridModel::WriteCSV(const QString& path, bool addHeader, bool 
     }
     for (int row = 1; row < rowCount(); ++row)
         writeLine(m_rows[row]);
-    const QByteArray bytes = platform::encodeText(text, encodingFor(text, m_csvEncoding));
+    const QByteArray bytes = platform::encodeText(text, platform::encodingToHold(text, m_csvEncoding));
     if (!platform::writeFileAtomically(path, bytes))
         return GridFileStatus::failure(LangMsg(QStringLiteral("OvGridMsgWriteFailed"),
                                                QStringLiteral("Nie można zapisać pliku %1."))

@@ -118,6 +118,24 @@ void TOvGridModel::setRowCount(int count)
     moveCurrent(m_col, m_row);
 }
 
+TOvGridModel::Snapshot TOvGridModel::snapshot() const
+{
+    return {m_colCount, m_rows, m_marks, m_colWidths, m_col, m_row, m_csvEncoding};
+}
+
+void TOvGridModel::restore(Snapshot snapshot)
+{
+    UpdateScope scope(this);
+    forgetEditedCell();
+    m_colCount = snapshot.colCount;
+    m_rows = std::move(snapshot.rows);
+    m_marks = std::move(snapshot.marks);
+    m_colWidths = std::move(snapshot.colWidths);
+    m_csvEncoding = snapshot.csvEncoding;
+    m_col = snapshot.col;
+    m_row = snapshot.row;
+}
+
 QString TOvGridModel::cell(int col, int row) const
 {
     return inside(col, row) ? m_rows[row][col] : QString();

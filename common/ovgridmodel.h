@@ -117,6 +117,21 @@ public:
     // The encoding of the last file read; files are written in it.
     platform::TextEncoding csvEncoding() const { return m_csvEncoding; }
 
+    // The whole contents (cells, marks, widths, current cell, file encoding), to be put back
+    // when a file read into the grid is refused afterwards.
+    struct Snapshot
+    {
+        int colCount = 0;
+        QVector<QStringList> rows;
+        QVector<bool> marks;
+        QVector<int> colWidths;
+        int col = 0;
+        int row = 0;
+        platform::TextEncoding csvEncoding = platform::TextEncoding::Cp1250;
+    };
+    Snapshot snapshot() const;
+    void restore(Snapshot snapshot);
+
     // Fired by InsRow and DelRow (not when DelRow only empties the row).
     std::function<void(TOvGridModel*)> OnInsRow;
     std::function<void(TOvGridModel*)> OnDelRow;
@@ -151,7 +166,8 @@ private:
     void moveCurrent(int col, int row);
     // Rows or columns moved: the edited cell is no longer where it was.
     void forgetEditedCell();
-    GridFileStatus readCsvText(const QString& text, bool replaceHeader, bool replaceExistData);
+    GridFileStatus readCsvText(const QString& text, bool replaceHeader, bool replaceExistData,
+                               const QString& source);
 
     int m_colCount = 0;
     QVector<QStringList> m_rows;

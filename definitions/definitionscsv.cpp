@@ -1,5 +1,6 @@
 #include "definitions/definitionscsv.h"
 
+#include "common/language.h"
 #include "definitions/definitiontable.h"
 
 namespace {
@@ -28,14 +29,36 @@ void resetWorkingRow(DefinitionTable& table)
     grid.setCell(id >= 0 ? id : 0, DefinitionRows::Active, LastAttrId);
 }
 
+// Why the table read is no definitions table; empty when it is one.
+QString structureFault(const DefinitionTable& table)
+{
+    QStringList missing;
+    for (const QString& column : {QStringLiteral("id"), QStringLiteral("obiekt nadrzędny")}) {
+        if (table.ColumnIndex(column) < 0)
+            missing.append(u'"' + column + u'"');
+    }
+    if (missing.size() == 1)
+        return LangMsg(QStringLiteral("DefMsgNoColumn"), QStringLiteral("brak kolumny %1"))
+            .arg(missing.front());
+    if (!missing.isEmpty())
+        return LangMsg(QStringLiteral("DefMsgNoColumns"), QStringLiteral("brak kolumn %1 i %2"))
+            .arg(missing[0], missing[1]);
+    if (table.FindDefinitionRow(DefaultAttrId) == 0)
+        return LangMsg(QStringLiteral("DefMsgNoRoot"), QStringLiteral("brak wiersza \"%1\""))
+            .arg(DefaultAttrId);
+    return QString();
+}
+
 } // namespace
 
 GridFileStatus LoadDefinitionsCsv(DefinitionTable& table, const QString& fileName)
 {
     TOvGridModel& grid = table.grid();
+    TOvGridModel::Snapshot before = grid.snapshot();
     const GridFileStatus status = grid.ReadCSV(fileName);
     if (!status)
         return status;
+
     if (grid.rowCount() > 1) {
         if (isWidthsLine(grid)) {
             for (int col = 0; col < grid.colCount(); ++col) {
@@ -51,6 +74,14 @@ GridFileStatus LoadDefinitionsCsv(DefinitionTable& table, const QString& fileNam
         }
     }
     table.RefreshColumnIndexes();
+    if (const QString fault = structureFault(table); !fault.isEmpty()) {
+        grid.restore(std::move(before));
+        table.RefreshColumnIndexes();
+        return GridFileStatus::failure(
+            LangMsg(QStringLiteral("DefMsgNotDefinitions"),
+                    QStringLiteral("Plik %1 nie jest plikiem definicji: %2."))
+                .arg(fileName, fault));
+    }
     resetWorkingRow(table);
     return status;
 }

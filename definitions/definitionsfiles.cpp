@@ -32,6 +32,10 @@ QString DefinitionsFiles::templatePath() const
 
 int DefinitionsFiles::LoadDefinitionsFile(const QString& fileName, QString* message)
 {
+    // A load that fails leaves the table and its file as they were, so that "Zapisz" cannot
+    // put a damaged table in place of a good file.
+    TOvGridModel::Snapshot before = m_table.grid().snapshot();
+    const QString previousFileName = m_definitionsFileName;
     m_definitionsFileName.clear();
     int result = Failed;
     GridFileStatus status;
@@ -76,13 +80,17 @@ int DefinitionsFiles::LoadDefinitionsFile(const QString& fileName, QString* mess
         }
         if (status)
             result = Loaded;
-        m_table.RefreshColumnIndexes();
-        m_host.ClearHistory();
-        m_catalogue.FillCategoryList();
     } catch (const std::exception& error) {
         status = GridFileStatus::failure(QString::fromLocal8Bit(error.what()));
         result = Failed;
     }
+    if (result != Loaded) {
+        m_table.grid().restore(std::move(before));
+        m_definitionsFileName = previousFileName;
+    }
+    m_table.RefreshColumnIndexes();
+    m_host.ClearHistory();
+    m_catalogue.FillCategoryList();
     if (message)
         *message = status.message;
     return result;
@@ -147,5 +155,8 @@ void DefinitionsFiles::ImportDefinitions()
                                         QStringLiteral("Nieznany format pliku definicji"))
                               : message,
             MsgDlgType::Error, mbOK));
+    } else if (!message.isEmpty()) {
+        // Loaded with fields or quotes that could not be read as they stand.
+        DialogService::current().showMessage(MessageRequest(message, MsgDlgType::Warning, mbOK));
     }
 }

@@ -32,7 +32,8 @@ public:
     // (appended to the table as it is) and "KODY.DDD"; the other kinds fill the columns of
     // "objdef_empty.csv" of the configurations folder. A name found in the configurations
     // folder is taken from there. Afterwards the column cache, the element history and the
-    // category list are rebuilt. `message` receives the reason of a failure.
+    // category list are rebuilt. A load that fails leaves the table and the file name as they
+    // were. `message` receives the reason of a failure, or after a load what was left out.
     int LoadDefinitionsFile(const QString& fileName, QString* message = nullptr);
 
     // "Zapisz": saves to the definitions file, or, after an import, asks to create a new one

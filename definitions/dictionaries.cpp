@@ -54,6 +54,9 @@ DictionaryList::LoadResult DictionaryList::load(const QString& fileName)
             dictionary.Descriptions.append(field(fields, 5));
         }
     }
+    // A "dictionary" that serves no attribute is a line of something else (a comma-separated
+    // or binary file gives only such lines); no look-up can ever find it.
+    std::erase_if(loaded, [](const Dictionary& d) { return d.AttrNames.trimmed().isEmpty(); });
     m_dictionaries = std::move(loaded);
     return m_dictionaries.empty() ? LoadResult::NoDictionary : LoadResult::Loaded;
 }
@@ -139,6 +142,10 @@ bool LoadDictionaries(const QString& fileName, QString* error)
     if (result == DictionaryList::LoadResult::Unreadable && error) {
         *error = LangMsg(QStringLiteral("DictMsgUnreadable"),
                          QStringLiteral("Nie można odczytać pliku słowników %1."))
+                     .arg(fileName);
+    } else if (result == DictionaryList::LoadResult::NoDictionary && error) {
+        *error = LangMsg(QStringLiteral("DictMsgNoDictionary"),
+                         QStringLiteral("Plik słowników %1 nie zawiera żadnego słownika."))
                      .arg(fileName);
     }
     return result == DictionaryList::LoadResult::Loaded;

@@ -21,6 +21,7 @@ struct Dictionary
 // The dictionaries of one "dictionaries.csv": tab-separated lines; "#" or an empty line is a
 // comment; a line with a first field opens a dictionary (name, note, attribute names), a line
 // without one adds an entry (fields 4, 5 and 6: code, value, description) to the last one.
+// A dictionary that names no attribute is no dictionary.
 class DictionaryList
 {
 public:
@@ -62,8 +63,8 @@ DictionaryList& GlobalDictionaries();
 
 // The look-ups on the program's dictionaries, as the attribute editor and the exchange call
 // them. LoadDictionaries is true when dictionaries were loaded; when the file exists but cannot
-// be read it is false and `error` (when given) receives the message for the user; it never
-// throws.
+// be read or holds no dictionary it is false and `error` (when given) receives the message for
+// the user; it never throws.
 bool LoadDictionaries(const QString& fileName, QString* error = nullptr);
 void FreeDictionaries();
 const Dictionary* FindDictionary(const QString& attrName);

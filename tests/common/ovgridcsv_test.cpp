@@ -46,7 +46,14 @@ TEST(OvGridCsv, LinesAreSplitIntoCells)
         {"extra fields are dropped", "a;b\r\nc;d;e;f", {"a¦b", "c¦d"}},
         {"missing fields are empty", "a;b;c\r\nd", {"a¦b¦c", "d¦¦"}},
         {"empty lines fill no row", "\r\na;b\n\nc;d\r", {"a¦b", "c¦d"}},
-        {"comma file with quotes", "\"n\",\"v\"\r\n\"r, s\",t\r\np,q", {"n¦v", "r, s¦t", "p,q¦"}},
+        {"comma file with quotes", "\"n\",\"v\"\r\n\"r, s\",t\r\np,q", {"n¦v", "r, s¦t", "p¦q"}},
+        {"comma file whose first line has no quote", "A,B,C\r\n1,\"2,5\",x", {"A¦B¦C", "1¦2,5¦x"}},
+        {"one column with a comma in its title keeps decimal commas",
+         "t    Nazwa, opis\r\n1,5\r\nx\r\ny",
+         {"t    Nazwa, opis", "1,5", "x", "y"}},
+        {"an unclosed quote swallows no lines",
+         "a;\"b;c\r\nd;e;f\r\ng;\"h\";i",
+         {"a¦\"b¦c", "d¦e¦f", "g¦h¦i"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,6 +65,47 @@ TEST(OvGridCsv, LinesAreSplitIntoCells)
         EXPECT_EQ(rows(grid).mid(0, c.rows.size()), c.rows);
         EXPECT_EQ(grid.rowCount(), std::max<int>(2, c.rows.size()));
     }
+}
+
+TEST(OvGridCsv, WhatCouldNotBeReadAsItStandsIsReported)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        const char* note; // empty: nothing to report
+    };
+    const Case cases[] = {
+        {"fields beyond the columns", "a;b\r\nc;d\r\ne;f;g;h", "liczba pól: 2, pierwsze w wierszu 3"},
+        {"empty trailing fields are no loss", "a;b\r\nc;d;;\r\n", ""},
+        {"comma file", "A,B,C\r\n1,\"2,5\",x", ""},
+        {"a quote left open", "a;\"b;c\r\nd;e;f\r\ng;\"h\";i", "Cudzysłów w wierszu 1"},
+        {"a quoted line break", "a;\"l1\r\nl2\";c\r\nd;e;f", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox sandbox;
+        const QString path = sandbox.writeFile("t.csv", c.file);
+        TOvGridModel grid(7, 9);
+        const GridFileStatus status = grid.ReadCSV(path);
+        EXPECT_TRUE(status.ok);
+        if (*c.note)
+            EXPECT_TRUE(status.message.contains(QString::fromUtf8(c.note)))
+                << status.message.toStdString();
+        else
+            EXPECT_TRUE(status.message.isEmpty()) << status.message.toStdString();
+    }
+
+    // NUL bytes make no text file: refused, the grid as it was.
+    Sandbox sandbox;
+    const QString path = sandbox.writeFile("b.csv", QByteArray("a;b\r\nc\0d;e\r\n", 13));
+    TOvGridModel grid(3, 3);
+    grid.setCell(0, 1, "stare");
+    const GridFileStatus status = grid.ReadCSV(path);
+    EXPECT_FALSE(status.ok);
+    EXPECT_FALSE(status.message.isEmpty());
+    EXPECT_EQ(grid.cell(0, 1), "stare");
+    EXPECT_EQ(grid.colCount(), 3);
 }
 
 TEST(OvGridCsv, HeaderAndDataAreReplacedOrAppendedAsAsked)

@@ -193,22 +193,84 @@ TEST_F(DefinitionsFilesTest, LoadByNameTypeAndFailure)
     EXPECT_EQ(catalogue.categories().size(), 4);
     EXPECT_EQ(table.columnCache().menuKolor, table.ColumnIndex("menu kolor"));
 
+    const int loadedRows = table.rowCount();
+
+    // A failed load leaves the table and its file as they were.
     QString message;
     EXPECT_EQ(files.LoadDefinitionsFile("brak.csv", &message), DefinitionsFiles::Failed);
     EXPECT_FALSE(message.isEmpty());
-    EXPECT_TRUE(files.DefinitionsFileName().isEmpty());
-    EXPECT_EQ(table.rowCount(), 2 + 1); // the template: header, working row, root
+    EXPECT_EQ(files.DefinitionsFileName(), dir.filePath("mapa500.csv"));
+    EXPECT_EQ(table.rowCount(), loadedRows);
     EXPECT_EQ(host.historyCleared, 2);
 
     writeFile("lista.txt", "cokolwiek\r\n");
     EXPECT_EQ(files.LoadDefinitionsFile("lista.txt", &message), DefinitionsFiles::UnknownFormat);
     EXPECT_EQ(table.rowId(2), DefaultAttrId);
+    EXPECT_EQ(table.rowCount(), loadedRows);
 
     // A file that cannot be read is a failure, and saving cannot overwrite it afterwards.
     ASSERT_TRUE(QDir(dir.path()).mkdir("nieczytelny.csv"));
     EXPECT_EQ(files.LoadDefinitionsFile("nieczytelny.csv", &message), DefinitionsFiles::Failed);
     EXPECT_FALSE(message.isEmpty());
-    EXPECT_TRUE(files.DefinitionsFileName().isEmpty());
+    EXPECT_EQ(files.DefinitionsFileName(), dir.filePath("mapa500.csv"));
+}
+
+TEST_F(DefinitionsFilesTest, ADamagedFileIsRefusedAndTheTableAndItsFileStay)
+{
+    copyFixture("mapa500.csv");
+    ASSERT_EQ(files.LoadDefinitionsFile("mapa500.csv"), DefinitionsFiles::Loaded);
+    const QString good = files.DefinitionsFileName();
+    QList<QStringList> cells;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        cells.append(grid.rowCells(row));
+    const QByteArray original = Sandbox::readFile(dir.filePath("mapa500.csv"));
+    const qsizetype cut = original.indexOf("_default_attr");
+    ASSERT_GT(cut, 0);
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"comma-separated", "id,obiekt nadrzędny,opis\r\n_default_attr,,Domyślne\r\n",
+         "brak kolumn \"id\" i \"obiekt nadrzędny\""},
+        {"binary garbage", QByteArray("\x89PNG\r\n\x1a\n\x01\x02\xff\xfe;\x7f", 14), "brak kolumn"},
+        {"cut in the header", original.left(20), "brak kolumn"},
+        {"cut before the root row", original.left(cut), "brak wiersza \"_default_attr\""},
+        {"no parent column", "t    id;t    opis\r\n;\r\n_default_attr;Domyślne\r\n",
+         "brak kolumny \"obiekt nadrzędny\""},
+        {"NUL bytes", original.left(cut) + QByteArray(64, '\0') + original.mid(cut), "bajty zerowe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("zly.csv", c.bytes);
+        QString message;
+        EXPECT_EQ(files.LoadDefinitionsFile("zly.csv", &message), DefinitionsFiles::Failed);
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+        EXPECT_EQ(files.DefinitionsFileName(), good);
+        ASSERT_EQ(grid.rowCount(), cells.size());
+        for (int row = 0; row < grid.rowCount(); ++row)
+            EXPECT_EQ(grid.rowCells(row), cells[row]) << "row " << row;
+    }
+    EXPECT_TRUE(files.SaveDefinitions());
+    EXPECT_EQ(LoadDefinitionsCsv(table, good).ok, true);
+    EXPECT_EQ(table.rowCount(), cells.size()) << "Zapisz wrote the good table to the good file";
+}
+
+TEST_F(DefinitionsFilesTest, AQuoteLeftOpenSwallowsNoRowAndIsReported)
+{
+    writeFile("q.csv", "t    id;t    obiekt nadrzędny;t    opis\r\n;;\r\n"
+                       "_default_attr;;Domyślne\r\n"
+                       "A;_default_attr;\"Bez końca\r\n"
+                       "B;_default_attr;Drugi\r\n"
+                       "C;_default_attr;\"Trzeci\"\r\n");
+    QString message;
+    ASSERT_EQ(files.LoadDefinitionsFile("q.csv", &message), DefinitionsFiles::Loaded);
+    EXPECT_EQ(childrenOf(DefaultAttrId),
+              QStringList({"A|\"Bez końca|", "B|Drugi|", "C|Trzeci|"}));
+    EXPECT_TRUE(message.contains("wierszu 4")) << message.toStdString();
 }
 
 TEST_F(DefinitionsFilesTest, SaveAfterImportAsksForTheNewFileAndBeforeReplacingIt)
@@ -433,10 +495,11 @@ TEST_F(DefinitionsFilesTest, MdbImportThroughTheTableSource)
     EXPECT_EQ(table.RawCell("komenda użytkownika", road), "lv=3;place smartline");
 
     source->opens = false;
+    const int imported = table.rowCount();
     QString message;
     EXPECT_EQ(files.LoadDefinitionsFile("baza.mdb", &message), DefinitionsFiles::Failed);
     EXPECT_EQ(message, "Nie można odczytać tabeli");
-    EXPECT_EQ(table.rowCount(), 3); // nothing imported: the template
+    EXPECT_EQ(table.rowCount(), imported); // nothing imported: the table stays as it was
 }
 
 TEST_F(DefinitionsFilesTest, LibmdbRefusesWhatIsNoDatabase)

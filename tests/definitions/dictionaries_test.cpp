@@ -107,6 +107,16 @@ TEST(Dictionaries, ProgramListReportsAnUnreadableFileWithoutThrowing)
     EXPECT_FALSE(LoadDictionaries(folder, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(DictCodeToValue("material", "1"), "beton"); // the loaded ones stay
+
+    // Files that yield no dictionary say so.
+    for (const QByteArray& bytes :
+         {QByteArray("nazwa,uwagi,atrybuty\n,,,k,wartość\n"), QByteArray("\x89PNG\r\n\x1a\n\xff\xfe"),
+          QByteArray("# tylko komentarz\n\n")}) {
+        const QString path = sandbox.writeFile("zly.csv", bytes);
+        error.clear();
+        EXPECT_FALSE(LoadDictionaries(path, &error)) << bytes.toStdString();
+        EXPECT_TRUE(error.contains("nie zawiera żadnego słownika")) << error.toStdString();
+    }
     FreeDictionaries();
     EXPECT_EQ(FindDictionary("material"), nullptr);
 }
