@@ -103,6 +103,11 @@ double RoundToDigit(double value, int digit)
     const int savedMode = std::fegetround();
     std::fesetround(FE_TONEAREST);
     double t = value * powerOfTen(-digit);
+    // A value too large to scale has no digits at that place to round.
+    if (!std::isfinite(t) && std::isfinite(value)) {
+        std::fesetround(savedMode);
+        return value;
+    }
     if (std::fabs(t) < 18446744073709551616.0)
         t = std::nearbyint(t);
     const double result = t * powerOfTen(digit);

@@ -14,6 +14,7 @@ QString RoundFloatToStr(int decimals, double value);
 // The same text without the rounding step (the conversion's own rounding).
 QString FloatToStrDec(int decimals, long double value);
 // Shortest text that reads back as the same double, "." as separator ("1.5", "12", "1e-07").
+// Infinity and NaN have no number text that files, macros or key-ins take: they give "0".
 QString FloatToStrDot(double value);
 // A number as a person reads it, with a decimal comma: exactly `decimals` decimals rounded as
 // RoundFloatToStr does ("1234,50"), or the shortest text for decimals < 0 ("0,1"). Read back

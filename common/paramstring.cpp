@@ -189,11 +189,19 @@ bool DeleteParamEx(QString& list, const QString& key, const QString& separator)
     const qsizetype at = match.keyStart;
     list.remove(at, match.valueEnd - at);
     if (!separator.isEmpty()) {
-        if (at >= separator.size() && startsAt(list, at - separator.size(), separator) &&
-            startsAt(list, at, separator))
-            list.remove(at, separator.size());
+        // The separators on both sides of the gap become one, none at the start of the list;
+        // separators inside other items' values stay as they are.
+        const qsizetype width = separator.size();
+        qsizetype first = at;
+        while (first >= width && startsAt(list, first - width, separator))
+            first -= width;
+        qsizetype last = at;
+        while (startsAt(list, last, separator))
+            last += width;
+        if (last > first)
+            list.replace(first, last - first, first == 0 ? QString() : separator);
         if (list.startsWith(separator))
-            list.remove(0, separator.size());
+            list.remove(0, width);
     }
     return true;
 }

@@ -1,5 +1,8 @@
 #include "common/xmltext.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -76,8 +79,102 @@ struct Element
     QStringView rest;
 };
 
-// The first element of a fragment, its first character taken as "<".
-Element readElement(QStringView text)
+// Where each closing tag "</name>" of a text stands, so that finding the first one of a name
+// after a place costs no scan of the text: one pass builds it, and deep or unclosed nesting
+// stays linear. Names are told apart by a polynomial hash over prefix sums, checked on use.
+class ClosingTags
+{
+public:
+    explicit ClosingTags(QStringView text)
+        : m_text(text)
+        , m_prefix(std::size_t(text.size()) + 1, 0)
+        , m_powers(std::size_t(text.size()) + 1, 1)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            m_prefix[i + 1] = add(mul(m_prefix[i], kBase), text[i].unicode() + 1);
+            m_powers[i + 1] = mul(m_powers[i], kBase);
+        }
+        qsizetype nextClose = -1; // the first ">" at or after the place
+        std::vector<qsizetype> closeAt(std::size_t(text.size()) + 1, -1);
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (text[i] == u'>')
+                nextClose = i;
+            closeAt[i] = nextClose;
+        }
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'<' || text[i + 1] != u'/')
+                continue;
+            const qsizetype end = closeAt[i + 2 <= text.size() ? i + 2 : text.size()];
+            if (end < 0)
+                continue;
+            m_byName[key(i + 2, end - i - 2)].push_back(i);
+        }
+    }
+
+    // The first "</name>" standing wholly inside [from, to); -1 when none.
+    qsizetype find(QStringView name, qsizetype from, qsizetype to) const
+    {
+        std::uint64_t h = 0;
+        for (const QChar c : name)
+            h = add(mul(h, kBase), c.unicode() + 1);
+        const auto found = m_byName.find(Key{std::uint64_t(name.size()), h});
+        if (found == m_byName.end())
+            return -1;
+        const std::vector<qsizetype>& places = found->second;
+        for (auto it = std::lower_bound(places.begin(), places.end(), from); it != places.end();
+             ++it) {
+            if (*it + name.size() + 3 > to)
+                return -1;
+            if (m_text.mid(*it + 2, name.size()) == name)
+                return *it;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr std::uint64_t kModulus = (std::uint64_t(1) << 61) - 1;
+    static constexpr std::uint64_t kBase = 1'000'003;
+
+    struct Key
+    {
+        std::uint64_t length;
+        std::uint64_t hash;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash
+    {
+        std::size_t operator()(const Key& k) const { return std::size_t(k.hash ^ (k.length << 32)); }
+    };
+
+    static std::uint64_t mul(std::uint64_t a, std::uint64_t b)
+    {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        const std::uint64_t low = std::uint64_t(product & kModulus);
+        const std::uint64_t high = std::uint64_t(product >> 61);
+        const std::uint64_t sum = low + high;
+        return sum >= kModulus ? sum - kModulus : sum;
+    }
+    static std::uint64_t add(std::uint64_t a, std::uint64_t b)
+    {
+        const std::uint64_t sum = a + b;
+        return sum >= kModulus ? sum - kModulus : sum;
+    }
+    Key key(qsizetype start, qsizetype length) const
+    {
+        const std::uint64_t whole = m_prefix[std::size_t(start + length)];
+        const std::uint64_t before = mul(m_prefix[std::size_t(start)], m_powers[std::size_t(length)]);
+        return {std::uint64_t(length), add(whole, kModulus - before)};
+    }
+
+    QStringView m_text;
+    std::vector<std::uint64_t> m_prefix;
+    std::vector<std::uint64_t> m_powers;
+    std::unordered_map<Key, std::vector<qsizetype>, KeyHash> m_byName;
+};
+
+// The first element of a fragment, its first character taken as "<". `text` lies inside the
+// text the closing tags were found in.
+Element readElement(QStringView text, QStringView whole, const ClosingTags& closing)
 {
     Element e;
     qsizetype i = 1;
@@ -96,14 +193,14 @@ Element readElement(QStringView text)
         return e;
     }
     const QStringView remainder = text.mid(std::min(i + 1, text.size()));
-    const QString closing = QStringLiteral("</") + e.name.toString() + u'>';
-    const qsizetype close = remainder.indexOf(closing);
+    const qsizetype offset = remainder.data() - whole.data();
+    const qsizetype close = closing.find(e.name, offset, offset + remainder.size());
     if (close < 0) {
         e.content = remainder;
         return e;
     }
-    e.content = remainder.left(close);
-    e.rest = remainder.mid(close + closing.size());
+    e.content = remainder.left(close - offset);
+    e.rest = remainder.mid(close - offset + e.name.size() + 3);
     return e;
 }
 
@@ -199,11 +296,13 @@ QString XmlToParamStr(const QString& xml)
     if (text.isEmpty())
         return QString();
     QString out;
+    const QStringView whole(text);
+    const ClosingTags closing(whole);
     // The siblings still to convert at each open level of children.
     std::vector<QStringView> pending;
     QStringView current(text);
     for (;;) {
-        const Element e = readElement(current);
+        const Element e = readElement(current, whole, closing);
         out += e.name.toString();
         if (!e.attributes.isEmpty())
             out += u'(' + e.attributes + u')';

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QLocale>
 
 #include <clocale>
@@ -51,6 +53,27 @@ TEST(Numbers, ExtremeValuesAreWrittenInFull)
     EXPECT_EQ(power.size(), 1024);
     EXPECT_TRUE(power.endsWith("6")) << "2^3400 written exactly";
     EXPECT_EQ(RoundFloatToStr(0, -1.7e308).left(5), "-1699");
+    // Value x 10^decimals past the largest double: the value has nothing there to round.
+    EXPECT_EQ(RoundToDigit(1e289, -20), 1e289);
+    EXPECT_EQ(RoundToDigit(-1.7e308, -1), -1.7e308);
+    const QString big = RoundFloatToStr(20, 1e289);
+    EXPECT_EQ(big, FloatToStrDec(20, static_cast<long double>(1e289)));
+    EXPECT_EQ(big.size(), 290 + 21);
+}
+
+TEST(Numbers, ShortestTextReadsBackAsTheSameNumber)
+{
+    for (const double value : {0.1, -1.0 / 3.0, 1e-300, 1.7976931348623157e308,
+                               4.9406564841246544e-324, 123456789.125, -2.5e-7}) {
+        double back = 0.0;
+        ASSERT_TRUE(TryStrToFloatDot(FloatToStrDot(value), &back)) << value;
+        EXPECT_EQ(back, value);
+    }
+    // No file or command takes infinity or NaN: they are written as "0", as the header says.
+    for (const double value : {std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(FloatToStrDot(value), "0");
 }
 
 TEST(Numbers, DisplayedWithADecimalComma)

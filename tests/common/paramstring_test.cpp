@@ -114,6 +114,9 @@ TEST(ParamString, DeleteParamRemovesOnlyTheItemFound)
         {"a=(b=1;c=2);d=3", "c", true, "a=(b=1;);d=3"},
         {"k(s)=5;m=1", "k", true, "m=1"},
         {"a=1", "c", false, "a=1"},
+        {"a=1;;;b=2", "a", true, "b=2"},
+        {"a=1;;b=2;;;c=3", "b", true, "a=1;c=3"},
+        {"a=1;;b=2;;", "b", true, "a=1;"},
     };
     for (const auto& c : cases) {
         QString list = c.list;

@@ -80,6 +80,10 @@ TEST(XmlText, XmlToParamStr)
         {"<a><b><c>1</c></b><d>2</d></a><e>3</e>", "a=(b=(c=1);d=2);e=3"},
         {"<a>text", "a=text"},
         {"<a></a>", "a="},
+        {"<a><a><a>v", "a=(a=(a=v))"},
+        {"<a><a>v</a></a>", "a=(a=v);/a="},
+        {"<a><b>1</a></b>", "a=(b=1);/b="}, // a closing tag past the parent's end is not the child's
+        {"<a><b></b1></b>", "a=(b=(/b1=))"},
         {"", ""},
     };
     for (const auto& [xml, result] : cases)
