@@ -87,7 +87,7 @@ void AutoObject::raiseNoMember(const QString& name, const char* what) const
 {
     throw AutomationError(
         Kind::MemberNotFound,
-        QStringLiteral("Obiekt %1 nie ma %2 %3").arg(m_typeName, QLatin1String(what), name));
+        QStringLiteral("Obiekt %1 nie ma %2 %3").arg(m_typeName, QString::fromUtf8(what), name));
 }
 
 const AutoObject::Member& AutoObject::member(const QString& name) const

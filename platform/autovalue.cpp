@@ -182,7 +182,7 @@ void AutoValue::raiseCannotConvert(const char* target) const
         shown = shown.left(57) + QStringLiteral("...");
     throw AutomationError(Kind::BadArgument,
                           QStringLiteral("Nie można przekształcić wartości %1 (%2) na typ %3")
-                              .arg(shown, typeName(), QLatin1String(target)));
+                              .arg(shown, typeName(), QString::fromUtf8(target)));
 }
 
 void AutoValue::raiseWrongObject() const

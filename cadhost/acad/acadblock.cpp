@@ -36,7 +36,7 @@ double positive(const AutoValue& value, const char* what)
 {
     const double v = value.toDouble();
     if (!(v > 0.0)) {
-        raiseBadArgument(QStringLiteral("%1 musi być większy od zera").arg(QLatin1String(what)));
+        raiseBadArgument(QStringLiteral("%1 musi być większy od zera").arg(QString::fromUtf8(what)));
     }
     return v;
 }

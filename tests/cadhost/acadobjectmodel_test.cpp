@@ -227,7 +227,12 @@ TEST_F(AcadTest, EntityMembersReadAndChangeTheDatabase)
     const AutoValue circle = space.call("AddCircle", {point(0, 0), 2.0});
     circle.call("ScaleEntity", {point(0, 0), 2.0});
     EXPECT_EQ(circle.get("Radius"), AutoValue(4.0));
-    EXPECT_THROW(space.call("AddCircle", {point(0, 0), 0.0}), AutomationError);
+    try {
+        space.call("AddCircle", {point(0, 0), 0.0});
+        ADD_FAILURE() << "a circle without a radius was made";
+    } catch (const AutomationError& error) {
+        EXPECT_EQ(error.message(), QString::fromUtf8("Promień musi być większy od zera"));
+    }
     EXPECT_THROW(circle.put("Layer", "brak"), AutomationError);
 }
 

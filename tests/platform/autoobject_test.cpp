@@ -81,6 +81,31 @@ TEST_F(AutoObjectTest, FailingCallsRaiseTheirKind)
     }
 }
 
+TEST_F(AutoObjectTest, MessagesKeepTheirPolishLetters)
+{
+    const AutoValue document = app.get("ActiveDocument");
+    const AutoValue layer = document.get("Layers").item(0);
+    const struct
+    {
+        const char* name;
+        std::function<void()> call;
+        const char* expected;
+    } cases[] = {
+        {"unknown member", [&] { document.call("AddLin"); }, "nie ma składowej AddLin"},
+        {"read-only property", [&] { layer.put("Name", "A"); }, "nie ma właściwości do zapisu Name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const AutomationError& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.expected)))
+                << error.message().toStdString();
+        }
+    }
+}
+
 TEST_F(AutoObjectTest, OtherExceptionsOfAMemberReachTheCallerAsFailed)
 {
     class Broken : public AutoObject
