@@ -34,9 +34,23 @@ Value getvarSubr(Interpreter& in, Arguments& a)
     return v ? groupValueToLisp(*v) : Value();
 }
 
+// The check a value of the wrong type fails, named as the CAD names it.
+const char* typeCheckOf(const QString& variable)
+{
+    const VariableDefinition* definition = SystemVariables::definition(variable);
+    switch (definition ? definition->type : VariableType::Real) {
+    case VariableType::Integer: return "fixnump";
+    case VariableType::Text: return "stringp";
+    case VariableType::Point: return "point";
+    case VariableType::Real: break;
+    }
+    return "numberp";
+}
+
 Value setvarSubr(Interpreter& in, Arguments& a)
 {
     a.expect(2, 2);
+    const QString& name = a.string(0);
     GroupValue value;
     if (a[1].type() == Value::Type::Integer) {
         value = a[1].integerValue();
@@ -47,11 +61,11 @@ Value setvarSubr(Interpreter& in, Arguments& a)
     } else if (const auto p = pointOf(a[1])) {
         value = *p;
     } else {
-        a.badType("numberp", 1);
+        a.badType(typeCheckOf(name), 1);
     }
-    switch (in.drawing().setVariable(a.string(0), value)) {
+    switch (in.drawing().setVariable(name, value)) {
     case SetVariableResult::Done: return a[1];
-    case SetVariableResult::WrongType: a.badType("numberp", 1);
+    case SetVariableResult::WrongType: a.badType(typeCheckOf(name), 1);
     default:
         throw LispError(QStringLiteral("odrzucono ustawienie zmiennej: \"%1\" %2")
                             .arg(a.string(0), printedForm(a[1], true)));

@@ -3,6 +3,8 @@
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/dxf/entitycodes.h"
 
+#include <cmath>
+
 namespace cadhost::lisp {
 
 namespace {
@@ -58,6 +60,21 @@ bool isByName(const QString& linetype)
     return linetype.isEmpty() ||
            linetype.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0 ||
            linetype.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0;
+}
+
+// What the object model refuses to make: a circle or arc without a positive radius.
+QString geometryFault(const Entity& e)
+{
+    double radius = 1.0;
+    if (const auto* c = std::get_if<CircleData>(&e.geometry)) {
+        radius = c->radius;
+    } else if (const auto* a = std::get_if<ArcData>(&e.geometry)) {
+        radius = a->radius;
+    }
+    if (!(radius > 0.0) || !std::isfinite(radius)) {
+        return QStringLiteral("Promień musi być większy od zera");
+    }
+    return {};
 }
 
 } // namespace
@@ -181,6 +198,9 @@ EntityMaker::Made EntityMaker::make(Drawing& drawing, GroupList groups,
     }
     if (e->kind() == EntityKind::Attribute) {
         return failed(QStringLiteral("ATTRIB bez wstawienia bloku"));
+    }
+    if (const QString why = geometryFault(*e); !why.isEmpty()) {
+        return failed(why);
     }
     e->handle = 0;
     e->xdata = xdata;

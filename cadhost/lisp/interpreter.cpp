@@ -243,6 +243,9 @@ Value Interpreter::functionOf(const Value& head)
             throw LispError(
                 QStringLiteral("brak definicji funkcji: %1").arg(head.symbolValue()->name));
         }
+        if (f.isSymbol()) {
+            throw LispError(QStringLiteral("błędna funkcja: %1").arg(printedForm(f, true)));
+        }
         return f;
     }
     if (head.isCons()) {
@@ -285,8 +288,14 @@ Value Interpreter::apply(const Value& function, std::vector<Value> arguments)
         }
         break;
     case Value::Type::Symbol:
-        if (!function.symbolValue()->value.isNil()) {
-            return apply(function.symbolValue()->value, std::move(arguments));
+        // A quoted function name, as mapcar and apply are given it: its value is the function.
+        // A value that is a symbol again is no function (T is its own value).
+        if (const Value& value = function.symbolValue()->value; !value.isNil()) {
+            if (value.isSymbol()) {
+                throw LispError(
+                    QStringLiteral("błędna funkcja: %1").arg(printedForm(value, true)));
+            }
+            return apply(value, std::move(arguments));
         }
         if (Value generic = activeXFunction(*this, function.symbolValue()->name);
             !generic.isNil()) {

@@ -191,13 +191,17 @@ TEST(LispEntities, EntmakeBuildsBlocksWithAttributesAndPolylinesWithVertices)
     EXPECT_EQ(poly.data<PolylineData>().vertices[0].bulge, 0.5);
     EXPECT_EQ(poly.layer, "0") << "the current layer";
 
-    // What the CAD refuses: no such block, a linetype that is not loaded, a malformed list.
+    // What the CAD refuses: no such block, a linetype that is not loaded, a malformed list, a
+    // circle or arc without a positive radius.
     for (const char* refused : {
              "(entmake '((0 . \"INSERT\") (2 . \"BRAK\") (10 0.0 0.0 0.0)))",
              "(entmake '((0 . \"LINE\") (6 . \"KRESKI\") (10 0 0) (11 1 1)))",
              "(entmake '((0 . \"LINE\") (10 . \"x\") (11 1 1)))",
              "(entmake '((0 . \"NOSUCH\")))",
              "(entmake '((0 . \"ENDBLK\")))",
+             "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . -1.0)))",
+             "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 0.0)))",
+             "(entmake '((0 . \"ARC\") (10 0.0 0.0 0.0) (40 . -2.0) (50 . 0.0) (51 . 1.0)))",
          }) {
         EXPECT_EQ(f.run(refused), "nil") << refused;
     }
@@ -362,7 +366,13 @@ TEST(LispEntities, HandlesTablesAndDeletion)
     EXPECT_EQ(f.run("(regapp \"ovra\")"), "nil") << "registered already";
     EXPECT_EQ(f.run("(cdr (assoc 2 (tblsearch \"APPID\" \"OVRA\")))"), "\"OVRA\"");
     EXPECT_EQ(f.run("(setvar \"NOSUCH\" 1)"), "error: odrzucono ustawienie zmiennej: \"NOSUCH\" 1");
-    EXPECT_EQ(f.run("(setvar \"CECOLOR\" 1)"), "error: błędny typ argumentu: numberp: 1");
+    // A value of the wrong type names the check of the variable's own type.
+    EXPECT_EQ(f.run("(setvar \"CECOLOR\" 5)"), "error: błędny typ argumentu: stringp: 5");
+    EXPECT_EQ(f.run("(setvar \"OSMODE\" \"a\")"), "error: błędny typ argumentu: fixnump: \"a\"");
+    EXPECT_EQ(f.run("(setvar \"OSMODE\" 1.5)"), "error: błędny typ argumentu: fixnump: 1.5");
+    EXPECT_EQ(f.run("(setvar \"ANGBASE\" \"0\")"), "error: błędny typ argumentu: numberp: \"0\"");
+    EXPECT_EQ(f.run("(setvar \"INSBASE\" 1)"), "error: błędny typ argumentu: point: 1");
+    EXPECT_EQ(f.run("(setvar \"CLAYER\" 'a)"), "error: błędny typ argumentu: stringp: A");
     EXPECT_EQ(f.run("(setvar \"CECOLOR\" \"1\") (getvar \"CECOLOR\")"), "\"1\"");
     EXPECT_EQ(f.run("(getvar \"EXTMAX\")"), "(1.0 0.0 0.0)");
 }

@@ -202,6 +202,12 @@ TEST(LispEvaluator, BuiltinsOfTheGeneratedPrograms)
         {"(setq a 1 b (+ a 1))", "2"},
         {"(setq 1 2)", "error: błędny typ argumentu: symbolp: 1"},
         {"(nosuch 1)", "error: brak definicji funkcji: NOSUCH"},
+        // A symbol whose value is a symbol is no function, however the symbols chain.
+        {"(T)", "error: błędna funkcja: T"},
+        {"(setq a 'b b 'a) (a)", "error: błędna funkcja: B"},
+        {"(setq c 'c) (mapcar 'c '(1))", "error: błędna funkcja: C"},
+        {"(apply 'T nil)", "error: błędna funkcja: T"},
+        {"(setq f car) (f '(1 2))", "1"},
         {"(eval '(+ 1 2))", "3"},
         {"(vl-catch-all-error-message (vl-catch-all-apply '/ '(1 0)))", "\"dzielenie przez zero\""},
         {"(vl-catch-all-apply '+ '(1 2))", "3"},
