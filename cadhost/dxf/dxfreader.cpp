@@ -3,6 +3,7 @@
 #include "cadhost/dxf/dxftags.h"
 #include "cadhost/dxf/entitycodes.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -47,23 +48,26 @@ QString textOf(const GroupList& groups, int code)
 class Reader
 {
 public:
-    Reader(std::vector<DxfTag> tags, Drawing& drawing, DxfResult& result)
-        : m_tags(std::move(tags))
+    Reader(DxfTagReader& tags, Drawing& drawing, DxfResult& result)
+        : t(tags)
         , d(drawing)
         , r(result)
     {
     }
 
+    // Throws DxfError for a file a CAD would refuse.
     void read()
     {
         d.setKeepGivenHandles(true);
-        while (m_pos < m_tags.size()) {
-            const DxfTag& tag = m_tags[m_pos];
-            if (tag.code == 0 && tag.value.trimmed() == QLatin1String("SECTION")) {
-                ++m_pos;
-                const QString name =
-                    m_pos < m_tags.size() ? m_tags[m_pos].value.trimmed() : QString();
-                ++m_pos;
+        bool ended = false;
+        while (!t.atEnd()) {
+            if (atZero("SECTION")) {
+                t.next();
+                const QString name = !t.atEnd() && t.tag().code == 2 ? t.tag().value.trimmed()
+                                                                      : QString();
+                if (!t.atEnd()) {
+                    t.next();
+                }
                 if (name == QLatin1String("HEADER")) {
                     header();
                 } else if (name == QLatin1String("TABLES")) {
@@ -72,17 +76,22 @@ public:
                     blocks();
                 } else if (name == QLatin1String("ENTITIES")) {
                     entities(nullptr);
+                    endSection(name);
                 } else if (name == QLatin1String("OBJECTS")) {
                     objects();
                 } else {
-                    skipSection();
+                    skipSection(name);
                 }
                 continue;
             }
-            if (tag.code == 0 && tag.value.trimmed() == QLatin1String("EOF")) {
+            if (atZero("EOF")) {
+                ended = true;
                 break;
             }
-            ++m_pos;
+            t.next();
+        }
+        if (!ended) {
+            t.fail(QStringLiteral("plik nie kończy się grupą EOF"));
         }
         applyHeader();
         d.setKeepGivenHandles(false);
@@ -93,47 +102,62 @@ public:
 private:
     bool atZero(const char* value) const
     {
-        return m_pos < m_tags.size() && m_tags[m_pos].code == 0 &&
-               m_tags[m_pos].value.trimmed() == QLatin1String(value);
+        return !t.atEnd() && t.tag().code == 0 && t.tag().value.trimmed() == QLatin1String(value);
     }
-    QString type() const { return m_tags[m_pos].value.trimmed(); }
+    bool atCode(int code) const { return !t.atEnd() && t.tag().code == code; }
+    QString type() const { return t.tag().value.trimmed(); }
+
+    // Past the ENDSEC of a section; a section the file ends in is refused.
+    void endSection(const QString& name)
+    {
+        if (!atZero("ENDSEC")) {
+            t.fail(QStringLiteral("sekcja %1 nie kończy się grupą ENDSEC").arg(name));
+        }
+        t.next();
+    }
+
+    // Groups from the current tag up to the next tag of code 0 (or, with `orNine`, 9).
+    GroupList groupsUntilZero(bool orNine = false)
+    {
+        GroupList groups;
+        while (!t.atEnd() && t.tag().code != 0 && !(orNine && t.tag().code == 9)) {
+            groups.push_back(t.group());
+        }
+        return groups;
+    }
 
     // One record from its 0 group to the next 0 group.
     Record record()
     {
         Record rec{type(), {}};
-        const size_t begin = m_pos++;
-        while (m_pos < m_tags.size() && m_tags[m_pos].code != 0) {
-            ++m_pos;
-        }
-        rec.groups = tagsToGroups(m_tags, begin, m_pos);
+        rec.groups.push_back({0, rec.type});
+        t.next();
+        GroupList rest = groupsUntilZero();
+        rec.groups.insert(rec.groups.end(), std::make_move_iterator(rest.begin()),
+                          std::make_move_iterator(rest.end()));
         return rec;
     }
 
-    void skipSection()
+    void skipSection(const QString& name)
     {
-        while (m_pos < m_tags.size() && !atZero("ENDSEC")) {
-            ++m_pos;
+        while (!t.atEnd() && !atZero("ENDSEC")) {
+            t.next();
         }
-        ++m_pos;
+        endSection(name);
     }
 
     void header()
     {
-        while (m_pos < m_tags.size() && !atZero("ENDSEC")) {
-            if (m_tags[m_pos].code == 9) {
-                const QString name = m_tags[m_pos].value.trimmed();
-                const size_t begin = ++m_pos;
-                while (m_pos < m_tags.size() && m_tags[m_pos].code != 9 &&
-                       m_tags[m_pos].code != 0) {
-                    ++m_pos;
-                }
-                m_header.insert(name.toUpper(), tagsToGroups(m_tags, begin, m_pos));
+        while (!t.atEnd() && !atZero("ENDSEC")) {
+            if (t.tag().code == 9) {
+                const QString name = t.tag().value.trimmed();
+                t.next();
+                m_header.insert(name.toUpper(), groupsUntilZero(true));
             } else {
-                ++m_pos;
+                t.group();
             }
         }
-        ++m_pos;
+        endSection(QStringLiteral("HEADER"));
     }
 
     void applyHeader()
@@ -163,19 +187,19 @@ private:
 
     void tables()
     {
-        while (m_pos < m_tags.size() && !atZero("ENDSEC")) {
-            if (m_tags[m_pos].code != 0) {
-                ++m_pos;
+        while (!t.atEnd() && !atZero("ENDSEC")) {
+            if (t.tag().code != 0) {
+                t.group();
                 continue;
             }
-            const QString t = type();
-            if (t == QLatin1String("TABLE") || t == QLatin1String("ENDTAB")) {
+            const QString name = type();
+            if (name == QLatin1String("TABLE") || name == QLatin1String("ENDTAB")) {
                 record();
                 continue;
             }
             tableRecord(record());
         }
-        ++m_pos;
+        endSection(QStringLiteral("TABLES"));
     }
 
     void tableRecord(const Record& rec)
@@ -259,14 +283,20 @@ private:
 
     void blocks()
     {
-        while (m_pos < m_tags.size() && !atZero("ENDSEC")) {
+        while (!t.atEnd() && !atZero("ENDSEC")) {
             if (!atZero("BLOCK")) {
-                ++m_pos;
+                t.group();
                 continue;
             }
-            const auto [groups, xdataUnused] = splitXData(record().groups);
+            // A named pair, not a structured binding: the lambda below captures the groups.
+            const std::pair<GroupList, std::vector<XData>> split = splitXData(record().groups);
+            const GroupList& groups = split.first;
             const QString name = textOf(groups, 2);
             if (name.isEmpty()) {
+                entities(nullptr, true);
+                if (atZero("ENDBLK")) {
+                    record();
+                }
                 continue;
             }
             const int flags = static_cast<int>(
@@ -291,26 +321,32 @@ private:
             });
             const Block* target = d.block(name);
             entities(target);
-            if (atZero("ENDBLK")) {
-                const Handle end = handleOf(record().groups);
-                if (end) {
-                    d.modifyBlock(name, [&](Block& b) { b.endHandle = end; });
-                }
+            if (!atZero("ENDBLK")) {
+                t.fail(QStringLiteral("blok %1 nie kończy się grupą ENDBLK").arg(name));
+            }
+            const Handle end = handleOf(record().groups);
+            if (end) {
+                d.modifyBlock(name, [&](Block& b) { b.endHandle = end; });
             }
         }
-        ++m_pos;
+        endSection(QStringLiteral("BLOCKS"));
     }
 
-    // Entities up to ENDSEC or ENDBLK, into the block (model space when null).
-    void entities(const Block* block)
+    // Entities up to ENDSEC or ENDBLK, into the block (model space when null); with `skip`
+    // they are read and dropped.
+    void entities(const Block* block, bool skip = false)
     {
         const QString blockName = block && block != &d.modelSpace() ? block->name : QString();
-        while (m_pos < m_tags.size() && !atZero("ENDSEC") && !atZero("ENDBLK")) {
-            if (m_tags[m_pos].code != 0) {
-                ++m_pos;
+        while (!t.atEnd() && !atZero("ENDSEC") && !atZero("ENDBLK")) {
+            if (t.tag().code != 0) {
+                t.group();
                 continue;
             }
             Record rec = record();
+            if (skip) {
+                skipFollowers();
+                continue;
+            }
             auto [groups, xdata] = splitXData(rec.groups);
             QString error;
             std::optional<Entity> e = entityFromGroups(groups, &error);
@@ -347,9 +383,12 @@ private:
     void skipFollowers()
     {
         if (atZero("VERTEX") || atZero("ATTRIB")) {
-            while (m_pos < m_tags.size() && !atZero("SEQEND") && !atZero("ENDSEC") &&
-                   !atZero("ENDBLK")) {
-                record();
+            while (!t.atEnd() && !atZero("SEQEND") && !atZero("ENDSEC") && !atZero("ENDBLK")) {
+                if (t.tag().code == 0) {
+                    record();
+                } else {
+                    t.group();
+                }
             }
             if (atZero("SEQEND")) {
                 record();
@@ -400,14 +439,19 @@ private:
     void objects()
     {
         std::vector<Record> records;
-        while (m_pos < m_tags.size() && !atZero("ENDSEC")) {
-            if (m_tags[m_pos].code != 0) {
-                ++m_pos;
+        while (!t.atEnd() && !atZero("ENDSEC")) {
+            if (t.tag().code != 0) {
+                t.group();
                 continue;
             }
-            records.push_back(record());
+            Record rec = record();
+            // Only what the drawing keeps: groups, their dictionaries and multiline styles.
+            if (rec.type == QLatin1String("DICTIONARY") || rec.type == QLatin1String("GROUP") ||
+                rec.type == QLatin1String("MLINESTYLE")) {
+                records.push_back(std::move(rec));
+            }
         }
-        ++m_pos;
+        endSection(QStringLiteral("OBJECTS"));
         QHash<Handle, const Record*> byHandle;
         for (const Record& rec : records) {
             byHandle.insert(handleOf(rec.groups), &rec);
@@ -483,8 +527,7 @@ private:
         }
     }
 
-    std::vector<DxfTag> m_tags;
-    size_t m_pos = 0;
+    DxfTagReader& t;
     Drawing& d;
     DxfResult& r;
     QHash<QString, GroupList> m_header;
@@ -617,26 +660,42 @@ private:
 
 } // namespace
 
+namespace {
+
+// Two passes over the device: the scan for the encoding and the highest handle, then the
+// reading proper, tag by tag, without holding the file's text.
+std::unique_ptr<Drawing> readDxfDevice(QIODevice& device, DxfResult& r)
+{
+    const DxfScan scan = scanDxf(device);
+    if (!device.seek(0)) {
+        r.ok = false;
+        r.message = QStringLiteral("Nie można odczytać pliku");
+        return nullptr;
+    }
+    // The drawing's own first objects take handles above every handle of the file.
+    auto drawing = std::make_unique<Drawing>(nullptr, scan.highestHandle + 1);
+    try {
+        DxfTagReader tags(device, scan.encoding);
+        Reader(tags, *drawing, r).read();
+    } catch (const DxfError& error) {
+        r.ok = false;
+        r.message = error.message;
+        return nullptr;
+    }
+    r.ok = true;
+    return drawing;
+}
+
+} // namespace
+
 std::unique_ptr<Drawing> readDxf(const QByteArray& bytes, DxfResult* result)
 {
     DxfResult local;
     DxfResult& r = result ? *result : local;
-    std::vector<DxfTag> tags;
-    if (!readDxfTags(bytes, tags, &r.message)) {
-        r.ok = false;
-        return nullptr;
-    }
-    // The drawing's own first objects take handles above every handle of the file.
-    Handle highest = 0;
-    for (const DxfTag& tag : tags) {
-        if (tag.code == 5 || tag.code == 105) {
-            highest = std::max(highest, parseHandle(tag.value).value_or(0));
-        }
-    }
-    auto drawing = std::make_unique<Drawing>(nullptr, highest + 1);
-    Reader(std::move(tags), *drawing, r).read();
-    r.ok = true;
-    return drawing;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readDxfDevice(buffer, r);
 }
 
 std::unique_ptr<Drawing> openDxf(const QString& fileName, DxfResult* result)
@@ -649,7 +708,7 @@ std::unique_ptr<Drawing> openDxf(const QString& fileName, DxfResult* result)
         r.message = QStringLiteral("Nie można otworzyć pliku %1").arg(fileName);
         return nullptr;
     }
-    std::unique_ptr<Drawing> drawing = readDxf(file.readAll(), &r);
+    std::unique_ptr<Drawing> drawing = readDxfDevice(file, r);
     if (drawing) {
         drawing->setFullName(QFileInfo(fileName).absoluteFilePath());
         drawing->setModified(false);

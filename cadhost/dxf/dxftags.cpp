@@ -3,7 +3,9 @@
 #include "platform/codepage.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -39,73 +41,181 @@ bool isPointX(int code)
            (code >= 1010 && code <= 1013);
 }
 
-} // namespace
 
-bool readDxfTags(const QByteArray& bytes, std::vector<DxfTag>& tags, QString* error)
+// One line without its end, from a device read through its own buffer; false at the end.
+bool readDeviceLine(QIODevice& device, QByteArray& line)
 {
-    const QString text = platform::decodeText(bytes);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    tags.clear();
-    tags.reserve(static_cast<size_t>(lines.size() / 2));
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        QString codeLine = lines[i].trimmed();
-        if (codeLine.isEmpty() && i + 1 >= lines.size() - 1) {
-            break; // trailing empty line
+    line.clear();
+    if (device.atEnd()) {
+        return false;
+    }
+    char chunk[4096];
+    for (;;) {
+        const qint64 n = device.readLine(chunk, sizeof chunk);
+        if (n <= 0) {
+            break;
         }
-        bool ok = false;
-        const int code = codeLine.toInt(&ok);
-        if (!ok) {
-            if (error) {
-                *error =
-                    QStringLiteral("Błędny plik DXF: wiersz %1 nie jest kodem grupy").arg(i + 1);
-            }
-            return false;
+        line.append(chunk, n);
+        if (chunk[n - 1] == '\n' || device.atEnd()) {
+            break;
         }
-        QString value = lines[i + 1];
-        if (value.endsWith(QLatin1Char('\r'))) {
-            value.chop(1);
-        }
-        tags.push_back({code, unescape(value)});
+    }
+    if (line.endsWith('\n')) {
+        line.chop(1);
+    }
+    if (line.endsWith('\r')) {
+        line.chop(1);
     }
     return true;
 }
 
-GroupList tagsToGroups(const std::vector<DxfTag>& tags, size_t begin, size_t end)
+bool hasHighBytes(const QByteArray& bytes)
 {
-    GroupList groups;
-    for (size_t i = begin; i < end; ++i) {
-        const DxfTag& tag = tags[i];
-        const QString trimmed = tag.value.trimmed();
-        if (isPointX(tag.code)) {
-            Point3 p;
-            p.x = trimmed.toDouble();
-            bool planar = true;
-            if (i + 1 < end && tags[i + 1].code == tag.code + 10) {
-                p.y = tags[++i].value.trimmed().toDouble();
-                if (i + 1 < end && tags[i + 1].code == tag.code + 20) {
-                    p.z = tags[++i].value.trimmed().toDouble();
-                    planar = false;
-                }
+    return std::any_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+} // namespace
+
+DxfScan scanDxf(QIODevice& device)
+{
+    DxfScan scan;
+    QByteArray code;
+    QByteArray value;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    bool bom = false;
+    bool high = false;
+    bool first = true;
+    for (bool isCode = true; readDeviceLine(device, isCode ? code : value); isCode = !isCode) {
+        QByteArray& line = isCode ? code : value;
+        if (first) {
+            first = false;
+            bom = line.startsWith("\xEF\xBB\xBF");
+            if (bom) {
+                line.remove(0, 3);
             }
-            groups.push_back({tag.code, p, planar});
-            continue;
         }
-        switch (groupTypeOf(tag.code)) {
-        case GroupType::Real: groups.push_back({tag.code, trimmed.toDouble()}); break;
-        case GroupType::Integer: {
+        if (!bom && hasHighBytes(line)) {
+            high = true;
+            const QString decoded = utf8.decode(line); // decoding is lazy until converted
+            (void)decoded;
+        }
+        if (!isCode) {
             bool ok = false;
-            qint64 v = trimmed.toLongLong(&ok);
-            if (!ok) {
-                v = static_cast<qint64>(std::llround(trimmed.toDouble()));
+            const int c = code.trimmed().toInt(&ok);
+            if (ok && (c == 5 || c == 105)) {
+                scan.highestHandle = std::max(
+                    scan.highestHandle, parseHandle(QString::fromLatin1(value)).value_or(0));
             }
-            groups.push_back({tag.code, v});
-            break;
-        }
-        case GroupType::Handle: groups.push_back({tag.code, trimmed}); break;
-        default: groups.push_back({tag.code, tag.value}); break;
         }
     }
-    return groups;
+    scan.encoding = bom || (high && !utf8.hasError()) ? platform::TextEncoding::Utf8
+                                                      : platform::TextEncoding::Cp1250;
+    return scan;
+}
+
+DxfTagReader::DxfTagReader(QIODevice& device, platform::TextEncoding encoding)
+    : m_device(device)
+    , m_encoding(encoding)
+{
+    next();
+}
+
+bool DxfTagReader::readLine(QByteArray& line)
+{
+    if (!readDeviceLine(m_device, line)) {
+        return false;
+    }
+    if (++m_lines == 1 && line.startsWith("\xEF\xBB\xBF")) {
+        line.remove(0, 3);
+    }
+    return true;
+}
+
+QString DxfTagReader::decode(const QByteArray& bytes) const
+{
+    return m_encoding == platform::TextEncoding::Utf8 ? QString::fromUtf8(bytes)
+                                                      : platform::fromCp1250(bytes);
+}
+
+void DxfTagReader::fail(const QString& what) const
+{
+    throw DxfError{QStringLiteral("Błędny plik DXF: wiersz %1: %2").arg(m_line).arg(what)};
+}
+
+void DxfTagReader::next()
+{
+    if (m_atEnd) {
+        return;
+    }
+    if (!readLine(m_codeLine)) {
+        m_atEnd = true;
+        return;
+    }
+    m_line = m_lines;
+    const QByteArray code = m_codeLine.trimmed();
+    if (code.isEmpty() && m_device.atEnd()) {
+        m_atEnd = true; // one empty last line
+        return;
+    }
+    bool ok = false;
+    m_tag.code = code.toInt(&ok);
+    if (!ok) {
+        throw DxfError{
+            QStringLiteral("Błędny plik DXF: wiersz %1 nie jest kodem grupy").arg(m_line)};
+    }
+    if (!readLine(m_valueLine)) {
+        fail(QStringLiteral("plik urywa się przed wartością grupy %1").arg(m_tag.code));
+    }
+    m_tag.value = unescape(decode(m_valueLine));
+}
+
+double DxfTagReader::number(const DxfTag& tag, qint64 line) const
+{
+    bool ok = false;
+    const double value = tag.value.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        throw DxfError{QStringLiteral("Błędny plik DXF: wiersz %1: \"%2\" nie jest liczbą (grupa %3)")
+                           .arg(line + 1)
+                           .arg(tag.value.trimmed().left(40))
+                           .arg(tag.code)};
+    }
+    return value;
+}
+
+Group DxfTagReader::group()
+{
+    const int code = m_tag.code;
+    if (isPointX(code)) {
+        Point3 p;
+        p.x = number(m_tag, m_line);
+        bool planar = true;
+        next();
+        if (!m_atEnd && m_tag.code == code + 10) {
+            p.y = number(m_tag, m_line);
+            next();
+            if (!m_atEnd && m_tag.code == code + 20) {
+                p.z = number(m_tag, m_line);
+                planar = false;
+                next();
+            }
+        }
+        return {code, p, planar};
+    }
+    Group g{code, {}};
+    switch (groupTypeOf(code)) {
+    case GroupType::Real: g.value = number(m_tag, m_line); break;
+    case GroupType::Integer: {
+        bool ok = false;
+        const qint64 v = m_tag.value.trimmed().toLongLong(&ok);
+        g.value = ok ? v : static_cast<qint64>(std::llround(number(m_tag, m_line)));
+        break;
+    }
+    case GroupType::Handle: g.value = m_tag.value.trimmed(); break;
+    default: g.value = std::move(m_tag.value); break;
+    }
+    next();
+    return g;
 }
 
 QString dxfReal(double value)

@@ -2,8 +2,11 @@
 
 #include "cadhost/drawing/drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 namespace cadhost {
 
@@ -53,6 +56,238 @@ void writeHead(Builder& b, const Entity& e, const QString& type)
         b.integer(60, 1);
     }
 }
+
+// The boundary paths of a HATCH read group by group: a polyline path gives its vertices and
+// bulges; an edge path (group 72 naming each edge's type) gives one vertex per line, the
+// start and bulge of an arc, points along an elliptic arc and the fit or control points of a
+// spline, so that the loop runs along the edges.
+class HatchBoundaries
+{
+public:
+    explicit HatchBoundaries(HatchData& hatch)
+        : m_hatch(hatch)
+    {
+    }
+
+    // True when the group belongs to a boundary path.
+    bool take(const Group& g)
+    {
+        switch (m_part) {
+        case Part::None:
+            if (g.code != 92) {
+                return false;
+            }
+            m_hatch.loops.push_back({});
+            m_part = (groupInteger(g.value) & 2) ? Part::PolylineHead : Part::EdgeHead;
+            return true;
+        case Part::PolylineHead:
+            if (g.code == 72 || g.code == 73) {
+                return true;
+            }
+            if (g.code == 93) {
+                m_left = groupInteger(g.value);
+                m_part = Part::Vertices;
+                return true;
+            }
+            break;
+        case Part::Vertices:
+            if (g.code == 10 && m_left > 0) {
+                const Point3 p = groupPoint(g.value);
+                m_hatch.loops.back().vertices.push_back({{p.x, p.y, 0.0}});
+                --m_left;
+                return true;
+            }
+            if (g.code == 42 && !m_hatch.loops.back().vertices.empty()) {
+                m_hatch.loops.back().vertices.back().bulge = groupReal(g.value);
+                return true;
+            }
+            if (g.code == 97) { // the count of source objects ends the path
+                m_part = Part::None;
+                return true;
+            }
+            break;
+        case Part::EdgeHead:
+            if (g.code == 93) {
+                m_left = groupInteger(g.value);
+                m_part = Part::Edges;
+                return true;
+            }
+            break;
+        case Part::Edges:
+            if (takeEdgeGroup(g)) {
+                return true;
+            }
+            endEdge();
+            if (g.code == 97) {
+                m_part = Part::None;
+                return true;
+            }
+            break;
+        }
+        endEdge();
+        m_part = Part::None;
+        return take(g);
+    }
+
+    void finish() { endEdge(); }
+
+private:
+    enum class Part { None, PolylineHead, Vertices, EdgeHead, Edges };
+    enum EdgeType { NoEdge = 0, LineEdge = 1, ArcEdge = 2, EllipseEdge = 3, SplineEdge = 4 };
+
+    struct Edge
+    {
+        int type = NoEdge;
+        Point3 first;  // line start, arc or ellipse centre
+        Point3 second; // line end, ellipse major axis end (from the centre)
+        double radius = 0.0; // arc radius, ellipse axis ratio
+        double start = 0.0;  // degrees
+        double end = 0.0;
+        bool ccw = true;
+        std::vector<Point3> controls;
+        std::vector<Point3> fits;
+        qint64 knotsLeft = 0;
+        qint64 controlsLeft = 0;
+        qint64 fitsLeft = 0;
+        bool fitCountRead = false;
+    };
+
+    bool takeEdgeGroup(const Group& g)
+    {
+        Edge& e = m_edge;
+        if (g.code == 72 && m_left > 0) {
+            endEdge();
+            m_edge.type = static_cast<int>(groupInteger(g.value));
+            --m_left;
+            return true;
+        }
+        switch (e.type) {
+        case LineEdge:
+            if (g.code == 10 || g.code == 11) {
+                (g.code == 10 ? e.first : e.second) = groupPoint(g.value);
+                return true;
+            }
+            return false;
+        case ArcEdge:
+        case EllipseEdge:
+            switch (g.code) {
+            case 10: e.first = groupPoint(g.value); return true;
+            case 11: e.second = groupPoint(g.value); return e.type == EllipseEdge;
+            case 40: e.radius = groupReal(g.value); return true;
+            case 50: e.start = groupReal(g.value); return true;
+            case 51: e.end = groupReal(g.value); return true;
+            case 73: e.ccw = groupInteger(g.value) != 0; return true;
+            default: return false;
+            }
+        case SplineEdge:
+            switch (g.code) {
+            case 94:
+            case 73:
+            case 74:
+            case 42:
+            case 12:
+            case 13: return true;
+            case 95: e.knotsLeft = groupInteger(g.value); return true;
+            case 96: e.controlsLeft = groupInteger(g.value); return true;
+            case 40:
+                if (e.knotsLeft <= 0) {
+                    return false;
+                }
+                --e.knotsLeft;
+                return true;
+            case 10:
+                if (e.controlsLeft <= 0) {
+                    return false;
+                }
+                --e.controlsLeft;
+                e.controls.push_back(groupPoint(g.value));
+                return true;
+            case 97:
+                if (e.fitCountRead) {
+                    return false;
+                }
+                e.fitCountRead = true;
+                e.fitsLeft = groupInteger(g.value);
+                return true;
+            case 11:
+                if (e.fitsLeft <= 0) {
+                    return false;
+                }
+                --e.fitsLeft;
+                e.fits.push_back(groupPoint(g.value));
+                return true;
+            default: return false;
+            }
+        default: return false;
+        }
+    }
+
+    // The sweep from the start to the end angle, in degrees: positive counter-clockwise; the
+    // angles of a clockwise edge stand mirrored (360 - angle) in the file.
+    static double sweepOf(const Edge& e)
+    {
+        double magnitude = std::fmod(e.end - e.start, 360.0);
+        if (!(magnitude > 0.0)) {
+            magnitude += 360.0;
+        }
+        return e.ccw ? magnitude : -magnitude;
+    }
+
+    void add(Point3 p, double bulge = 0.0)
+    {
+        if (std::isfinite(p.x) && std::isfinite(p.y)) {
+            m_hatch.loops.back().vertices.push_back({{p.x, p.y, 0.0}, bulge});
+        }
+    }
+
+    void endEdge()
+    {
+        Edge e = std::exchange(m_edge, Edge{});
+        const double from = (e.ccw ? e.start : -e.start) / Degrees;
+        switch (e.type) {
+        case LineEdge: add(e.first); break;
+        case ArcEdge: {
+            const double sweep = sweepOf(e) / Degrees;
+            auto at = [&](double angle) {
+                return Point3{e.first.x + e.radius * std::cos(angle),
+                              e.first.y + e.radius * std::sin(angle), 0.0};
+            };
+            if (std::abs(sweep) >= 2 * std::numbers::pi - 1e-12) {
+                // A whole circle: two half circles, as a bulge of a whole turn has no value.
+                const double half = sweep > 0 ? 1.0 : -1.0;
+                add(at(from), half);
+                add(at(from + sweep / 2), half);
+            } else {
+                add(at(from), std::tan(sweep / 4));
+            }
+            break;
+        }
+        case EllipseEdge: {
+            const double sweep = sweepOf(e) / Degrees;
+            const Point3 major = e.second;
+            const Point3 minor{-major.y * e.radius, major.x * e.radius, 0.0};
+            const int pieces = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) * Degrees / 10.0)));
+            for (int i = 0; i < pieces; ++i) {
+                const double t = from + sweep * i / pieces;
+                add({e.first.x + major.x * std::cos(t) + minor.x * std::sin(t),
+                     e.first.y + major.y * std::cos(t) + minor.y * std::sin(t), 0.0});
+            }
+            break;
+        }
+        case SplineEdge:
+            for (const Point3& p : e.fits.empty() ? e.controls : e.fits) {
+                add(p);
+            }
+            break;
+        default: break;
+        }
+    }
+
+    HatchData& m_hatch;
+    Part m_part = Part::None;
+    qint64 m_left = 0;
+    Edge m_edge;
+};
 
 void writeNormal(Builder& b, const Entity& e)
 {
@@ -593,7 +828,11 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
     bool hasPoint = false;
     int splineFlags = 0;
     HatchData* hatch = std::get_if<HatchData>(&e.geometry);
-    int hatchVerticesLeft = 0;
+    std::optional<HatchBoundaries> boundaries;
+    if (hatch) {
+        boundaries.emplace(*hatch);
+    }
+    bool hatchSeeds = false;
     std::vector<PolylineVertex> lwVertices;
     bool lwHasVertices = false;
     QString mtextPieces;
@@ -604,14 +843,7 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
         if (g.code == 0 || g.code == 100 || g.code == -1 || g.code == 330 || g.code == 102) {
             continue;
         }
-        if (hatch && g.code == 10 && hatchVerticesLeft > 0) {
-            hatch->loops.back().vertices.push_back({groupPoint(g.value)});
-            --hatchVerticesLeft;
-            continue;
-        }
-        if (hatch && g.code == 42 && !hatch->loops.empty() &&
-            !hatch->loops.back().vertices.empty()) {
-            hatch->loops.back().vertices.back().bulge = groupReal(g.value);
+        if (boundaries && boundaries->take(g)) {
             continue;
         }
         if (readCommon(e, g)) {
@@ -786,10 +1018,13 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
                     hasPoint = true;
                     switch (g.code) {
                     case 2: d.pattern = groupText(g.value); break;
-                    case 10: d.elevation = groupPoint(g.value).z; break;
+                    case 10:
+                        if (!hatchSeeds) { // the seed points after 98 are no elevation
+                            d.elevation = groupPoint(g.value).z;
+                        }
+                        break;
+                    case 98: hatchSeeds = true; break;
                     case 70: d.solid = groupInteger(g.value) & 1; break;
-                    case 92: d.loops.push_back({}); break;
-                    case 93: hatchVerticesLeft = static_cast<int>(groupInteger(g.value)); break;
                     case 75: d.style = static_cast<int>(groupInteger(g.value)); break;
                     case 52: d.angle = groupReal(g.value) / Degrees; break;
                     case 41: d.scale = groupReal(g.value, 1.0); break;
@@ -803,6 +1038,9 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
                 }
             },
             e.geometry);
+    }
+    if (boundaries) {
+        boundaries->finish();
     }
     if (e.kind() == EntityKind::LwPolyline) {
         auto& d = e.data<PolylineData>();

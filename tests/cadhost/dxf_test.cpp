@@ -385,3 +385,99 @@ TEST(DxfFile, UnreadableFilesAreReportedInPolish)
     EXPECT_EQ(drawing.modelSpace().count(), 1) << "a failed merge changes nothing";
     EXPECT_FALSE(saveDxf(drawing, dir.filePath(QStringLiteral("no/such/folder/x.dxf"))).ok);
 }
+
+TEST(DxfFile, DamagedFilesAreRefusedWithTheirLine)
+{
+    const QByteArray good(programDxf);
+    const qsizetype entities = good.indexOf("ENTITIES");
+    const qsizetype endEntities = good.lastIndexOf("  0\r\nENDSEC");
+    const qsizetype radius = good.indexOf("1.00000000000000E-0001");
+    ASSERT_GT(entities, 0);
+    ASSERT_GT(radius, 0);
+    const int radiusLine = static_cast<int>(good.left(radius).count('\n')) + 1;
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    };
+    QByteArray notNumber = good;
+    notNumber.replace(radius, 22, "abc");
+    QByteArray badInteger = good;
+    badInteger.replace(badInteger.indexOf(" 90\r\n  3\r\n"), 10, " 90\r\nabc\r\n");
+    const Case cases[] = {
+        {"cut in a value", good.left(radius - 2), QStringLiteral("plik urywa się")},
+        {"cut between entities", good.left(endEntities),
+         QStringLiteral("sekcja ENTITIES nie kończy się grupą ENDSEC")},
+        {"no EOF", good.left(good.lastIndexOf("  0\r\nEOF")), QStringLiteral("EOF")},
+        {"a text where a real belongs", notNumber,
+         QStringLiteral("wiersz %1: \"abc\" nie jest liczbą").arg(radiusLine)},
+        {"a text where an integer belongs", badInteger, QStringLiteral("\"abc\" nie jest liczbą")},
+        {"a block without its end",
+         good.left(good.indexOf("  0\r\nENDBLK")) + good.mid(good.indexOf("  0\r\nENDSEC", good.indexOf("ENDBLK"))),
+         QStringLiteral("blok ZNAK nie kończy się grupą ENDBLK")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfResult result;
+        EXPECT_EQ(readDxf(c.bytes, &result), nullptr);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.startsWith(QStringLiteral("Błędny plik DXF: wiersz ")))
+            << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(c.reason)) << result.message.toStdString();
+    }
+    DxfResult result;
+    ASSERT_NE(readDxf(good, &result), nullptr) << result.message.toStdString();
+    EXPECT_NE(readDxf(good + "\r\n", &result), nullptr) << "one empty last line is no tag";
+}
+
+TEST(DxfFile, HatchEdgesAreReadAsEdges)
+{
+    // A square of edges: a line, a counter-clockwise half circle, an elliptic quarter and a
+    // clockwise arc, then a polyline path; seed points after 98 are no elevation.
+    const QByteArray hatch =
+        "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+        "  0\r\nHATCH\r\n  5\r\n2A\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n100\r\nAcDbHatch\r\n"
+        " 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n5.0\r\n210\r\n0.0\r\n220\r\n0.0\r\n230\r\n1.0\r\n"
+        "  2\r\nSOLID\r\n 70\r\n1\r\n 71\r\n0\r\n 91\r\n2\r\n"
+        " 92\r\n1\r\n 93\r\n4\r\n"
+        " 72\r\n1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 11\r\n10.0\r\n 21\r\n0.0\r\n"
+        " 72\r\n2\r\n 10\r\n10.0\r\n 20\r\n5.0\r\n 40\r\n5.0\r\n 50\r\n270.0\r\n 51\r\n90.0\r\n 73\r\n1\r\n"
+        " 72\r\n3\r\n 10\r\n10.0\r\n 20\r\n15.0\r\n 11\r\n0.0\r\n 21\r\n5.0\r\n 40\r\n0.5\r\n"
+        " 50\r\n180.0\r\n 51\r\n270.0\r\n 73\r\n1\r\n"
+        " 72\r\n2\r\n 10\r\n0.0\r\n 20\r\n10.0\r\n 40\r\n2.5\r\n 50\r\n0.0\r\n 51\r\n90.0\r\n 73\r\n0\r\n"
+        " 97\r\n0\r\n"
+        " 92\r\n2\r\n 72\r\n1\r\n 73\r\n1\r\n 93\r\n2\r\n 10\r\n1.0\r\n 20\r\n1.0\r\n 42\r\n1.0\r\n"
+        " 10\r\n3.0\r\n 20\r\n1.0\r\n 42\r\n1.0\r\n 97\r\n0\r\n"
+        " 75\r\n1\r\n 76\r\n1\r\n 98\r\n1\r\n 10\r\n7.0\r\n 20\r\n7.0\r\n"
+        "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    DxfResult result;
+    const std::unique_ptr<Drawing> d = readDxf(hatch, &result);
+    ASSERT_TRUE(d) << result.message.toStdString();
+    ASSERT_EQ(d->modelSpace().count(), 1);
+    const auto& h = d->modelSpace().at(0).data<HatchData>();
+    EXPECT_EQ(h.elevation, 5.0);
+    EXPECT_EQ(h.style, 1);
+    ASSERT_EQ(h.loops.size(), 2u);
+    const auto& edges = h.loops[0].vertices;
+    // The line's start, the half circle's start with a bulge of 1, 9 points of the elliptic
+    // quarter (10 degrees each), the clockwise arc's start with a negative bulge.
+    ASSERT_EQ(edges.size(), 1u + 1u + 9u + 1u);
+    EXPECT_EQ(edges[0].point, (Point3{0, 0, 0}));
+    EXPECT_EQ(edges[0].bulge, 0.0);
+    EXPECT_NEAR(edges[1].point.x, 10.0, 1e-12);
+    EXPECT_NEAR(edges[1].point.y, 0.0, 1e-12);
+    EXPECT_NEAR(edges[1].bulge, 1.0, 1e-12);
+    EXPECT_NEAR(edges[2].point.x, 10.0, 1e-12) << "the ellipse starts below its centre";
+    EXPECT_NEAR(edges[2].point.y, 10.0, 1e-12);
+    EXPECT_NEAR(edges[10].point.x, 10.0 + 2.5 * std::sin(80.0 * M_PI / 180), 1e-9);
+    EXPECT_NEAR(edges[10].point.y, 15.0 - 5.0 * std::cos(80.0 * M_PI / 180), 1e-9);
+    // Clockwise with the file's mirrored angles 0 and 90: from (2.5, 10) round to (0, 7.5).
+    EXPECT_NEAR(edges[11].point.x, 2.5, 1e-12);
+    EXPECT_NEAR(edges[11].point.y, 10.0, 1e-12);
+    EXPECT_NEAR(edges[11].bulge, -std::tan(M_PI / 8), 1e-12);
+    const auto& polyline = h.loops[1].vertices;
+    ASSERT_EQ(polyline.size(), 2u);
+    EXPECT_EQ(polyline[1].point, (Point3{3, 1, 0}));
+    EXPECT_EQ(polyline[1].bulge, 1.0);
+}

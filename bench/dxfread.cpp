@@ -1,0 +1,120 @@
+// Reading a DXF of 100,000 entities into the embedded CAD: time and peak memory.
+//
+// The file (about 27 MB) is made by a child process, so that the peak resident size of this
+// process ("peak_MiB") is that of reading alone. For comparison, ezdxf 0.18 (Debian's
+// python3-ezdxf) reading the same file with ezdxf.readfile() peaks at the figure noted in
+// the closing note of the change that brought the streaming reader; measure it again with
+//   bench_dxfread --benchmark_filter=none --keep=/tmp/b.dxf &&
+//   /usr/bin/time -v /usr/bin/python3 -c "import ezdxf; ezdxf.readfile('/tmp/b.dxf')"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/dxf/dxffile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace cadhost;
+
+constexpr int EntityCount = 100'000;
+
+// A survey base map's mix: lines, polylines, texts, block references with an attribute,
+// circles, most with the program's extended data.
+void writeSampleFile(const QString& path)
+{
+    Drawing d;
+    d.addBlock(QStringLiteral("ZNAK"));
+    d.add(Entity::circle({0, 0, 0}, 0.5), QStringLiteral("ZNAK"));
+    d.registerApplication(QStringLiteral("OVRA"));
+    for (int i = 0; i < EntityCount; ++i) {
+        const double x = 1000.0 + (i % 500) * 2.5;
+        const double y = 2000.0 + (i / 500) * 2.5;
+        Entity e = [&] {
+            switch (i % 5) {
+            case 0: return Entity::line({x, y, 0}, {x + 2, y + 1, 0});
+            case 1:
+                return Entity::polyline(EntityKind::LwPolyline,
+                                        {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}},
+                                        true);
+            case 2: return Entity::text(QStringLiteral("Dz. %1/2").arg(i), {x, y, 0}, 1.5);
+            case 3: return Entity::insert(QStringLiteral("ZNAK"), {x, y, 0});
+            default: return Entity::circle({x, y, 0}, 0.25);
+            }
+        }();
+        if (i % 5 != 4)
+            e.xdata.push_back({QStringLiteral("OVRA"),
+                               {{1000, QStringLiteral("kod=BUD%1;obiekt=%2").arg(i % 97).arg(i)}}});
+        d.add(std::move(e));
+    }
+    if (!saveDxf(d, path).ok)
+        std::abort();
+}
+
+QString samplePath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("mapa.dxf"));
+        const pid_t child = fork();
+        if (child == 0) {
+            writeSampleFile(file);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::abort();
+        return file;
+    }();
+    return path;
+}
+
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_OpenDxf100kEntities(benchmark::State& state)
+{
+    const QString path = samplePath();
+    for (auto _ : state) {
+        DxfResult result;
+        std::unique_ptr<Drawing> d = openDxf(path, &result);
+        if (!d || d->modelSpace().count() != EntityCount)
+            state.SkipWithError("the file did not read");
+        benchmark::DoNotOptimize(d);
+    }
+    state.counters["file_MiB"] = double(QFile(path).size()) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_OpenDxf100kEntities)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+// "--keep=PATH" copies the sample file there (for measuring another reader on it).
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--keep=", 7) == 0) {
+            QFile::remove(QString::fromLocal8Bit(argv[i] + 7));
+            QFile::copy(samplePath(), QString::fromLocal8Bit(argv[i] + 7));
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
