@@ -1,0 +1,57 @@
+// What the harnesses share: the input as text, and a private folder for the parsers that read
+// files (the folder lives as long as the harness process).
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace fuzzing {
+
+inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
+{
+    return size == 0 ? QByteArray() : QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+inline QString textOf(const std::uint8_t* data, std::size_t size)
+{
+    return QString::fromUtf8(bytesOf(data, size));
+}
+
+// The harness's own folder; also its working folder, so that nothing a parser writes by a
+// relative name lands elsewhere.
+inline const QString& folder()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        QDir::setCurrent(dir.path());
+        return dir.path();
+    }();
+    return path;
+}
+
+// Writes the bytes to a file of that name in the harness's folder and gives its path.
+inline QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder() + u'/' + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(bytes);
+    return path;
+}
+
+// A broken promise of the code under test: the fuzzer keeps the input that shows it.
+inline void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace fuzzing
