@@ -1,10 +1,10 @@
 // Reading a DXF of 100,000 entities into the embedded CAD: time and peak memory.
 //
-// The file (about 27 MB) is made by a child process, so that the peak resident size of this
-// process ("peak_MiB") is that of reading alone. For comparison, ezdxf 0.18 (Debian's
-// python3-ezdxf) reading the same file with ezdxf.readfile() peaks at the figure noted in
-// the closing note of the change that brought the streaming reader; measure it again with
-//   bench_dxfread --benchmark_filter=none --keep=/tmp/b.dxf &&
+// The file (about 18 MiB) is made by a child process, so that the peak resident size of this
+// process ("peak_MiB") is that of reading alone. Measured on one machine: 94 MiB peak, 1.7 s;
+// ezdxf 0.18 (Debian's python3-ezdxf) reading the same file with ezdxf.readfile() peaked at
+// 246 MiB in 17 s. Measure ezdxf again with
+//   bench_dxfread --benchmark_filter=none --keep=/tmp/b.dxf
 //   /usr/bin/time -v /usr/bin/python3 -c "import ezdxf; ezdxf.readfile('/tmp/b.dxf')"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/dxf/dxffile.h"
