@@ -105,7 +105,7 @@ QByteArray encodeText(const QString& text, TextEncoding encoding)
 
 TextEncoding encodingToHold(const QString& text, TextEncoding preferred)
 {
-    if (preferred == TextEncoding::Cp1250 && fromCp1250(toCp1250(text)) != text)
+    if (preferred == TextEncoding::Cp1250 && !fitsCp1250(text))
         return TextEncoding::Utf8;
     return preferred;
 }

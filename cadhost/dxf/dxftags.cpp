@@ -303,7 +303,7 @@ QByteArray DxfTagWriter::bytes() const
         }
         auto it = fits.find(c);
         if (it == fits.end()) {
-            it = fits.insert(c, platform::fromCp1250(platform::toCp1250(QString(c))) == QString(c));
+            it = fits.insert(c, platform::fitsCp1250(QString(c)));
         }
         if (*it) {
             escaped += c;
