@@ -5,7 +5,7 @@
 #include "common/numbers.h"
 #include "common/ovgridmodel.h"
 #include "definitions/definitiontable.h"
-#include "mainwindow/definitionstate.h"
+#include "definitions/definitionstate.h"
 
 #include <algorithm>
 

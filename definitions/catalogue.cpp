@@ -2,8 +2,8 @@
 
 #include "definitions/definitionactivation.h"
 #include "definitions/definitiontable.h"
-#include "mainwindow/definitionoptions.h"
-#include "mainwindow/definitionstate.h"
+#include "definitions/definitionoptions.h"
+#include "definitions/definitionstate.h"
 
 #include <QRegularExpression>
 

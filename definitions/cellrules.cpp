@@ -1,7 +1,7 @@
 #include "definitions/cellrules.h"
 
 #include "common/tokenizer.h"
-#include "mainwindow/definitionstate.h"
+#include "definitions/definitionstate.h"
 
 bool ListHasItem(const QString& item, const QString& list, const QString& separator)
 {

@@ -10,7 +10,7 @@
 #include "definitions/mdbimport.h"
 #include "definitions/sbmimport.h"
 #include "definitions/tablesource.h"
-#include "mainwindow/definitionsfilehost.h"
+#include "definitions/definitionsfilehost.h"
 
 #include <QFileInfo>
 

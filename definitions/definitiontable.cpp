@@ -5,7 +5,7 @@
 #include "common/ovgridmodel.h"
 #include "common/tokenizer.h"
 #include "definitions/cellrules.h"
-#include "mainwindow/definitionstate.h"
+#include "definitions/definitionstate.h"
 
 #include <algorithm>
 #include <array>

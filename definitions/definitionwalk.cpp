@@ -1,7 +1,7 @@
 #include "definitions/catalogue.h"
 #include "definitions/definitiontable.h"
-#include "mainwindow/definitionoptions.h"
-#include "mainwindow/definitionstate.h"
+#include "definitions/definitionoptions.h"
+#include "definitions/definitionstate.h"
 
 void ForEachDefinition(Catalogue& catalogue, bool fromFirst, const DefinitionCallback& callback)
 {

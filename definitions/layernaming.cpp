@@ -5,8 +5,8 @@
 #include "common/spaces.h"
 #include "common/textvalues.h"
 #include "definitions/definitiontable.h"
-#include "mainwindow/definitionoptions.h"
-#include "mainwindow/definitionstate.h"
+#include "definitions/definitionoptions.h"
+#include "definitions/definitionstate.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Definitions files of every kind the program reads (its own CSV, SBM menus, KODY.DDD): any
 // file is read or refused without failing; a refused own file leaves the table as it was.
 #include "definitions/definitionscsv.h"
-#include "mainwindow/definitionstate.h"
+#include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
 #include "definitions/kodydddimport.h"
 #include "definitions/sbmimport.h"

@@ -4,9 +4,9 @@
 #include "definitions/catalogue.h"
 #include "definitions/definitionactivation.h"
 #include "definitions/definitiontable.h"
-#include "mainwindow/definitionoptions.h"
-#include "mainwindow/definitionsfilehost.h"
-#include "mainwindow/definitionstate.h"
+#include "definitions/definitionoptions.h"
+#include "definitions/definitionsfilehost.h"
+#include "definitions/definitionstate.h"
 
 #include <gtest/gtest.h>
 
