@@ -1,24 +1,68 @@
 #include "model/textjustification.h"
 
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct Justification
+{
+    int code;
+    const char* polish;
+    const char* english;
+    std::array<int, 2> ustn; // MicroStation's numbers for the position; -1 none
+};
+
+// Left baseline is also what MicroStation numbers outside this table become.
+constexpr int bottomLeft = 8;
+constexpr int baselineLeft = 25;
+
+const std::array<Justification, 12> justifications{{
+    {0, "LG", "LT", {0, 3}},
+    {2, "PG", "RT", {9, 12}},
+    {6, "SG", "CT", {6, -1}},
+    {8, "LD", "LB", {16, -1}},
+    {10, "PD", "RB", {24, -1}},
+    {14, "SD", "CB", {20, -1}},
+    {24, "LS", "LC", {1, 4}},
+    {baselineLeft, "L", "L", {-1, -1}},
+    {26, "PS", "RC", {10, 13}},
+    {27, "P", "R", {11, 14}},
+    {30, "SS", "CC", {7, -1}},
+    {31, "S", "C", {8, -1}},
+}};
+
+template <class Matches>
+const Justification* findJustification(Matches matches)
+{
+    const auto it = std::find_if(justifications.begin(), justifications.end(), matches);
+    return it == justifications.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+int JustificationFromText(const QString& text)
+{
+    const Justification* j = findJustification([&](const Justification& j) {
+        return text == QLatin1String(j.polish) || text == QLatin1String(j.english);
+    });
+    return j ? j->code : UnknownJustification;
+}
+
+QString JustificationToText(int code)
+{
+    const Justification* j =
+        findJustification([&](const Justification& j) { return j.code == code; });
+    if (!j)
+        j = findJustification([](const Justification& j) { return j.code == bottomLeft; });
+    return QLatin1String(j->polish);
+}
+
 int UstnJustificationToCode(int ustnJustification)
 {
-    switch (ustnJustification) {
-    case 0:
-    case 3: return 0;
-    case 1:
-    case 4: return 24;
-    case 6: return 6;
-    case 7: return 30;
-    case 8: return 31;
-    case 9:
-    case 12: return 2;
-    case 10:
-    case 13: return 26;
-    case 11:
-    case 14: return 27;
-    case 16: return 8;
-    case 20: return 14;
-    case 24: return 10;
-    default: return 25;
-    }
+    const Justification* j = findJustification([&](const Justification& j) {
+        return ustnJustification >= 0 &&
+               std::find(j.ustn.begin(), j.ustn.end(), ustnJustification) != j.ustn.end();
+    });
+    return j ? j->code : baselineLeft;
 }
