@@ -324,11 +324,13 @@ void ElementObject::addSymbologyMembers()
         });
     addProperty(
         QStringLiteral("Color"), [this] { return AutoValue(ustnColorFromEntity(entity().color)); },
-        [this](const AutoValue& v) { edit().color = entityColorFromUstn(v.toInt()); });
+        [this](const AutoValue& v) { edit().color = entityColorFromUstn(checkedColor(v.toInt())); });
     addProperty(
         QStringLiteral("LineWeight"),
         [this] { return AutoValue(ustnWeightFromLineweight(entity().lineweight)); },
-        [this](const AutoValue& v) { edit().lineweight = lineweightFromUstnWeight(v.toInt()); });
+        [this](const AutoValue& v) {
+            edit().lineweight = lineweightFromUstnWeight(checkedWeight(v.toInt()));
+        });
     addProperty(
         QStringLiteral("LineStyle"),
         [this] {

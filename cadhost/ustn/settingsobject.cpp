@@ -17,7 +17,7 @@ double positive(const AutoValue& v, const char* what)
 {
     const double d = v.toDouble();
     if (!(d > 0.0)) {
-        raiseBadArgument(QStringLiteral("%1 musi być większa od zera").arg(QLatin1String(what)));
+        raiseBadArgument(QStringLiteral("%1 musi być większa od zera").arg(QString::fromUtf8(what)));
     }
     return d;
 }
@@ -73,10 +73,10 @@ SettingsObject::SettingsObject(UstnHost& host)
         });
     addProperty(
         QStringLiteral("Color"), [h] { return AutoValue(h().activeColor()); },
-        [h](const AutoValue& v) { h().setActiveColor(v.toInt()); });
+        [h](const AutoValue& v) { h().setActiveColor(checkedColor(v.toInt())); });
     addProperty(
         QStringLiteral("LineWeight"), [h] { return AutoValue(h().activeWeight()); },
-        [h](const AutoValue& v) { h().setActiveWeight(v.toInt()); });
+        [h](const AutoValue& v) { h().setActiveWeight(checkedWeight(v.toInt())); });
     addProperty(
         QStringLiteral("LineStyle"),
         [h] {

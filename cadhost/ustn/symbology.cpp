@@ -2,6 +2,8 @@
 
 #include "cadhost/drawing/entity.h"
 
+#include "platform/automationerror.h"
+
 #include <algorithm>
 #include <array>
 
@@ -37,6 +39,24 @@ int entityColorFromUstn(int color)
         return Colors::ByBlock;
     }
     return std::clamp(color, 0, 255);
+}
+
+int checkedColor(qint64 color)
+{
+    if (color != ByLevel && color != ByCell && (color < 0 || color > 255)) {
+        throw platform::AutomationError(platform::AutomationError::Kind::BadArgument,
+                                        QStringLiteral("Kolor %1 poza zakresem 0..255").arg(color));
+    }
+    return static_cast<int>(color);
+}
+
+int checkedWeight(qint64 weight)
+{
+    if (weight != ByLevel && weight != ByCell && (weight < 0 || weight > 31)) {
+        throw platform::AutomationError(platform::AutomationError::Kind::BadArgument,
+                                        QStringLiteral("Grubość %1 poza zakresem 0..31").arg(weight));
+    }
+    return static_cast<int>(weight);
 }
 
 int ustnColorFromEntity(int color)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -18,9 +19,15 @@ int ustnColorFromEntity(int color);
 QString colorVariableFromUstn(int color); // the CECOLOR text of a colour
 
 // Weights 0..23 are the standard line weights in ascending order (0, 0.05 mm ... 2.11 mm);
-// heavier weights are kept as 23. By level and by cell are the database's own values.
+// the database keeps the heavier weights 24..31 as its heaviest. By level and by cell are the
+// database's own values.
 int lineweightFromUstnWeight(int weight);
 int ustnWeightFromLineweight(int lineweight);
+
+// What the CAD takes as a colour (0..255) or a weight (0..31), by level and by cell included;
+// anything else raises AutomationError (BadArgument).
+int checkedColor(qint64 color);
+int checkedWeight(qint64 weight);
 
 // Line styles are linetype names; "ByLevel" and "ByCell" are the database's "ByLayer" and
 // "ByBlock". The standard styles "0".."7" are linetype records of those names.

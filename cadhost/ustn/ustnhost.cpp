@@ -28,6 +28,19 @@ UstnIdentity UstnIdentity::v8(const QString& version)
             QStringLiteral("/opt/microstation/ustation"), 1000.0};
 }
 
+UstnIdentity UstnIdentity::v7(const QString& version)
+{
+    UstnIdentity identity{version, QStringLiteral("MicroStation/J"),
+                          QStringLiteral("/opt/microstation/ustation"), 1000.0};
+    identity.automation = false;
+    return identity;
+}
+
+int UstnIdentity::majorVersion() const
+{
+    return version.section(QLatin1Char('.'), 0, 0).trimmed().toInt();
+}
+
 UstnHost::UstnHost(UstnIdentity identity, QObject* parent)
     : QObject(parent)
     , m_identity(std::move(identity))
@@ -55,14 +68,16 @@ UstnHost::~UstnHost()
 void UstnHost::registerSeam()
 {
     auto& objects = platform::ActiveObjects::instance();
-    m_registrations.push_back(objects.registerActiveObject(progId, m_application));
-    m_registrations.push_back(
-        objects.registerClass(progId, [app = std::weak_ptr(m_application)] { return app.lock(); }));
-    for (const char* helper :
-         {"MicroStationDGN.ElementScanCriteria", "MicroStationDGN.CopyContext"}) {
-        const QString name = QString::fromLatin1(helper);
-        m_registrations.push_back(
-            objects.registerClass(name, [name] { return createHelperObject(name); }));
+    if (m_identity.automation) {
+        m_registrations.push_back(objects.registerActiveObject(progId, m_application));
+        m_registrations.push_back(objects.registerClass(
+            progId, [app = std::weak_ptr(m_application)] { return app.lock(); }));
+        for (const char* helper :
+             {"MicroStationDGN.ElementScanCriteria", "MicroStationDGN.CopyContext"}) {
+            const QString name = QString::fromLatin1(helper);
+            m_registrations.push_back(
+                objects.registerClass(name, [name] { return createHelperObject(name); }));
+        }
     }
     m_registrations.push_back(platform::DdeServers::instance().registerServer(
         QStringLiteral("Ustn"), QStringLiteral("keyin"), [this](const QByteArray& text, bool) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cadhost/basic/basicinterpreter.h"
 #include "cadhost/documents.h"
 #include "cadhost/ustn/activesettings.h"
 #include "cadhost/ustn/celllibrary.h"
@@ -43,11 +44,20 @@ struct UstnIdentity
     QString caption; // the window title begins with it
     QString fullName;
     double uorsPerMasterUnit = 1000.0;
+    // Automation (the ProgIDs of the object model); a V7 has none: key-ins over DDE and
+    // BASIC macros only.
+    bool automation = true;
+    int productNumber = 0; // what a macro reads from MbeSession; 100 is the restricted product
 
-    // The CONNECT edition (version 10), which runs no BASIC; and a V8 (below 10), for the
-    // program's macro routes (the macros are kept, not run).
+    // The CONNECT edition (version 10), which runs no BASIC; a V8 or XM (below 10), with
+    // automation without the CONNECT members and with BASIC macros; a V7 without automation.
     static UstnIdentity connect(const QString& version = QStringLiteral("10.00.00.25"));
     static UstnIdentity v8(const QString& version = QStringLiteral("08.11.09.578"));
+    static UstnIdentity v7(const QString& version = QStringLiteral("07.01.05.03"));
+
+    int majorVersion() const;
+    bool isConnect() const { return majorVersion() >= 10; }
+    bool isV7() const { return majorVersion() < 8; }
 };
 
 // The CAD in its MicroStation CONNECT personality over the shared drawing database: one
@@ -127,9 +137,15 @@ public:
     {
         QString path;
         QString text; // the file as it was when "MACRO" named it
+        bool ran = false; // to its end
+        int errorLine = 0;
+        QString error;
     };
-    // "MACRO" files are kept, not run.
+    // The BASIC files "MACRO" ran (CONNECT runs none and says so), in order.
     const std::vector<MacroFile>& macros() const { return m_macros; }
+    // Runs a BASIC macro file; an error stops it and is shown with its line.
+    void runMacroFile(const QString& fileName);
+    void setMacroLimits(const basic::MacroLimits& limits) { m_macroLimits = limits; }
     // What the text editor of the dialog text placements holds ("TEXTEDITOR PLAYCOMMAND
     // INSERT_TEXT").
     QString textEditor() const { return m_textEditor; }
@@ -222,6 +238,9 @@ private:
     QHash<QString, QString> m_configuration;
     CellLibrary m_cells;
     std::vector<MacroFile> m_macros;
+    basic::MacroLimits m_macroLimits;
+    int m_macroDepth = 0;
+    std::optional<int> m_heavyWeight;
     QString m_textEditor;
     std::unique_ptr<DrawingWindow> m_window;
     UserInput* m_input = nullptr;

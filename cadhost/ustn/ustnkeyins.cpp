@@ -278,14 +278,8 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         return true;
     }
     if (words(1) == QLatin1String("MACRO")) {
-        const QString fileName = unquoted(rest(1));
-        QFile file(fileName);
-        MacroFile macro{fileName, QString()};
-        if (file.open(QIODevice::ReadOnly)) {
-            macro.text = platform::decodeText(file.readAll());
-        }
-        m_macros.push_back(macro);
-        return refuse(QStringLiteral("Makra BASIC nie są wykonywane: %1").arg(fileName));
+        runMacroFile(unquoted(rest(1)));
+        return true;
     }
     if (words(1) == QLatin1String("VBA")) {
         return refuse(QStringLiteral("Projekty VBA nie są dostępne: %1").arg(keyin));

@@ -54,13 +54,20 @@ void UstnHost::setActiveColor(int color)
 
 int UstnHost::activeWeight() const
 {
-    return ustnWeightFromLineweight(
-        static_cast<int>(groupInteger(*drawing().variable(QStringLiteral("CELWEIGHT")))));
+    const int lineweight =
+        static_cast<int>(groupInteger(*drawing().variable(QStringLiteral("CELWEIGHT"))));
+    // A weight above 23 shares the database's heaviest line weight: it is this CAD's as long
+    // as nothing else changed the weight meanwhile.
+    if (m_heavyWeight && lineweight == lineweightFromUstnWeight(*m_heavyWeight)) {
+        return *m_heavyWeight;
+    }
+    return ustnWeightFromLineweight(lineweight);
 }
 
 void UstnHost::setActiveWeight(int weight)
 {
     drawing().setVariable(QStringLiteral("CELWEIGHT"), qint64(lineweightFromUstnWeight(weight)));
+    m_heavyWeight = weight > 23 ? std::optional(weight) : std::nullopt;
 }
 
 QString UstnHost::activeLineStyle() const

@@ -15,6 +15,16 @@ UstnTest::UstnTest()
     app = platform::ActiveObjects::instance().getActiveObject("MicroStationDGN.Application");
 }
 
+void UstnTest::restart(cadhost::ustn::UstnIdentity identity)
+{
+    app = AutoValue();
+    host.reset();
+    host = std::make_unique<cadhost::ustn::UstnHost>(std::move(identity));
+    host->setUserInput(&user);
+    if (host->identity().automation)
+        app = platform::ActiveObjects::instance().getActiveObject("MicroStationDGN.Application");
+}
+
 UstnTest::~UstnTest()
 {
     app = AutoValue();

@@ -18,6 +18,8 @@ class UstnTest : public ::testing::Test
 protected:
     UstnTest();
     ~UstnTest() override;
+    // The CAD again as another edition (V8, V7 ...); `app` is empty for one without automation.
+    void restart(cadhost::ustn::UstnIdentity identity);
 
     platform::AutoValue model() const { return app.get("ActiveModelReference"); }
     platform::AutoValue settings() const { return app.get("ActiveSettings"); }

@@ -109,18 +109,6 @@ TEST_F(UstnTest, DdeKeyinsAreRunAndRecorded)
     EXPECT_TRUE(seam.transcript().texts(SeamChannel::Command).contains("lv=Budynki;co=7"));
 }
 
-TEST_F(UstnTest, MacrosAreKeptNotRun)
-{
-    const QByteArray macro = "Sub main\r\nMbeSendCommand \"place line\"\r\nEnd Sub\r\n";
-    const QString path = sandbox.writeFile("temp/ovustnc.bas", macro);
-    keyin("MACRO " + path);
-    ASSERT_EQ(host->macros().size(), 1u);
-    EXPECT_EQ(host->macros().front().path, path);
-    EXPECT_EQ(host->macros().front().text, QString::fromLatin1(macro));
-    EXPECT_TRUE(host->activeTool().isDefault()) << "nothing of the macro ran";
-    EXPECT_EQ(elementCount(), 0);
-}
-
 TEST_F(UstnTest, MarkAndUndoMarkTakeBackWhatWasDrawnSince)
 {
     keyin("place line;xy=0,0;xy=1,0;nocommand;mark");

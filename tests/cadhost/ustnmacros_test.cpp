@@ -1,0 +1,151 @@
+#include "tests/cadhost/ustnfixture.h"
+
+#include "platform/activeobjects.h"
+#include "platform/automationerror.h"
+#include "platform/codepage.h"
+#include "platform/dde.h"
+
+using cadhost::ustn::UstnIdentity;
+using platform::AutomationError;
+
+namespace {
+
+class UstnMacros : public UstnTest
+{
+protected:
+    UstnMacros() { restart(UstnIdentity::v8()); }
+
+    // Runs a macro by its key-in, as the program does over DDE; its answer file's lines.
+    QStringList runMacro(const QString& body)
+    {
+        const QString answer = sandbox.root() + "/answer.tmp";
+        QFile::remove(answer);
+        const QString path = sandbox.writeFile(
+            "temp/ovustnc.bas", platform::toCp1250("Sub main\r\nOpen \"" + answer +
+                                                   "\" For Output As #1\r\n" + body +
+                                                   "\r\nClose #1\r\nEnd Sub\r\n"));
+        platform::DdeClientConversation conversation;
+        EXPECT_TRUE(conversation.setLink("Ustn", "keyin"));
+        EXPECT_TRUE(conversation.executeMacro(platform::toCp1250("MACRO " + path), false));
+        return platform::decodeText(Sandbox::readFile(answer)).split("\r\n", Qt::SkipEmptyParts);
+    }
+};
+
+} // namespace
+
+TEST_F(UstnMacros, MacrosReadAndChangeTheActiveSettings)
+{
+    host->keyin("level create \"Drogi gminne\";lv=\"Drogi gminne\";co=5;wt=3;lc=2;th=2.5;tw=1.5;"
+                "ft=3;active txj=CC");
+    EXPECT_EQ(runMacro("Write #1,MbeSettings.levelname\r\nWrite #1,MbeSettings.level\r\n"
+                       "Write #1,MbeSettings.color\r\nWrite #1,MbeSettings.weight\r\n"
+                       "Write #1,MbeSettings.lineStyle\r\nWrite #1,MbeSettings.textHeight\r\n"
+                       "Write #1,MbeSettings.textWidth\r\nWrite #1,MbeSettings.font\r\n"
+                       "Write #1,MbeSettings.textJustification"),
+              QStringList({"\"Drogi gminne\"", "3", "5", "3", "2", "2.5", "1.5", "3", "7"}));
+    EXPECT_TRUE(host->macros().back().ran);
+
+    runMacro("MbeSettings.color = 12\r\nMbeSettings.weight = 28\r\nMbeSettings.levelname = \"0\"\r\n"
+             "MbeSettings.textHeight = 4");
+    EXPECT_EQ(host->activeColor(), 12);
+    EXPECT_EQ(host->activeWeight(), 28);
+    EXPECT_EQ(host->activeLevel(), "0");
+    EXPECT_EQ(host->settings().text.height, 4.0);
+}
+
+TEST_F(UstnMacros, MacrosSendKeyinsDataPointsAndReadTheDesignFile)
+{
+    const QString dgn = sandbox.root() + "/mapa.dgn";
+    host->newDesignFile(dgn);
+    const QStringList answer =
+        runMacro("Dim p As MbePoint\r\nMbeSendCommand \"place line\"\r\np.x = 1\r\np.y = 2\r\n"
+                 "MbeSendDataPoint p\r\np.x = 5\r\nMbeSendDataPoint p, 1\r\nMbeSendReset\r\n"
+                 "Write #1,MbeDgnInfo.dgnFileName\r\n"
+                 "Write #1,MbeDgnInfo.uorPerSub*MbeDgnInfo.subPerMaster\r\n"
+                 "Print #1,MbeSession.msVersion\r\nPrint #1,MbeCExpressionString(\"tcb->anglefmt\")");
+    EXPECT_EQ(answer, QStringList({'"' + dgn + '"', "1000", "08.11.09.578", "0"}));
+    EXPECT_EQ(elementCount(), 1) << "the line from 1,2 to 5,2";
+}
+
+TEST_F(UstnMacros, AFaultyMacroStopsAtItsLineWithWhatItDidSoFar)
+{
+    runMacro("Print #1, 1\r\nMbeSettings.color = 4\r\nx = MbeSettings.colour\r\n");
+    EXPECT_FALSE(host->macros().back().ran);
+    EXPECT_EQ(host->macros().back().errorLine, 5) << "a wrong member stops it before it runs";
+    EXPECT_EQ(host->statusText(),
+              "Błąd makra ovustnc.bas, wiersz 5: Obiekt MbeSettings nie ma składowej colour");
+    EXPECT_NE(host->activeColor(), 4);
+
+    EXPECT_EQ(runMacro("Print #1, 1\r\nMbeSettings.color = 999\r\nPrint #1, 2"), QStringList{" 1"})
+        << "the answer file is closed at the error";
+    EXPECT_EQ(host->macros().back().errorLine, 4);
+    EXPECT_EQ(host->statusText(), "Błąd makra ovustnc.bas, wiersz 4: Kolor 999 poza zakresem 0..255");
+
+    EXPECT_EQ(runMacro("On Error Resume Next\r\nx = MbeCExpressionString(\"tcb->nieznane\")\r\n"
+                       "Print #1, Err"),
+              QStringList{" 1000"})
+        << "the CAD's refusal goes to On Error";
+}
+
+TEST_F(UstnMacros, EditionsDifferInAutomationLevelNamesAndBasic)
+{
+    restart(UstnIdentity::v7());
+    EXPECT_THROW(platform::ActiveObjects::instance().getActiveObject("MicroStationDGN.Application"),
+                 AutomationError)
+        << "a V7 has no automation";
+    host->keyin("co=6");
+    EXPECT_EQ(runMacro("Write #1,MbeSettings.level\r\nWrite #1,MbeSettings.color"),
+              QStringList({"1", "6"}));
+    runMacro("Write #1,MbeSettings.levelname");
+    EXPECT_EQ(host->macros().back().error, "Obiekt MbeSettings nie ma składowej levelname");
+
+    restart(UstnIdentity::connect());
+    EXPECT_TRUE(runMacro("Print #1, 1").isEmpty());
+    EXPECT_TRUE(host->macros().empty()) << "CONNECT runs no BASIC";
+    EXPECT_TRUE(host->statusText().startsWith("Ta wersja programu nie wykonuje makr BASIC"));
+}
+
+TEST_F(UstnTest, WeightsAndColoursAreTakenInTheCadsRangesAndRefusedOutside)
+{
+    struct Case
+    {
+        const char* member;
+        int value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"LineWeight", 0, true},    {"LineWeight", 23, true},  {"LineWeight", 24, true},
+        {"LineWeight", 31, true},   {"LineWeight", 32, false}, {"LineWeight", -3, false},
+        {"LineWeight", -1, true},   {"Color", 255, true},      {"Color", 256, false},
+        {"Color", 999, false},      {"Color", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.value));
+        settings().put(c.member, 7);
+        if (c.taken) {
+            settings().put(c.member, c.value);
+            EXPECT_EQ(settings().get(c.member).toInt(), c.value);
+        } else {
+            EXPECT_THROW(settings().put(c.member, c.value), AutomationError);
+            EXPECT_EQ(settings().get(c.member).toInt(), 7);
+        }
+        // the key-in takes the same
+        keyin(QString(c.member == std::string("Color") ? "co=" : "wt=") +
+              (c.value == -1 ? QString("bylevel") : QString::number(c.value)));
+        EXPECT_EQ(settings().get(c.member).toInt(), c.taken ? c.value : 7);
+    }
+    keyin("wt=28;co=3");
+    EXPECT_EQ(settings().get("LineWeight").toInt(), 28) << "another setting leaves it";
+    keyin("wt=2");
+    EXPECT_EQ(settings().get("LineWeight").toInt(), 2);
+}
+
+TEST_F(UstnTest, MessagesOfTheObjectModelArePolish)
+{
+    try {
+        read(settings(), "TextStyle").put("Height", 0.0);
+        FAIL() << "a zero height is refused";
+    } catch (const AutomationError& error) {
+        EXPECT_EQ(error.message(), "Wysokość tekstu musi być większa od zera");
+    }
+}
