@@ -5,6 +5,7 @@
 #include "cadhost/drawing/drawing.h"
 #include "tests/cadbridge/symbologyfixture.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace {
@@ -61,42 +62,19 @@ TEST_F(ActiveState, MicroStationWithoutAutomationAnswersThroughItsMacro)
     {
         int kind;
         const char* levelLine;
-        QMap<QString, QString> answers;
-        const char* level;
-        int color;
-        double weight;
+        const char* level; // as the bridge reads it back
         int justification;
     };
+    // A V7 names its level by number (levels "0", "Default", "Budynki 1" are 1, 2, 3).
     const std::vector<Case> cases = {
-        {CadKind::Ustn7,
-         "Write #1,MbeSettings.level",
-         {{"MbeSettings.level", "12"},
-          {"MbeSettings.color", "-"},
-          {"MbeSettings.weight", "-"},
-          {"MbeSettings.lineStyle", "3"},
-          {"MbeSettings.textHeight", "2.5"},
-          {"MbeSettings.textWidth", "1.5"},
-          {"MbeSettings.font", "1"},
-          {"MbeSettings.textJustification", "8"}},
-         "12",
-         -1,
-         -1.0,
-         31},
-        {CadKind::Ustn,
-         "Write #1,MbeSettings.levelname",
-         {{"MbeSettings.levelname", "\"Budynki 1\""},
-          {"MbeSettings.color", "4"},
-          {"MbeSettings.weight", "2"},
-          {"MbeSettings.textJustification", "99"}},
-         "Budynki 1",
-         4,
-         2.0,
-         25},
+        {CadKind::Ustn7, "Write #1,MbeSettings.level", "3", 31},
+        {CadKind::Ustn, "Write #1,MbeSettings.levelname", "Budynki 1", 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         attachUstnKeyins(c.kind);
-        answerMacros(c.answers);
+        ustn->keyin("level create \"Budynki 1\";lv=\"Budynki 1\";co=bylevel;wt=4;lc=3;th=2.5;"
+                    "tw=1.5;ft=1;active txj=CB");
 
         ActiveSymbology s;
         EXPECT_EQ(vkGetActiveSymbology(s), vkDone);
@@ -107,19 +85,24 @@ TEST_F(ActiveState, MicroStationWithoutAutomationAnswersThroughItsMacro)
                                "Write #1,MbeSettings.lineStyle", "Write #1,MbeSettings.textHeight",
                                "Write #1,MbeSettings.textWidth", "Write #1,MbeSettings.font",
                                "Write #1,MbeSettings.textJustification", "Close #1"}));
+        EXPECT_TRUE(ustn->macros().back().ran) << ustn->macros().back().error.toStdString();
         EXPECT_EQ(s.Level, c.level);
-        EXPECT_EQ(s.Color, c.color);
-        EXPECT_EQ(s.Weight, c.weight);
-        EXPECT_EQ(s.Justification, c.justification);
+        EXPECT_EQ(s.Color, -1) << "by level";
+        EXPECT_EQ(s.Weight, 4.0);
+        EXPECT_EQ(s.LineStyle, "3");
+        EXPECT_EQ(s.TextHeight, 2.5);
+        EXPECT_EQ(s.TextWidth, 1.5);
+        EXPECT_EQ(s.Font, "1");
+        EXPECT_EQ(s.Justification, c.justification) << "centre bottom";
         EXPECT_EQ(temporaryFiles().filter(".tmp"), QStringList()) << "answer files are deleted";
         forgetCad();
     }
 }
 
-TEST_F(ActiveState, WithoutAnAnswerFileEveryValueStaysAsItWas)
+TEST_F(ActiveState, AMacroThatStopsLeavesEveryValueAsItWas)
 {
     attachUstnKeyins(CadKind::Ustn);
-    answerMacros({}, false); // each macro runs, none writes its answer
+    ustn->setMacroLimits({0, 10'000}); // every macro stops at its first statement
     ActiveSymbology s;
     s.Level = "stary";
     s.Color = 9;
@@ -137,24 +120,51 @@ TEST_F(ActiveState, WithoutAnAnswerFileEveryValueStaysAsItWas)
     EXPECT_EQ(s.Justification, 6);
 }
 
+TEST_F(ActiveState, AV7WithLevelNamesAskedForFailsItsMacroAtTheLine)
+{
+    // The kind chosen wrongly: a V7 taken as kind 2 has no MbeSettings.levelname.
+    startUstn(cadhost::UstnIdentity::v7());
+    attachAs(CadKind::Ustn7);
+    vkCadKind = CadKind::Ustn;
+    vkUseOle = false;
+    ActiveSymbology s;
+    s.Level = "stary";
+
+    EXPECT_EQ(vkGetActiveSymbology(s), vkFailed);
+
+    EXPECT_EQ(s.Level, "stary");
+    EXPECT_EQ(ustn->macros().back().errorLine, 3);
+    EXPECT_EQ(ustn->statusText(), "Błąd makra ovustnc.bas, wiersz 3: Obiekt MbeSettings nie ma "
+                                  "składowej levelname");
+}
+
 TEST_F(ActiveState, MicroStationMacrosAnswerTheFileNameResolutionAndVersion)
 {
-    attachUstnKeyins(CadKind::Ustn);
-    answerMacros({{"MbeDgnInfo.dgnFileName", "\"C:\\mapy\\ark 1.dgn\""},
-                  {"MbeDgnInfo.uorPerSub*MbeDgnInfo.subPerMaster", "1000.4"},
-                  {"version", "Version 08.11.09.578"},
-                  {"product", "100"}});
+    cadhost::UstnIdentity identity = cadhost::UstnIdentity::v8("Version 08.11.09.578");
+    identity.productNumber = 100;
+    identity.uorsPerMasterUnit = 1000.4;
+    startUstn(identity);
+    attachAs(CadKind::Ustn);
+    vkUseOle = false;
+    const QString dgn = sandbox.root() + "/mapy/ark 1.dgn";
+    QDir().mkpath(sandbox.root() + "/mapy");
+    ustn->newDesignFile(dgn);
 
-    EXPECT_EQ(vkGetActiveFileName(), "C:\\mapy\\ark 1.dgn") << "without its quotes";
+    EXPECT_EQ(vkGetActiveFileName(), dgn) << "without its quotes";
     EXPECT_EQ(macroBody(lastMacroLines()),
               QStringList({"Sub main", "Open \"<file>\" For Output As #1", "On Error Goto lab1",
                            "Write #1,MbeDgnInfo.dgnFileName", "Goto lab2", "lab1:", "Write #1,\"\"",
                            "lab2:", "Close #1"}));
     EXPECT_EQ(vkGetUorsPerMasterUnit(), 1000);
     vkUstnV8 = false;
+    vkRestrictedProduct = false;
     EXPECT_NEAR(vkGetCadVersion(), 8.1109578, 1e-6);
     EXPECT_TRUE(vkUstnV8);
     EXPECT_TRUE(vkRestrictedProduct) << "product 100";
+
+    ustn->closeDesignFile();
+    EXPECT_EQ(vkGetActiveFileName(), "") << "the macro's own error branch answers";
+    EXPECT_TRUE(ustn->macros().back().ran);
 }
 
 TEST_F(ActiveState, AutoCadReportsItsVariablesInMicroStationTermsWhenAsked)

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 CadBridgeTest::CadBridgeTest()
 {
@@ -60,29 +59,4 @@ QStringList CadBridgeTest::temporaryFiles() const
         if (info.size() > 0 || !info.suffix().isEmpty())
             files << info.fileName();
     return files;
-}
-
-void runBasicAnswers(const QString& macro, const QMap<QString, QString>& values)
-{
-    static const QRegularExpression open(
-        QStringLiteral("^Open \"((?:[^\"]|\"\")*)\" For Output As #(\\d+)$"));
-    static const QRegularExpression print(QStringLiteral("^(?:Print|Write) #(\\d+),(.*)$"));
-    QMap<QString, QString> files; // channel -> path
-    QMap<QString, QStringList> written;
-    for (const QString& raw : macro.split(QRegularExpression(QStringLiteral("\r?\n")))) {
-        const QString line = raw.trimmed();
-        if (const auto m = open.match(line); m.hasMatch()) {
-            files[m.captured(2)] =
-                m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        } else if (const auto m = print.match(line); m.hasMatch()) {
-            QString value = m.captured(2).trimmed();
-            if (value.startsWith(u'"'))
-                value = value.mid(1, value.size() - 2);
-            else if (!value.front().isDigit() && value.front() != u'-')
-                value = values.value(value);
-            written[files.value(m.captured(1))] << value;
-        }
-    }
-    for (auto it = written.cbegin(); it != written.cend(); ++it)
-        SaveTextToFile(it.value().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), it.key());
 }

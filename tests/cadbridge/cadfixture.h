@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMap>
-
 #include <memory>
 
 // The bridge with its own attachment against the embedded CAD: folders and registry in a
@@ -51,9 +49,3 @@ protected:
     std::unique_ptr<cadhost::UstnHost> ustn;
     BridgeUnits units;
 };
-
-// A MicroStation BASIC macro as the bridge generates it, run far enough to answer: every
-// `Open "<file>" For Output As #n` file gets the lines its `Print #n,<x>` and `Write #n,<x>`
-// write, each <x> a number, a quoted text or a name looked up in `values` (an unknown name
-// writes an empty line). Nothing else of BASIC is understood.
-void runBasicAnswers(const QString& macro, const QMap<QString, QString>& values = {});

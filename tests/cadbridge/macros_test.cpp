@@ -21,32 +21,17 @@ protected:
         ASSERT_LT(vkCadVersion, 10.0f);
         seam.transcript().clear();
     }
-    // The CAD runs every macro it is given, far enough to write its files.
-    void answerMacros(const QMap<QString, QString>& values = {})
-    {
-        const qint64 at = clock.nowMs() + 1;
-        clock.at(at, [this, values] { answerNewMacros(values); });
-    }
-    void answerNewMacros(const QMap<QString, QString>& values)
-    {
-        for (; answered < ustn->macros().size(); ++answered)
-            runBasicAnswers(ustn->macros()[answered].text, values);
-        clock.at(clock.nowMs() + 100, [this, values] { answerNewMacros(values); });
-    }
     QStringList macroLines(std::size_t index) const
     {
         return ustn->macros().at(index).text.split("\r\n", Qt::SkipEmptyParts);
     }
     QString bas() const { return GetTempDir() + "ovustnc.bas"; }
-
-    std::size_t answered = 0;
 };
 
 TEST_F(RunMacros, AMacroEndingInEndSubPrintsTheCompletionMarkerThatIsWaitedFor)
 {
     attachV8();
     const QString answer = GetTempDir() + "answer.tmp";
-    answerMacros();
 
     const int result = vkRunMacroLines({"Sub main", "Open \"" + answer + "\" For Output As #1",
                                         "Print #1,42", "Close #1", "end sub"});
@@ -69,13 +54,13 @@ TEST_F(RunMacros, AMacroEndingInEndSubPrintsTheCompletionMarkerThatIsWaitedFor)
 TEST_F(RunMacros, AMacroWithoutEndSubRunsAndThenTheBridgeWaitsUntilMicroStationIsIdle)
 {
     attachV8();
-    answerMacros();
 
     EXPECT_EQ(vkRunMacroLines({"Sub main", "If 1 Then", "End If"}), 1);
 
     EXPECT_EQ(commands(),
               QStringList({"MACRO \"" + bas() + '"', "MACRO \"" + GetTempDir() + "wait.bas\""}));
     EXPECT_EQ(macroLines(0), QStringList({"Sub main", "If 1 Then", "End If"})) << "no marker";
+    EXPECT_EQ(ustn->macros()[0].error, "Sub main bez End Sub") << "the CAD refuses the torso";
     EXPECT_EQ(macroLines(1).size(), 5);
     EXPECT_EQ(Sandbox::readFile(GetTempDir() + "wait.bas.tmp").trimmed(), "123")
         << "the idle answer stays until the next wait";
@@ -87,8 +72,9 @@ TEST_F(RunMacros, AMacroThatDoesNotFinishInTimeIsMadeHarmless)
     attachV8();
     const QString bab = GetTempDir() + "ovustnc.bab";
     SaveTextToFile("compiled", bab);
+    ustn->setMacroLimits({10'000, 10'000}); // the loop below stops there, without its marker
 
-    EXPECT_EQ(vkRunMacroText({"Sub main", "End Sub"}, true, "", 2, 1, ""), 0);
+    EXPECT_EQ(vkRunMacroText({"Sub main", "Do", "Loop", "End Sub"}, true, "", 2, 1, ""), 0);
 
     EXPECT_EQ(Sandbox::readFile(bab), " \r\n") << "the compiled macro cannot run again";
     EXPECT_EQ(ustn->macros().size(), 1u) << "it was sent";

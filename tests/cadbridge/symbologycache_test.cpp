@@ -31,7 +31,6 @@ TEST_F(SymbologyCacheTest, InBatchModeARepeatedValueIsSkippedWithTheSettersFixed
         {"angle", [] { return vkSetActiveAngle(30.0); }, vkDone},
     };
     attachUstnKeyins(CadKind::Ustn7);
-    answerMacros({{"a1", "0"}, {"a2", "0"}}); // the angle's mode and format
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setter);
         {

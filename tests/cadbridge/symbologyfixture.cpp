@@ -6,7 +6,6 @@
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
 
-#include <QRegularExpression>
 
 void SymbologyTest::attachConnect()
 {
@@ -16,11 +15,26 @@ void SymbologyTest::attachConnect()
     seam.transcript().clear();
 }
 
-void SymbologyTest::attachUstnKeyins(int kind)
+void SymbologyTest::attachV8()
 {
     startUstn(cadhost::UstnIdentity::v8());
     attachAs(CadKind::Ustn);
-    vkCadKind = kind;
+    ASSERT_TRUE(vkUseOle);
+    ASSERT_LT(vkCadVersion, 10.0f);
+    seam.transcript().clear();
+}
+
+void SymbologyTest::attachUstnKeyins(int kind)
+{
+    if (kind == CadKind::Ustn7) {
+        startUstn(cadhost::UstnIdentity::v7());
+        attachAs(CadKind::Ustn7);
+        ASSERT_EQ(vkCadKind, CadKind::Ustn7);
+    } else {
+        startUstn(cadhost::UstnIdentity::v8());
+        attachAs(CadKind::Ustn);
+        vkCadKind = kind;
+    }
     vkUseOle = false;
     ASSERT_LT(vkCadVersion, 10.0f);
     seam.transcript().clear();
@@ -56,34 +70,6 @@ void SymbologyTest::forgetCad()
     vkCadKind = CadKind::None;
     acad.reset();
     ustn.reset();
-}
-
-void SymbologyTest::answerMacros(const QMap<QString, QString>& values, bool writeAnswerFile)
-{
-    m_values = values;
-    m_writeAnswerFile = writeAnswerFile;
-    m_answered = ustn->macros().size();
-    if (m_answering)
-        return; // the running round takes the new values
-    m_answering = true;
-    clock.at(clock.nowMs() + 1, [this] { answerNewMacros(); });
-}
-
-void SymbologyTest::answerNewMacros()
-{
-    if (!ustn) {
-        m_answering = false;
-        return;
-    }
-    static const QRegularExpression answerFile(QStringLiteral("^Open \".*\" For Output As #1\r?$"),
-                                               QRegularExpression::MultilineOption);
-    for (; m_answered < ustn->macros().size(); ++m_answered) {
-        QString text = ustn->macros()[m_answered].text;
-        if (!m_writeAnswerFile)
-            text.remove(answerFile);
-        runBasicAnswers(text, m_values);
-    }
-    clock.at(clock.nowMs() + 100, [this] { answerNewMacros(); });
 }
 
 QStringList SymbologyTest::lastMacroLines() const

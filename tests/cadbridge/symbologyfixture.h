@@ -2,8 +2,6 @@
 
 #include "tests/cadbridge/cadfixture.h"
 
-#include <QMap>
-
 namespace cadhost {
 class Drawing;
 }
@@ -16,8 +14,10 @@ class SymbologyTest : public CadBridgeTest
 protected:
     // MicroStation CONNECT with automation.
     void attachConnect();
-    // MicroStation below CONNECT without automation: key-ins over DDE, BASIC macros. Kind 1, or
-    // kind 2 with automation off.
+    // MicroStation V8 (below CONNECT) with automation, which also runs BASIC macros.
+    void attachV8();
+    // MicroStation below CONNECT without automation: key-ins over DDE, BASIC macros. Kind 1 a
+    // V7 (which has no automation), or kind 2 a V8 with automation off.
     void attachUstnKeyins(int kind = 1);
     void attachAcad(cadhost::AcadIdentity identity = cadhost::AcadIdentity::autoCad(19),
                     int kind = 12);
@@ -28,11 +28,7 @@ protected:
     // The bridge forgets the CAD and the CAD goes: the next row of a table starts afresh.
     void forgetCad();
 
-    // The embedded MicroStation keeps BASIC macros unrun: from now on each is "run" far enough
-    // to write its answer file with these values (or, without the answer file, only to confirm
-    // that it ran). A later call replaces the values.
-    void answerMacros(const QMap<QString, QString>& values, bool writeAnswerFile = true);
-    // The lines of the macro kept last.
+    // The lines of the macro run last.
     QStringList lastMacroLines() const;
 
     // A linetype file with DASHED, KRESKA and "DWA PUNKTY" (a name with a blank).
@@ -43,13 +39,6 @@ protected:
     QString variableText(const QString& name) const;
     // Calls the bridge made through automation, without the transcript's prefix.
     QStringList automationCalls() const;
-
-private:
-    void answerNewMacros();
-    QMap<QString, QString> m_values;
-    bool m_writeAnswerFile = true;
-    bool m_answering = false;
-    std::size_t m_answered = 0;
 };
 
 // Batch mode on for a scope, and off again at its end.

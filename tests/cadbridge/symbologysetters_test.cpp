@@ -310,7 +310,6 @@ TEST_F(SymbologySetters, WithoutAutomationTheAngleIsConvertedByTheFilesModeAndFo
     attachUstnKeyins(CadKind::Ustn);
     ustn->settings().angleMode = 1;   // azimuth
     ustn->settings().angleFormat = 2; // grads
-    answerMacros({{"a1", "1"}, {"a2", "2"}});
 
     EXPECT_EQ(vkSetActiveAngle(30.0), vkFailed);
 

@@ -1,7 +1,9 @@
-#include "cadbridge/state/bridgestate.h"
-#include "cadbridge/state/cadkinds.h"
 #include "cadbridge/attach/comobjects.h"
 #include "cadbridge/attach/ustnattach.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadhost/basic/basichost.h"
+#include "cadhost/basic/basicinterpreter.h"
 #include "common/registry.h"
 #include "platform/activeobjects.h"
 #include "platform/codepage.h"
@@ -21,8 +23,39 @@ namespace {
 const QString kV7 = "MicroStation.Application";
 const QString kV8 = "MicroStationDGN.Application";
 
-// "MACRO <file>" as MicroStation takes it: the BASIC file is run far enough to answer with the
-// version it reads from MbeSession.
+// The session a macro of a MicroStation on these desktops sees: its version, nothing else.
+class SessionOnly : public cadhost::basic::MacroHost
+{
+public:
+    explicit SessionOnly(QString version)
+        : m_version(std::move(version))
+    {
+    }
+    bool hasObject(const QString& o) const override { return o == "mbesession"; }
+    bool hasMember(const QString& o, const QString& m) const override
+    {
+        return o == "mbesession" && (m == "msversion" || m == "msproduct");
+    }
+    cadhost::basic::Value member(const QString&, const QString& m) override
+    {
+        return m == "msversion" ? cadhost::basic::Value::text(m_version)
+                                : cadhost::basic::Value::integer(0);
+    }
+    void setMember(const QString&, const QString&, const cadhost::basic::Value&) override {}
+    bool hasFunction(const QString&) const override { return false; }
+    cadhost::basic::Value call(const QString&, const std::vector<cadhost::basic::Value>&) override
+    {
+        return {};
+    }
+    std::optional<QStringList> recordFields(const QString&) const override { return {}; }
+    void print(const QString&) override {}
+
+private:
+    QString m_version;
+};
+
+// "MACRO <file>" as MicroStation takes it: the BASIC file is run, reading the version from
+// MbeSession.
 void runMacroKeyin(const QString& keyin, const QString& version)
 {
     if (!keyin.startsWith("MACRO "))
@@ -30,8 +63,10 @@ void runMacroKeyin(const QString& keyin, const QString& version)
     QString file = keyin.mid(6).trimmed();
     if (file.startsWith('"'))
         file = file.mid(1, file.size() - 2);
-    runBasicAnswers(QString::fromLatin1(Sandbox::readFile(file)),
-                    {{"version", version}, {"product", "0"}});
+    SessionOnly session(version);
+    const cadhost::basic::MacroResult result = cadhost::basic::runMacro(
+        platform::decodeText(Sandbox::readFile(file)), session);
+    EXPECT_TRUE(result.ok) << result.line << ": " << result.message.toStdString();
 }
 
 class FakeDgnInfo : public AutoObject

@@ -146,8 +146,6 @@ TEST_F(VbaMacros, MicroStationWithoutAutomationSendsTheKeyinsFromABasicMacro)
     startUstn(cadhost::UstnIdentity::v8());
     attachAs(CadKind::Ustn);
     vkUseOle = false; // DDE: the key-ins go inside a macro
-    // MicroStation runs the macro, which prints its completion marker.
-    clock.at(clock.nowMs() + 1, [this] { runBasicAnswers(ustn->macros().back().text); });
 
     EXPECT_EQ(vkRunBridgeVbaMacro("Vekto.Start"), vkDone);
 
@@ -158,4 +156,9 @@ TEST_F(VbaMacros, MicroStationWithoutAutomationSendsTheKeyinsFromABasicMacro)
                            "MbeSendCommand \"VBA RUN Vekto.Start\"",
                            "MbeSendCommand \"VBA UNLOAD \"\"{p}\"\"\""},
                           vkVbaProject));
+    EXPECT_TRUE(ustn->macros()[0].ran);
+    EXPECT_EQ(commands().mid(1, 3),
+              withProject({"VBA LOAD \"{p}\"", "VBA RUN Vekto.Start", "VBA UNLOAD \"{p}\""},
+                          vkVbaProject))
+        << "the macro's key-ins reach the CAD";
 }
