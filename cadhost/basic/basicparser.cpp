@@ -405,77 +405,60 @@ private:
         return first;
     }
 
+    // The statements that begin with a keyword, by that keyword (read before the handler).
+    using Handler = void (Parser::*)(int at);
+    static const QHash<QString, Handler>& keywordStatements()
+    {
+        static const QHash<QString, Handler> table{
+            {QStringLiteral("dim"), &Parser::localDeclarations},
+            {QStringLiteral("static"), &Parser::localDeclarations},
+            {QStringLiteral("const"), &Parser::localConstants},
+            {QStringLiteral("redim"), &Parser::redim},
+            {QStringLiteral("if"), &Parser::ifStatement},
+            {QStringLiteral("for"), &Parser::forStatement},
+            {QStringLiteral("do"), &Parser::doStatement},
+            {QStringLiteral("while"), &Parser::whileStatement},
+            {QStringLiteral("select"), &Parser::selectStatement},
+            {QStringLiteral("goto"), &Parser::gotoStatement},
+            {QStringLiteral("on"), &Parser::onError},
+            {QStringLiteral("resume"), &Parser::resume},
+            {QStringLiteral("exit"), &Parser::exitStatement},
+            {QStringLiteral("end"), &Parser::endStatementOfMacro},
+            {QStringLiteral("print"), &Parser::printToFile},
+            {QStringLiteral("write"), &Parser::writeToFile},
+            {QStringLiteral("input"), &Parser::inputFromFile},
+            {QStringLiteral("line"), &Parser::lineInputFromFile},
+            {QStringLiteral("open"), &Parser::openStatement},
+            {QStringLiteral("close"), &Parser::closeStatement},
+            {QStringLiteral("kill"), &Parser::killStatement},
+            {QStringLiteral("call"), &Parser::callKeyword},
+            {QStringLiteral("let"), &Parser::assignmentOrCall},
+        };
+        return table;
+    }
+
+    void localDeclarations(int) { declarations(m_proc->declarations, true); }
+    void localConstants(int) { constants(m_proc->declarations); }
+    void gotoStatement(int at) { jumpTo(add(Op::Jump, at), at); }
+    void endStatementOfMacro(int at) { add(Op::End, at); }
+    void printToFile(int at) { printStatement(at, Op::Print); }
+    void writeToFile(int at) { printStatement(at, Op::Write); }
+    void inputFromFile(int at) { inputStatement(at, Op::Input); }
+    void lineInputFromFile(int at)
+    {
+        expectWord("Input");
+        inputStatement(at, Op::LineInput);
+    }
+    void killStatement(int at) { add(Op::Kill, at).value = expression(); }
+    void callKeyword(int at) { callStatement(at, true); }
+
     void statement()
     {
         const int at = line();
         const QString h = head();
-        if (h == QLatin1String("dim") || h == QLatin1String("static")) {
+        if (const auto it = keywordStatements().constFind(h); it != keywordStatements().cend()) {
             next();
-            declarations(m_proc->declarations, true);
-        } else if (h == QLatin1String("const")) {
-            next();
-            constants(m_proc->declarations);
-        } else if (h == QLatin1String("redim")) {
-            next();
-            redim(at);
-        } else if (h == QLatin1String("if")) {
-            next();
-            ifStatement(at);
-        } else if (h == QLatin1String("for")) {
-            next();
-            forStatement(at);
-        } else if (h == QLatin1String("do")) {
-            next();
-            doStatement(at);
-        } else if (h == QLatin1String("while")) {
-            next();
-            whileStatement(at);
-        } else if (h == QLatin1String("select")) {
-            next();
-            selectStatement(at);
-        } else if (h == QLatin1String("goto")) {
-            next();
-            jumpTo(add(Op::Jump, at), at);
-        } else if (h == QLatin1String("on")) {
-            next();
-            onError(at);
-        } else if (h == QLatin1String("resume")) {
-            next();
-            resume(at);
-        } else if (h == QLatin1String("exit")) {
-            next();
-            exitStatement(at);
-        } else if (h == QLatin1String("end")) {
-            next();
-            add(Op::End, at);
-        } else if (h == QLatin1String("print")) {
-            next();
-            printStatement(at, Op::Print);
-        } else if (h == QLatin1String("write")) {
-            next();
-            printStatement(at, Op::Write);
-        } else if (h == QLatin1String("input")) {
-            next();
-            inputStatement(at, Op::Input);
-        } else if (h == QLatin1String("line")) {
-            next();
-            expectWord("Input");
-            inputStatement(at, Op::LineInput);
-        } else if (h == QLatin1String("open")) {
-            next();
-            openStatement(at);
-        } else if (h == QLatin1String("close")) {
-            next();
-            closeStatement(at);
-        } else if (h == QLatin1String("kill")) {
-            next();
-            add(Op::Kill, at).value = expression();
-        } else if (h == QLatin1String("call")) {
-            next();
-            callStatement(at, true);
-        } else if (h == QLatin1String("let")) {
-            next();
-            assignmentOrCall(at);
+            (this->*(*it))(at);
         } else if (QStringList{QStringLiteral("next"), QStringLiteral("loop"),
                                QStringLiteral("wend"), QStringLiteral("else"),
                                QStringLiteral("elseif"), QStringLiteral("end if"),
