@@ -103,6 +103,7 @@ TEST_F(ActiveState, AMacroThatStopsLeavesEveryValueAsItWas)
 {
     attachUstnKeyins(CadKind::Ustn);
     ustn->setMacroLimits({0, 10'000}); // every macro stops at its first statement
+    abortWaits();
     ActiveSymbology s;
     s.Level = "stary";
     s.Color = 9;
@@ -127,6 +128,7 @@ TEST_F(ActiveState, AV7WithLevelNamesAskedForFailsItsMacroAtTheLine)
     attachAs(CadKind::Ustn7);
     vkCadKind = CadKind::Ustn;
     vkUseOle = false;
+    abortWaits();
     ActiveSymbology s;
     s.Level = "stary";
 

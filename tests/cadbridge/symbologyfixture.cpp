@@ -5,6 +5,10 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
+#include "common/waitfrm.h"
+
+#include <QApplication>
+#include <QPushButton>
 
 
 void SymbologyTest::attachConnect()
@@ -70,6 +74,13 @@ void SymbologyTest::forgetCad()
     vkCadKind = CadKind::None;
     acad.reset();
     ustn.reset();
+}
+
+void SymbologyTest::abortWaits()
+{
+    if (auto* window = qobject_cast<TWaitFrm*>(QApplication::activeModalWidget()))
+        window->BitBtn1->click();
+    clock.at(clock.nowMs() + 500, [this] { abortWaits(); });
 }
 
 QStringList SymbologyTest::lastMacroLines() const

@@ -28,6 +28,9 @@ protected:
     // The bridge forgets the CAD and the CAD goes: the next row of a table starts afresh.
     void forgetCad();
 
+    // The person aborts every wait window the bridge shows from now on: a CAD whose macro
+    // stopped never answers.
+    void abortWaits();
     // The lines of the macro run last.
     QStringList lastMacroLines() const;
 
