@@ -95,7 +95,7 @@ TEST_F(UstnMacros, EditionsDifferInAutomationLevelNamesAndBasic)
         << "a V7 has no automation";
     host->keyin("co=6");
     EXPECT_EQ(runMacro("Write #1,MbeSettings.level\r\nWrite #1,MbeSettings.color"),
-              QStringList({"1", "6"}));
+              QStringList({"2", "6"})) << "\"Default\" is the second level";
     runMacro("Write #1,MbeSettings.levelname");
     EXPECT_EQ(host->macros().back().error, "Obiekt MbeSettings nie ma składowej levelname");
 
