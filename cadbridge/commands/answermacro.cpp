@@ -42,3 +42,10 @@ std::optional<QStringList> vkRunAnswerMacro(const QStringList& prelude, const QS
     QFile::remove(answer);
     return lines;
 }
+
+QString vkWrittenText(const QString& line)
+{
+    if (line.size() >= 2 && line.startsWith(u'"') && line.endsWith(u'"'))
+        return line.mid(1, line.size() - 2);
+    return line;
+}

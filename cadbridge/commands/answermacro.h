@@ -10,3 +10,7 @@
 // vkRunMacroLines. The lines of the answer, or nothing when the macro did not run (MicroStation
 // CONNECT, a time-out) or wrote no file; the answer file is deleted either way.
 std::optional<QStringList> vkRunAnswerMacro(const QStringList& prelude, const QStringList& body);
+
+// A text answer written with "Write #", which encloses texts in double quotes: the text
+// without them. A line without the pair (a number, or a "Print #" answer) stays as it is.
+QString vkWrittenText(const QString& line);

@@ -60,17 +60,14 @@ bool readUstnSymbologyByMacro(ActiveSymbology& s)
     const QStringList& lines = *answer;
     auto line = [&lines](int i) { return lines.value(i).trimmed(); };
     const int count = int(lines.size());
-    if (count > 0) {
-        s.Level = line(0);
-        if (s.Level.size() >= 2 && s.Level.startsWith(u'"') && s.Level.endsWith(u'"'))
-            s.Level = s.Level.mid(1, s.Level.size() - 2);
-    }
+    if (count > 0)
+        s.Level = vkWrittenText(line(0));
     if (count > 1)
         s.Color = symbologyNumber(line(1));
     if (count > 2)
         s.Weight = symbologyNumber(line(2));
     if (count > 3)
-        s.LineStyle = line(3);
+        s.LineStyle = vkWrittenText(line(3)); // a custom style comes as its name
     if (count > 4)
         s.TextHeight = StrToFloatTolerant(line(4));
     if (count > 5)

@@ -134,6 +134,11 @@ bool UstnHost::runOneKeyin(const QString& keyin)
     if (!hasDesignFile()) {
         return refuse(QStringLiteral("Nie otwarto żadnego pliku projektu"));
     }
+    // A V7 has its fixed levels (with names from its table) and no text editor to play into.
+    if (m_identity.isV7() && (words(2) == QLatin1String("LEVEL CREATE") ||
+                              upper.startsWith(QLatin1String("TEXTEDITOR ")))) {
+        return false;
+    }
     if (key == QLatin1String("LV")) {
         if (!setActiveLevel(value)) {
             showStatus(QStringLiteral("Nie ma poziomu %1").arg(unquoted(value)));

@@ -73,8 +73,8 @@ TEST_F(ActiveState, MicroStationWithoutAutomationAnswersThroughItsMacro)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         attachUstnKeyins(c.kind);
-        ustn->keyin("level create \"Budynki 1\";lv=\"Budynki 1\";co=bylevel;wt=4;lc=3;th=2.5;"
-                    "tw=1.5;ft=1;active txj=CB");
+        ustn->createLevel("Budynki 1"); // a V7 has it in its level table
+        ustn->keyin("lv=\"Budynki 1\";co=bylevel;wt=4;lc=3;th=2.5;tw=1.5;ft=1;active txj=CB");
 
         ActiveSymbology s;
         EXPECT_EQ(vkGetActiveSymbology(s), vkDone);
@@ -95,6 +95,26 @@ TEST_F(ActiveState, MicroStationWithoutAutomationAnswersThroughItsMacro)
         EXPECT_EQ(s.Font, "1");
         EXPECT_EQ(s.Justification, c.justification) << "centre bottom";
         EXPECT_EQ(temporaryFiles().filter(".tmp"), QStringList()) << "answer files are deleted";
+        forgetCad();
+    }
+}
+
+TEST_F(ActiveState, ACustomLineStyleComesBackAsItsNameWithoutTheQuotesWriteAdds)
+{
+    for (const int kind : {int(CadKind::Ustn7), int(CadKind::Ustn)}) {
+        SCOPED_TRACE(kind);
+        attachUstnKeyins(kind);
+        cadhost::Linetype custom;
+        custom.name = "Granica \"A\" działki";
+        custom.pattern = {1.0, -0.5};
+        drawing().addLinetype(custom);
+        ASSERT_TRUE(ustn->setActiveLineStyle(custom.name));
+
+        ActiveSymbology s;
+        EXPECT_EQ(vkGetActiveSymbology(s), vkDone);
+
+        EXPECT_TRUE(ustn->macros().back().ran) << ustn->macros().back().error.toStdString();
+        EXPECT_EQ(s.LineStyle, custom.name);
         forgetCad();
     }
 }
@@ -164,9 +184,14 @@ TEST_F(ActiveState, MicroStationMacrosAnswerTheFileNameResolutionAndVersion)
     EXPECT_TRUE(vkUstnV8);
     EXPECT_TRUE(vkRestrictedProduct) << "product 100";
 
+    // Without a design file MicroStation takes no key-in: the macro never runs and the person
+    // aborts the wait.
     ustn->closeDesignFile();
-    EXPECT_EQ(vkGetActiveFileName(), "") << "the macro's own error branch answers";
-    EXPECT_TRUE(ustn->macros().back().ran);
+    const size_t macrosRun = ustn->macros().size();
+    abortWaits();
+    EXPECT_EQ(vkGetActiveFileName(), "");
+    EXPECT_EQ(ustn->macros().size(), macrosRun);
+    EXPECT_EQ(ustn->statusText(), "Nie otwarto żadnego pliku projektu");
 }
 
 TEST_F(ActiveState, AutoCadReportsItsVariablesInMicroStationTermsWhenAsked)

@@ -4,16 +4,36 @@
 #include "cadbridge/attach/cadattachment.h"
 #include "cadbridge/state/operationframe.h"
 #include "common/files.h"
+#include "common/waitfrm.h"
 #include "platform/transcript.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 
 CadBridgeTest::CadBridgeTest()
 {
     user.setStrict(true);
     user.setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    watchWaits();
+}
+
+void CadBridgeTest::watchWaits()
+{
+    auto* window = qobject_cast<TWaitFrm*>(QApplication::activeModalWidget());
+    if (window != m_watchedWait) {
+        m_watchedWait = window;
+        m_watchedSince = clock.nowMs();
+    } else if (window && clock.nowMs() - m_watchedSince >= waitLimitMs) {
+        ADD_FAILURE() << "The bridge waited " << waitLimitMs / 1000
+                      << " s for a CAD that never answered: " << window->Info->text().toStdString();
+        m_watchedWait = nullptr;
+        window->BitBtn1->click();
+    }
+    clock.at(clock.nowMs() + 1000, [this] { watchWaits(); });
 }
 
 void CadBridgeTest::TearDown()

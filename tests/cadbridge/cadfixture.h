@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <memory>
+
+class TWaitFrm;
 
 // The bridge with its own attachment against the embedded CAD: folders and registry in a
 // sandbox, the seam recording, the clock manual, dialogs scripted, the bridge's windows quiet
@@ -48,4 +52,12 @@ protected:
     std::unique_ptr<cadhost::AcadHost> acad;
     std::unique_ptr<cadhost::UstnHost> ustn;
     BridgeUnits units;
+
+private:
+    // A wait window still open after this long is a CAD that never answers: the test fails
+    // and the wait is aborted, so it never hangs.
+    static constexpr qint64 waitLimitMs = 300'000;
+    void watchWaits();
+    QPointer<TWaitFrm> m_watchedWait;
+    qint64 m_watchedSince = 0;
 };

@@ -15,9 +15,10 @@ TEST_F(ActiveLevel, MicroStationCreatesAndActivatesTheLevelOnEveryRoute)
     {
         const char* route;
         const char* name;
-        const char* level;  // active afterwards
+        const char* level;  // active afterwards; empty: the level stays as it was
         QStringList keyins; // what reached the CAD as key-ins
     };
+    // A V7 creates no level: it activates a name of its level table ("Budynki 1" there).
     const std::vector<Case> cases = {
         {"connect", "*A1", "A1", {}},
         {"connect", "Budynki 1", "Budynki 1", {}},
@@ -27,20 +28,27 @@ TEST_F(ActiveLevel, MicroStationCreatesAndActivatesTheLevelOnEveryRoute)
          "Budynki 1",
          "Budynki 1",
          {"lv=Budynki 1;level create \"Budynki 1\";lv=Budynki 1;lv=\"Budynki 1\""}},
-        {"v7", "x=y", "x_y", {"lv=x_y;level create x_y;lv=x_y"}},
+        {"v7", "x=y", "", {"lv=x_y;level create x_y;lv=x_y"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.name);
+        const bool v7 = QLatin1String(c.route) == QLatin1String("v7");
         if (QLatin1String(c.route) == QLatin1String("connect"))
             attachConnect();
         else
-            attachUstnKeyins(QLatin1String(c.route) == QLatin1String("v7") ? CadKind::Ustn7
-                                                                           : CadKind::Ustn);
+            attachUstnKeyins(v7 ? CadKind::Ustn7 : CadKind::Ustn);
+        if (v7)
+            ustn->createLevel("Budynki 1");
+        const QString before = ustn->activeLevel();
+        const int levels = drawing().layers().count();
 
         EXPECT_EQ(vkSetActiveLevel(QString::fromUtf8(c.name)), vkDone);
 
         EXPECT_EQ(commands(), c.keyins);
-        EXPECT_EQ(ustn->activeLevel(), QString::fromUtf8(c.level));
+        EXPECT_EQ(ustn->activeLevel(), *c.level ? QString::fromUtf8(c.level) : before);
+        if (v7) {
+            EXPECT_EQ(drawing().layers().count(), levels) << "a V7 has no level create";
+        }
         EXPECT_EQ(vkSymbologyCache.Level, QString::fromUtf8(c.name)) << "as the caller gave it";
         forgetCad();
     }

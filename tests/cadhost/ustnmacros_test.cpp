@@ -98,6 +98,13 @@ TEST_F(UstnMacros, EditionsDifferInAutomationLevelNamesAndBasic)
               QStringList({"2", "6"})) << "\"Default\" is the second level";
     runMacro("Write #1,MbeSettings.levelname");
     EXPECT_EQ(host->macros().back().error, "Obiekt MbeSettings nie ma składowej levelname");
+    for (const char* v8Only : {"level create Rowy", "texteditor playcommand insert_text Rowy"}) {
+        SCOPED_TRACE(v8Only);
+        const int levels = host->activeDrawing()->layers().count();
+        host->keyin(v8Only);
+        EXPECT_EQ(host->statusText(), QString("Nieznane polecenie: ") + v8Only);
+        EXPECT_EQ(host->activeDrawing()->layers().count(), levels);
+    }
 
     restart(UstnIdentity::connect());
     EXPECT_TRUE(runMacro("Print #1, 1").isEmpty());
