@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/planepoint.h"
+#include "common/pointgrid.h"
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class CmEntities;
+class CmTextEntity;
+
+// The text of the model nearest to (x, y), measured in the plane to the point it refers to
+// (GetDestinationPoint). Only direct members count that have no attribute string, lie on `layer`
+// (compared in upper case, Polish letters included) and, when height is not 0, have exactly that
+// FontHeight. The nearest must lie closer than 8 x height, or than 20 drawing units when height
+// is 0; of equally near texts the first in the model wins. Null when none qualifies.
+CmTextEntity* FindNearestText(const CmEntities& model, const QString& layer, double x, double y,
+                              double height);
+
+// FindNearestText for many searches in one model, each costing about the same however large the
+// model: the texts' points are taken once into grids as fine as the search distance. Attribute
+// string, layer and height are tested at each search, so a text labelled in between no longer
+// counts; texts moved, or added or taken out of the model, after the finder was made are not
+// seen where they now are, and the model must outlive the finder.
+class NearestTextFinder
+{
+public:
+    explicit NearestTextFinder(const CmEntities& model);
+    CmTextEntity* Find(const QString& layer, double x, double y, double height) const;
+
+private:
+    const PointGrid& gridFor(double reach) const;
+
+    std::vector<CmTextEntity*> m_texts; // in model order
+    std::vector<PointXY> m_points;      // where each refers to
+    mutable std::map<double, PointGrid> m_grids;
+};

@@ -1,0 +1,82 @@
+#include "model/entitylookup.h"
+#include "modelbuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace modeltest;
+
+namespace {
+
+std::unique_ptr<CmEntities> lookupModel()
+{
+    auto model = std::make_unique<CmEntities>();
+    model->AddEntity(withHandle(polyline({{0, 0}, {1, 0}}), "1A"));
+    auto tree = withHandle(symbol("drzewo", 5, 5), "2B");
+    CmTextEntity& number = tree->Attributes.Add<CmTextEntity>();
+    number.Handle = "2C";
+    number.Text = "12";
+    model->AddEntity(std::move(tree));
+    auto label = withHandle(text("opis", 1, 1), "3D");
+    label->Leader = withHandle(polyline({{1, 1}, {2, 2}}), "3E");
+    model->AddEntity(std::move(label));
+    model->AddEntity(withHandle(groupOf(withHandle(text("inner", 0, 0), "4F")), "40"));
+    model->AddEntity(withHandle(text("second 1A", 0, 0), "1A"));
+    model->AddEntity(withHandle(text("same as the attribute", 0, 0), "2C"));
+    return model;
+}
+
+} // namespace
+
+TEST(EntityLookup, FindEntityByHandle)
+{
+    const auto model = lookupModel();
+    const auto* tree = ExactlyAs<CmSymbolEntity>(model->GetEntity(1));
+    const struct
+    {
+        QString handle;
+        const CmEntity* found;
+    } cases[] = {
+        {"1A", model->GetEntity(0)}, // the first of two
+        {"2B", tree},
+        {"2C", tree->Attributes.GetEntity(0)}, // attributes before later members
+        {"3D", model->GetEntity(2)},
+        {"3E", nullptr}, // leaders are not searched
+        {"4F", nullptr}, // nor nested groups
+        {"1a", nullptr}, // handles are compared exactly
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindEntityByHandle(*model, c.handle), c.found) << c.handle.toStdString();
+        EXPECT_EQ(CmHandleIndex(*model).Find(c.handle), c.found) << c.handle.toStdString();
+    }
+    EXPECT_EQ(GetTextByHandle(*model, "2C"), "12");
+    EXPECT_EQ(GetTextByHandle(*model, "3D"), "opis");
+    EXPECT_EQ(GetTextByHandle(*model, "2B"), "") << "a symbol";
+    EXPECT_EQ(GetTextByHandle(*model, "ZZ"), "");
+}
+
+TEST(EntityLookup, HandleIndexFindsWhatTheSearchFinds)
+{
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> handle(0, 400), kind(0, 2), attributes(0, 3);
+    CmEntities model;
+    for (int i = 0; i < 1000; ++i) {
+        const QString h = QString::number(handle(random), 16).toUpper();
+        if (kind(random) == 0) {
+            CmSymbolEntity& s = model.Add<CmSymbolEntity>();
+            s.Handle = h;
+            for (int a = attributes(random); a > 0; --a)
+                s.Attributes.Add<CmTextEntity>().Handle =
+                    QString::number(handle(random), 16).toUpper();
+        } else {
+            model.Add<CmTextEntity>().Handle = h;
+        }
+    }
+    const CmHandleIndex index(model);
+    for (int h = 0; h <= 401; ++h) {
+        const QString key = QString::number(h, 16).toUpper();
+        ASSERT_EQ(index.Find(key), FindEntityByHandle(model, key)) << key.toStdString();
+    }
+}
