@@ -3,6 +3,7 @@
 #include "cadhost/ustn/ustnhost.h"
 #include "cadhost/window/drawingwindow.h"
 #include "common/commonunits.h"
+#include "mainwindow/velmarfrm.h"
 
 #include <QApplication>
 
@@ -41,5 +42,9 @@ int main(int argc, char* argv[])
 
     const CommonUnits units(QCoreApplication::applicationFilePath());
     const BridgeUnits bridge;
+    // The program ends with its main window; the CAD's window stays a guest.
+    TVelmarFrm mainWindow;
+    QObject::connect(&mainWindow, &TVelmarFrm::closed, &application, &QCoreApplication::quit);
+    mainWindow.show();
     return QApplication::exec();
 }

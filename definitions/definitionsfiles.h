@@ -27,6 +27,8 @@ public:
 
     // The own-format file the table was loaded from or last saved to; empty after an import.
     const QString& DefinitionsFileName() const { return m_definitionsFileName; }
+    // The table was replaced by one that belongs to no file: the next "Zapisz" asks for one.
+    void ForgetDefinitionsFile() { m_definitionsFileName.clear(); }
 
     // Loads the table by the file's type: ".csv" and ".grd" (own format), ".mdb", ".sbm"
     // (appended to the table as it is) and "KODY.DDD"; the other kinds fill the columns of

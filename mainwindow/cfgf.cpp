@@ -1,0 +1,358 @@
+#include "mainwindow/cfgf.h"
+
+#include "common/appinifile.h"
+#include "common/dialogservice.h"
+#include "common/files.h"
+#include "common/inputquery.h"
+#include "common/language.h"
+#include "common/paths.h"
+#include "mainwindow/programstate.h"
+#include "platform/atomicfile.h"
+#include "platform/processlauncher.h"
+#include "platform/profilefile.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStartup = QStringLiteral("STARTUP");
+const QString kMissing = QStringLiteral("(brak)");
+
+QString withoutCfg(const QString& fileName)
+{
+    return fileName.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive) ? fileName.chopped(4)
+                                                                          : fileName;
+}
+
+int ask(const QString& text, MsgDlgType type, MsgDlgButtons buttons)
+{
+    return DialogService::current().showMessage(MessageRequest(text, type, buttons));
+}
+
+} // namespace
+
+bool IsSafeConfigurationName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(QLatin1String("..")) ||
+        trimmed.contains(QLatin1Char('/')) || trimmed.contains(QLatin1Char('\\')) ||
+        trimmed.contains(QLatin1Char(':')))
+        return false;
+    for (const QChar c : trimmed) {
+        if (c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+TCfgF::TCfgF(ProgramState& program, const QString& loadedName, QWidget* parent)
+    : QDialog(parent)
+    , m_program(program)
+    , m_loadedName(loadedName)
+{
+    setObjectName(QStringLiteral("CfgF"));
+    setWindowTitle(LangMsg(QStringLiteral("CfgFCaption"), QStringLiteral("Wybór konfiguracji")));
+
+    LV1 = new QTreeWidget;
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Opis"),
+                          QStringLiteral("Plik definicji"), QStringLiteral("Folder zasobów")});
+    LV1->setRootIsDecorated(false);
+    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV1->setContextMenuPolicy(Qt::CustomContextMenu);
+    LV1->header()->setStretchLastSection(true);
+
+    LabelDefault = new QLabel;
+    LabelDefault->setObjectName(QStringLiteral("LabelDefault"));
+    LabelLoaded = new QLabel;
+    LabelLoaded->setObjectName(QStringLiteral("LabelLoaded"));
+    CheckBox1 = new QCheckBox(QStringLiteral("Pokaż to okno przy starcie programu"));
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+
+    const auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    Button1 = button("Button1", QStringLiteral("Wczytaj"));
+    Button1->setDefault(true);
+    Button2 = button("Button2", QStringLiteral("Anuluj"));
+    Button3 = button("Button3", QStringLiteral("Ustaw jako domyślną"));
+    BtnCfgInfo = button("BtnCfgInfo", QStringLiteral("Info"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const char* name, const QString& caption, void (TCfgF::*slot)()) {
+        QAction* action = PopupMenu1->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+    };
+    item("Nowa1", QStringLiteral("Nowa"), &TCfgF::Nowa1Click);
+    item("Kopiuj1", QStringLiteral("Kopiuj"), &TCfgF::Kopiuj1Click);
+    item("Usu1", QStringLiteral("Usuń"), &TCfgF::Usu1Click);
+    item("Zmienazw1", QStringLiteral("Zmień opis"), &TCfgF::Zmienazw1Click);
+    PopupMenu1->addSeparator();
+    item("Zaawansowane1", QStringLiteral("Zaawansowane..."), &TCfgF::Zaawansowane1Click);
+
+    auto* labels = new QHBoxLayout;
+    labels->addWidget(LabelDefault);
+    labels->addStretch();
+    labels->addWidget(LabelLoaded);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CheckBox1);
+    buttons->addStretch();
+    buttons->addWidget(BtnCfgInfo);
+    buttons->addWidget(Button3);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LV1);
+    layout->addLayout(labels);
+    layout->addLayout(buttons);
+    resize(720, 360);
+
+    connect(Button1, &QPushButton::clicked, this, &TCfgF::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TCfgF::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TCfgF::Button3Click);
+    connect(BtnCfgInfo, &QPushButton::clicked, this, &TCfgF::BtnCfgInfoClick);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { Button1Click(); });
+    connect(LV1, &QTreeWidget::itemSelectionChanged, this, &TCfgF::LV1Click);
+    connect(LV1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(LV1->viewport()->mapToGlobal(at)); });
+
+    m_defaultName = AppIniReadString(kStartup, QStringLiteral("config"),
+                                     QStringLiteral("Mapa zasadnicza 500 '2015.cfg"));
+    CheckBox1->setChecked(m_program.ShowConfigDialog);
+    fillLabels();
+    RefreshList();
+}
+
+void TCfgF::fillLabels()
+{
+    LabelDefault->setText(QStringLiteral("Domyślna: ") + withoutCfg(m_defaultName));
+    LabelLoaded->setText(QStringLiteral("Wczytana: ") + withoutCfg(m_loadedName));
+}
+
+void TCfgF::RefreshList()
+{
+    LV1->clear();
+    QStringList files;
+    ListFiles(m_program.ConfigsFolder + QStringLiteral("*.cfg"), files, 4);
+    files.sort(Qt::CaseInsensitive);
+    QTreeWidgetItem* preferred = nullptr;
+    for (const QString& file : files) {
+        const QString name = FileNameNoExt(file);
+        const platform::ProfileFile ini(file);
+        const bool readable = QFileInfo(file).isReadable();
+        const auto column = [&](const char* section, const char* key) {
+            const QString value = readable ? ini.readString(QLatin1String(section), QLatin1String(key), QString())
+                                           : QString();
+            return value.isEmpty() ? kMissing : value;
+        };
+        auto* row = new QTreeWidgetItem(
+            LV1, {name, column("INFO", "description"), column("TEdit", "EditObjDefFile"),
+                  column("TEdit", "EditResFolder")});
+        if (name.compare(withoutCfg(m_defaultName), Qt::CaseInsensitive) == 0)
+            preferred = row;
+    }
+    for (int col = 0; col < LV1->columnCount() - 1; ++col)
+        LV1->resizeColumnToContents(col);
+    if (preferred) {
+        LV1->setCurrentItem(preferred);
+        LV1->scrollToItem(preferred);
+        if (QTreeWidgetItem* below = LV1->itemBelow(preferred))
+            LV1->scrollToItem(below);
+    }
+    LV1Click();
+}
+
+bool TCfgF::selectConfiguration(const QString& name)
+{
+    for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = LV1->topLevelItem(i);
+        if (row->text(0).compare(name, Qt::CaseInsensitive) == 0) {
+            LV1->setCurrentItem(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TCfgF::selectedName() const
+{
+    const QList<QTreeWidgetItem*> rows = LV1->selectedItems();
+    return rows.isEmpty() ? QString() : rows.first()->text(0);
+}
+
+void TCfgF::LV1Click()
+{
+    m_infoDocument.clear();
+    const QString name = selectedName();
+    if (!name.isEmpty()) {
+        const platform::ProfileFile ini(m_program.ConfigsFolder + name + QStringLiteral(".cfg"));
+        const QString folder = ini.readString(QStringLiteral("TEdit"), QStringLiteral("EditResFolder"), QString());
+        const QString base = folder.isEmpty() ? m_program.ConfigsFolder + name + QStringLiteral(".info.")
+                                              : LocalPath(folder, m_program.ConfigsFolder) + QStringLiteral("/info.");
+        for (const char* extension : {"html", "htm", "pdf", "doc", "rtf", "txt"}) {
+            const QString candidate = LocalPath(base + QLatin1String(extension));
+            if (QFileInfo(candidate).isFile()) {
+                m_infoDocument = candidate;
+                break;
+            }
+        }
+    }
+    BtnCfgInfo->setEnabled(!m_infoDocument.isEmpty());
+}
+
+void TCfgF::Button1Click()
+{
+    const QString name = selectedName();
+    if (name.isEmpty())
+        return;
+    m_result = name + QStringLiteral(".cfg");
+    accept();
+}
+
+void TCfgF::Button2Click()
+{
+    m_result.clear();
+    reject();
+}
+
+void TCfgF::Button3Click()
+{
+    const QString name = selectedName();
+    if (name.isEmpty())
+        return;
+    m_defaultName = name + QStringLiteral(".cfg");
+    AppIniWriteString(kStartup, QStringLiteral("config"), m_defaultName);
+    fillLabels();
+}
+
+void TCfgF::BtnCfgInfoClick()
+{
+    if (!m_infoDocument.isEmpty())
+        platform::ProcessLauncher::instance().start(QStringLiteral("xdg-open"), {m_infoDocument},
+                                                    m_program.ConfigsFolder);
+}
+
+bool TCfgF::createFrom(const QString& source, const QString& caption, const QString& failure)
+{
+    QString name;
+    if (!OvInputQuery(caption, QStringLiteral("Podaj nazwę dla nowej konfiguracji:"), name))
+        return false;
+    name = name.trimmed();
+    if (name.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive))
+        name.chop(4);
+    if (!IsSafeConfigurationName(name)) {
+        ask(LangMsg(QStringLiteral("CfgFMsgBadName"),
+                    QStringLiteral("Nazwa „%1” nie może być nazwą konfiguracji: nie może być pusta ani zawierać znaków „/”, „\\”, „:” i „..”."))
+                .arg(name),
+            MsgDlgType::Error, mbOK);
+        return false;
+    }
+    const QString target = m_program.ConfigsFolder + name + QStringLiteral(".cfg");
+    if (QFileInfo::exists(target) &&
+        ask(LangMsg(QStringLiteral("CfgFMsgExists"), QStringLiteral("Konfiguracja %1 już istnieje. Czy chcesz ją zastąpić?"))
+                .arg(name),
+            MsgDlgType::Warning, mbYesNo) != mrYes)
+        return false;
+    QFile file(source);
+    const bool written = file.open(QIODevice::ReadOnly) &&
+                         platform::writeFileAtomically(target, file.readAll());
+    if (!written || !QFileInfo(target).isFile()) {
+        ask(failure, MsgDlgType::Error, mbOK);
+        return false;
+    }
+    return true;
+}
+
+void TCfgF::Nowa1Click()
+{
+    if (createFrom(m_program.TemplatePath(), QStringLiteral("Tworzenie konfiguracji"),
+                   QStringLiteral("Utworzenie konfiguracji nie powiodło się")))
+        RefreshList();
+}
+
+void TCfgF::Kopiuj1Click()
+{
+    const QString name = selectedName();
+    if (!name.isEmpty() &&
+        createFrom(m_program.ConfigsFolder + name + QStringLiteral(".cfg"),
+                   QStringLiteral("Kopiowanie konfiguracji"),
+                   QStringLiteral("Skopiowanie konfiguracji nie powiodło się")))
+        RefreshList();
+}
+
+void TCfgF::Usu1Click()
+{
+    const QString name = selectedName();
+    if (name.isEmpty() ||
+        ask(QStringLiteral("Wybrana konfiguracja zostanie usunięta. Czy chcesz kontynuować?"),
+            MsgDlgType::Warning, mbYesNo) != mrYes)
+        return;
+    QFile::remove(m_program.ConfigsFolder + name + QStringLiteral(".cfg"));
+    RefreshList();
+}
+
+void TCfgF::Zmienazw1Click()
+{
+    const QString name = selectedName();
+    if (name.isEmpty())
+        return;
+    platform::ProfileFile ini(m_program.ConfigsFolder + name + QStringLiteral(".cfg"));
+    QString description = ini.readString(QStringLiteral("INFO"), QStringLiteral("description"), QString());
+    if (!OvInputQuery(QStringLiteral("Zmiana opisu konfiguracji"), QStringLiteral("Nowy opis:"), description))
+        return;
+    if (!ini.writeString(QStringLiteral("INFO"), QStringLiteral("description"), description))
+        ask(LangMsg(QStringLiteral("CfgFMsgNoDescription"), QStringLiteral("Nie można zapisać opisu konfiguracji %1.")).arg(name),
+            MsgDlgType::Error, mbOK);
+    RefreshList();
+    selectConfiguration(name);
+}
+
+void TCfgF::Zaawansowane1Click()
+{
+    const QString name = selectedName();
+    if (!name.isEmpty())
+        platform::ProcessLauncher::instance().start(
+            QStringLiteral("xdg-open"), {m_program.ConfigsFolder + name + QStringLiteral(".cfg")},
+            m_program.ConfigsFolder);
+}
+
+void TCfgF::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_program.StartupAborted)
+        QTimer::singleShot(0, this, &TCfgF::Button2Click);
+}
+
+void TCfgF::done(int result)
+{
+    m_program.ShowConfigDialog = CheckBox1->isChecked();
+    if (result != QDialog::Accepted)
+        m_result.clear();
+    QDialog::done(result);
+}
+
+QString ChooseConfiguration(ProgramState& program, const QString& loadedName, QWidget* parent)
+{
+    TCfgF chooser(program, loadedName, parent);
+    chooser.exec();
+    QString name = chooser.result();
+    if (!name.isEmpty() && !QFileInfo(program.ConfigsFolder + name).isFile())
+        name.clear();
+    return name;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class ConfigOptions;
+class DefinitionsFiles;
+class DefinitionTable;
+class Catalogue;
+struct ProgramState;
+
+// Loading the active configuration into the option controls and saving it when it changed.
+// The template supplies every key the configuration leaves out. A configuration that could not
+// be read is never offered for saving, so that the template's values cannot replace it.
+class ConfigurationFiles
+{
+public:
+    ConfigurationFiles(ProgramState& program, ConfigOptions& options, DefinitionTable& table,
+                       Catalogue& catalogue, DefinitionsFiles& definitions);
+
+    // Loads ProgramState::ConfigName. A missing, unreadable or damaged file is reported (the
+    // controls then hold the template's values) and false is returned; the definitions and
+    // dictionaries are loaded in every case.
+    bool LoadConfiguration();
+    // Offers to save a changed configuration; false only when the user cancels or the file
+    // could not be written (the close is then refused and nothing is lost).
+    bool SaveConfigurationIfChanged();
+    // The symbol scale from the design's resolution: the units of resolution per master unit
+    // over the cell library's resolution, when "Dopasuj skalę symboli..." is ticked.
+    void UpdateCellScaleFactor();
+    // True when the active configuration was read from its file.
+    bool ConfigurationLoaded() const { return m_loaded; }
+
+    // The configuration follows the K-1 instruction (its name says so).
+    static bool IsK1Name(const QString& configName);
+
+    bool K1Mode = false;
+    QString ElmHelpFolder;
+    QString CadResourceFolder;
+    double TextRescale = 1.0;
+    double SymbolRescale = 1.0;
+    double GlobalRescale = 1.0;
+    double CellScaleFactor = 1.0;
+    bool RulesCacheValid = false;
+    QList<QPair<QString, QString>> ColumnOverrides;
+
+private:
+    enum class FileCheck { Good, Missing, Unreadable, Damaged };
+    static FileCheck checkConfigurationFile(const QString& path);
+    void restoreFromConfiguration(const QString& path);
+    void loadDefinitions();
+    void setCadResourceFolder();
+    bool isChanged(const QString& path) const;
+    bool writeConfiguration(const QString& path);
+
+    ProgramState& m_program;
+    ConfigOptions& m_options;
+    DefinitionTable& m_table;
+    Catalogue& m_catalogue;
+    DefinitionsFiles& m_definitions;
+    bool m_loaded = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Where the program runs and which configuration it works with. The main window owns one for
+// the run; the configuration files, the chooser and the library check read and set it. Folders
+// are paths of this machine with a trailing "/".
+struct ProgramState
+{
+    QString ProgramFolder;
+    QString ConfigsFolder;
+    QString ConfigName; // file name of the active configuration with ".cfg"; empty until chosen
+    bool ShowConfigDialog = true;
+    bool StartupAborted = false;
+
+    QString ConfigurationPath() const { return ConfigsFolder + ConfigName; }
+    // The template of new configurations and of keys a configuration leaves out.
+    QString TemplatePath() const { return ProgramFolder + QStringLiteral("_new.cf_"); }
+};
+
+inline const QString VersionName = QStringLiteral("Velmar v2.5");
+inline const QString ReleaseSuffix = QStringLiteral(".6");

@@ -1,0 +1,178 @@
+// The configuration chooser: its list, the default, and new and copied configurations, whose
+// names stay inside the configurations folder and never replace one unasked.
+
+#include "tests/mainwindow/mainwindowfixture.h"
+
+#include "common/appinifile.h"
+#include "mainwindow/cfgf.h"
+#include "platform/profilefile.h"
+#include "tests/cadbridge/windowscript.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+class ChooserTest : public MainWindowTest
+{
+protected:
+    ChooserTest()
+    {
+        program.ProgramFolder = sandbox.programFolder() + u'/';
+        program.ConfigsFolder = configsFolder();
+    }
+    QStringList rows(const TCfgF& chooser) const
+    {
+        QStringList texts;
+        for (int i = 0; i < chooser.LV1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = chooser.LV1->topLevelItem(i);
+            texts << QStringList{row->text(0), row->text(1), row->text(2), row->text(3)}.join(" | ");
+        }
+        return texts;
+    }
+    ProgramState program;
+};
+
+TEST_F(ChooserTest, ListsTheConfigurationsWithTheDefaultSelected)
+{
+    sandbox.writeFile("program/Cfg/Pusta.cfg", "[TEdit]\r\nEditObjDefFile=pusta.csv\r\n");
+    AppIniWriteString("STARTUP", "config", "Mapa zasadnicza 500.cfg");
+    TCfgF chooser(program, "Pusta.cfg");
+    EXPECT_EQ(rows(chooser),
+              QStringList({"Mapa zasadnicza 500 | Mapa zasadnicza w skali 1:500 (przykładowa) | "
+                           "Mapa zasadnicza 500.csv | MZ500",
+                           "Pusta | (brak) | pusta.csv | (brak)"}));
+    EXPECT_EQ(chooser.LabelDefault->text(), "Domyślna: Mapa zasadnicza 500");
+    EXPECT_EQ(chooser.LabelLoaded->text(), "Wczytana: Pusta");
+    ASSERT_EQ(chooser.LV1->selectedItems().size(), 1);
+    EXPECT_EQ(chooser.LV1->selectedItems().first()->text(0), "Mapa zasadnicza 500");
+    EXPECT_TRUE(chooser.BtnCfgInfo->isEnabled());
+    EXPECT_TRUE(chooser.infoDocument().endsWith("MZ500/info.txt"));
+
+    chooser.selectConfiguration("Pusta");
+    EXPECT_FALSE(chooser.BtnCfgInfo->isEnabled());
+    chooser.Button3Click();
+    EXPECT_EQ(AppIniReadString("STARTUP", "config", ""), "Pusta.cfg");
+    EXPECT_EQ(chooser.LabelDefault->text(), "Domyślna: Pusta");
+    chooser.Button1Click();
+    EXPECT_EQ(chooser.result(), "Pusta.cfg");
+
+    chooser.show();
+    saveScreenshot(chooser, "configuration-chooser");
+}
+
+TEST_F(ChooserTest, AnInformationDocumentIsTakenInTheOrderOfItsKinds)
+{
+    sandbox.writeFile("program/Cfg/MZ500/info.pdf", "%PDF");
+    TCfgF chooser(program, QString());
+    chooser.selectConfiguration("Mapa zasadnicza 500");
+    EXPECT_TRUE(chooser.infoDocument().endsWith("MZ500/info.pdf"));
+}
+
+TEST_F(ChooserTest, WithoutConfigurationsNothingCanBeLoaded)
+{
+    program.ConfigsFolder = sandbox.root() + "/pusty/";
+    TCfgF chooser(program, QString());
+    EXPECT_EQ(chooser.LV1->topLevelItemCount(), 0);
+    EXPECT_FALSE(chooser.BtnCfgInfo->isEnabled());
+    chooser.Button1Click();
+    EXPECT_TRUE(chooser.result().isEmpty());
+    chooser.Button2Click();
+    EXPECT_TRUE(chooser.result().isEmpty());
+}
+
+// Names typed for "Nowa" and "Kopiuj": a path or ".." is refused, an existing configuration is
+// replaced only after Yes.
+TEST_F(ChooserTest, NewAndCopiedConfigurationsStayInTheFolderAndAskBeforeReplacing)
+{
+    const QByteArray sample = Sandbox::readFile(samplePath());
+    const QByteArray templ = Sandbox::readFile(sandbox.programFolder() + "/_new.cf_");
+    struct Case
+    {
+        const char* typed;
+        int replaceAnswer; // mrNone: no question expected
+        const char* created; // file expected afterwards; nullptr: nothing written
+    };
+    const Case cases[] = {
+        {"Nowa mapa", mrNone, "Nowa mapa.cfg"},
+        {"../poza", mrNone, nullptr},
+        {"a/b", mrNone, nullptr},
+        {"..\\..\\poza", mrNone, nullptr},
+        {"..", mrNone, nullptr},
+        {"  ", mrNone, nullptr},
+        {"Mapa zasadnicza 500", mrNo, nullptr},
+        {"Mapa zasadnicza 500.cfg", mrYes, "Mapa zasadnicza 500.cfg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TCfgF chooser(program, QString());
+        const size_t asked = dialogs.asked().size();
+        dialogs.answerInput(c.typed);
+        const bool refused = c.created == nullptr && c.replaceAnswer == mrNone;
+        if (refused)
+            dialogs.answerMessage(mrOk);
+        if (c.replaceAnswer != mrNone)
+            dialogs.answerMessage(c.replaceAnswer);
+        chooser.Nowa1Click();
+        EXPECT_EQ(dialogs.unusedAnswers(), 0);
+        const auto* input = std::get_if<InputQueryRequest>(&dialogs.asked()[asked]);
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->caption, "Tworzenie konfiguracji");
+        if (refused)
+            EXPECT_TRUE(dialogs.last<MessageRequest>()->text.contains("nie może być nazwą konfiguracji"));
+        if (c.replaceAnswer != mrNone)
+            EXPECT_EQ(dialogs.last<MessageRequest>()->text,
+                      "Konfiguracja Mapa zasadnicza 500 już istnieje. Czy chcesz ją zastąpić?");
+        if (c.created)
+            EXPECT_EQ(Sandbox::readFile(configsFolder() + c.created), templ);
+        EXPECT_FALSE(QFileInfo::exists(sandbox.programFolder() + "/poza.cfg"));
+        EXPECT_FALSE(QFileInfo::exists(sandbox.root() + "/poza.cfg"));
+        if (c.replaceAnswer == mrNo)
+            EXPECT_EQ(Sandbox::readFile(samplePath()), sample);
+    }
+
+    // A copy of the selected configuration.
+    TCfgF chooser(program, QString());
+    chooser.selectConfiguration("Nowa mapa");
+    dialogs.answerInput("Kopia");
+    chooser.Kopiuj1Click();
+    EXPECT_EQ(Sandbox::readFile(configsFolder() + "Kopia.cfg"), templ);
+    EXPECT_EQ(chooser.LV1->topLevelItemCount(), 3);
+}
+
+TEST_F(ChooserTest, DeletingAndDescribingAskFirst)
+{
+    sandbox.writeFile("program/Cfg/Stara.cfg", "[INFO]\r\ndescription=stara\r\n");
+    TCfgF chooser(program, QString());
+    chooser.selectConfiguration("Stara");
+    dialogs.answerInput("Nowy opis");
+    chooser.Zmienazw1Click();
+    EXPECT_EQ(dialogs.last<InputQueryRequest>()->value, "stara");
+    EXPECT_EQ(platform::ProfileFile(configsFolder() + "Stara.cfg").readString("INFO", "description", ""),
+              "Nowy opis");
+
+    chooser.selectConfiguration("Stara");
+    dialogs.answerMessage(mrNo);
+    chooser.Usu1Click();
+    EXPECT_TRUE(QFileInfo::exists(configsFolder() + "Stara.cfg"));
+    chooser.selectConfiguration("Stara");
+    dialogs.answerMessage(mrYes);
+    chooser.Usu1Click();
+    EXPECT_EQ(dialogs.last<MessageRequest>()->text,
+              "Wybrana konfiguracja zostanie usunięta. Czy chcesz kontynuować?");
+    EXPECT_FALSE(QFileInfo::exists(configsFolder() + "Stara.cfg"));
+}
+
+TEST_F(ChooserTest, ChoosingAConfigurationThatVanishedGivesNothing)
+{
+    WindowScript script;
+    script.expect("CfgF", [this](QDialog& window) {
+        auto& chooser = static_cast<TCfgF&>(window);
+        chooser.selectConfiguration("Mapa zasadnicza 500");
+        QFile::remove(samplePath());
+        chooser.Button1Click();
+    });
+    EXPECT_TRUE(ChooseConfiguration(program, QString(), nullptr).isEmpty());
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "mainwindow/velmarfrm.h"
+#include "tests/cadbridge/cadfixture.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// The program as installed in the sandbox (the template beside it, the sample configurations
+// in its "Cfg" folder) with the embedded CAD for the bridge.
+class MainWindowTest : public CadBridgeTest
+{
+protected:
+    MainWindowTest();
+
+    QString configsFolder() const { return sandbox.programFolder() + QStringLiteral("/Cfg/"); }
+    QString samplePath() const { return configsFolder() + QStringLiteral("Mapa zasadnicza 500.cfg"); }
+    // A main window whose chooser answers `chosen` (recording each call).
+    TVelmarFrm& makeWindow(const QStringList& arguments, const QString& chosen);
+    // Loads a configuration of the configurations folder as the start-up does, without the CAD.
+    TVelmarFrm& windowWith(const QString& configName);
+
+    std::unique_ptr<TVelmarFrm> window;
+    int chooserCalls = 0;
+};
+
+// Copies a folder tree; false when anything was not copied.
+bool copyTree(const QString& from, const QString& to);
