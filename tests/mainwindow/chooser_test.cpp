@@ -119,17 +119,21 @@ TEST_F(ChooserTest, NewAndCopiedConfigurationsStayInTheFolderAndAskBeforeReplaci
         const auto* input = std::get_if<InputQueryRequest>(&dialogs.asked()[asked]);
         ASSERT_NE(input, nullptr);
         EXPECT_EQ(input->caption, "Tworzenie konfiguracji");
-        if (refused)
+        if (refused) {
             EXPECT_TRUE(dialogs.last<MessageRequest>()->text.contains("nie może być nazwą konfiguracji"));
-        if (c.replaceAnswer != mrNone)
+        }
+        if (c.replaceAnswer != mrNone) {
             EXPECT_EQ(dialogs.last<MessageRequest>()->text,
                       "Konfiguracja Mapa zasadnicza 500 już istnieje. Czy chcesz ją zastąpić?");
-        if (c.created)
+        }
+        if (c.created) {
             EXPECT_EQ(Sandbox::readFile(configsFolder() + c.created), templ);
+        }
         EXPECT_FALSE(QFileInfo::exists(sandbox.programFolder() + "/poza.cfg"));
         EXPECT_FALSE(QFileInfo::exists(sandbox.root() + "/poza.cfg"));
-        if (c.replaceAnswer == mrNo)
+        if (c.replaceAnswer == mrNo) {
             EXPECT_EQ(Sandbox::readFile(samplePath()), sample);
+        }
     }
 
     // A copy of the selected configuration.

@@ -181,7 +181,7 @@ TEST_F(SampleConfiguration, EveryElementNamesResourcesTheConfigurationBrings)
                 EXPECT_TRUE(e.symbol.isEmpty()) << e.symbol.toStdString();
             }
             if (e.type.startsWith("Text"))
-                EXPECT_GT(e.textHeight.toDouble(), 0.0) << e.textHeight.toStdString();
+                EXPECT_GT(QString(e.textHeight).replace(',', '.').toDouble(), 0.0) << e.textHeight.toStdString();
         }
     }
 }
