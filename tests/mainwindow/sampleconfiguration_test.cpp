@@ -16,6 +16,7 @@
 #include "definitions/definitionsfilehost.h"
 #include "definitions/definitionstate.h"
 #include "platform/profilefile.h"
+#include "tests/definitions/definitionfixture.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -26,21 +27,6 @@ namespace {
 
 const QString kConfigs = QStringLiteral(VELMAR_DATA_DIR "/Cfg/");
 const QString kConfiguration = QStringLiteral("Mapa zasadnicza 500.cfg");
-
-class SampleOptions : public DefinitionOptions
-{
-public:
-    bool HideUndefinedDefs() const override { return true; }
-    bool AutoFirstElm() const override { return autoFirst; }
-    void SetAutoFirstElm(bool on) override { autoFirst = on; }
-    void SetDrawingTabVisible(bool) override {}
-    QString LayerNameScheme() const override { return QStringLiteral("$KTG - $ELM"); }
-    bool LevelDelSpaces() const override { return false; }
-    bool LevelDelDia() const override { return false; }
-    bool AcLevelDelSpaces() const override { return false; }
-    bool AcLevelDelDia() const override { return false; }
-    bool autoFirst = false;
-};
 
 class SampleHost : public DefinitionsFileHost
 {
@@ -105,7 +91,7 @@ protected:
     TOvGridModel grid;
     DefinitionState state;
     DefinitionTable table{grid, state};
-    SampleOptions options;
+    TestOptions options;
     ResolvingActivation activation{table};
     Catalogue catalogue{table, options, activation};
 };
