@@ -7,11 +7,13 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "common/appinifile.h"
+#include "common/valedit.h"
 #include "mainwindow/cfgf.h"
 #include "mainwindow/configoptions.h"
 #include "platform/profilefile.h"
 #include "tests/cadbridge/windowscript.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
