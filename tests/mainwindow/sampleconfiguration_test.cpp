@@ -7,6 +7,7 @@
 #include "cadhost/drawing/linetypefile.h"
 #include "cadhost/dxf/dxffile.h"
 #include "common/ovgridmodel.h"
+#include "common/paths.h"
 #include "definitions/catalogue.h"
 #include "definitions/definitionactivation.h"
 #include "definitions/definitionsfiles.h"
@@ -161,7 +162,7 @@ TEST_F(SampleConfiguration, EveryElementNamesResourcesTheConfigurationBrings)
             EXPECT_TRUE(number && weight >= 0 && weight <= 15) << e.weight.toStdString();
             EXPECT_TRUE(linetypes.contains(e.style.toUpper())) << e.style.toStdString();
             if (e.type.startsWith("Symbol")) {
-                EXPECT_TRUE(QFileInfo::exists(blocks + e.symbol + ".dxf")) << e.symbol.toStdString();
+                EXPECT_TRUE(QFileInfo::exists(LocalPath(blocks + e.symbol + ".dxf"))) << e.symbol.toStdString();
                 EXPECT_NE(cells->block(e.symbol), nullptr) << e.symbol.toStdString();
             } else {
                 EXPECT_TRUE(e.symbol.isEmpty()) << e.symbol.toStdString();
