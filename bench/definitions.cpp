@@ -3,6 +3,7 @@
 
 #include "common/ovgridmodel.h"
 #include "definitions/catalogue.h"
+#include "definitions/cataloguesearch.h"
 #include "definitions/definitionactivation.h"
 #include "definitions/definitionscsv.h"
 #include "definitions/definitiontable.h"
@@ -27,6 +28,7 @@ public:
     void SetAutoFirstElm(bool on) override { autoFirst = on; }
     void SetDrawingTabVisible(bool) override {}
     QString LayerNameScheme() const override { return QStringLiteral("$KTG - $ELM"); }
+    QString HistoryScheme() const override { return QStringLiteral("$KTG - $OBJ - $ELM"); }
     bool LevelDelSpaces() const override { return false; }
     bool LevelDelDia() const override { return false; }
     bool AcLevelDelSpaces() const override { return false; }
@@ -167,6 +169,47 @@ void BM_WalkDefinitions(benchmark::State& state)
     state.counters["definitions"] = visited;
 }
 BENCHMARK(BM_WalkDefinitions)->Unit(benchmark::kMillisecond);
+
+// The category list with the first category's objects, as after a configuration is loaded.
+void BM_BuildCatalogue(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = writeDefinitions(dir);
+    Engine engine;
+    LoadDefinitionsCsv(engine.table, path);
+    for (auto _ : state) {
+        engine.catalogue.FillCategoryList();
+        benchmark::DoNotOptimize(engine.catalogue.categories().size());
+    }
+}
+BENCHMARK(BM_BuildCatalogue)->Unit(benchmark::kMillisecond);
+
+// A new search: for the code of the last element (every object passed, each element list
+// built on the way), and for a text found nowhere (the whole table, then the selection
+// restored).
+void BM_SearchCatalogue(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = writeDefinitions(dir);
+    Engine engine;
+    LoadDefinitionsCsv(engine.table, path);
+    engine.catalogue.FillCategoryList();
+    CatalogueSearch search(engine.catalogue);
+    const QString text = state.range(0) == 0
+                             ? QStringLiteral("%1%2%3")
+                                   .arg(Categories - 1)
+                                   .arg(ObjectsPerCategory - 1)
+                                   .arg(ElementsPerObject - 1)
+                             : QStringLiteral("żadnego takiego");
+    bool found = false;
+    for (auto _ : state) {
+        search.EditFindChange();
+        found = search.Search(text).found;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(found ? "found" : "not found");
+}
+BENCHMARK(BM_SearchCatalogue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

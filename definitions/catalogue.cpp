@@ -1,29 +1,86 @@
 #include "definitions/catalogue.h"
 
+#include "common/numbers.h"
 #include "definitions/definitionactivation.h"
 #include "definitions/definitiontable.h"
 #include "definitions/definitionoptions.h"
 #include "definitions/definitionstate.h"
+#include "definitions/layernaming.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
+
+int ElementIconForType(const QString& type)
+{
+    const QString t = type.toUpper();
+    if (t == u"LINE")
+        return ElementIcon::Line;
+    if (t == u"SHAPE")
+        return ElementIcon::Shape;
+    if (t == u"TEXT" || t == u"TEXT1")
+        return ElementIcon::Text;
+    if (t == u"SYMBOL" || t == u"SYMBOL1")
+        return ElementIcon::Symbol;
+    if (t == u"SPLINE")
+        return ElementIcon::Spline;
+    if (t == u"CIRCLE")
+        return ElementIcon::Circle;
+    if (t == u"RECTANGLE" || t == u"RECTANGLEP")
+        return ElementIcon::Rectangle;
+    return ElementIcon::Other;
+}
 
 Catalogue::Catalogue(DefinitionTable& table, DefinitionOptions& options,
                      DefinitionActivation& activation)
     : m_table(table)
     , m_options(options)
     , m_activation(activation)
+    , m_history(table)
 {
 }
 
 // The caption of a row is the "opis" of the row built at that depth of the selection path.
-QString Catalogue::captionOf(int row, int depth)
+CatalogueEntry Catalogue::entryOf(int row, int depth)
 {
     DefinitionState& state = m_table.state();
     const int saved = state.SelectionDepth;
     state.SelectionDepth = depth;
     m_table.BuildActiveDefinition(row);
     state.SelectionDepth = saved;
-    return m_table.ActiveCell(QStringLiteral("opis"));
+    const int icon = m_table.IsUndefinedForScale(row)
+                         ? ElementIcon::Undefined
+                         : ElementIconForType(m_table.ActiveCell(QStringLiteral("typ")));
+    return {row, m_table.ActiveCell(QStringLiteral("opis")), icon};
+}
+
+QString Catalogue::fullCode(int row) const
+{
+    const DefinitionState& state = m_table.state();
+    auto code = [&](int r) {
+        const QString kod = r >= DefinitionRows::Root && r < m_table.rowCount()
+                                ? m_table.DefinitionCell(QStringLiteral("kod"), r)
+                                : QString();
+        return kod.isEmpty() ? QStringLiteral("&") : kod;
+    };
+    QString object = code(state.SelectionPath[2]);
+    object.replace(u'&', code(state.SelectionPath[1]));
+    QString element = code(row);
+    element.replace(u'&', object);
+    return element;
+}
+
+std::optional<int> Catalogue::objectMenuColor(int index) const
+{
+    if (index < 0 || index >= m_objects.size() || m_table.columnCache().menuKolor < 0)
+        return std::nullopt;
+    const QString cell = m_table.RawCell(QStringLiteral("menu kolor"), m_objects[index].row);
+    if (!IsNumber(cell))
+        return std::nullopt;
+    const long long color = std::llround(StrToFloatTolerant(cell));
+    if (color == 0 || color < INT_MIN || color > INT_MAX)
+        return std::nullopt;
+    return int(color);
 }
 
 void Catalogue::activate(int row)
@@ -47,7 +104,7 @@ void Catalogue::FillCategoryList()
         state.SelectionPath[1] = row;
         state.SelectionDepth = 1;
         m_table.BuildActiveDefinition(row);
-        m_categories.append({row, m_table.ActiveCell(QStringLiteral("opis"))});
+        m_categories.append({row, m_table.ActiveCell(QStringLiteral("opis")), -1});
     }
     if (m_categories.isEmpty())
         return;
@@ -75,7 +132,9 @@ void Catalogue::chooseCategory(int index)
         for (const int r : m_table.ChildRows(id)) {
             if (hide && m_table.IsUndefinedForScale(r))
                 continue;
-            m_objects.append({r, captionOf(r, 2)});
+            CatalogueEntry entry = entryOf(r, 2);
+            entry.icon = -1;
+            m_objects.append(entry);
             state.SelectionDepth = 2;
         }
     }
@@ -122,13 +181,17 @@ bool Catalogue::FillElementList(const QString& parentId)
         return false;
     m_elements.clear();
     m_elementIndex = -1;
+    m_captionList.clear();
+    m_codeList.clear();
     const bool hide = m_options.HideUndefinedDefs();
     bool anyChild = false;
     for (const int r : m_table.ChildRows(parentId)) {
         anyChild = true;
         if (hide && m_table.IsUndefinedForScale(r))
             continue;
-        m_elements.append({r, captionOf(r, state.SelectionDepth + 1)});
+        m_elements.append(entryOf(r, state.SelectionDepth + 1));
+        m_captionList += u',' + m_elements.last().caption;
+        m_codeList += u',' + fullCode(r);
     }
     if (anyChild)
         ++state.SelectionDepth;
@@ -152,7 +215,35 @@ Catalogue::ElementChoice Catalogue::chooseElement(int index)
         return FillElementList(id) ? ElementChoice::OpenedSubGroup : ElementChoice::None;
     }
     activate(row);
+    AddToHistory();
     return ElementChoice::Activated;
+}
+
+void Catalogue::AddToHistory()
+{
+    if (m_table.state().ActivationMode != 0)
+        return;
+    m_history.add(SelectionPathKey(),
+                  [this] { return ExpandNameScheme(m_table, m_options.HistoryScheme()); });
+}
+
+void Catalogue::MenuItemHistoriaClick(int position)
+{
+    if (position < 0 || position >= m_history.entries().size())
+        return;
+    const QString key = m_history.entries()[position].Key;
+    RestoreSelectionPath(key);
+    if (position > 1)
+        m_history.moveToFront(position);
+    // The lists show three levels; an element of a sub-group is activated along its whole path.
+    DefinitionState& state = m_table.state();
+    const QList<int> rows = pathRows(key);
+    if (rows.isEmpty())
+        return;
+    state.SelectionDepth = int(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        state.SelectionPath[i + 1] = rows[i];
+    activate(rows.last());
 }
 
 QString Catalogue::SelectionPathKey() const
@@ -164,14 +255,23 @@ QString Catalogue::SelectionPathKey() const
     return rows.join(u';');
 }
 
+QList<int> Catalogue::pathRows(const QString& key)
+{
+    static const QRegularExpression separators(QStringLiteral("[;\\r\\n]"));
+    const QStringList texts = key.split(separators, Qt::SkipEmptyParts);
+    QList<int> rows;
+    for (qsizetype i = 0; i < texts.size() && i < SelectionPathCapacity - 1; ++i)
+        rows.append(texts[i].trimmed().toInt());
+    return rows;
+}
+
 void Catalogue::RestoreSelectionPath(const QString& key)
 {
     DefinitionState& state = m_table.state();
-    static const QRegularExpression separators(QStringLiteral("[;\\r\\n]"));
-    const QStringList rows = key.split(separators, Qt::SkipEmptyParts);
-    state.SelectionDepth = int(std::min<qsizetype>(rows.size(), SelectionPathCapacity - 1));
-    for (int i = 0; i < state.SelectionDepth; ++i)
-        state.SelectionPath[i + 1] = rows[i].trimmed().toInt();
+    const QList<int> rows = pathRows(key);
+    state.SelectionDepth = int(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        state.SelectionPath[i + 1] = rows[i];
     SelectPath();
 }
 

@@ -18,6 +18,9 @@ public:
     // The tab "Kreślenie" is hidden while the definitions are walked.
     virtual void SetDrawingTabVisible(bool visible) = 0;
 
+    // The caption scheme of the element history, default "$KTG - $OBJ - $ELM"
+    virtual QString HistoryScheme() const = 0;
+
     // "Twórz warstwy wg schematu:" scheme, default "$KTG - $ELM"
     virtual QString LayerNameScheme() const = 0;
     // "Usuń spacje z nazwy tworzonej warstwy" and "Usuń polskie znaki z nazwy tworzonej

@@ -22,6 +22,7 @@ public:
     bool drawingTabVisible = true;
     int drawingTabHidden = 0; // how often the tab was hidden
     QString layerScheme = QStringLiteral("$KTG - $ELM");
+    QString historyScheme = QStringLiteral("$KTG - $OBJ - $ELM");
     bool levelDelSpaces = false;
     bool levelDelDia = false;
     bool acLevelDelSpaces = false;
@@ -36,6 +37,7 @@ public:
         drawingTabHidden += visible ? 0 : 1;
     }
     QString LayerNameScheme() const override { return layerScheme; }
+    QString HistoryScheme() const override { return historyScheme; }
     bool LevelDelSpaces() const override { return levelDelSpaces; }
     bool LevelDelDia() const override { return levelDelDia; }
     bool AcLevelDelSpaces() const override { return acLevelDelSpaces; }
@@ -47,17 +49,21 @@ class RecordingActivation : public DefinitionActivation
 {
 public:
     explicit RecordingActivation(DefinitionTable& table)
-        : m_resolve(table)
+        : m_table(table)
+        , m_resolve(table)
     {
     }
     void ActivateDefinition(int row) override
     {
         rows.append(row);
+        modes.append(m_table.state().ActivationMode);
         m_resolve.ActivateDefinition(row);
     }
     QList<int> rows;
+    QList<int> modes; // the activation mode of each
 
 private:
+    DefinitionTable& m_table;
     ResolvingActivation m_resolve;
 };
 
