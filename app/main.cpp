@@ -1,7 +1,8 @@
 #include "cadbridge/state/bridgeunits.h"
 #include "cadhost/acad/acadhost.h"
 #include "cadhost/ustn/ustnhost.h"
-#include "cadhost/window/drawingwindow.h"
+#include "cadhost/window/acadwindow.h"
+#include "cadhost/window/ustnwindow.h"
 #include "common/commonunits.h"
 #include "mainwindow/velmarfrm.h"
 

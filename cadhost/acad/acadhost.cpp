@@ -7,7 +7,7 @@
 #include "cadhost/acad/commandline.h"
 #include "cadhost/documents.h"
 #include "cadhost/drawing/drawing.h"
-#include "cadhost/window/drawingwindow.h"
+#include "cadhost/window/acadwindow.h"
 
 #include "platform/activeobjects.h"
 #include "platform/codepage.h"
@@ -71,12 +71,17 @@ AcadHost::AcadHost(AcadIdentity identity, QObject* parent)
     : QObject(parent)
     , m_identity(std::move(identity))
     , m_documents(std::make_unique<Documents>())
-    , m_window(std::make_unique<DrawingWindow>())
+    , m_window(std::make_unique<AcadWindow>())
     , m_commandLine(std::make_unique<CommandLine>(*m_documents))
     , m_supportPath(m_identity.path + QStringLiteral("\\Support"))
     , m_self(std::make_shared<AcadHost*>(this))
 {
     m_commandLine->setUserInput(m_window.get());
+    // The person types at the idle prompt as on the command line (Enter there repeats the
+    // last command); a right click is Enter.
+    m_window->setIdleActions({[this](const QString& line) { m_commandLine->type(line + u'\r'); },
+                              {},
+                              [this] { m_commandLine->type(QStringLiteral("\r")); }});
     m_lisp = std::make_unique<AcadLisp>(*this);
     m_commandLine->setLispHook(m_lisp.get());
     m_application = std::make_shared<AcadApplication>(AcadLink(m_self));

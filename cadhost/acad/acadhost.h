@@ -19,7 +19,7 @@ class AcadLisp;
 class CommandLine;
 class Documents;
 class Drawing;
-class DrawingWindow;
+class AcadWindow;
 class LispHook;
 class UserInput;
 
@@ -42,7 +42,7 @@ public:
     Documents& documents() const { return *m_documents; }
     Drawing* activeDrawing() const;
     CommandLine& commandLine() const { return *m_commandLine; }
-    DrawingWindow& window() const { return *m_window; }
+    AcadWindow& window() const { return *m_window; }
     platform::WindowHandle windowHandle() const;
     QString caption() const;
 
@@ -75,7 +75,7 @@ private:
 
     AcadIdentity m_identity;
     std::unique_ptr<Documents> m_documents;
-    std::unique_ptr<DrawingWindow> m_window;
+    std::unique_ptr<AcadWindow> m_window;
     std::unique_ptr<CommandLine> m_commandLine;
     std::unique_ptr<AcadLisp> m_lisp;
     UserInput* m_input = nullptr;

@@ -301,6 +301,8 @@ void CommandLine::pump(bool blocking)
         case TypedInput::Piece::Kind::Word:
             if (!piece->text.trimmed().isEmpty()) {
                 startCommand(piece->text, false);
+            } else if (!m_lastCommand.isEmpty()) {
+                startCommand(m_lastCommand, false); // Enter at the idle prompt repeats
             }
             break;
         }
@@ -374,6 +376,10 @@ void CommandLine::startCommand(const QString& typedName, bool fromLisp)
     static const CommandDefinition variable{QString(), variableCommand, true, true};
     if (!definition && SystemVariables::definition(name)) {
         definition = &variable;
+    }
+    if (!fromLisp && (definition || SystemVariables::definition(name) ||
+                      (m_lisp && m_lisp->hasCommand(name)))) {
+        m_lastCommand = typedName.trimmed();
     }
     if (definition) {
         if (definition->needsDrawing && !drawing) {

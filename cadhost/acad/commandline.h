@@ -46,7 +46,8 @@ private:
 // The AutoCAD-family command line: commands and their prompts. Answers come first from what
 // was typed (or given by LISP), then from the person (the user input: the drawing window, or
 // the scripted user of the tests). Everything typed from outside runs to its end before the
-// call returns: a command still asking when the text is used up asks the person. CMDACTIVE
+// call returns: a command still asking when the text is used up asks the person. Enter (or a
+// blank) at the idle prompt repeats the last command typed there. CMDACTIVE
 // of the drawing reads 1 while a command runs (32 is added while LISP is evaluated).
 class CommandLine : public QObject
 {
@@ -114,6 +115,7 @@ private:
     UserInput* m_input = nullptr;
     LispHook* m_lisp = nullptr;
     TypedInput m_typed;
+    QString m_lastCommand; // typed at the idle prompt; Enter there starts it again
     std::unique_ptr<Active> m_active;
     QPointer<Drawing> m_flagged; // the drawing whose CMDACTIVE was set last
     int m_depth = 0;

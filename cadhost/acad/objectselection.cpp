@@ -27,13 +27,16 @@ ObjectSelection::ObjectSelection(const Drawing& drawing, const QString& text)
 
 Prompt ObjectSelection::prompt() const
 {
+    Prompt p;
     switch (m_state) {
-    case State::FirstCorner: return Prompt::point(QStringLiteral("Określ pierwszy narożnik:"));
+    case State::FirstCorner: p = Prompt::point(QStringLiteral("Określ pierwszy narożnik:")); break;
     case State::SecondCorner:
-        return Prompt::corner(QStringLiteral("Określ przeciwległy narożnik:"), m_first);
-    case State::Objects: break;
+        p = Prompt::corner(QStringLiteral("Określ przeciwległy narożnik:"), m_first);
+        break;
+    case State::Objects: p = Prompt::entity(m_text, selectionKeywords); break;
     }
-    return Prompt::entity(m_text, selectionKeywords);
+    p.highlighted = m_handles;
+    return p;
 }
 
 void ObjectSelection::add(Handle handle)

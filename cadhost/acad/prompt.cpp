@@ -489,6 +489,7 @@ InputRequest inputRequest(const Prompt& prompt, const Drawing& drawing)
     request.prompt = prompt.text;
     request.basePoint = prompt.base;
     request.allowSpaces = prompt.allowSpaces;
+    request.highlighted = prompt.highlighted;
     for (const Keyword& k : prompt.keywords) {
         request.keywords << (k.local.isEmpty() ? k.global : k.local);
     }

@@ -52,6 +52,7 @@ struct Prompt
     bool allowSpaces = false; // a typed answer ends only at the end of the line
     bool literal = false;     // double quotes are part of the text (else they enclose it)
     bool seesCancel = false;  // Esc is answered to the command instead of ending it
+    std::vector<Handle> highlighted; // selected so far (shown highlighted to the person)
 
     static Prompt point(const QString& text, std::vector<Keyword> keywords = {},
                         std::optional<Point3> base = std::nullopt);

@@ -57,6 +57,9 @@ bool acceptable(const QString& name, const GroupValue& value)
         if (name == QLatin1String("OSMODE")) {
             return inRange(*i, 0, 32767);
         }
+        if (name == QLatin1String("SECURELOAD")) {
+            return inRange(*i, 0, 2);
+        }
         if (name == QLatin1String("AUPREC") || name == QLatin1String("LUPREC")) {
             return inRange(*i, 0, 8);
         }
@@ -126,6 +129,7 @@ const std::vector<VariableDefinition>& SystemVariables::definitions()
         integer("POLARMODE", 0, 0),
         integer("QTEXTMODE", 0),
         integer("REGENMODE", 1),
+        integer("SECURELOAD", 1, 0),
         real("SNAPANG", 0.0, 0),
         point("SNAPBASE", {}, 0),
         real("TEXTANGLE", 0.0, 0),

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace cadhost {
 
@@ -28,6 +29,7 @@ struct InputRequest
     QStringList keywords;             // typed words that answer instead of a point or pick
     bool allowSpaces = false;         // a text answer may hold blanks (else a blank ends it)
     const Drawing* drawing = nullptr; // where an entity is picked
+    std::vector<Handle> highlighted;  // selected so far: shown highlighted
 };
 
 enum class InputStatus {

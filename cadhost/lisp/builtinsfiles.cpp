@@ -1,8 +1,12 @@
 #include "cadhost/lisp/builtins.h"
 #include "cadhost/lisp/lisperror.h"
 #include "cadhost/lisp/lispfile.h"
+#include "cadhost/lisp/lisphost.h"
 #include "cadhost/lisp/printer.h"
+#include "cadhost/lisp/trustedpaths.h"
+#include "cadhost/drawing/drawing.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace cadhost::lisp {
@@ -124,12 +128,43 @@ Value readCharSubr(Interpreter&, Arguments& a)
     return c ? Value::integer(c->unicode() == '\r' ? '\n' : c->unicode()) : Value();
 }
 
+// SECURELOAD 0 loads from anywhere, 2 only from the trusted paths; 1 asks the person about a
+// file outside them (the CAD's security question), refusing unless told to load.
+bool mayLoad(Interpreter& in, const QString& path)
+{
+    const Drawing& d = in.drawing();
+    const qint64 secure = groupInteger(d.variable(QStringLiteral("SECURELOAD")).value_or(1), 1);
+    if (secure == 0 || !QFileInfo::exists(path) ||
+        isInTrustedPaths(path, groupText(d.variable(QStringLiteral("TRUSTEDPATHS")).value_or(
+                                   QString())))) {
+        return true;
+    }
+    if (secure != 1) {
+        return false;
+    }
+    InputRequest request;
+    request.kind = InputKind::Text;
+    request.prompt =
+        QStringLiteral("Plik %1 leży poza zaufanymi lokalizacjami. [Wczytaj raz/Nie wczytuj] "
+                       "<Nie wczytuj>:")
+            .arg(QDir::toNativeSeparators(path));
+    request.keywords = {QStringLiteral("Wczytaj"), QStringLiteral("Nie")};
+    const InputAnswer answer = in.host().ask(request);
+    return answer.status == InputStatus::Text &&
+           answer.text.trimmed().startsWith(QLatin1Char('W'), Qt::CaseInsensitive);
+}
+
 Value loadSubr(Interpreter& in, Arguments& a)
 {
     a.expect(1, 2);
     QString path = a.string(0);
     if (!QFileInfo::exists(path) && QFileInfo(path).suffix().isEmpty()) {
         path += QLatin1String(".lsp");
+    }
+    if (!mayLoad(in, path)) {
+        throw LispError(QStringLiteral("błąd LOAD: plik %1 leży poza zaufanymi lokalizacjami "
+                                       "(TRUSTEDPATHS)")
+                            .arg(path));
     }
     return in.load(path, a.has(1) ? std::optional<Value>(a[1]) : std::nullopt);
 }

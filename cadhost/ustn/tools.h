@@ -93,5 +93,9 @@ std::unique_ptr<Tool> makePlaceCellTool(UstnHost& host);
 // Dialog text placements ask the person for the text (the text editor holds the default).
 std::unique_ptr<Tool> makePlaceTextTool(UstnHost& host, TextPlacement placement, bool dialog);
 std::unique_ptr<Tool> makeRotateTool(UstnHost& host);
+std::unique_ptr<Tool> makePlaceLineStringTool(UstnHost& host);
+// Deletes the selection at once (no tool: nullptr), else each element identified and accepted.
+std::unique_ptr<Tool> makeDeleteTool(UstnHost& host);
+std::unique_ptr<Tool> makeMoveTool(UstnHost& host, bool copy);
 
 } // namespace cadhost::ustn

@@ -1,7 +1,8 @@
 #include "cadhost/ustn/ustnhost.h"
 
 #include "cadhost/ustn/applicationobject.h"
-#include "cadhost/window/drawingwindow.h"
+#include "cadhost/ustn/symbology.h"
+#include "cadhost/window/ustnwindow.h"
 
 #include "platform/activeobjects.h"
 #include "platform/codepage.h"
@@ -14,6 +15,38 @@ namespace cadhost::ustn {
 namespace {
 const QString progId = QStringLiteral("MicroStationDGN.Application");
 const QString windowClass = QStringLiteral("MstnTop");
+
+QString shownSymbology(int value)
+{
+    return value == ByLevel  ? QStringLiteral("wg poziomu")
+           : value == ByCell ? QStringLiteral("wg komórki")
+                             : QString::number(value);
+}
+
+UstnStatus windowStatus(const UstnHost& host)
+{
+    UstnStatus status;
+    status.command = host.commandText();
+    status.prompt = host.promptText();
+    if (host.hasDesignFile()) {
+        status.level = host.activeLevel();
+        status.color = shownSymbology(host.activeColor());
+        status.weight = shownSymbology(host.activeWeight());
+        const QString style = ustnStyleFromLinetype(host.activeLineStyle());
+        status.lineStyle = style.compare(QLatin1String("ByLevel"), Qt::CaseInsensitive) == 0
+                               ? QStringLiteral("wg poziomu")
+                           : style.compare(QLatin1String("ByCell"), Qt::CaseInsensitive) == 0
+                               ? QStringLiteral("wg komórki")
+                               : style;
+        for (const auto& ref : host.selection()) {
+            if (ref.model == host.activeModel()) {
+                status.selected.push_back(ref.handle);
+            }
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 UstnIdentity UstnIdentity::connect(const QString& version)
@@ -44,9 +77,14 @@ int UstnIdentity::majorVersion() const
 UstnHost::UstnHost(UstnIdentity identity, QObject* parent)
     : QObject(parent)
     , m_identity(std::move(identity))
-    , m_window(std::make_unique<DrawingWindow>())
+    , m_window(std::make_unique<UstnWindow>())
 {
     m_input = m_window.get();
+    // The person's key-ins, data points and resets while no tool asks.
+    m_window->setIdleActions({[this](const QString& line) { keyin(line); },
+                              [this](Point3 point) { dataPoint(point); },
+                              [this] { resetInput(); }});
+    m_window->setStatusSource([this] { return windowStatus(*this); });
     m_tool = makeSelectionTool(*this);
     m_configuration.insert(QStringLiteral("MS_CELL"), QString());
     m_configuration.insert(QStringLiteral("MS_SYMBRSRC"), QString());

@@ -18,8 +18,8 @@
 #include <vector>
 
 namespace cadhost {
-class DrawingWindow;
 class UserInput;
+class UstnWindow;
 } // namespace cadhost
 
 namespace cadhost::ustn {
@@ -82,7 +82,7 @@ public:
     ~UstnHost() override;
 
     const UstnIdentity& identity() const { return m_identity; }
-    DrawingWindow& window() const { return *m_window; }
+    UstnWindow& window() const { return *m_window; }
     // Who answers: the drawing window unless another input is given (nullptr puts the window
     // back).
     void setUserInput(UserInput* input);
@@ -242,7 +242,7 @@ private:
     int m_macroDepth = 0;
     std::optional<int> m_heavyWeight;
     QString m_textEditor;
-    std::unique_ptr<DrawingWindow> m_window;
+    std::unique_ptr<UstnWindow> m_window;
     UserInput* m_input = nullptr;
     bool m_asking = false;
     bool m_turnScheduled = false;

@@ -320,47 +320,88 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         startTool(makePlaceTextTool(*this, TextPlacement::Free, false));
         return true;
     }
+    // Each tool with the words it takes after its name; a view number is taken by the view
+    // commands. A tool that gives nothing has done its work at once.
+    const QStringList icon{QStringLiteral("ICON")};
+    const QStringList views{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                            QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                            QStringLiteral("7"), QStringLiteral("8")};
+    auto also = [](QStringList words, std::initializer_list<const char*> more) {
+        for (const char* w : more) {
+            words << QLatin1String(w);
+        }
+        return words;
+    };
     const struct
     {
         const char* prefix;
+        QStringList takes;
         std::function<std::unique_ptr<Tool>()> make;
     } commands[] = {
-        {"PLACE SMARTLINE", [this] { return makePlaceSmartlineTool(*this); }},
-        {"PLACE LINE", [this] { return makePlaceLineTool(*this); }},
-        {"PLACE POINT", [this] { return makePlacePointTool(*this); }},
-        {"PLACE SHAPE", [this] { return makePlaceShapeTool(*this); }},
-        {"PLACE CURVE", [this] { return makePlaceCurveTool(*this); }},
-        {"PLACE CIRCLE", [this] { return makePlaceCircleTool(*this); }},
-        {"PLACE ELLIPSE", [this] { return makePlaceEllipseTool(*this); }},
-        {"PLACE ARC", [this] { return makePlaceArcTool(*this); }},
-        {"PLACE BLOCK ROTATED", [this] { return makePlaceBlockTool(*this, true); }},
-        {"PLACE BLOCK", [this] { return makePlaceBlockTool(*this, false); }},
-        {"PLACE FENCE", [this] { return makePlaceFenceTool(*this); }},
-        {"PLACE CELL", [this] { return makePlaceCellTool(*this); }},
-        {"WINDOW AREA", [this] { return makeWindowAreaTool(*this); }},
-        {"ROTATE", [this] { return makeRotateTool(*this); }},
-        {"PLACE DIALOGTEXT BELOW",
+        {"PLACE SMARTLINE", also(icon, {"VERTEX"}), [this] { return makePlaceSmartlineTool(*this); }},
+        {"PLACE LINE", also(icon, {"CONSTRAINED"}), [this] { return makePlaceLineTool(*this); }},
+        {"PLACE LSTRING", also(icon, {"POINT", "SPACE", "STREAM"}),
+         [this] { return makePlaceLineStringTool(*this); }},
+        {"PLACE POINT", icon, [this] { return makePlacePointTool(*this); }},
+        {"PLACE SHAPE", also(icon, {"CONSTRAINED", "ORTHOGONAL"}),
+         [this] { return makePlaceShapeTool(*this); }},
+        {"PLACE CURVE", also(icon, {"POINT", "SPACE", "STREAM"}),
+         [this] { return makePlaceCurveTool(*this); }},
+        {"PLACE CIRCLE", also(icon, {"CENTER"}), [this] { return makePlaceCircleTool(*this); }},
+        {"PLACE ELLIPSE", also(icon, {"CENTER"}), [this] { return makePlaceEllipseTool(*this); }},
+        {"PLACE ARC", also(icon, {"EDGE"}), [this] { return makePlaceArcTool(*this); }},
+        {"PLACE BLOCK ROTATED", {}, [this] { return makePlaceBlockTool(*this, true); }},
+        {"PLACE BLOCK", also(icon, {"ORTHOGONAL"}),
+         [this] { return makePlaceBlockTool(*this, false); }},
+        {"PLACE FENCE", also(icon, {"BLOCK", "SHAPE"}), [this] { return makePlaceFenceTool(*this); }},
+        {"PLACE CELL", also(icon, {"INTERACTIVE", "RELATIVE", "ABSOLUTE"}),
+         [this] { return makePlaceCellTool(*this); }},
+        {"WINDOW AREA", also(icon + views, {"EXTENDED"}),
+         [this] { return makeWindowAreaTool(*this); }},
+        {"FIT VIEW", also(views, {"EXTENDED", "ALL", "ACTIVE", "REFERENCE"}),
+         [this]() -> std::unique_ptr<Tool> {
+             drawing().zoomExtents();
+             return nullptr;
+         }},
+        {"ROTATE", also(icon, {"ORIGINAL"}), [this] { return makeRotateTool(*this); }},
+        {"DELETE", also(icon, {"ELEMENT"}), [this] { return makeDeleteTool(*this); }},
+        {"MOVE", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, false); }},
+        {"COPY", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, true); }},
+        {"PLACE DIALOGTEXT BELOW", icon,
          [this] { return makePlaceTextTool(*this, TextPlacement::Below, true); }},
-        {"PLACE DIALOGTEXT ABOVE",
+        {"PLACE DIALOGTEXT ABOVE", icon,
          [this] { return makePlaceTextTool(*this, TextPlacement::Above, true); }},
-        {"PLACE DIALOGTEXT ON",
+        {"PLACE DIALOGTEXT ON", icon,
          [this] { return makePlaceTextTool(*this, TextPlacement::On, true); }},
-        {"PLACE DIALOGTEXT",
+        {"PLACE DIALOGTEXT", icon,
          [this] { return makePlaceTextTool(*this, TextPlacement::Free, true); }},
-        {"PLACE TEXT BELOW",
+        {"PLACE TEXT BELOW", icon,
          [this] { return makePlaceTextTool(*this, TextPlacement::Below, false); }},
-        {"PLACE TEXT ABOVE",
+        {"PLACE TEXT ABOVE", icon,
          [this] { return makePlaceTextTool(*this, TextPlacement::Above, false); }},
-        {"PLACE TEXT ON", [this] { return makePlaceTextTool(*this, TextPlacement::On, false); }},
-        {"PLACE TEXT", [this] { return makePlaceTextTool(*this, TextPlacement::Free, false); }},
+        {"PLACE TEXT ON", icon,
+         [this] { return makePlaceTextTool(*this, TextPlacement::On, false); }},
+        {"PLACE TEXT", also(icon, {"VI"}),
+         [this] { return makePlaceTextTool(*this, TextPlacement::Free, false); }},
     };
     const QString command = upper.simplified();
     for (const auto& c : commands) {
         const QString prefix = QLatin1String(c.prefix);
-        if (command == prefix || command.startsWith(prefix + QLatin1Char(' '))) {
-            startTool(c.make());
-            return true;
+        if (command != prefix && !command.startsWith(prefix + QLatin1Char(' '))) {
+            continue;
         }
+        // A word after the name that the tool does not take is reported; the tool stays off.
+        const QStringList typed = keyin.simplified().split(QLatin1Char(' '));
+        for (int i = static_cast<int>(prefix.count(QLatin1Char(' '))) + 1; i < typed.size(); ++i) {
+            if (!c.takes.contains(typed[i].toUpper())) {
+                return refuse(QStringLiteral("Nieznany parametr polecenia %1: %2")
+                                  .arg(prefix.toLower(), typed[i]));
+            }
+        }
+        if (auto tool = c.make()) {
+            startTool(std::move(tool));
+        }
+        return true;
     }
     return false;
 }

@@ -16,6 +16,14 @@ namespace {
 
 constexpr int MaxBlockDepth = 16;
 
+// Pixels of a line weight in 1/100 mm on a screen of 96 dots per inch; at least one.
+double weightPixels(int lineweight)
+{
+    constexpr double defaultWeight = 25.0;
+    const double hundredths = lineweight >= 0 ? lineweight : defaultWeight;
+    return std::max(1.0, std::round(hundredths / 100.0 * 96.0 / 25.4));
+}
+
 class Renderer
 {
 public:
@@ -26,19 +34,38 @@ public:
     {
     }
 
-    void entity(const Entity& e, const Transform& placement, int inheritedColor, int depth)
+    // What an entity inside a block takes over from its reference (by block).
+    struct Inherited
+    {
+        int color = 7;
+        int lineweight = Lineweights::Default;
+        QString linetype = QStringLiteral("Continuous");
+    };
+
+    // With a highlight colour everything is drawn in it, dashed and thin, over the entity.
+    void setHighlight(std::optional<QColor> colour) { m_highlight = colour; }
+
+    void entity(const Entity& e, const Transform& placement, const Inherited& inherited, int depth)
     {
         const Layer* layer = d.layers().find(e.layer);
         if ((layer && (!layer->on || layer->frozen)) || !e.visible) {
             return;
         }
-        int color = e.color;
-        if (color == Colors::ByLayer) {
-            color = layer ? layer->color : 7;
-        } else if (color == Colors::ByBlock) {
-            color = inheritedColor;
-        }
-        p.setPen(QPen(indexColor(color), 1.0));
+        Inherited own;
+        own.color = e.color == Colors::ByLayer   ? (layer ? layer->color : 7)
+                    : e.color == Colors::ByBlock ? inherited.color
+                                                 : e.color;
+        own.lineweight = e.lineweight == Lineweights::ByLayer
+                             ? (layer ? layer->lineweight : Lineweights::Default)
+                         : e.lineweight == Lineweights::ByBlock ? inherited.lineweight
+                                                                : e.lineweight;
+        own.linetype = e.linetype.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0
+                           ? (layer ? layer->linetype : QStringLiteral("Continuous"))
+                       : e.linetype.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0
+                           ? inherited.linetype
+                           : e.linetype;
+        const QColor colour = m_highlight.value_or(indexColor(own.color));
+        p.setPen(pen(colour, own, e.linetypeScale * placement.uniformScale()));
         switch (e.kind()) {
         case EntityKind::Insert: {
             const auto& ins = e.data<InsertData>();
@@ -47,13 +74,13 @@ public:
                 const Transform inner = placement * insertTransform(ins, block->base);
                 for (int i = 0; i < block->count(); ++i) {
                     if (block->at(i).kind() != EntityKind::AttributeDefinition) {
-                        entity(block->at(i), inner, color, depth + 1);
+                        entity(block->at(i), inner, own, depth + 1);
                     }
                 }
             }
             for (const Entity& attribute : ins.attributes) {
                 if (!(attribute.data<AttributeData>().flags & 1)) {
-                    entity(attribute, placement, color, depth + 1);
+                    entity(attribute, placement, own, depth + 1);
                 }
             }
             return;
@@ -70,28 +97,66 @@ public:
         }
         case EntityKind::Solid:
         case EntityKind::Hatch:
-            for (const Path& path : entityOutline(e, nullptr)) {
-                QPolygonF polygon;
-                for (const Point3& pt : path) {
-                    polygon << v.toScreen(placement.apply(pt));
+            if (!m_highlight) {
+                for (const Path& path : entityOutline(e, nullptr)) {
+                    QPainterPath area;
+                    area.addPolygon(screenPolygon(path, placement));
+                    p.fillPath(area, colour);
                 }
-                QPainterPath area;
-                area.addPolygon(polygon);
-                p.fillPath(area, indexColor(color));
+                return;
             }
-            return;
+            break;
         default: break;
         }
         for (const Path& path : entityOutline(e, nullptr)) {
-            QPolygonF polygon;
-            for (const Point3& pt : path) {
-                polygon << v.toScreen(placement.apply(pt));
-            }
-            p.drawPolyline(polygon);
+            p.drawPolyline(screenPolygon(path, placement));
         }
     }
 
 private:
+    QPolygonF screenPolygon(const Path& path, const Transform& placement) const
+    {
+        QPolygonF polygon;
+        polygon.reserve(static_cast<int>(path.size()));
+        for (const Point3& pt : path) {
+            polygon << v.toScreen(placement.apply(pt));
+        }
+        return polygon;
+    }
+
+    // The pen of a weight and line type: the type's dashes in pixels of the view (LTSCALE
+    // and the entity's own scale applied); a pattern finer than the screen is drawn solid.
+    QPen pen(const QColor& colour, const Inherited& style, double scale) const
+    {
+        if (m_highlight) {
+            QPen highlight(colour, 1.0, Qt::DashLine);
+            return highlight;
+        }
+        QPen pen(colour, weightPixels(style.lineweight));
+        pen.setCapStyle(Qt::FlatCap);
+        const Linetype* type = d.linetypes().find(style.linetype);
+        if (!type || type->pattern.empty()) {
+            return pen;
+        }
+        const double global = groupReal(d.variable(QStringLiteral("LTSCALE")).value_or(1.0));
+        const double pixels = global * scale / v.pixelSize() / pen.widthF();
+        if (type->patternLength() * pixels * pen.widthF() < 4.0) {
+            return pen;
+        }
+        QList<qreal> dashes;
+        for (const double element : type->pattern) {
+            dashes << std::max(element == 0.0 ? 1.0 : std::abs(element) * pixels, 0.5);
+        }
+        if (dashes.size() % 2 == 1) {
+            dashes << dashes.back();
+        }
+        if (type->pattern.front() < 0) { // starts with a gap: turn it round
+            dashes.append(dashes.takeFirst());
+        }
+        pen.setDashPattern(dashes);
+        return pen;
+    }
+
     // One line of text along the bottom edge of its box.
     void textLine(const QString& line, Point3 bottomLeft, Point3 bottomRight, double height,
                   double widthFactor)
@@ -146,6 +211,7 @@ private:
     QPainter& p;
     const DrawingView& v;
     const Drawing& d;
+    std::optional<QColor> m_highlight;
 };
 
 } // namespace
@@ -156,7 +222,8 @@ DrawingView::DrawingView(QWidget* parent)
     setObjectName(QStringLiteral("DrawingView"));
     setMouseTracking(true);
     setAutoFillBackground(false);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::NoFocus); // typing goes to the window's input line
+    setCursor(Qt::CrossCursor);
 }
 
 void DrawingView::setDrawing(Drawing* drawing)
@@ -233,6 +300,22 @@ void DrawingView::setRubberBand(std::optional<Point3> base, bool rectangle)
     update();
 }
 
+void DrawingView::setHighlighted(std::vector<Handle> handles)
+{
+    if (handles != m_highlighted) {
+        m_highlighted = std::move(handles);
+        update();
+    }
+}
+
+void DrawingView::setPickBox(bool shown)
+{
+    if (shown != m_pickBox) {
+        m_pickBox = shown;
+        update();
+    }
+}
+
 void DrawingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -244,16 +327,31 @@ void DrawingView::paintEvent(QPaintEvent*)
     Renderer renderer(painter, *this, *m_drawing);
     const Block& space = m_drawing->modelSpace();
     for (int i = 0; i < space.count(); ++i) {
-        renderer.entity(space.at(i), Transform(), 7, 0);
+        renderer.entity(space.at(i), Transform(), {}, 0);
+    }
+    renderer.setHighlight(QColor(255, 255, 160));
+    for (const Handle h : m_highlighted) {
+        if (const Entity* e = m_drawing->entity(h)) {
+            renderer.entity(*e, Transform(), {}, 0);
+        }
     }
     if (m_rubberBase) {
-        painter.setPen(QPen(Qt::white, 1.0, Qt::DashLine));
         const QPointF a = toScreen(*m_rubberBase);
         if (m_rubberRectangle) {
-            painter.drawRect(QRectF(a, m_cursor).normalized());
+            const bool crossing = m_cursor.x() < a.x();
+            const QRectF box = QRectF(a, m_cursor).normalized();
+            painter.fillRect(box, crossing ? QColor(0, 200, 0, 40) : QColor(0, 90, 255, 40));
+            painter.setPen(QPen(Qt::white, 1.0, crossing ? Qt::DashLine : Qt::SolidLine));
+            painter.drawRect(box);
         } else {
+            painter.setPen(QPen(Qt::white, 1.0, Qt::DashLine));
             painter.drawLine(a, m_cursor);
         }
+    }
+    if (m_pickBox && rect().contains(m_cursor.toPoint())) {
+        painter.setPen(QPen(Qt::white, 1.0));
+        painter.drawRect(QRectF(m_cursor - QPointF(pickBoxPixels, pickBoxPixels),
+                                QSizeF(2 * pickBoxPixels, 2 * pickBoxPixels)));
     }
 }
 
@@ -284,13 +382,14 @@ void DrawingView::mousePressEvent(QMouseEvent* event)
 void DrawingView::mouseMoveEvent(QMouseEvent* event)
 {
     m_cursor = event->position();
+    emit cursorMoved(toWorld(m_cursor));
     if (m_panFrom && m_drawing) {
         const QPoint delta = event->pos() - *m_panFrom;
         m_panFrom = event->pos();
         View view = m_drawing->view();
         view.centre = view.centre - Point3{delta.x() * pixelSize(), -delta.y() * pixelSize(), 0.0};
         m_drawing->setView(view);
-    } else if (m_rubberBase) {
+    } else if (m_rubberBase || m_pickBox) {
         update();
     }
 }

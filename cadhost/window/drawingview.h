@@ -6,13 +6,15 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace cadhost {
 
 // Shows a drawing: lines, polylines with arcs, circles, arcs, ellipses, splines, points,
-// texts and block references expanded, in the colours of their layers, on a dark ground.
-// The shown part is the drawing's own view; the wheel zooms about the cursor, the middle
-// button pans, and zoomExtents shows everything.
+// texts and block references expanded, in their colours, line weights and dashed line types,
+// on a dark ground; highlighted entities dashed over in a light colour. The shown part is
+// the drawing's own view; the wheel zooms about the cursor, the middle button pans, and
+// zoomExtents shows everything.
 class DrawingView : public QWidget
 {
     Q_OBJECT
@@ -28,13 +30,20 @@ public:
 
     void zoomExtents();
     void zoomBy(double factor, QPointF about);
-    // A line from a base point to the cursor, or the rectangle of a corner request.
+    // A line from a base point to the cursor, or the rectangle of a corner request: drawn
+    // solid when dragged to the right (a window), dashed to the left (crossing).
     void setRubberBand(std::optional<Point3> base, bool rectangle);
+    void setHighlighted(std::vector<Handle> handles);
+    const std::vector<Handle>& highlighted() const { return m_highlighted; }
+    // The square of the pick box at the cursor, while an entity is asked for.
+    void setPickBox(bool shown);
+    static constexpr int pickBoxPixels = 5; // half the side
 
     QSize sizeHint() const override { return {800, 600}; }
 
 signals:
     void clicked(cadhost::Point3 world, Qt::MouseButton button);
+    void cursorMoved(cadhost::Point3 world);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +60,8 @@ private:
     std::optional<QPoint> m_panFrom;
     std::optional<Point3> m_rubberBase;
     bool m_rubberRectangle = false;
+    bool m_pickBox = false;
+    std::vector<Handle> m_highlighted;
     QPointF m_cursor;
 };
 

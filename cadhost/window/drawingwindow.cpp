@@ -4,38 +4,23 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace cadhost {
 
 DrawingWindow::DrawingWindow(QWidget* parent)
     : QWidget(parent)
     , m_view(new DrawingView(this))
-    , m_history(new QPlainTextEdit(this))
-    , m_prompt(new QLabel(this))
     , m_input(new QLineEdit(this))
+    , m_coordinates(new QLabel(this))
 {
-    setObjectName(QStringLiteral("DrawingWindow"));
-    m_history->setReadOnly(true);
-    m_history->setMaximumBlockCount(200);
-    m_history->setFixedHeight(m_history->fontMetrics().height() * 3 + 10);
-    m_history->setFocusPolicy(Qt::NoFocus);
-    m_prompt->setText(QStringLiteral("Polecenie:"));
-    auto* promptRow = new QHBoxLayout;
-    promptRow->addWidget(m_prompt);
-    promptRow->addWidget(m_input, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_history);
-    layout->addLayout(promptRow);
+    m_input->setObjectName(QStringLiteral("InputLine"));
+    m_coordinates->setObjectName(QStringLiteral("Coordinates"));
     connect(m_view, &DrawingView::clicked, this, &DrawingWindow::onClicked);
+    connect(m_view, &DrawingView::cursorMoved, this,
+            [this](Point3 world) { m_coordinates->setText(shownCoordinates(world)); });
     connect(m_input, &QLineEdit::returnPressed, this, &DrawingWindow::onReturn);
     resize(900, 700);
 }
@@ -47,6 +32,18 @@ DrawingWindow::~DrawingWindow()
     }
 }
 
+void DrawingWindow::setDrawing(Drawing* drawing)
+{
+    m_view->setDrawing(drawing);
+    if (drawing && drawing != m_zoomed) {
+        m_zoomed = drawing;
+        if (drawing->modelSpace().count() > 0) {
+            drawing->zoomExtents();
+        }
+    }
+    refresh();
+}
+
 void DrawingWindow::publish(const QString& className, const QString& title)
 {
     setWindowTitle(title);
@@ -56,16 +53,9 @@ void DrawingWindow::publish(const QString& className, const QString& title)
     }
 }
 
-QString DrawingWindow::promptText() const
+QString DrawingWindow::coordinatesText() const
 {
-    return m_prompt->text();
-}
-
-void DrawingWindow::message(const QString& text)
-{
-    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        m_history->appendPlainText(line.trimmed());
-    }
+    return m_coordinates->text();
 }
 
 InputAnswer DrawingWindow::ask(const InputRequest& request)
@@ -75,9 +65,12 @@ InputAnswer DrawingWindow::ask(const InputRequest& request)
     }
     m_request = request;
     m_answer.reset();
-    m_prompt->setText(request.prompt.trimmed());
     m_input->clear();
     m_view->setRubberBand(request.basePoint, request.kind == InputKind::Corner);
+    m_view->setPickBox(request.kind == InputKind::Entity);
+    m_view->setHighlighted(request.highlighted);
+    showQuestion(request);
+    refresh();
     if (!isVisible()) {
         show();
     }
@@ -95,12 +88,16 @@ InputAnswer DrawingWindow::ask(const InputRequest& request)
     m_loop = nullptr;
 
     m_view->setRubberBand(std::nullopt, false);
-    m_history->appendPlainText(
-        request.prompt.trimmed() + QLatin1Char(' ') +
-        (m_answer && m_answer->status == InputStatus::Text ? m_answer->text : QString()));
-    m_prompt->setText(QStringLiteral("Polecenie:"));
+    m_view->setPickBox(false);
+    m_view->setHighlighted({});
+    const InputAnswer given = m_answer.value_or(InputAnswer::cancel());
+    echo(request.prompt.trimmed(), given.status == InputStatus::Text ? given.text : QString());
+    m_input->clear();
     m_request.reset();
-    return m_answer.value_or(InputAnswer::cancel());
+    m_answer.reset();
+    showIdle();
+    refresh();
+    return given;
 }
 
 void DrawingWindow::answer(const InputAnswer& answer)
@@ -112,9 +109,31 @@ void DrawingWindow::answer(const InputAnswer& answer)
     m_loop->quit();
 }
 
+void DrawingWindow::runIdle(const std::function<void()>& action)
+{
+    if (!action || m_busy) {
+        return;
+    }
+    m_busy = true;
+    const QPointer<DrawingWindow> alive(this);
+    action();
+    if (alive) {
+        m_busy = false;
+        refresh();
+    }
+}
+
 void DrawingWindow::onClicked(Point3 world, Qt::MouseButton button)
 {
     if (!m_request) {
+        if (m_loop || m_busy) {
+            return;
+        }
+        if (button == Qt::LeftButton && m_idle.click) {
+            runIdle([&] { m_idle.click(world); });
+        } else if (button == Qt::RightButton && m_idle.rightClick) {
+            runIdle(m_idle.rightClick);
+        }
         return;
     }
     if (button == Qt::RightButton) {
@@ -125,9 +144,11 @@ void DrawingWindow::onClicked(Point3 world, Qt::MouseButton button)
         return;
     }
     if (m_request->kind == InputKind::Entity) {
-        // the pick box: five pixels around the cursor
+        // the pick box around the cursor
         const Drawing* drawing = m_request->drawing ? m_request->drawing : m_view->drawing();
-        const Handle hit = drawing ? drawing->entityAt(world, 5.0 * m_view->pixelSize()) : 0;
+        const Handle hit =
+            drawing ? drawing->entityAt(world, DrawingView::pickBoxPixels * m_view->pixelSize())
+                    : 0;
         answer(InputAnswer::picked(hit, world));
         return;
     }
@@ -138,13 +159,26 @@ void DrawingWindow::onReturn()
 {
     if (m_request) {
         answer(interpretTyped(*m_request, m_input->text()));
+        return;
+    }
+    if (m_loop || m_busy) {
+        return;
+    }
+    const QString line = m_input->text();
+    m_input->clear();
+    if (m_idle.line) {
+        runIdle([&] { m_idle.line(line); });
     }
 }
 
 void DrawingWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        answer(InputAnswer::cancel());
+        if (m_request) {
+            answer(InputAnswer::cancel());
+        } else {
+            m_input->clear();
+        }
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,5 +1,5 @@
 #include "cadhost/drawing/drawing.h"
-#include "cadhost/window/drawingwindow.h"
+#include "cadhost/window/acadwindow.h"
 #include "platform/windowlist.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ TEST(DrawingWindow, RendersTheDrawingWhereItsEntitiesAre)
     d.add(Entity::insert(QStringLiteral("KRZYZ"), {90, 40, 0}, 1.0, M_PI / 2)); // upright
     d.add(Entity::point({20, 30, 0}));
 
-    DrawingWindow window;
+    AcadWindow window;
     window.setDrawing(&d);
     window.resize(500, 460);
     window.show();
@@ -86,7 +86,7 @@ TEST(DrawingWindow, AsksInANestedLoopUntilThePersonAnswers)
     Drawing d;
     const Handle line = d.add(Entity::line({0, 0, 0}, {100, 0, 0}));
     d.add(Entity::line({0, 100, 0}, {100, 100, 0}));
-    DrawingWindow window;
+    AcadWindow window;
     window.setDrawing(&d);
     window.resize(400, 400);
     window.show();
@@ -129,14 +129,14 @@ TEST(DrawingWindow, AsksInANestedLoopUntilThePersonAnswers)
     // Closing the window while it waits answers Esc; so does deleting it.
     QTimer::singleShot(0, [&] { window.close(); });
     EXPECT_EQ(window.getPoint("Określ punkt:").status, InputStatus::Cancel);
-    auto* doomed = new DrawingWindow;
+    auto* doomed = new AcadWindow;
     QTimer::singleShot(0, [doomed] { delete doomed; });
     EXPECT_EQ(doomed->getPoint("Określ punkt:").status, InputStatus::Cancel);
 }
 
 TEST(DrawingWindow, PublishesItselfInTheWindowList)
 {
-    DrawingWindow window;
+    AcadWindow window;
     window.publish(QStringLiteral("AfxMDIFrame140u"), QStringLiteral("CAD - [Drawing1.dwg]"));
     platform::WindowList& list = platform::WindowList::instance();
     const platform::WindowHandle handle = list.findByClass(QStringLiteral("AfxMDIFrame140u"));

@@ -1,0 +1,231 @@
+#include "picture.h"
+#include "windowuser.h"
+
+#include "cadhost/acad/acadhost.h"
+#include "cadhost/acad/commandline.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/window/acadwindow.h"
+
+#include "platform/seamtestscope.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+using namespace cadhost;
+
+// A person at the AutoCAD-family window: commands typed at the idle prompt, points clicked,
+// the selection dialogue answered with the mouse, Enter, Esc and the right button.
+class AcadWindowTest : public testing::Test
+{
+protected:
+    AcadWindowTest()
+        : cad(std::make_unique<AcadHost>(AcadIdentity::autoCad(19)))
+        , user(cad->window())
+    {
+        AcadWindow& window = cad->window();
+        window.resize(640, 480);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // 0..160 across, 0..120 up: a quarter of a unit per pixel
+        View view;
+        view.centre = {80, 60, 0};
+        view.height = window.view()->height() / 4.0;
+        drawing().setView(view);
+    }
+
+    Drawing& drawing() const { return *cad->activeDrawing(); }
+    std::vector<const Entity*> entities() const
+    {
+        std::vector<const Entity*> list;
+        for (int i = 0; i < drawing().modelSpace().count(); ++i) {
+            list.push_back(&drawing().modelSpace().at(i));
+        }
+        return list;
+    }
+    void run()
+    {
+        EXPECT_TRUE(user.run()) << user.problems().join('\n').toStdString();
+    }
+
+    platform::SeamTestScope seam;
+    std::unique_ptr<AcadHost> cad;
+    WindowUser user;
+};
+
+TEST_F(AcadWindowTest, LinesByClicksAndEnterRepeatsTheCommand)
+{
+    user.typeLine("LINE").click({10, 10, 0}).click({50, 10, 0}).typeLine("");
+    user.typeLine("").click({10, 20, 0}).click({50, 30, 0}).rightClick();
+    run();
+
+    const auto list = entities();
+    ASSERT_EQ(list.size(), 2u) << "one line, then one more from the repeated command";
+    EXPECT_EQ(list[0]->kind(), EntityKind::Line);
+    EXPECT_EQ(list[0]->data<LineData>().start, user.landing({10, 10, 0}));
+    EXPECT_EQ(list[0]->data<LineData>().end, user.landing({50, 10, 0}));
+    EXPECT_EQ(list[1]->data<LineData>().start, user.landing({10, 20, 0}));
+    EXPECT_EQ(list[1]->data<LineData>().end, user.landing({50, 30, 0}));
+
+    const QStringList history = cad->window().history();
+    EXPECT_EQ(history.filter("Polecenie: LINE").size(), 2) << history.join('\n').toStdString();
+    EXPECT_TRUE(history.contains("Określ pierwszy punkt:"));
+    EXPECT_EQ(cad->window().promptText(), "Polecenie:");
+    EXPECT_FALSE(cad->commandLine().isActive());
+}
+
+TEST_F(AcadWindowTest, CircleByItsTypedRadiusAndEscCancelsMidCommand)
+{
+    user.typeLine("_CIRCLE").click({40, 40, 0}).typeLine("5");
+    user.typeLine("CIRCLE").click({100, 40, 0}).press(Qt::Key_Escape);
+    user.typeLine("LINE").click({0, 0, 0}).press(Qt::Key_Escape);
+    run();
+
+    const auto list = entities();
+    ASSERT_EQ(list.size(), 1u) << "the cancelled circle and line leave nothing";
+    ASSERT_EQ(list[0]->kind(), EntityKind::Circle);
+    EXPECT_EQ(list[0]->data<CircleData>().centre, user.landing({40, 40, 0}));
+    EXPECT_DOUBLE_EQ(list[0]->data<CircleData>().radius, 5.0);
+    EXPECT_TRUE(cad->window().history().contains("*Anuluj*"));
+    EXPECT_EQ(groupInteger(*drawing().variable("CMDACTIVE")), 0);
+}
+
+TEST_F(AcadWindowTest, WindowAndCrossingSelectionsAndPicksErase)
+{
+    const Handle inside = drawing().add(Entity::line({20, 20, 0}, {40, 20, 0}));
+    const Handle across = drawing().add(Entity::line({30, 50, 0}, {90, 50, 0}));
+    const Handle picked = drawing().add(Entity::circle({120, 90, 0}, 10));
+    const Handle kept = drawing().add(Entity::line({130, 10, 0}, {150, 10, 0}));
+
+    // A window from the left takes only what lies wholly inside: the first line.
+    user.typeLine("ERASE").click({10, 60, 0}).click({60, 10, 0});
+    // A crossing (dragged to the left) also takes what it crosses; a pick takes the circle.
+    user.click({70, 60, 0}).click({50, 40, 0}).click({130, 90, 0}).typeLine("");
+    run();
+
+    EXPECT_EQ(drawing().entity(inside), nullptr);
+    EXPECT_EQ(drawing().entity(across), nullptr);
+    EXPECT_EQ(drawing().entity(picked), nullptr);
+    EXPECT_NE(drawing().entity(kept), nullptr);
+    EXPECT_EQ(entities().size(), 1u);
+    EXPECT_TRUE(cad->window().history().contains("Określ przeciwległy narożnik:"));
+}
+
+TEST_F(AcadWindowTest, TheSelectionIsHighlightedWhileItIsMadeAndMoves)
+{
+    const Handle line = drawing().add(Entity::line({20, 20, 0}, {40, 20, 0}));
+    std::vector<Handle> seen;
+    user.typeLine("MOVE").click({30, 20, 0});
+    user.then([&] { seen = cad->window().view()->highlighted(); });
+    user.typeLine("").click({0, 0, 0}).click({10, 5, 0});
+    run();
+
+    EXPECT_EQ(seen, std::vector<Handle>{line});
+    EXPECT_TRUE(cad->window().view()->highlighted().empty()) << "no highlight after the command";
+    const Point3 by = user.landing({10, 5, 0}) - user.landing({0, 0, 0});
+    EXPECT_EQ(drawing().entity(line)->data<LineData>().start, Point3({20, 20, 0}) + by);
+}
+
+TEST_F(AcadWindowTest, CommandsByHandDrawEditAndUndo)
+{
+    drawing().addBlock("KRZYZ");
+    drawing().add(Entity::line({-1, 0, 0}, {1, 0, 0}), "KRZYZ");
+    user.typeLine("_PLINE").click({10, 10, 0}).click({30, 10, 0}).click({30, 30, 0}).typeLine("");
+    user.typeLine("ARC").click({60, 10, 0}).click({70, 20, 0}).click({80, 10, 0});
+    user.typeLine("-TEXT").click({10, 60, 0}).typeLine("3").typeLine("0").typeLine("Działka 12");
+    user.typeLine("-INSERT").typeLine("KRZYZ").click({100, 100, 0}).typeLine("1").typeLine("1")
+        .typeLine("0");
+    user.typeLine("COPY").click({100, 100, 0}).typeLine("").typeLine("0,0").typeLine("10,0")
+        .typeLine("");
+    user.typeLine("ROTATE").typeLine("L").typeLine("").typeLine("110,100").typeLine("90");
+    user.typeLine("SCALE").typeLine("L").typeLine("").typeLine("110,100").typeLine("2");
+    user.typeLine("UNDO").typeLine("1");
+    user.typeLine("-LAYER").typeLine("N").typeLine("DROGI").typeLine("");
+    user.typeLine("ZOOM").typeLine("E");
+    run();
+
+    ASSERT_EQ(entities().size(), 5u);
+    const auto list = entities();
+    EXPECT_EQ(list[0]->kind(), EntityKind::LwPolyline);
+    EXPECT_EQ(list[0]->data<PolylineData>().vertices.size(), 3u);
+    EXPECT_EQ(list[1]->kind(), EntityKind::Arc);
+    EXPECT_EQ(list[2]->kind(), EntityKind::Text);
+    EXPECT_EQ(list[2]->textData()->text, "Działka 12");
+    EXPECT_DOUBLE_EQ(list[2]->textData()->height, 3.0);
+    ASSERT_EQ(list[4]->kind(), EntityKind::Insert);
+    const InsertData& copy = list[4]->data<InsertData>();
+    EXPECT_NEAR(copy.position.x, 110, 1e-9);
+    EXPECT_NEAR(copy.rotation, M_PI / 2, 1e-9) << "rotated; the scaling undone";
+    EXPECT_NEAR(copy.scaleX, 1.0, 1e-9);
+    EXPECT_TRUE(drawing().layers().contains("DROGI"));
+    EXPECT_NEAR(drawing().view().centre.x, drawing().extents().centre().x, 1e-6) << "zoomed";
+}
+
+TEST_F(AcadWindowTest, WheelZoomsAboutTheCursorAndTheStatusLineShowsIt)
+{
+    const Point3 under = user.landing({120, 30, 0});
+    user.moveTo({120, 30, 0}).wheel({120, 30, 0}, 2);
+    run();
+
+    EXPECT_NEAR(drawing().view().height, cad->window().view()->height() / 4.0 / 1.5625, 1e-9);
+    const Point3 still = cad->window().view()->toWorld(cad->window().view()->toScreen(under));
+    EXPECT_NEAR(still.x, under.x, 1e-9);
+    EXPECT_EQ(cad->window().coordinatesText(),
+              QString("%1, %2, 0.0000").arg(under.x, 0, 'f', 4).arg(under.y, 0, 'f', 4));
+}
+
+TEST_F(AcadWindowTest, OpenedDrawingIsShownWhole)
+{
+    Drawing other;
+    other.add(Entity::line({1000, 2000, 0}, {1100, 2100, 0}));
+    cad->window().setDrawing(&other);
+    EXPECT_NEAR(other.view().centre.x, 1050, 1e-6);
+    EXPECT_GE(other.view().height, 100);
+    cad->window().setDrawing(&drawing());
+}
+
+TEST_F(AcadWindowTest, PictureOfTheWindowWithASmallDrawing)
+{
+    Layer red;
+    red.name = "GRANICE";
+    red.color = 1;
+    red.lineweight = 50;
+    drawing().addLayer(red);
+    Linetype dashed;
+    dashed.name = "KRESKI";
+    dashed.pattern = {4.0, -2.0};
+    drawing().addLinetype(dashed);
+    Entity border = Entity::polyline(EntityKind::LwPolyline,
+                                     {{10, 10, 0}, {70, 10, 0}, {70, 60, 0}, {10, 60, 0}});
+    border.data<PolylineData>().closed = true;
+    border.layer = "GRANICE";
+    drawing().add(border);
+    Entity road = Entity::line({0, 80, 0}, {150, 80, 0});
+    road.linetype = "KRESKI";
+    road.color = 3;
+    drawing().add(road);
+    drawing().add(Entity::circle({110, 40, 0}, 12));
+    Entity label = Entity::text("Dz. 12/3", {25, 32, 0}, 6.0);
+    label.color = 2;
+    drawing().add(label);
+    Entity turned = Entity::text("ul. Polna", {100, 84, 0}, 4.0);
+    turned.textData()->rotation = 0.2;
+    drawing().add(turned);
+    const Handle circle = drawing().modelSpace().at(2).handle;
+
+    // The picture is taken while the selection dialogue waits: the circle chosen, a window
+    // being dragged.
+    bool taken = false;
+    user.typeLine("ERASE").click({122, 40, 0}).click({20, 70, 0}).moveTo({60, 20, 0});
+    user.then([&] {
+        EXPECT_EQ(cad->window().promptText(), "Określ przeciwległy narożnik:");
+        savePicture(cad->window(), "acad-window");
+        taken = true;
+    });
+    user.press(Qt::Key_Escape);
+    run();
+
+    EXPECT_TRUE(taken);
+    EXPECT_NE(drawing().entity(circle), nullptr) << "Esc erased nothing";
+}
