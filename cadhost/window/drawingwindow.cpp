@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace cadhost {
 
@@ -97,6 +98,8 @@ InputAnswer DrawingWindow::ask(const InputRequest& request)
     m_answer.reset();
     showIdle();
     refresh();
+    // and once the CAD has done what the answer asked for
+    QTimer::singleShot(0, this, [this] { refresh(); });
     return given;
 }
 

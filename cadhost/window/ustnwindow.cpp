@@ -38,13 +38,14 @@ UstnWindow::UstnWindow(QWidget* parent)
     statusRow->setContentsMargins(2, 0, 2, 2);
     statusRow->setSpacing(2);
     statusRow->addWidget(m_prompt, 3);
-    statusRow->addWidget(m_message, 2);
+    statusRow->addWidget(m_message, 1);
     statusRow->addWidget(m_settings);
     coordinatesLabel()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     coordinatesLabel()->setMargin(2);
     statusRow->addWidget(coordinatesLabel());
-    m_prompt->setMinimumWidth(120);
-    m_message->setMinimumWidth(80);
+    m_prompt->setMinimumWidth(m_prompt->fontMetrics().horizontalAdvance(
+        QStringLiteral("Umieść linię > Wskaż początek linii")));
+    m_message->setMinimumWidth(60);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -67,7 +68,9 @@ void UstnWindow::message(const QString& text)
 
 QString UstnWindow::promptText() const
 {
-    return m_prompt->text();
+    const UstnStatus status = m_source ? m_source() : UstnStatus();
+    const QString prompt = m_asked.isEmpty() ? status.prompt : m_asked;
+    return status.command.isEmpty() ? prompt : status.command + QStringLiteral(" > ") + prompt;
 }
 
 QString UstnWindow::messageText() const
@@ -104,9 +107,7 @@ QString UstnWindow::shownCoordinates(Point3 world) const
 void UstnWindow::refresh()
 {
     const UstnStatus status = m_source ? m_source() : UstnStatus();
-    const QString prompt = m_asked.isEmpty() ? status.prompt : m_asked;
-    m_prompt->setText(status.command.isEmpty() ? prompt
-                                               : status.command + QStringLiteral(" > ") + prompt);
+    m_prompt->setText(promptText());
     m_settings->setText(QStringLiteral("Poziom: %1   Kolor: %2   Grubość: %3   Styl: %4")
                             .arg(status.level, status.color, status.weight,
                                  status.lineStyle));

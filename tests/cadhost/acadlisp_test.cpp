@@ -3,6 +3,7 @@
 
 #include "cadhost/drawing/drawing.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,6 +32,7 @@ TEST_F(AcadTest, PointPickProgramLoadedAndRunAsACommandWritesItsAnswer)
         f.write(
             lispFixture("pointpick.lsp", {{"prompt", "Wskaż punkt"}, {"file", answer}}).toUtf8());
     }
+    drawing().setVariable("TRUSTEDPATHS", folder.path() + "/;"); // as the program makes it
     send(QStringLiteral("(command)\r(load \"%1\")\r").arg(program));
 
     user.expecting("Wskaż punkt").point({1000, 2000, 5});
@@ -84,4 +86,52 @@ TEST_F(AcadTest, BangGivesALispValueAndEscapeCancelsInsideQuotes)
     EXPECT_FALSE(drawing().layers().find("Nowa"));
     EXPECT_EQ(modelSpace().get("Count").toInt(), 1) << "the text after Esc ran as a command";
     EXPECT_EQ(groupInteger(*drawing().variable("CMDACTIVE")), 0);
+}
+
+// (load) of a file outside TRUSTEDPATHS: SECURELOAD 0 loads it, 1 asks the person (the CAD's
+// security question), 2 refuses it.
+TEST_F(AcadTest, LoadHonoursTheTrustedPaths)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("sub/deeper");
+    const QString program = folder.filePath("sub/deeper/p.lsp");
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("(setq loaded 1)");
+    }
+    const QString windowsForm = QString(folder.path()).replace('/', '\\').toUpper();
+    struct Case
+    {
+        const char* name;
+        QString trusted;
+        int secureLoad;
+        const char* answer; // typed at the security question; nullptr: not asked
+        bool loads;
+    };
+    for (const Case& c : {
+             Case{"in a trusted folder", folder.filePath("sub/deeper") + ";", 1, nullptr, true},
+             Case{"Windows form, any case, subfolders", "C:\\x;" + windowsForm + "\\...", 2,
+                  nullptr, true},
+             Case{"a parent without its subfolders", folder.path(), 2, nullptr, false},
+             Case{"outside, refused", "", 2, nullptr, false},
+             Case{"outside, loaded once when the person says so", "", 1, "W", true},
+             Case{"outside, the person declines", "", 1, "", false},
+             Case{"outside, no security", "", 0, nullptr, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        drawing().setVariable("TRUSTEDPATHS", c.trusted);
+        drawing().setVariable("SECURELOAD", qint64(c.secureLoad));
+        if (c.answer) {
+            user.expecting("poza zaufanymi lokalizacjami").type(c.answer);
+        }
+        send("(setq loaded nil)\r");
+        send(QStringLiteral("(load \"%1\")\r").arg(program));
+        EXPECT_EQ(document().call("EvaluateLispExpression", {"loaded"}).isNull(), !c.loads);
+        EXPECT_EQ(user.pending(), 0);
+        if (!c.loads) {
+            EXPECT_TRUE(user.messages().last().contains("TRUSTEDPATHS"))
+                << user.messages().last().toStdString();
+        }
+    }
 }

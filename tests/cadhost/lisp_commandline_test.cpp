@@ -85,6 +85,7 @@ TEST_F(AcadTest, TypedSelectionAnswerAndLoadedHeightProgram)
     document().call("SendCommand", {"(setq ss (ssget '((100 . \"*Text\")(8 . \"NR\")))) _ALL \n"});
     const QString program =
         writeProgram(dir, "scale.lsp", lispFixture("textheights.lsp", {{"factor", "1.5000"}}));
+    drawing().setVariable("TRUSTEDPATHS", dir.path()); // as the program makes it
     send(QStringLiteral("(load \"%1\")\r").arg(program));
     EXPECT_DOUBLE_EQ(number.get("Height").toDouble(), 3.0);
     EXPECT_DOUBLE_EQ(other.get("Height").toDouble(), 2.0);

@@ -1,8 +1,11 @@
 #include "windowuser.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QTest>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTimer>
 
 using namespace cadhost;
@@ -33,32 +36,58 @@ WindowUser& WindowUser::add(std::function<void()> step)
     return *this;
 }
 
+// Events are sent straight to the widget, as the desktop would deliver them: nothing else
+// runs meanwhile unless the window opens a question's loop.
+void WindowUser::mouse(QEvent::Type type, Point3 world, Qt::MouseButton button) const
+{
+    const QPointF at(pixel(world));
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button)
+                                                                    : Qt::MouseButtons();
+    QMouseEvent event(type, at, m_window.view()->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window.view(), &event);
+}
+
+void WindowUser::key(Qt::Key code, const QString& text) const
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(m_window.inputLine(), &event);
+    }
+}
+
 WindowUser& WindowUser::click(Point3 world, Qt::MouseButton button)
 {
     return add([this, world, button] {
-        QTest::mouseMove(m_window.view(), pixel(world));
-        QTest::mouseClick(m_window.view(), button, {}, pixel(world));
+        mouse(QEvent::MouseMove, world, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, world, button);
+        mouse(QEvent::MouseButtonRelease, world, button);
     });
 }
 
 WindowUser& WindowUser::rightClick()
 {
     return add([this] {
-        QTest::mouseClick(m_window.view(), Qt::RightButton, {}, m_window.view()->rect().center());
+        const Point3 middle = m_window.view()->toWorld(m_window.view()->rect().center());
+        mouse(QEvent::MouseButtonPress, middle, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, middle, Qt::RightButton);
     });
 }
 
 WindowUser& WindowUser::typeLine(const QString& text)
 {
     return add([this, text] {
-        QTest::keyClicks(m_window.inputLine(), text);
-        QTest::keyClick(m_window.inputLine(), Qt::Key_Return);
+        for (const QChar c : text) {
+            const ushort u = c.toUpper().unicode();
+            const bool plain = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z');
+            key(plain ? Qt::Key(u) : Qt::Key_unknown, QString(c));
+        }
+        key(Qt::Key_Return, QStringLiteral("\r"));
     });
 }
 
-WindowUser& WindowUser::press(Qt::Key key)
+WindowUser& WindowUser::press(Qt::Key code)
 {
-    return add([this, key] { QTest::keyClick(m_window.inputLine(), key); });
+    return add([this, code] { key(code, QString()); });
 }
 
 WindowUser& WindowUser::wheel(Point3 at, int steps)
@@ -74,7 +103,7 @@ WindowUser& WindowUser::wheel(Point3 at, int steps)
 
 WindowUser& WindowUser::moveTo(Point3 world)
 {
-    return add([this, world] { QTest::mouseMove(m_window.view(), pixel(world)); });
+    return add([this, world] { mouse(QEvent::MouseMove, world, Qt::NoButton); });
 }
 
 WindowUser& WindowUser::then(std::function<void()> look)
@@ -95,7 +124,7 @@ void WindowUser::next()
             m_steps.clear();
             m_waits = 0;
             if (m_window.isAsking()) {
-                QTest::keyClick(m_window.inputLine(), Qt::Key_Escape);
+                key(Qt::Key_Escape, QString());
             }
         }
         QTimer::singleShot(0, this, [this] { next(); });

@@ -2,6 +2,7 @@
 
 #include "cadhost/window/drawingwindow.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QStringList>
 
@@ -20,7 +21,7 @@ public:
     WindowUser& click(cadhost::Point3 world, Qt::MouseButton button = Qt::LeftButton);
     WindowUser& rightClick();
     WindowUser& typeLine(const QString& text); // typed, then Enter
-    WindowUser& press(Qt::Key key);
+    WindowUser& press(Qt::Key code);
     WindowUser& wheel(cadhost::Point3 at, int steps);
     WindowUser& moveTo(cadhost::Point3 world);
     // Something the test looks at (or does) when the window is ready for the next step.
@@ -37,6 +38,8 @@ public:
 private:
     WindowUser& add(std::function<void()> step);
     QPoint pixel(cadhost::Point3 world) const;
+    void mouse(QEvent::Type type, cadhost::Point3 world, Qt::MouseButton button) const;
+    void key(Qt::Key code, const QString& text) const;
     void next();
 
     cadhost::DrawingWindow& m_window;
