@@ -51,6 +51,9 @@ CommandRoutine colorCommand(CommandContext& c);
 CommandRoutine undoCommand(CommandContext& c);
 // zoomcommand.cpp
 CommandRoutine zoomCommand(CommandContext& c);
+
+// pancommand.cpp
+CommandRoutine panCommand(CommandContext& c);
 // filecommands.cpp
 CommandRoutine fileOpenCommand(CommandContext& c);
 CommandRoutine qsaveCommand(CommandContext& c);

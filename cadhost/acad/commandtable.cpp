@@ -49,6 +49,7 @@ const std::vector<CommandDefinition>& table()
         {QStringLiteral("-COLOR"), colorCommand},
         {QStringLiteral("UNDO"), undoCommand, false},
         {QStringLiteral("ZOOM"), zoomCommand, false},
+        {QStringLiteral("-PAN"), panCommand, false},
         {QStringLiteral("FILEOPEN"), fileOpenCommand, false, false},
         {QStringLiteral("OPEN"), fileOpenCommand, false, false},
         {QStringLiteral("QSAVE"), qsaveCommand, false},

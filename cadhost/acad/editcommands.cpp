@@ -40,7 +40,7 @@ std::optional<int> readLineweightWord(const QString& text)
     if (t == QLatin1String("byblock") || t == QLatin1String("jakblok")) {
         return Lineweights::ByBlock;
     }
-    if (t == QLatin1String("default") || t == QLatin1String("domyślna")) {
+    if (t == QLatin1String("default") || t == QStringLiteral("domyślna")) {
         return Lineweights::Default;
     }
     return readLineweightMillimetres(t);

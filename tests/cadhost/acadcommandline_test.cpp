@@ -342,6 +342,9 @@ TEST(AcadCommandTexts, CommandLinesOfTheProgramChangeTheDrawing)
              EXPECT_EQ(only(d).layer, "A");
              EXPECT_EQ(only(d).color, 4);
          }},
+        {"line weight back to the default by its Polish word", "_LINE 0,0 1,1\r\r",
+         "(command)\r_CHANGE _L\r\r_P\r_LW\r0.5\r_LW\rdomyślna\r\r",
+         [&](const Drawing& d) { EXPECT_EQ(only(d).lineweight, Lineweights::Default); }},
         {"vertex put first through vertex editing", "_PLINE 0,0 10,0\r\r",
          "_pedit 5,0 _E _I 0,0,0 _P _M -5,0,0 _X _X\r",
          [&](const Drawing& d) {

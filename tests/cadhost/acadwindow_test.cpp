@@ -129,6 +129,7 @@ TEST_F(AcadWindowTest, TheSelectionIsHighlightedWhileItIsMadeAndMoves)
 
 TEST_F(AcadWindowTest, CommandsByHandDrawEditAndUndo)
 {
+    View zoomed;
     drawing().addBlock("KRZYZ");
     drawing().add(Entity::line({-1, 0, 0}, {1, 0, 0}), "KRZYZ");
     user.typeLine("_PLINE").click({10, 10, 0}).click({30, 10, 0}).click({30, 30, 0}).typeLine("");
@@ -143,6 +144,10 @@ TEST_F(AcadWindowTest, CommandsByHandDrawEditAndUndo)
     user.typeLine("UNDO").typeLine("1");
     user.typeLine("-LAYER").typeLine("N").typeLine("DROGI").typeLine("");
     user.typeLine("ZOOM").typeLine("E");
+    user.then([&] { zoomed = drawing().view(); });
+    user.typeLine("-PAN").typeLine("10,10").typeLine("15,5");
+    user.typeLine("-PAN").typeLine("-5,5").typeLine("");
+    user.typeLine("ZOOM").typeLine("P");
     run();
 
     ASSERT_EQ(entities().size(), 5u);
@@ -159,7 +164,9 @@ TEST_F(AcadWindowTest, CommandsByHandDrawEditAndUndo)
     EXPECT_NEAR(copy.rotation, M_PI / 2, 1e-9) << "rotated; the scaling undone";
     EXPECT_NEAR(copy.scaleX, 1.0, 1e-9);
     EXPECT_TRUE(drawing().layers().contains("DROGI"));
-    EXPECT_NEAR(drawing().view().centre.x, drawing().extents().centre().x, 1e-6) << "zoomed";
+    EXPECT_NEAR(zoomed.centre.x, drawing().extents().centre().x, 1e-6) << "zoomed";
+    EXPECT_NEAR(drawing().view().centre.x, zoomed.centre.x - 5, 1e-9) << "panned by 5,-5, back";
+    EXPECT_NEAR(drawing().view().centre.y, zoomed.centre.y + 5, 1e-9);
 }
 
 TEST_F(AcadWindowTest, WheelZoomsAboutTheCursorAndTheStatusLineShowsIt)
