@@ -35,6 +35,8 @@ AcadWindow::AcadWindow(QWidget* parent)
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(4, 0, 4, 2);
     statusRow->addWidget(coordinatesLabel());
+    coordinatesLabel()->setMinimumWidth(coordinatesLabel()->fontMetrics().horizontalAdvance(
+        shownCoordinates({-9999999.9999, -9999999.9999, -9999.9999})));
     statusRow->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

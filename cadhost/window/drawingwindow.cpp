@@ -26,6 +26,13 @@ DrawingWindow::DrawingWindow(QWidget* parent)
     resize(900, 700);
 }
 
+void DrawingWindow::keepWidth(QLabel* label, const QString& widest)
+{
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) + 2 * label->margin() +
+                           2 * label->frameWidth() + 4);
+}
+
 DrawingWindow::~DrawingWindow()
 {
     if (m_loop) {

@@ -71,6 +71,9 @@ protected:
     virtual void refresh() {}
 
     QLabel* coordinatesLabel() const { return m_coordinates; }
+    // A status text never widens the window (which would move the drawing under the cursor):
+    // the field keeps the width of its widest usual text and cuts what is longer.
+    static void keepWidth(QLabel* label, const QString& widest);
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -43,9 +43,10 @@ UstnWindow::UstnWindow(QWidget* parent)
     coordinatesLabel()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     coordinatesLabel()->setMargin(2);
     statusRow->addWidget(coordinatesLabel());
-    m_prompt->setMinimumWidth(m_prompt->fontMetrics().horizontalAdvance(
-        QStringLiteral("Umieść linię > Wskaż początek linii")));
-    m_message->setMinimumWidth(60);
+    keepWidth(m_prompt, QStringLiteral("Umieść linię > Wskaż początek linii"));
+    keepWidth(m_message, QStringLiteral("Wskaż element"));
+    coordinatesLabel()->setMinimumWidth(coordinatesLabel()->fontMetrics().horizontalAdvance(
+        shownCoordinates({-9999999.9999, -9999999.9999, 0})));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
