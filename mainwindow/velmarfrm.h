@@ -1,5 +1,6 @@
 #pragma once
 
+#include "definitions/elementhistory.h"
 #include "common/ovgridmodel.h"
 #include "definitions/catalogue.h"
 #include "definitions/definitionactivation.h"
@@ -24,13 +25,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
-
-// One entry of the element history: the catalogue selection and its menu text.
-struct THistElm
-{
-    QString Key;
-    QString MenuText;
-};
 
 // The main window: its life from start-up (the configurations folder, the start-up keys of the
 // settings file, the command line, the CAD link, the choice and load of a configuration) to
