@@ -340,6 +340,7 @@ void TVelmarFrm::SetDrawingTabVisible(bool visible)
 {
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetKreslenie), visible);
 }
+QString TVelmarFrm::HistoryScheme() const { return EditHistoryScheme->text(); }
 QString TVelmarFrm::LayerNameScheme() const { return m_options->EditLayerNameScheme->text(); }
 bool TVelmarFrm::LevelDelSpaces() const { return m_options->CheckBoxLevelDelSpaces->isChecked(); }
 bool TVelmarFrm::LevelDelDia() const { return m_options->CheckBoxLevelDelDia->isChecked(); }

@@ -66,6 +66,7 @@ public:
     bool AutoFirstElm() const override;
     void SetAutoFirstElm(bool on) override;
     void SetDrawingTabVisible(bool visible) override;
+    QString HistoryScheme() const override;
     QString LayerNameScheme() const override;
     bool LevelDelSpaces() const override;
     bool LevelDelDia() const override;
