@@ -117,6 +117,9 @@ TEST_F(EvalLisp, OverDdeAShortTextIsTypedAndALongOneLoadedFromAFileThatStays)
     vkCadSwitchOverrides.noOle = true;
     attachAcad();
     ASSERT_FALSE(vkUseOle);
+    // Without automation the bridge cannot add its folder to TRUSTEDPATHS, so this CAD is one
+    // whose user switched the load check off.
+    acad->activeDrawing()->setVariable("SECURELOAD", qint64(0));
 
     EXPECT_EQ(vkEvalLisp("(setq typed \"yes\")\r"), vkDone);
     const QString longLisp = "(setq loaded \"" + QString(100, 'y') + "\")";

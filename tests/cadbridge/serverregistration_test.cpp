@@ -296,6 +296,9 @@ TEST_F(EmbeddedCadRegistration, TheCadCreatesTheConnectorAndIsTakenFromTheServer
         vkCadKind = CadKind::None;
         vkLinkFromServer = false;
         startAcad(c.identity);
+        // The registration loads a LISP file before automation is up: no TRUSTEDPATHS change
+        // is possible, so the load check is off in this CAD.
+        acad->activeDrawing()->setVariable("SECURELOAD", qint64(0));
         seam.transcript().clear();
 
         EXPECT_TRUE(vkRegisterCadWindowWithServer());
@@ -342,6 +345,7 @@ TEST_F(EmbeddedCadRegistration, AnAutoCadReachedOverDdeInAutoModeMovesToTheServe
     const BridgeServerStandIn server;
     RegWriteString(HKEY_CURRENT_USER, "SOFTWARE\\Ovra\\Vekto\\ACAD", "useaxauto", "0");
     startAcad(cadhost::AcadIdentity::autoCad(19));
+    acad->activeDrawing()->setVariable("SECURELOAD", qint64(0)); // reached over DDE, as above
     vkPlatform = {12, 2, 1, 21, 11, 41, 31, 60};
 
     EXPECT_TRUE(vkDetectCad());
