@@ -17,7 +17,7 @@ using Op = Instruction::Op;
 
 // Nesting deeper than this is no macro anyone writes; it keeps the recursive parser's stack
 // bounded.
-constexpr int maximumNesting = 200;
+constexpr int maximumNesting = 64;
 
 struct PendingJump
 {

@@ -324,6 +324,11 @@ TEST_F(BasicInterpreter, WhatTheLanguageDoesNotHaveStopsTheMacroAtItsLine)
         EXPECT_EQ(r.line, c.line);
         EXPECT_EQ(r.message, QString::fromUtf8(c.message));
     }
+    // Nesting past what any macro needs stops the macro, not the parser's stack.
+    const MacroResult deep =
+        run("Sub main\nx = " + QString(100, '(') + "1" + QString(100, ')') + "\nEnd Sub\n");
+    EXPECT_FALSE(deep.ok);
+    EXPECT_EQ(deep.message, QString::fromUtf8("Zbyt złożone wyrażenie"));
 }
 
 TEST_F(BasicInterpreter, ALoopThatNeverEndsStopsAtTheStepOrTimeLimit)
