@@ -46,7 +46,7 @@ QStringList visibleTexts(QWidget& window)
 // Saves the picture and checks that it shows something drawn, not an empty surface.
 void picture(QWidget& window, const QString& name)
 {
-    const QString path = saveScreenshot(window, name);
+    const QString path = savePicture(window, name);
     const QImage image(path);
     ASSERT_FALSE(image.isNull()) << path.toStdString();
     QSet<QRgb> colours;

@@ -73,14 +73,3 @@ void clickButton(QDialog& window, const char* name)
     ASSERT_NE(button, nullptr) << name;
     button->click();
 }
-
-QString saveScreenshot(QWidget& window, const QString& name)
-{
-    const QString folder = QStringLiteral(VELMAR_ARTIFACTS_DIR);
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const QPixmap picture = window.grab();
-    EXPECT_FALSE(picture.isNull()) << name.toStdString();
-    EXPECT_TRUE(picture.save(path)) << path.toStdString();
-    return path;
-}

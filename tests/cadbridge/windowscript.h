@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/picture.h"
+
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
@@ -46,5 +48,3 @@ private:
 // Presses the window's button of that name; fails the test when there is none.
 void clickButton(QDialog& window, const char* name);
 
-// Saves the window as the picture <name>.png among the test artifacts of the build; the path.
-QString saveScreenshot(QWidget& window, const QString& name);

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "tests/support/picture.h"
 #include "windowuser.h"
 
 #include "cadhost/drawing/drawing.h"

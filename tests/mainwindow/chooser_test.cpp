@@ -59,7 +59,7 @@ TEST_F(ChooserTest, ListsTheConfigurationsWithTheDefaultSelected)
     EXPECT_EQ(chooser.result(), "Pusta.cfg");
 
     chooser.show();
-    saveScreenshot(chooser, "configuration-chooser");
+    savePicture(chooser, "configuration-chooser");
 }
 
 TEST_F(ChooserTest, AnInformationDocumentIsTakenInTheOrderOfItsKinds)

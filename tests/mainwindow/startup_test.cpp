@@ -67,9 +67,9 @@ TEST_F(StartupTest, StartsWithTheSampleConfigurationAndClosesWithoutAQuestion)
     frm.resize(420, 560);
     frm.show();
     QCoreApplication::processEvents();
-    saveScreenshot(frm, "main-window-started");
+    savePicture(frm, "main-window-started");
     frm.PageControl1->setCurrentWidget(frm.TabSheetKonfiguracja);
-    saveScreenshot(frm, "main-window-configuration");
+    savePicture(frm, "main-window-configuration");
 
     frm.CheckBoxHideUndefinedDefs->setChecked(false);
     expectShutDown(frm);
