@@ -126,9 +126,10 @@ TEST_P(AbortedStartupTest, ShutsDownCleanly)
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
     EXPECT_TRUE(frm.program().StartupAborted);
     EXPECT_TRUE(frm.program().ConfigName.isEmpty());
-    if (stop == Stop::ConfigsFolderMissing)
+    if (stop == Stop::ConfigsFolderMissing) {
         EXPECT_EQ(dialogs.last<MessageRequest>()->text,
                   "Nie znaleziono folderu z konfiguracjami. Zainstaluj ponownie program Velmar.");
+    }
     EXPECT_EQ(frm.ElementHistory() != nullptr, stop == Stop::ChooserCancelled || stop == Stop::ChosenFileVanished);
 
     // The closing asks nothing, not even the confirmation, and writes the start-up keys.
