@@ -1,4 +1,5 @@
 #include "cadbridge/entities/entitycolors.h"
+#include "cadbridge/commands/cadvariables.h"
 #include "cadbridge/entities/grouping.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
@@ -112,4 +113,25 @@ TEST_F(UstnEditions, AV7CollectsNoGroupAndKeepsTheDrawingAsItIs)
     EXPECT_FALSE(vkCollecting);
     EXPECT_EQ(vkEndEntityGroup("", ""), vkFailed) << "no group was opened";
     EXPECT_EQ(drawing().modelSpace().count(), before);
+}
+
+TEST_F(UstnEditions, AHostileVariableNameReachesTheMacroAsText)
+{
+    // Each would end the macro's string and run a statement of its own.
+    const QString names[] = {"X\")\r\nMbeSendKeyin \"delete all", "A\" & MbeSettings.color & \"",
+                             "K\"\"L"};
+    attachUstnKeyins(CadKind::Ustn7);
+    ustn->setConfigurationVariable("MS_DEF", "c:/mapy/");
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const int before = drawing().modelSpace().count();
+
+        const AutoValue value = vkReadCadVariable(name);
+
+        EXPECT_TRUE(ustn->macros().back().ran) << ustn->macros().back().error.toStdString();
+        EXPECT_EQ(value.toText(), "") << "no such variable";
+        EXPECT_EQ(drawing().modelSpace().count(), before);
+        EXPECT_FALSE(commands().join('\n').contains("delete all"));
+    }
+    EXPECT_EQ(vkReadCadVariable("MS_DEF").toText(), "c:/mapy/") << "a plain name is read";
 }
