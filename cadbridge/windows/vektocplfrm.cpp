@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,6 +107,9 @@ TVektocplFrm::TVektocplFrm(QWidget* parent)
     bottom->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The dialog is as wide as all its sheet captions: none hidden behind scroll arrows.
+    PageControl1->tabBar()->setUsesScrollButtons(false);
+    PageControl1->tabBar()->setElideMode(Qt::ElideNone);
     layout->addWidget(PageControl1);
     layout->addLayout(bottom);
 
@@ -145,7 +149,10 @@ void TVektocplFrm::buildMainSheet()
     ButtonPrefCADdown->setArrowType(Qt::DownArrow);
     ButtonPrefCADdown->setToolTip(QStringLiteral("Przesuń w dół"));
     ButtonPrefCADdown->setEnabled(false);
+    // The running program's state is for support, not for the user's eye: it is kept in the
+    // label and shown only as the sheet's tooltip.
     LabelModeInfo = named(new QLabel(TabSheetMain), "LabelModeInfo");
+    LabelModeInfo->setVisible(false);
 
     connect(ListBoxCads, &QListWidget::itemSelectionChanged, this, &TVektocplFrm::ListBoxCadsClick);
     connect(ButtonPrefCADup, &QToolButton::clicked, this, [this] { movePreferred(-1); });
@@ -411,6 +418,7 @@ void TVektocplFrm::FormShow()
                            QString::number(vkCadSubVersion) + u',' + bit(vkUseOle) + u',' +
                            bit(vkLinkFromServer) + u',' + bit(vkUseVbaMacro) + u',' +
                            bit(vkPreferVbaMacro) + u',' + bit(icadUseDXF) + QStringLiteral(" )"));
+    TabSheetMain->setToolTip(LabelModeInfo->text());
     withStoredSettings([this](const Sheet* sheet) {
         if (sheet)
             fillSheet(*sheet);

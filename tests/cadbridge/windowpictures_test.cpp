@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <map>
@@ -155,6 +156,12 @@ TEST_F(WindowPictures, TheCadNotRunningWindowAndEverySheetOfTheSettingsShowTheir
                      "MicroStation V8", "MicroStation XM", "AutoCAD", "IntelliCAD", "DesignCAD",
                      "TurboCAD, CorelDRAW", "użyj ustawień automatycznych", "OK", "Anuluj"});
         auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("LabelModeInfo"))->isVisibleTo(&dialog))
+            << "the support state is no text for the user";
+        const QTabBar* bar = pages->tabBar();
+        for (int i = 0; i < pages->count(); ++i)
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)))
+                << pages->tabText(i).toStdString() << " is clipped";
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
             const QString name = pages->widget(i)->objectName();
