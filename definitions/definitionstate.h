@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 
 // The main window's variables that the definition table, the catalogue and the drawing engine
@@ -29,4 +31,32 @@ struct DefinitionState
     double TextRescale = 1.0;
     double SymbRescale = 1.0;
     double CellScale = 1.0;
+
+    // What the last activation made active, for the drawing commands.
+    int ActiveWeight = 0;       // -1 by layer
+    QString ActiveLineStyle;    // "bylayer", a name, or "0" when the definition has none
+    int ActiveColor = 0;        // colour index, -1 by layer
+    QString ActiveSymbolName;   // "nazwa symbolu" of a SYMBOL or SYMBOL1 activation
+    double ActiveTextHeight = 0.0;
+    double ActiveTextWidth = 0.0; // kept when a definition gives no width
+    QString LastDesignCell;     // "plik" of the last design-file switch
+
+    // The key set and the attribute specification of the attribute window.
+    QString AttrKodParams;
+    QString AttrGmlChilds;
+    int UserCommandHandled = 0; // 1 when a user command did the drawing itself
+    bool TablePlacementRunning = false;
+
+    // Mode 6: where the caller places, set before each activation.
+    struct Point
+    {
+        double X = 0.0;
+        double Y = 0.0;
+        double Z = 0.0;
+    };
+    Point PlacementPoint;
+    QString PlacementPointNumber;
+    // "Kreśl kolejne": while set, the activation leaves the attribute window and the pending
+    // attribute string as they are, so that the next element gets the same attributes.
+    bool PlaceMoreActive = false;
 };

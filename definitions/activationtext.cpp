@@ -1,0 +1,97 @@
+// Activation of a definition: the text settings and the default text of TEXT, TEXT1 and USER
+// definitions.
+
+#include "definitions/drawingengine.h"
+
+#include "cadbridge/commands/commands.h"
+#include "cadbridge/commands/escaping.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/connectedkind.h"
+#include "cadbridge/symbology/symbologycache.h"
+#include "cadbridge/symbology/textsettings.h"
+#include "common/numbers.h"
+#include "definitions/activationhost.h"
+#include "definitions/activationoptions.h"
+#include "definitions/definitionstate.h"
+#include "model/textjustification.h"
+
+void DrawingEngine::setTextSettings(const QString& type, int mode, Placement& placement)
+{
+    placement.multi = (type == u"TEXT" &&
+                       m_options.multiText == ActivationOptions::Multi::ByDefinition) ||
+                      m_options.multiText == ActivationOptions::Multi::Always;
+    if (mode == 0 || mode == 6)
+        placement.defaultText = defaultText(type, cell(QStringLiteral("komenda użytkownika")));
+
+    const QString font = cell(QStringLiteral("font"));
+    if (!font.isEmpty())
+        vkSetTextFont(font);
+    setTextSize();
+    if (!cell(QStringLiteral("wyrównanie tekstu")).isEmpty())
+        setJustification();
+    setTextAttributes();
+}
+
+// The definition's default text, where the CAD's text tool can take one; a list of suggested
+// values (";" between them) is offered for a choice first.
+QString DrawingEngine::defaultText(const QString& type, const QString& cmd1) const
+{
+    QString text = cell(QStringLiteral("domyślny tekst"));
+    if (vkIsMicroStation() && !m_options.prefTextDialogEnabled)
+        text.clear();
+    if (vkIsAcadFamily()) // the TEXT command takes no default text
+        text.clear();
+    if (type != u"USER" && text.contains(u';') && cmd1 != u"$OPISPRZEW")
+        text = m_host.ChooseText(text.split(u';'));
+    return text;
+}
+
+void DrawingEngine::setTextSize()
+{
+    const double factor = m_state.GlobalRescale * m_state.TextRescale * m_state.MapScale / 1000.0;
+    const double height = StrToFloatTolerant(cell(QStringLiteral("wys. tekstu"))) * factor;
+    m_state.ActiveTextHeight = height;
+    const QString ratio = cell(QStringLiteral("wys./szer. tekstu"));
+    const QString width = cell(QStringLiteral("szer. tekstu"));
+    if (!ratio.isEmpty())
+        m_state.ActiveTextWidth = StrToFloatTolerant(ratio) * height;
+    else if (!width.isEmpty())
+        m_state.ActiveTextWidth = StrToFloatTolerant(width) * factor;
+
+    if (vkIsMicroStation()) {
+        vkSendCommand(QStringLiteral("th=") + FloatToStrDec(6, height) + QStringLiteral(";tw=") +
+                      FloatToStrDec(6, m_state.ActiveTextWidth) + QStringLiteral(";ls=") +
+                      FloatToStrDec(6, height * 0.25));
+        vkSymbologyCache.TextHeight = height;
+        vkSymbologyCache.TextWidth = m_state.ActiveTextWidth;
+        return;
+    }
+    vkSetTextSize(height, m_state.ActiveTextWidth, -1);
+}
+
+void DrawingEngine::setJustification()
+{
+    const QString written = cell(QStringLiteral("wyrównanie tekstu"));
+    const int code = JustificationFromText(written.trimmed().toUpper());
+    if (code != UnknownJustification) {
+        vkSetTextJustification(code);
+    } else if (vkIsMicroStation()) {
+        if (const std::optional<QString> value = vkKeyinArgument(written))
+            vkSendCommand(QStringLiteral("active txj ") + *value);
+    }
+}
+
+void DrawingEngine::setTextAttributes()
+{
+    const QString attributes = cell(QStringLiteral("atrybuty tekstu")).toUpper();
+    vkSetTextUnderline(attributes.contains(u'U'));
+    if (!vkIsMicroStation())
+        return;
+    const QString slant = cell(QStringLiteral("pochyl. tekstu"));
+    if (slant.isEmpty()) {
+        vkSendCommand(attributes.contains(u'I') ? QStringLiteral("active txslant 15")
+                                                : QStringLiteral("active txslant 0"));
+    } else if (const std::optional<QString> value = vkKeyinArgument(slant)) {
+        vkSendCommand(QStringLiteral("active txslant ") + *value);
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "definitions/definitionactivation.h"
+
+#include <QString>
+
+class ActivationHost;
+class DefinitionOptions;
+class DefinitionTable;
+struct ActivationOptions;
+struct DefinitionState;
+
+// The element types of the "typ" cell, upper-cased, that place symbols and texts.
+bool IsSymbolType(const QString& type);
+bool IsTextType(const QString& type);
+
+// The drawing engine: a definition row is resolved into the working row and, by the state's
+// ActivationMode, its symbology made active in the connected CAD (level or layer, class,
+// colour, weight, line style and its scales, fill, symbol, text settings) and its element
+// drawn, or only resolved (mode 4). The mode is 0 afterwards unless it is 6.
+class DrawingEngine : public DefinitionActivation
+{
+public:
+    DrawingEngine(DefinitionTable& table, const DefinitionOptions& definitionOptions,
+                  const ActivationOptions& options, ActivationHost& host);
+
+    // Rows above the root row are resolved first; the working and the root row are used as
+    // they stand.
+    void ActivateDefinition(int row) override;
+
+    // The definition's design file, symbology and text settings made active, nothing drawn
+    // (mode 3): for commands that draw with another definition's symbology. Its placement
+    // variant is dropped and its user command reduced to "$CADMLINE" where it has one. The
+    // activation mode is left as it was found.
+    void DrawDefinitionPlain(int row);
+
+    // The colour of a definition's colour text made active: "!" forces the colour itself,
+    // otherwise the AutoCAD family takes it by layer when that option is on and gives the
+    // colour to the layer. ActiveColor follows.
+    void ApplyColor(const QString& colorText);
+
+private:
+    // What the symbology and text steps hand to the placement.
+    struct Placement
+    {
+        QString defaultText;
+        bool multi = false;
+    };
+
+    void setFactors();
+    void setLevel();
+    void setWeight();
+    void setLineStyle(const QString& cmd1);
+    int retryLineStyle(const QString& style, bool layer);
+    void setLineStyleScales();
+    void setFill(const QString& type);
+    void setTextSettings(const QString& type, int mode, Placement& placement);
+    QString defaultText(const QString& type, const QString& cmd1) const;
+    void setTextSize();
+    void setJustification();
+    void setTextAttributes();
+    void changePickedElements(int mode);
+    QString cell(const QString& name) const;
+
+    DefinitionTable& m_table;
+    DefinitionState& m_state;
+    const DefinitionOptions& m_definitionOptions;
+    const ActivationOptions& m_options;
+    ActivationHost& m_host;
+};

@@ -1,0 +1,57 @@
+#include "tests/integration/enginefixture.h"
+
+void EngineTest::setTable(const QStringList& titles, const QList<QStringList>& rows)
+{
+    TOvGridModel::UpdateScope scope(&grid);
+    grid.setColCount(int(titles.size()));
+    grid.setRowCount(int(rows.size()) + 2);
+    for (qsizetype col = 0; col < titles.size(); ++col)
+        grid.setCell(int(col), 0, QStringLiteral("t    ") + titles[col]);
+    grid.setRowCells(1, {LastAttrId});
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        grid.setRowCells(int(i) + 2, rows[i]);
+    table.RefreshColumnIndexes();
+}
+
+// One object per element kind under one category; the root gives the text height per scale.
+void EngineTest::setKindsTable()
+{
+    setTable({"id", "obiekt nadrzędny", "typ", "kod", "opis", "nazwa warstwy", "kolor",
+              "nr grubości linii", "styl linii", "nazwa symbolu", "wys. tekstu", "szer. tekstu",
+              "atrybuty tekstu", "wypełnienie", "GML_Childs", "komenda użytkownika",
+              "wyrównanie tekstu", "domyślny tekst"},
+             {{DefaultAttrId, "", "", "", "Domyślne", "", "", "", "", "", "1|2|3|4"},
+              {"K", DefaultAttrId, "", "K", "Kategoria"},
+              {"O", "K", "", "&O", "Obiekt"},
+              {"", "O", "Line", "&1", "Linia", "SIEC_L", "!3", "!2", "!DASHED"},
+              {"", "O", "Shape", "&2", "Polilinia", "OBRYS", "!5", "!1", "0"},
+              {"", "O", "Shape", "&3", "Powierzchnia", "POW", "!4", "!0", "", "", "", "", "",
+               "BG"},
+              {"", "O", "Symbol", "&4", "Symbol", "ZNAKI", "!2", "!0", "", "ZNAK"},
+              {"", "O", "Text", "&5", "Tekst", "OPISY", "!1", "!0", "", "", "2", "1,5", "U"},
+              {"", "O", "Symbol1", "&6", "Blok z atrybutami", "BLOKI", "!6", "!1", "", "BLOK_A",
+               "", "", "", "", "rodzaj=|nazwa="},
+              {"", "O", "UserOnly", "&7", "Tylko polecenie", "NIE_TA", "!7", "!4", "DASHED", "",
+               "", "", "", "", "", "$POLECENIE"}});
+}
+
+int EngineTest::rowOf(const QString& opis) const
+{
+    for (int row = DefinitionRows::Root; row < table.rowCount(); ++row) {
+        if (table.RawCell(QStringLiteral("opis"), row) == opis)
+            return row;
+    }
+    ADD_FAILURE() << "no row " << opis.toStdString();
+    return 0;
+}
+
+void EngineTest::activate(const QString& opis, int mode)
+{
+    state.SelectionPath[0] = DefinitionRows::Root;
+    state.SelectionPath[1] = rowOf("Kategoria");
+    state.SelectionPath[2] = rowOf("Obiekt");
+    state.SelectionPath[3] = rowOf(opis);
+    state.SelectionDepth = 3;
+    state.ActivationMode = mode;
+    engine.ActivateDefinition(rowOf(opis));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "common/ovgridmodel.h"
+#include "definitions/activationhost.h"
+#include "definitions/activationoptions.h"
+#include "definitions/definitiontable.h"
+#include "definitions/drawingengine.h"
+#include "definitions/definitionstate.h"
+#include "tests/cadbridge/symbologyfixture.h"
+#include "tests/definitions/definitionfixture.h"
+
+#include <QStringList>
+
+// The main window as the engine sees it: what it was asked, and the answers a test scripts.
+class FakeActivationHost : public ActivationHost
+{
+public:
+    void SetStatusText(const QString& text) override { statuses.append(text); }
+    void BeginCadInteraction(bool activateCad) override { interactions.append(activateCad ? "begin+cad" : "begin"); }
+    void EndCadInteraction(bool focus) override { interactions.append(focus ? "end+focus" : "end"); }
+    bool TechnicalInstructionOpen() const override { return false; }
+    void ShowTechnicalInstruction(const QString&) override {}
+    bool AskYesNo(const QString& question) override
+    {
+        questions.append(question);
+        return answerYes;
+    }
+    QString ChooseText(const QStringList& values) override
+    {
+        offeredTexts.append(values);
+        return chosenText;
+    }
+    QString CreateDrawingFromSeed() override { return seed; }
+    void EmbedLineStyles() override { ++embedded; }
+    void RunUserCommand(const QString& command, int row) override
+    {
+        userCommands.append(command + QStringLiteral(" @") + QString::number(row));
+        if (onUserCommand)
+            onUserCommand(command);
+    }
+    void ShowAttributes(const QString& spec, const QString& values) override
+    {
+        attributeCalls.append("show " + spec + " | " + values);
+        attributes = values;
+    }
+    QString GetAttributeString() const override { return attributes; }
+    void ClearAttributes() override { attributeCalls.append("clear"); }
+    void EnableAttributeButtons(bool save, bool placeMore) override
+    {
+        attributeCalls.append(QStringLiteral("buttons %1 %2").arg(save).arg(placeMore));
+    }
+    void ShowAttributeWindow(bool topmost) override { attributeCalls.append(topmost ? "window topmost" : "window"); }
+
+    QStringList statuses, interactions, questions, userCommands, attributeCalls;
+    QList<QStringList> offeredTexts;
+    bool answerYes = false;
+    QString chosenText, seed, attributes;
+    int embedded = 0;
+    std::function<void(const QString&)> onUserCommand;
+};
+
+// A definition table, the engine over it and the embedded CAD in the personality a test attaches.
+class EngineTest : public SymbologyTest
+{
+protected:
+    // Header cells "t    " + title; row 1 the working row; `rows` from the root row on.
+    void setTable(const QStringList& titles, const QList<QStringList>& rows);
+    // The definitions of every element kind (see the .cpp).
+    void setKindsTable();
+    int rowOf(const QString& opis) const;
+    // The row activated along its parents, as the catalogue picks it.
+    void activate(const QString& opis, int mode);
+
+    TOvGridModel grid;
+    DefinitionState state;
+    DefinitionTable table{grid, state};
+    TestOptions definitionOptions;
+    ActivationOptions options;
+    FakeActivationHost host;
+    DrawingEngine engine{table, definitionOptions, options, host};
+};
