@@ -22,12 +22,12 @@ public:
     Value member(const QString&, const QString&) override { return Value::longValue(n); }
     void setMember(const QString&, const QString&, const Value& v) override { n = v.toLong(); }
     bool hasFunction(const QString& name) const override { return name == QLatin1String("send"); }
-    Value call(const QString&, const std::vector<Value>& a) override
+    Value call(const QString&, cadhost::basic::Arguments& a) override
     {
         if (a.empty()) {
             throw cadhost::basic::BasicError(5, QStringLiteral("brak argumentu"));
         }
-        return Value::text(a[0].toText());
+        return Value::text(a[0].value().toText());
     }
     std::optional<QStringList> recordFields(const QString& t) const override
     {

@@ -18,6 +18,7 @@ enum ErrorNumber {
     FileNotFound = 53,
     FileAlreadyOpen = 55,
     PastEndOfFile = 62,
+    ObjectNotSet = 91,
     UnknownMember = 438,
     CadFailed = 1000, // a call into the CAD refused what it was given
 };

@@ -202,6 +202,7 @@ Value Machine::defaultValue(const DeclaredType& type) const
     case DeclaredType::Kind::Double: return Value::real(0.0);
     case DeclaredType::Kind::String: return Value::text(QString());
     case DeclaredType::Kind::Boolean: return Value::boolean(false);
+    case DeclaredType::Kind::Object: return {}; // Nothing
     case DeclaredType::Kind::Record: {
         auto r = std::make_shared<Record>();
         r->type = type.record;
@@ -228,6 +229,11 @@ Value Machine::coerce(const Value& value, const DeclaredType& type) const
             throw mismatch();
         }
         return value.copy();
+    case DeclaredType::Kind::Object:
+        if (value.type() != Value::Type::Empty && value.type() != Value::Type::Object) {
+            throw mismatch();
+        }
+        return value;
     }
     return value;
 }
@@ -242,7 +248,10 @@ VariablePtr Machine::makeVariable(const Declaration& d, Frame* frame)
         return v;
     }
     v->isArray = d.isArray;
-    if (d.isArray) {
+    v->isDynamic = d.isArray && d.bounds.empty();
+    if (d.isNew) {
+        v->value = Value::object(m_host.newObject(d.type.record));
+    } else if (d.isArray) {
         std::vector<std::pair<int, int>> bounds;
         for (const auto& [low, high] : d.bounds) {
             const int l = low ? static_cast<int>(eval(*low, *frame).toLong()) : 0;
@@ -596,6 +605,7 @@ Value Machine::eval(const Expr& e, Frame& frame)
     case Expr::Kind::Name: return evalName(e, frame);
     case Expr::Kind::Call: return evalCall(e, frame, false);
     case Expr::Kind::Member: return evalMember(e, frame);
+    case Expr::Kind::Method: return evalMethod(e, frame);
     case Expr::Kind::Unary: return unaryOperation(e.op, eval(*e.left, frame));
     case Expr::Kind::Binary: {
         const Value a = eval(*e.left, frame);
@@ -615,6 +625,9 @@ Value Machine::evalName(const Expr& e, Frame& frame)
     }
     if (m_program.byName.contains(e.name) || isBuiltin(e.name) || m_host.hasFunction(e.name)) {
         return evalCall(e, frame, false);
+    }
+    if (std::optional<Value> c = m_host.constant(e.name)) {
+        return *c;
     }
     return variable(e, frame)->value;
 }
@@ -647,7 +660,8 @@ Value Machine::evalCall(const Expr& e, Frame& frame, bool statement)
         return callBuiltin(*this, e.name, evalAll(e.arguments, frame));
     }
     if (m_host.hasFunction(e.name)) {
-        return m_host.call(e.name, evalAll(e.arguments, frame));
+        Arguments arguments = hostArguments(e.arguments, frame);
+        return m_host.call(e.name, arguments);
     }
     throw BasicError(0, QStringLiteral("Nieznana procedura lub funkcja %1").arg(e.shownName),
                      e.line, false);
@@ -675,12 +689,99 @@ bool Machine::isHostObject(const Expr& e, Frame& frame) const
     return e.kind == Expr::Kind::Name && !find(e.name, frame) && m_host.hasObject(e.name);
 }
 
+std::shared_ptr<HostObject> Machine::objectOf(const Value& value, const Expr& e) const
+{
+    if (value.type() == Value::Type::Object && value.toObject()) {
+        return value.toObject();
+    }
+    if (value.type() == Value::Type::Empty || value.type() == Value::Type::Object) {
+        throw BasicError(ObjectNotSet, QStringLiteral("Zmienna obiektowa nie jest ustawiona"));
+    }
+    throw BasicError(UnknownMember,
+                     QStringLiteral("Wartość nie ma składowej %1").arg(e.shownName));
+}
+
+Value Machine::evalMethod(const Expr& e, Frame& frame)
+{
+    if (isHostObject(*e.left, frame)) {
+        Arguments arguments = hostArguments(e.arguments, frame);
+        return m_host.callMethod(e.left->name, e.name, arguments);
+    }
+    const std::shared_ptr<HostObject> object = objectOf(eval(*e.left, frame), e);
+    Arguments arguments = hostArguments(e.arguments, frame);
+    return object->callMethod(e.name, arguments);
+}
+
+Arguments Machine::hostArguments(const std::vector<ExprPtr>& arguments, Frame& frame)
+{
+    Arguments values;
+    values.reserve(arguments.size());
+    for (const ExprPtr& a : arguments) {
+        values.push_back(hostArgument(*a, frame));
+    }
+    return values;
+}
+
+Argument Machine::hostArgument(const Expr& e, Frame& frame)
+{
+    if (e.kind == Expr::Kind::Name) {
+        VariablePtr v = find(e.name, frame);
+        if (!v && !m_program.byName.contains(e.name) && !isBuiltin(e.name) &&
+            !m_host.hasFunction(e.name) && !m_host.constant(e.name)) {
+            v = variable(e, frame); // a name seen first here is a new variable
+        }
+        if (v && v->isArray) {
+            return Argument([this, v](std::vector<Value> elements) {
+                if (!v->isDynamic) {
+                    throw mismatch();
+                }
+                dimension(*v, {{0, static_cast<int>(elements.size()) - 1}}, false);
+                for (size_t i = 0; i < elements.size(); ++i) {
+                    v->elements[i] = coerce(elements[i], v->type);
+                }
+            });
+        }
+        if (v && !v->constant) {
+            return Argument([v] { return v->value; },
+                            [this, v](const Value& value) { v->value = coerce(value, v->type); });
+        }
+    }
+    if (e.kind == Expr::Kind::Call) {
+        if (const VariablePtr v = find(e.name, frame); v && v->isArray) {
+            Value* slot = &element(*v, e.arguments, frame);
+            return Argument([slot] { return *slot; },
+                            [this, v, slot](const Value& value) { *slot = coerce(value, v->type); });
+        }
+    }
+    if (e.kind == Expr::Kind::Member && !isHostObject(*e.left, frame)) {
+        const Value object = eval(*e.left, frame);
+        if (object.type() == Value::Type::Record) {
+            Value* field = object.toRecord()->field(e.name);
+            if (field) {
+                const std::shared_ptr<Record> keep = object.toRecord();
+                return Argument([keep, field] { return *field; },
+                                [keep, field](const Value& value) {
+                                    *field = Value::real(value.toDouble());
+                                });
+            }
+        }
+    }
+    return Argument(eval(e, frame));
+}
+
 Value Machine::evalMember(const Expr& e, Frame& frame)
 {
     if (isHostObject(*e.left, frame)) {
+        if (!m_host.hasMember(e.left->name, e.name)) {
+            Arguments none;
+            return m_host.callMethod(e.left->name, e.name, none);
+        }
         return m_host.member(e.left->name, e.name);
     }
     const Value object = eval(*e.left, frame);
+    if (object.type() == Value::Type::Object || object.type() == Value::Type::Empty) {
+        return objectOf(object, e)->member(e.name);
+    }
     if (object.type() != Value::Type::Record) {
         throw BasicError(UnknownMember,
                          QStringLiteral("Wartość nie ma składowej %1").arg(e.shownName));
@@ -720,6 +821,10 @@ void Machine::assign(const Expr& target, const Value& value, Frame& frame)
         }
         // A field of a record variable (or of an array element that is one).
         Value object = eval(*target.left, frame);
+        if (object.type() == Value::Type::Object || object.type() == Value::Type::Empty) {
+            objectOf(object, target)->setMember(target.name, value);
+            return;
+        }
         if (object.type() != Value::Type::Record) {
             throw BasicError(UnknownMember,
                              QStringLiteral("Wartość nie ma składowej %1").arg(target.shownName));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cadhost/basic/basicfiles.h"
+#include "cadhost/basic/basichost.h"
 #include "cadhost/basic/basicinterpreter.h"
 #include "cadhost/basic/basicprogram.h"
 
@@ -20,6 +21,7 @@ struct Variable
     Value value;
     bool constant = false;
     bool isArray = false;
+    bool isDynamic = false; // an array declared without bounds
     std::vector<std::pair<int, int>> bounds; // lower and upper of each dimension
     std::vector<Value> elements;
 };
@@ -69,6 +71,11 @@ private:
     Value evalName(const Expr& e, Frame& frame);
     Value evalCall(const Expr& e, Frame& frame, bool statement);
     Value evalMember(const Expr& e, Frame& frame);
+    Value evalMethod(const Expr& e, Frame& frame);
+    // The object a member or method is asked of: Nothing raises "object variable not set".
+    std::shared_ptr<HostObject> objectOf(const Value& value, const Expr& e) const;
+    Arguments hostArguments(const std::vector<ExprPtr>& arguments, Frame& frame);
+    Argument hostArgument(const Expr& e, Frame& frame);
     Value& element(Variable& array, const std::vector<ExprPtr>& indexes, Frame& frame);
     void assign(const Expr& target, const Value& value, Frame& frame);
     bool isHostObject(const Expr& e, Frame& frame) const;

@@ -231,6 +231,10 @@ private:
         } else if (m_host.recordFields(name)) {
             type.kind = DeclaredType::Kind::Record;
             type.record = name;
+        } else if (m_host.hasClass(name)) {
+            type.kind = DeclaredType::Kind::Object;
+            type.record = name;
+            type.shownRecord = t.text;
         } else {
             fail(QStringLiteral("Nieznany typ %1").arg(t.text), t.line);
         }
@@ -505,10 +509,11 @@ private:
                 }
             }
             if (acceptWord("As")) {
-                if (atWord("New")) {
-                    fail(QStringLiteral("Instrukcja New nie jest obsługiwana"));
-                }
+                d.isNew = acceptWord("New");
                 d.type = typeName();
+                if (d.isNew && (d.type.kind != DeclaredType::Kind::Object || d.isArray)) {
+                    fail(QStringLiteral("New wymaga klasy obiektu"), d.line);
+                }
                 if (acceptSymbol("*")) {
                     expression(); // a fixed length: kept as a variable length text
                 }
@@ -531,7 +536,7 @@ private:
                 }
             }
         }
-        if (m_host.hasObject(d.name)) {
+        if (m_host.hasObject(d.name) || m_host.constant(d.name)) {
             fail(QStringLiteral("Nazwa %1 jest zajęta").arg(d.shownName), d.line);
         }
         into.push_back(std::move(d));
@@ -1098,6 +1103,21 @@ private:
             i.value = expression();
             return;
         }
+        if (t->kind == Expr::Kind::Member || t->kind == Expr::Kind::Method) {
+            // "object.method a, b" or "object.method (a), b"
+            t->kind = Expr::Kind::Method;
+            if (!atStatementEnd()) {
+                acceptSymbol(",");
+                while (!atStatementEnd()) {
+                    t->arguments.push_back(expression());
+                    if (!acceptSymbol(",")) {
+                        break;
+                    }
+                }
+            }
+            add(Op::Call, at).value = std::move(t);
+            return;
+        }
         if (t->kind == Expr::Kind::Name || t->kind == Expr::Kind::Call) {
             t->kind = Expr::Kind::Call;
             if (!atStatementEnd()) { // "name (a), b"
@@ -1312,8 +1332,10 @@ private:
             m->line = member.line;
             m->left = std::move(e);
             e = std::move(m);
-            if (atSymbol("(")) {
-                fail(QStringLiteral("Metody obiektów nie są obsługiwane: %1").arg(member.text));
+            if (acceptSymbol("(")) {
+                e->kind = Expr::Kind::Method;
+                e->arguments = argumentList();
+                expectSymbol(")");
             }
         }
         return e;
@@ -1399,9 +1421,15 @@ private:
                 fail(QStringLiteral("Nie można przypisać procedurze %1").arg(e.shownName),
                      e.line);
             }
+            if (!d && !isParameter(e.name, proc) && m_host.constant(e.name)) {
+                fail(QStringLiteral("Nie można przypisać stałej %1").arg(e.shownName), e.line);
+            }
         }
         if (e.kind == Expr::Kind::Call && !isArrayName(e.name, proc)) {
             fail(QStringLiteral("%1 nie jest tablicą").arg(e.shownName), e.line);
+        }
+        if (e.kind == Expr::Kind::Method) {
+            fail(QStringLiteral("Nie można przypisać metodzie %1").arg(e.shownName), e.line);
         }
     }
 
@@ -1477,7 +1505,13 @@ private:
             }
             return;
         case Expr::Kind::Call: resolveCall(*e, proc, false); return;
-        case Expr::Kind::Member: resolveMember(*e, proc); return;
+        case Expr::Kind::Member:
+        case Expr::Kind::Method:
+            for (const ExprPtr& a : e->arguments) {
+                resolve(a.get(), proc);
+            }
+            resolveMember(*e, proc);
+            return;
         case Expr::Kind::Unary: resolve(e->left.get(), proc); return;
         case Expr::Kind::Binary:
             resolve(e->left.get(), proc);
@@ -1489,18 +1523,35 @@ private:
     void resolveMember(const Expr& e, const Procedure* proc)
     {
         const Expr& object = *e.left;
+        const bool method = e.kind == Expr::Kind::Method;
         if (object.kind == Expr::Kind::Name && m_host.hasObject(object.name) &&
             !declaration(object.name, proc) && !isParameter(object.name, proc)) {
-            if (!m_host.hasMember(object.name, e.name)) {
-                fail(QStringLiteral("Obiekt %1 nie ma składowej %2")
-                         .arg(object.shownName, e.shownName),
+            const bool property = m_host.hasMember(object.name, e.name);
+            // A method without arguments may be read as a value; a property takes none.
+            if (!m_host.hasMethod(object.name, e.name) && !(property && !method)) {
+                fail(QStringLiteral("Obiekt %1 nie ma %2 %3")
+                         .arg(object.shownName,
+                              method ? QStringLiteral("metody") : QStringLiteral("składowej"),
+                              e.shownName),
                      e.line);
             }
             return;
         }
         if (object.kind == Expr::Kind::Name) {
             if (const Declaration* d = declaration(object.name, proc);
+                d && d->type.kind == DeclaredType::Kind::Object) {
+                if (!m_host.classHasMember(d->type.record, e.name)) {
+                    fail(QStringLiteral("Klasa %1 nie ma składowej %2")
+                             .arg(d->type.shownRecord, e.shownName),
+                         e.line);
+                }
+                return;
+            }
+            if (const Declaration* d = declaration(object.name, proc);
                 d && d->type.kind == DeclaredType::Kind::Record) {
+                if (method) {
+                    fail(QStringLiteral("Typ %1 nie ma metod").arg(d->type.record), e.line);
+                }
                 const auto fields = m_host.recordFields(d->type.record);
                 if (fields && !fields->contains(e.name)) {
                     fail(QStringLiteral("Typ %1 nie ma pola %2")

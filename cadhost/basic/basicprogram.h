@@ -10,12 +10,13 @@
 
 namespace cadhost::basic {
 
-// Declared types. Record types are the CAD's (MbePoint ...), by name.
+// Declared types. Record types and classes are the CAD's (MbePoint, MbeElement ...), by name.
 struct DeclaredType
 {
-    enum class Kind { Variant, Integer, Long, Double, String, Boolean, Record };
+    enum class Kind { Variant, Integer, Long, Double, String, Boolean, Record, Object };
     Kind kind = Kind::Variant;
-    QString record; // lower case
+    QString record; // lower case: of a Record or an Object
+    QString shownRecord; // as the macro writes it
 };
 
 struct Expr;
@@ -28,18 +29,19 @@ struct Expr
         Name,   // a variable, a constant or a function called without arguments
         Call,   // name(arguments): an array element or a function
         Member, // object.member
+        Method, // object.method(arguments), or a method as a statement: object.method a, b
         Unary,  // "-", "not"
         Binary, // operator in `op`
     };
     Kind kind = Kind::Literal;
     int line = 0;
     Value literal;
-    QString name; // lower case: of Name, Call, Member
+    QString name; // lower case: of Name, Call, Member, Method
     QString shownName;
     QChar typeCharacter; // of a Name or Call as written ($ % & ! #)
     QString op;   // lower case
     std::vector<ExprPtr> arguments;
-    ExprPtr left; // object of a Member, operand of a Unary, left of a Binary
+    ExprPtr left; // object of a Member or Method, operand of a Unary, left of a Binary
     ExprPtr right;
 };
 
@@ -66,6 +68,7 @@ struct Declaration
     std::vector<std::pair<ExprPtr, ExprPtr>> bounds; // lower (may be null) and upper; array
     bool isArray = false;
     bool isConstant = false;
+    bool isNew = false; // As New: the object is made with the variable
     ExprPtr constantValue;
     int line = 0;
 };

@@ -100,6 +100,14 @@ Value Value::record(std::shared_ptr<Record> r)
     return v;
 }
 
+Value Value::object(std::shared_ptr<HostObject> o)
+{
+    Value v;
+    v.m_type = Type::Object;
+    v.m_object = std::move(o);
+    return v;
+}
+
 bool Value::isNumeric() const
 {
     return m_type == Type::Integer || m_type == Type::Long || m_type == Type::Double ||
@@ -117,7 +125,8 @@ double Value::toDouble() const
         }
         return d;
     }
-    case Type::Record: throw mismatch();
+    case Type::Record:
+    case Type::Object: throw mismatch();
     default: return m_number;
     }
 }
@@ -152,7 +161,8 @@ QString Value::toText() const
     case Type::Empty: return {};
     case Type::String: return m_text;
     case Type::Boolean: return m_number != 0.0 ? QStringLiteral("True") : QStringLiteral("False");
-    case Type::Record: throw mismatch();
+    case Type::Record:
+    case Type::Object: throw mismatch();
     default: return numberText(m_number);
     }
 }
@@ -163,6 +173,14 @@ const std::shared_ptr<Record>& Value::toRecord() const
         throw mismatch();
     }
     return m_record;
+}
+
+const std::shared_ptr<HostObject>& Value::toObject() const
+{
+    if (m_type != Type::Object) {
+        throw mismatch();
+    }
+    return m_object;
 }
 
 Value Value::copy() const

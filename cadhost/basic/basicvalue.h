@@ -10,6 +10,7 @@
 namespace cadhost::basic {
 
 class Value;
+class HostObject;
 
 // A record of a user-visible type of the CAD (MbePoint ...): named fields in order.
 struct Record
@@ -19,13 +20,13 @@ struct Record
     Value* field(const QString& lowerName) const;
 };
 
-// A value of the macro language: Empty (an unassigned Variant), Integer (16 bits), Long
-// (32 bits), Double, String, Boolean (True is -1) or a record. Conversions raise the
-// language's errors (type mismatch, overflow).
+// A value of the macro language: Empty (an unassigned Variant, or Nothing), Integer (16 bits),
+// Long (32 bits), Double, String, Boolean (True is -1), a record or an object of the CAD.
+// Conversions raise the language's errors (type mismatch, overflow).
 class Value
 {
 public:
-    enum class Type { Empty, Integer, Long, Double, String, Boolean, Record };
+    enum class Type { Empty, Integer, Long, Double, String, Boolean, Record, Object };
 
     Value() = default;
     static Value integer(qint64 n); // Overflow outside 16 bits
@@ -34,6 +35,7 @@ public:
     static Value text(QString s);
     static Value boolean(bool b);
     static Value record(std::shared_ptr<Record> r);
+    static Value object(std::shared_ptr<HostObject> o);
 
     Type type() const { return m_type; }
     bool isNumeric() const;
@@ -46,7 +48,9 @@ public:
     // The text a number converts to when a text is wanted ("42", "0.5", "True").
     QString toText() const;
     const std::shared_ptr<Record>& toRecord() const;
-    // A fresh copy of a record (records are values); anything else as it is.
+    const std::shared_ptr<HostObject>& toObject() const;
+    // A fresh copy of a record (records are values); anything else as it is (objects are
+    // references).
     Value copy() const;
 
 private:
@@ -54,6 +58,7 @@ private:
     double m_number = 0.0;
     QString m_text;
     std::shared_ptr<Record> m_record;
+    std::shared_ptr<HostObject> m_object;
 };
 
 // Numbers as the language writes them: the shortest text with ".", no leading blank.

@@ -1,6 +1,8 @@
 #include "cadhost/ustn/macrohost.h"
 
 #include "cadhost/basic/basicerror.h"
+#include "cadhost/ustn/elementtypes.h"
+#include "cadhost/ustn/macroelement.h"
 #include "cadhost/ustn/symbology.h"
 #include "cadhost/ustn/ustnhost.h"
 
@@ -8,6 +10,8 @@
 
 namespace cadhost::ustn {
 
+using basic::Argument;
+using basic::Arguments;
 using basic::BasicError;
 using basic::Value;
 
@@ -29,6 +33,55 @@ decltype(auto) guarded(F&& f)
     }
 }
 
+const Argument& argument(const Arguments& a, size_t i)
+{
+    if (i >= a.size()) {
+        throw BasicError(basic::IllegalCall, QStringLiteral("Brak argumentu"));
+    }
+    return a[i];
+}
+
+QString text(const Arguments& a, size_t i)
+{
+    return argument(a, i).value().toText();
+}
+
+Value status(bool success)
+{
+    return Value::integer(success ? macroSuccess : macroFailure);
+}
+
+// The constants of the macro language of this CAD.
+const QHash<QString, int>& constants()
+{
+    static const QHash<QString, int> values{
+        {QStringLiteral("mbe_success"), macroSuccess},
+        {QStringLiteral("mbe_commandinput"), static_cast<int>(InputType::Command)},
+        {QStringLiteral("mbe_resetinput"), static_cast<int>(InputType::Reset)},
+        {QStringLiteral("mbe_datapointinput"), static_cast<int>(InputType::DataPoint)},
+        {QStringLiteral("mbe_keyininput"), static_cast<int>(InputType::Keyin)},
+        {QStringLiteral("mbe_anyinput"), static_cast<int>(InputType::Any)},
+        {QStringLiteral("mbe_cellheader"), ElementType::CellHeader},
+        {QStringLiteral("mbe_line"), ElementType::Line},
+        {QStringLiteral("mbe_linestring"), ElementType::LineString},
+        {QStringLiteral("mbe_shape"), ElementType::Shape},
+        {QStringLiteral("mbe_textnode"), ElementType::TextNode},
+        {QStringLiteral("mbe_curve"), ElementType::Curve},
+        {QStringLiteral("mbe_complexstring"), ElementType::ComplexChain},
+        {QStringLiteral("mbe_complexshape"), ElementType::ComplexShape},
+        {QStringLiteral("mbe_ellipse"), ElementType::Ellipse},
+        {QStringLiteral("mbe_arc"), ElementType::Arc},
+        {QStringLiteral("mbe_text"), ElementType::Text},
+        {QStringLiteral("mbe_bsplinecurve"), ElementType::BsplineCurve},
+        {QStringLiteral("mbe_sharedcell"), ElementType::SharedCell},
+        {QStringLiteral("mbe_multiline"), ElementType::Multiline},
+        {QStringLiteral("mbe_normaldraw"), 0},
+        {QStringLiteral("mbe_erase"), 1},
+        {QStringLiteral("mbe_hilite"), 2},
+    };
+    return values;
+}
+
 } // namespace
 
 MacroHost::MacroHost(UstnHost& host)
@@ -37,7 +90,9 @@ MacroHost::MacroHost(UstnHost& host)
     addSettings();
     addDesignFileInfo();
     addSession();
+    addState();
     addFunctions();
+    addInputFunctions();
 }
 
 void MacroHost::addSettings()
@@ -97,6 +152,11 @@ void MacroHost::addSettings()
                           h.settings().text.*field = d;
                       }};
     };
+    m_methods[QStringLiteral("mbesettings")].insert(
+        QStringLiteral("getscale"), [&h](Arguments& a) {
+            argument(a, 0).assign(macroPoint(h.settings().scale));
+            return status(true);
+        });
     s.insert(QStringLiteral("textheight"), positive(&TextSettings::height, "Wysokość tekstu"));
     s.insert(QStringLiteral("textwidth"), positive(&TextSettings::width, "Szerokość tekstu"));
     s.insert(QStringLiteral("font"), {[&h] { return Value::longValue(h.settings().text.font); },
@@ -132,6 +192,8 @@ void MacroHost::addDesignFileInfo()
     d.insert(QStringLiteral("uorpersub"),
              {[&h] { return Value::real(h.identity().uorsPerMasterUnit); }, {}});
     d.insert(QStringLiteral("subpermaster"), {[] { return Value::real(1.0); }, {}});
+    // Design files of this CAD are two-dimensional.
+    d.insert(QStringLiteral("dgn3d"), {[] { return Value::integer(0); }, {}});
 }
 
 void MacroHost::addSession()
@@ -143,72 +205,164 @@ void MacroHost::addSession()
              {[&h] { return Value::integer(h.identity().productNumber); }, {}});
 }
 
+void MacroHost::addState()
+{
+    QHash<QString, Member>& s = m_objects[QStringLiteral("mbestate")];
+    s.insert(QStringLiteral("inputtype"),
+             {[this] { return Value::integer(static_cast<int>(m_input.type)); }, {}});
+    QHash<QString, Function>& m = m_methods[QStringLiteral("mbestate")];
+    // getInputDataPoint(point [, view [, screen point]])
+    m.insert(QStringLiteral("getinputdatapoint"), [this](Arguments& a) {
+        if (m_input.type != InputType::DataPoint) {
+            return status(false);
+        }
+        argument(a, 0).assign(macroPoint(m_input.point));
+        if (a.size() > 1) {
+            a[1].assign(Value::integer(m_input.view));
+        }
+        if (a.size() > 2) {
+            a[2].assign(macroPoint(m_input.point));
+        }
+        return status(true);
+    });
+    m.insert(QStringLiteral("getinputcommand"), [this](Arguments& a) {
+        if (m_input.type != InputType::Command && m_input.type != InputType::Keyin) {
+            return status(false);
+        }
+        argument(a, 0).assign(Value::text(m_input.keyin));
+        return status(true);
+    });
+}
+
+void MacroHost::addInputFunctions()
+{
+    UstnHost& h = m_host;
+    // MbeGetInput type, ...: waits for the person's next input of one of the types. A key-in
+    // that starts a command comes as a command unless key-ins were asked for; the macro
+    // passes it on itself (MbeSendCommand, MbeSendLastInput).
+    m_functions.insert(QStringLiteral("mbegetinput"), [this, &h](Arguments& a) {
+        std::vector<InputType> accepted;
+        for (const Argument& type : a) {
+            const int t = type.value().toInteger();
+            if (t < 1 || t > 5) {
+                throw refused(QStringLiteral("Nieznany rodzaj wejścia %1").arg(t));
+            }
+            accepted.push_back(static_cast<InputType>(t));
+        }
+        if (accepted.empty()) {
+            accepted.push_back(InputType::Any);
+        }
+        m_input = guarded([&] { return h.getInput(accepted); });
+        const auto asked = [&accepted](InputType t) {
+            return std::find(accepted.begin(), accepted.end(), t) != accepted.end();
+        };
+        if (m_input.type == InputType::Keyin && !asked(InputType::Keyin) &&
+            !asked(InputType::Any)) {
+            m_input.type = InputType::Command;
+        }
+        return Value::longValue(0);
+    });
+    m_functions.insert(QStringLiteral("mbesendlastinput"), [&h](Arguments&) {
+        guarded([&] { h.sendLastInput(); });
+        return Value::longValue(0);
+    });
+    // MbeLocateElement filePos, componentFilePos, fileNum, point: the element counts as the
+    // one the person identified for the running tool.
+    m_functions.insert(QStringLiteral("mbelocateelement"), [&h](Arguments& a) {
+        const qint64 position = argument(a, 0).value().toLong();
+        argument(a, 1).value().toLong();
+        const int fileNumber = argument(a, 2).value().toInteger();
+        pointOfMacroValue(argument(a, 3).value());
+        const std::shared_ptr<DesignModel> model = modelOfFileNumber(h, fileNumber);
+        const Drawing* drawing = model ? model->drawing() : nullptr;
+        if (!drawing || position < 0 || position >= drawing->modelSpace().count()) {
+            return status(false);
+        }
+        h.identify(UstnHost::ElementRef{model, drawing->modelSpace().at(int(position)).handle});
+        return status(true);
+    });
+}
+
 void MacroHost::addFunctions()
 {
     UstnHost& h = m_host;
-    auto text = [](const std::vector<Value>& a, size_t i) {
-        if (i >= a.size()) {
-            throw BasicError(basic::IllegalCall, QStringLiteral("Brak argumentu"));
-        }
-        return a[i].toText();
-    };
-    auto keyin = [&h, text](const std::vector<Value>& a) {
+    auto keyin = [&h](Arguments& a) {
         h.keyin(text(a, 0));
         return Value::longValue(0);
     };
     m_functions.insert(QStringLiteral("mbesendcommand"), keyin);
     m_functions.insert(QStringLiteral("mbesendkeyin"), keyin);
-    m_functions.insert(QStringLiteral("mbesenddatapoint"), [&h](const std::vector<Value>& a) {
-        if (a.empty() || a[0].type() != Value::Type::Record ||
-            a[0].toRecord()->type != QLatin1String("mbepoint")) {
-            throw BasicError(basic::TypeMismatch, QStringLiteral("Niezgodność typów"));
-        }
-        const basic::Record& p = *a[0].toRecord();
-        const int view = a.size() > 1 ? a[1].toInteger() : 1;
-        guarded([&] {
-            h.dataPoint({p.field(QStringLiteral("x"))->toDouble(),
-                         p.field(QStringLiteral("y"))->toDouble(),
-                         p.field(QStringLiteral("z"))->toDouble()},
-                        view);
-        });
+    m_functions.insert(QStringLiteral("mbesenddatapoint"), [&h](Arguments& a) {
+        const Point3 point = pointOfMacroValue(argument(a, 0).value());
+        const int view = a.size() > 1 ? a[1].value().toInteger() : 1;
+        guarded([&] { h.dataPoint(point, view); });
         return Value::longValue(0);
     });
-    m_functions.insert(QStringLiteral("mbesendreset"), [&h](const std::vector<Value>&) {
+    m_functions.insert(QStringLiteral("mbesendreset"), [&h](Arguments&) {
         guarded([&] { h.resetInput(); });
         return Value::longValue(0);
     });
-    m_functions.insert(QStringLiteral("mbestartdefaultcommand"), [&h](const std::vector<Value>&) {
+    m_functions.insert(QStringLiteral("mbestartdefaultcommand"), [&h](Arguments&) {
         guarded([&] { h.startDefaultCommand(); });
         return Value::longValue(0);
     });
     m_functions.insert(QStringLiteral("mbecexpressionstring"),
-                       [&h, text](const std::vector<Value>& a) {
+                       [&h](Arguments& a) {
                            const QString expression = text(a, 0);
                            return Value::text(guarded([&] {
                                return h.cExpressionValue(expression, QString()).toText();
                            }));
                        });
     m_functions.insert(QStringLiteral("mbecexpressionvalue"),
-                       [&h, text](const std::vector<Value>& a) {
+                       [&h](Arguments& a) {
                            const QString expression = text(a, 0);
                            return Value::real(guarded([&] {
                                return h.cExpressionValue(expression, QString()).toDouble();
                            }));
                        });
-    m_functions.insert(QStringLiteral("mbegetconfigvar"), [&h, text](const std::vector<Value>& a) {
+    m_functions.insert(QStringLiteral("mbegetconfigvar"), [&h](Arguments& a) {
         return Value::text(h.configurationVariable(text(a, 0), true).value_or(QString()));
     });
-    m_functions.insert(QStringLiteral("mbewritestatus"), [&h, text](const std::vector<Value>& a) {
+    m_functions.insert(QStringLiteral("mbewritestatus"), [&h](Arguments& a) {
         h.showStatus(text(a, 0));
         return Value::longValue(0);
     });
-    m_functions.insert(QStringLiteral("mbewriteprompt"), [&h, text](const std::vector<Value>& a) {
+    m_functions.insert(QStringLiteral("mbewriteprompt"), [&h](Arguments& a) {
         h.showPrompt(text(a, 0));
         return Value::longValue(0);
     });
-    m_functions.insert(QStringLiteral("mbewritecommand"), [&h, text](const std::vector<Value>& a) {
+    m_functions.insert(QStringLiteral("mbewritecommand"), [&h](Arguments& a) {
         h.showCommand(text(a, 0));
         return Value::longValue(0);
+    });
+    // MbeSetAppVariable application, variable, value: a variable of an application's tool
+    // settings, as the C expressions reach it.
+    m_functions.insert(QStringLiteral("mbesetappvariable"), [&h](Arguments& a) {
+        const QString application = text(a, 0);
+        const QString variable = text(a, 1);
+        const Value value = argument(a, 2).value();
+        guarded([&] {
+            h.setCExpressionValue(variable, platform::AutoValue(value.toLong()), application);
+        });
+        return status(true);
+    });
+    // MbeSendAppMessage application, message: only the text editor takes messages here.
+    m_functions.insert(QStringLiteral("mbesendappmessage"), [&h](Arguments& a) {
+        const QString application = text(a, 0);
+        const QString message = text(a, 1);
+        if (application.compare(QLatin1String("TEXTEDIT"), Qt::CaseInsensitive) != 0 ||
+            h.identity().isV7()) {
+            throw refused(QStringLiteral("Aplikacja %1 nie jest załadowana").arg(application));
+        }
+        const QString firstLine = QStringLiteral("FirstLine ");
+        if (!message.startsWith(firstLine, Qt::CaseInsensitive)) {
+            throw refused(QStringLiteral("Aplikacja %1 nie zna komunikatu %2")
+                              .arg(application, message.section(QLatin1Char(' '), 0, 0)));
+        }
+        QStringList lines = h.textEditor().split(QLatin1Char('\n'));
+        lines[0] = message.mid(firstLine.size());
+        h.setTextEditor(lines.join(QLatin1Char('\n')));
+        return status(true);
     });
 }
 
@@ -252,20 +406,73 @@ void MacroHost::setMember(const QString& object, const QString& member, const Va
     guarded([&] { m->set(value); });
 }
 
+bool MacroHost::hasMethod(const QString& object, const QString& method) const
+{
+    const auto o = m_methods.constFind(object);
+    return o != m_methods.cend() && o->contains(method);
+}
+
+Value MacroHost::callMethod(const QString& object, const QString& method, Arguments& arguments)
+{
+    if (!hasMethod(object, method)) {
+        return basic::MacroHost::callMethod(object, method, arguments);
+    }
+    return m_methods.value(object).value(method)(arguments);
+}
+
+bool MacroHost::hasClass(const QString& type) const
+{
+    return type == QLatin1String("mbeelement") || type == QLatin1String("mbeelementset");
+}
+
+bool MacroHost::classHasMember(const QString& type, const QString& member) const
+{
+    if (type == QLatin1String("mbeelement")) {
+        return MacroElement::memberNames().contains(member);
+    }
+    if (type == QLatin1String("mbeelementset")) {
+        return MacroElementSet::memberNames().contains(member);
+    }
+    return false;
+}
+
+std::shared_ptr<basic::HostObject> MacroHost::newObject(const QString& type)
+{
+    if (type == QLatin1String("mbeelement")) {
+        return std::make_shared<MacroElement>(m_host);
+    }
+    if (type == QLatin1String("mbeelementset")) {
+        return std::make_shared<MacroElementSet>(m_host);
+    }
+    return basic::MacroHost::newObject(type);
+}
+
 bool MacroHost::hasFunction(const QString& name) const
 {
     return m_functions.contains(name);
 }
 
-Value MacroHost::call(const QString& name, const std::vector<Value>& arguments)
+Value MacroHost::call(const QString& name, Arguments& arguments)
 {
     return m_functions.value(name)(arguments);
+}
+
+std::optional<Value> MacroHost::constant(const QString& name) const
+{
+    const auto c = constants().constFind(name);
+    if (c == constants().cend()) {
+        return std::nullopt;
+    }
+    return Value::integer(*c);
 }
 
 std::optional<QStringList> MacroHost::recordFields(const QString& type) const
 {
     if (type == QLatin1String("mbepoint")) {
         return QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+    }
+    if (type == QLatin1String("mbesetmember")) {
+        return QStringList{QStringLiteral("filepos"), QStringLiteral("filenum")};
     }
     return std::nullopt;
 }

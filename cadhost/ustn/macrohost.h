@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cadhost/basic/basichost.h"
+#include "cadhost/ustn/ustnhost.h"
 
 #include <QHash>
 
@@ -8,12 +9,12 @@
 
 namespace cadhost::ustn {
 
-class UstnHost;
-
 // What a BASIC macro reaches of this CAD: MbeSettings (the active symbology and text
-// settings), MbeDgnInfo (the active design file), MbeSession (who the CAD is), the Mbe calls
-// that send key-ins, data points and resets, C expressions and configuration variables, and
-// the MbePoint record. A V7 has no level names.
+// settings), MbeDgnInfo (the active design file), MbeSession (who the CAD is), MbeState (the
+// input MbeGetInput took from the person), the classes MbeElement and MbeElementSet, the Mbe
+// calls that send key-ins, data points and resets, locate elements, reach C expressions,
+// applications and configuration variables, the MBE_ constants, and the MbePoint and
+// MbeSetMember records. A V7 has no level names.
 class MacroHost : public basic::MacroHost
 {
 public:
@@ -24,8 +25,15 @@ public:
     basic::Value member(const QString& object, const QString& member) override;
     void setMember(const QString& object, const QString& member,
                    const basic::Value& value) override;
+    bool hasMethod(const QString& object, const QString& method) const override;
+    basic::Value callMethod(const QString& object, const QString& method,
+                            basic::Arguments& arguments) override;
+    bool hasClass(const QString& type) const override;
+    bool classHasMember(const QString& type, const QString& member) const override;
+    std::shared_ptr<basic::HostObject> newObject(const QString& type) override;
     bool hasFunction(const QString& name) const override;
-    basic::Value call(const QString& name, const std::vector<basic::Value>& arguments) override;
+    basic::Value call(const QString& name, basic::Arguments& arguments) override;
+    std::optional<basic::Value> constant(const QString& name) const override;
     std::optional<QStringList> recordFields(const QString& type) const override;
     void print(const QString& text) override;
 
@@ -35,17 +43,23 @@ private:
         std::function<basic::Value()> get;
         std::function<void(const basic::Value&)> set; // empty: read only
     };
-    using Function = std::function<basic::Value(const std::vector<basic::Value>&)>;
+    using Function = std::function<basic::Value(basic::Arguments&)>;
 
     void addSettings();
     void addDesignFileInfo();
     void addSession();
+    void addState();
     void addFunctions();
+    void addInputFunctions();
     const Member* findMember(const QString& object, const QString& member) const;
 
     UstnHost& m_host;
     QHash<QString, QHash<QString, Member>> m_objects;
+    QHash<QString, QHash<QString, Function>> m_methods;
     QHash<QString, Function> m_functions;
+    // What MbeGetInput took last; MbeState answers from it.
+    CadInput m_input;
+    std::vector<InputType> m_accepted;
 };
 
 } // namespace cadhost::ustn

@@ -149,6 +149,7 @@ public:
     // What the text editor of the dialog text placements holds ("TEXTEDITOR PLAYCOMMAND
     // INSERT_TEXT").
     QString textEditor() const { return m_textEditor; }
+    void setTextEditor(const QString& text) { m_textEditor = text; }
 
     // --- commands and input (ustninput.cpp)
     Tool& activeTool() { return *m_tool; }
@@ -186,6 +187,9 @@ public:
     };
     // The element under a data point: the active model first, then the references.
     std::optional<ElementRef> locate(Point3 point) const;
+    // An element a macro identified for the running tool (MbeLocateElement): the tool works
+    // on it as on a selection until the default command ends it.
+    void identify(const ElementRef& element);
     double locateTolerance() const;
     std::vector<ElementRef> selection() const; // without elements erased meanwhile
     void select(const ElementRef& element);
@@ -234,6 +238,7 @@ private:
     QString m_prompt;
     QString m_status;
     std::vector<ElementRef> m_selection;
+    std::optional<ElementRef> m_located;
     QHash<QString, platform::AutoValue> m_cExpressions;
     QHash<QString, QString> m_configuration;
     CellLibrary m_cells;

@@ -33,6 +33,10 @@ void UstnHost::startTool(std::unique_ptr<Tool> tool)
 
 void UstnHost::startDefaultCommand()
 {
+    if (m_located) {
+        unselect(*m_located);
+        m_located.reset();
+    }
     startTool(makeSelectionTool(*this));
 }
 

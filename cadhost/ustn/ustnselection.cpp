@@ -48,6 +48,14 @@ void UstnHost::select(const ElementRef& element)
     }
 }
 
+void UstnHost::identify(const ElementRef& element)
+{
+    if (std::find(m_selection.begin(), m_selection.end(), element) == m_selection.end()) {
+        m_selection.push_back(element);
+        m_located = element;
+    }
+}
+
 void UstnHost::unselect(const ElementRef& element)
 {
     std::erase(m_selection, element);

@@ -43,7 +43,7 @@ public:
     }
     void setMember(const QString&, const QString&, const cadhost::basic::Value&) override {}
     bool hasFunction(const QString&) const override { return false; }
-    cadhost::basic::Value call(const QString&, const std::vector<cadhost::basic::Value>&) override
+    cadhost::basic::Value call(const QString&, cadhost::basic::Arguments&) override
     {
         return {};
     }

@@ -37,9 +37,9 @@ public:
         count = v.toLong();
     }
     bool hasFunction(const QString& n) const override { return n == "send"; }
-    Value call(const QString&, const std::vector<Value>& a) override
+    Value call(const QString&, cadhost::basic::Arguments& a) override
     {
-        sent << a.at(0).toText();
+        sent << a.at(0).value().toText();
         return Value::longValue(1);
     }
     std::optional<QStringList> recordFields(const QString& t) const override

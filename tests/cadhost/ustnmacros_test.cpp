@@ -1,9 +1,14 @@
 #include "tests/cadhost/ustnfixture.h"
 
+#include "cadhost/ustn/elementtypes.h"
+
 #include "platform/activeobjects.h"
 #include "platform/automationerror.h"
 #include "platform/codepage.h"
 #include "platform/dde.h"
+
+#include <cmath>
+#include <numbers>
 
 using cadhost::ustn::UstnIdentity;
 using platform::AutomationError;
@@ -155,4 +160,121 @@ TEST_F(UstnTest, MessagesOfTheObjectModelArePolish)
     } catch (const AutomationError& error) {
         EXPECT_EQ(error.message(), "Wysokość tekstu musi być większa od zera");
     }
+}
+
+// MbeGetInput waits for the person; MbeState tells what came. A typed key-in comes as a
+// command the macro passes on itself; Esc is a reset.
+TEST_F(UstnMacros, MacrosTakeThePersonsPointsKeyinsAndResets)
+{
+    user.point({10, 20, 0}).type("co=3").escape();
+    const QStringList answer = runMacro(
+        "Dim point As MbePoint\r\nDim view As Integer\r\nDim cmd As String\r\n"
+        "MbeGetInput MBE_DataPointInput, MBE_ResetInput, MBE_CommandInput\r\n"
+        "If MbeState.inputType = MBE_DataPointInput Then\r\n"
+        "If MbeState.getInputDataPoint(point, view) = MBE_Success Then Print #1, point.x; point.y; view\r\n"
+        "End If\r\n"
+        "MbeGetInput MBE_DataPointInput, MBE_ResetInput, MBE_CommandInput\r\n"
+        "Print #1, MbeState.inputType = MBE_CommandInput; MbeState.getInputCommand(cmd); \" \"; cmd\r\n"
+        "Print #1, MbeState.getInputDataPoint(point) = MBE_Success\r\n"
+        "MbeGetInput MBE_DataPointInput, MBE_ResetInput\r\n"
+        "Print #1, MbeState.inputType = MBE_ResetInput");
+    EXPECT_EQ(answer, QStringList({" 10 20 1", "True 0 co=3", "False", "True"}));
+    EXPECT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
+    EXPECT_NE(host->activeColor(), 3) << "the command is the macro's to pass on";
+
+    user.setStrict(false); // nobody answers: a reset, not a wait
+    EXPECT_EQ(runMacro("MbeGetInput MBE_DataPointInput, MBE_ResetInput\r\n"
+                       "Print #1, MbeState.inputType = MBE_ResetInput"),
+              QStringList{"True"});
+}
+
+// A macro walks the design file element by element and reads the selection set.
+TEST_F(UstnMacros, MacrosReadElementsByFilePositionAndTheSelectionSet)
+{
+    using cadhost::Entity;
+    host->addElement(cadhost::ustn::shapeEntity({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}));
+    const cadhost::Handle text = host->addElement(Entity::text("Działka 12", {5, 6, 0}, 1.0));
+    host->select({host->activeModel(), text});
+    const QStringList answer = runMacro(
+        "Dim element As New MbeElement\r\nDim points() As MbePoint\r\nDim elemText As String\r\n"
+        "Dim filePos As Long\r\n"
+        "filePos = element.fromFile(0)\r\n"
+        "Do While filePos >= 0\r\n"
+        "Print #1, filePos; element.type;\r\n"
+        "If element.getPoints(points) = MBE_Success Then Print #1, UBound(points) - LBound(points) + 1; points(2).x; points(2).y;\r\n"
+        "If element.getString(elemText) = MBE_Success Then Print #1, \" \"; elemText;\r\n"
+        "Print #1,\r\n"
+        "filePos = element.fromFile(filePos + element.fileSize)\r\n"
+        "Loop\r\n"
+        "Dim elemSet As New MbeElementSet\r\nDim setMember As MbeSetMember\r\n"
+        "Dim inElem As New MbeElement\r\n"
+        "If elemSet.fromSelectionSet(1) = MBE_Success Then\r\n"
+        "status = elemSet.getFirst(setMember)\r\n"
+        "Print #1, setMember.filePos; setMember.fileNum; inElem.fromFile(setMember.filePos, setMember.fileNum); inElem.type\r\n"
+        "Print #1, elemSet.getNext(setMember) = MBE_Success\r\n"
+        "End If");
+    EXPECT_EQ(answer, QStringList({" 0 6 5 4 3", " 1 17 Działka 12", " 1 0 1 17", "False"}));
+    EXPECT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
+}
+
+// What the real CAD refuses stops the macro with its line: before it runs when the text
+// shows it, else where it happens.
+TEST_F(UstnMacros, WrongMembersClassesAndArgumentsStopTheMacroAtTheirLine)
+{
+    struct Case
+    {
+        const char* body;
+        int line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Dim e As New MbeElement\r\nx = e.colour", 4, "Klasa MbeElement nie ma składowej colour"},
+        {"x = MbeState.getInputPoint(p)", 3, "Obiekt MbeState nie ma metody getInputPoint"},
+        {"Dim p As MbePoint\r\nx = p.clear()", 4, "Typ mbepoint nie ma metod"},
+        {"MBE_Success = 1", 3, "Nie można przypisać stałej MBE_Success"},
+        {"Dim p As New MbePoint", 3, "New wymaga klasy obiektu"},
+        {"Dim e As MbeElement\r\nPrint #1, 1\r\nx = e.fromFile(0)", 5,
+         "Zmienna obiektowa nie jest ustawiona"},
+        {"Dim e As New MbeElement\r\nx = e.getString(s)", 4, "Element nie został wczytany"},
+        {"Dim p(3) As MbePoint\r\nDim e As New MbeElement\r\nx = e.fromFile(0)\r\n"
+         "x = e.getPoints(p)",
+         6, "Niezgodność typów"},
+        {"MbeSetAppVariable \"TRANSFRM\", \"msToolSettings.nieznane\", 1&", 3,
+         "Nieznane lub tylko do odczytu wyrażenie msToolSettings.nieznane"},
+        {"MbeSendAppMessage \"ROZNE\", \"FirstLine a\"", 3, "Aplikacja ROZNE nie jest załadowana"},
+        {"MbeGetInput 9", 3, "Nieznany rodzaj wejścia 9"},
+    };
+    host->addElement(cadhost::ustn::shapeEntity({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        runMacro(c.body);
+        EXPECT_FALSE(host->macros().back().ran);
+        EXPECT_EQ(host->macros().back().errorLine, c.line);
+        EXPECT_EQ(host->macros().back().error, c.error);
+    }
+}
+
+// A macro identifies the placed text for the rotation, sends its point as the pivot and
+// passes the person's next point on as the direction; the text editor takes a first line.
+TEST_F(UstnMacros, MacrosIdentifyElementsForToolsAndReachApplications)
+{
+    keyin("P,PTEXT;T,Kościół;xy=10,10;null");
+    user.expecting("kierunek obrotu").point({10, 20, 0});
+    runMacro("Dim point As MbePoint\r\nDim element As New MbeElement\r\n"
+             "point.x = 10\r\npoint.y = 10\r\n"
+             "MbeSendCommand \"ROTATE ICON \"\r\n"
+             "MbeSetAppVariable \"TRANSFRM\", \"msToolSettings.rotate.method\", 1&\r\n"
+             "fp = element.fromFile(0)\r\n"
+             "Print #1, MbeLocateElement(fp, element.componentFilePos, 0, point)\r\n"
+             "MbeSendDataPoint point, 1%\r\n"
+             "MbeGetInput MBE_DataPointInput, MBE_ResetInput\r\n"
+             "If MbeState.getInputDataPoint(point) = MBE_Success Then MbeSendDataPoint point, 1%\r\n"
+             "MbeStartDefaultCommand\r\n"
+             "MbeSendAppMessage \"TEXTEDIT\", \"FirstLine Kaplica\"");
+    ASSERT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
+    const auto m = newest().get("RotationMatrix").toArray();
+    EXPECT_NEAR(std::atan2(m[3].toDouble(), m[0].toDouble()), std::numbers::pi / 2, 1e-9);
+    EXPECT_EQ(host->cExpressionValue("tcb->msToolSettings.rotate.method", "TRANSFRM").toInt(), 1);
+    EXPECT_TRUE(host->selection().empty()) << "the identified element is let go";
+    EXPECT_EQ(host->textEditor(), "Kaplica");
 }
