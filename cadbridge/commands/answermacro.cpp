@@ -1,15 +1,14 @@
 #include "cadbridge/commands/answermacro.h"
 
+#include "cadbridge/commands/answerlines.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/macros.h"
 #include "cadbridge/windows/vkfrm.h"
 #include "common/files.h"
-#include "platform/codepage.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 
 std::optional<QStringList> vkRunAnswerMacro(const QStringList& prelude, const QStringList& body)
 {
@@ -28,17 +27,8 @@ std::optional<QStringList> vkRunAnswerMacro(const QStringList& prelude, const QS
     vkFrm->IMacro->appendPlainText(QStringLiteral("End Sub"));
 
     std::optional<QStringList> lines;
-    if (vkRunMacroLines(TvkFrm::Lines(vkFrm->IMacro)) > 0) {
-        QFile file(answer);
-        if (file.open(QIODevice::ReadOnly)) {
-            // MicroStation writes its answers in the 8-bit code page.
-            static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
-            QStringList read = platform::decodeText(file.readAll()).split(lineEnd);
-            if (!read.isEmpty() && read.back().isEmpty())
-                read.removeLast(); // the end of the last line
-            lines = read;
-        }
-    }
+    if (vkRunMacroLines(TvkFrm::Lines(vkFrm->IMacro)) > 0)
+        lines = vkReadAnswerLines(answer);
     QFile::remove(answer);
     return lines;
 }

@@ -1,5 +1,6 @@
 #include "cadbridge/commands/cadvariables.h"
 
+#include "cadbridge/commands/answerlines.h"
 #include "cadbridge/commands/answermacro.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
@@ -12,7 +13,6 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "platform/automationerror.h"
-#include "platform/codepage.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -95,14 +95,13 @@ AutoValue readAcadVariableByLisp(const QString& name)
                              .arg(vkLispString(lispPath), vkLispString(name), name);
     AutoValue value = AutoValue::null();
     if (vkEvalLisp(lisp) == vkDone) {
-        QFile file(base);
-        if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
-            static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
-            const QStringList lines = platform::decodeText(file.readAll()).split(lineEnd);
-            int at = lines.value(0).isEmpty() ? 1 : 0;
-            QString text = lines.value(at).trimmed();
+        // The name is held by an empty file until the LISP writes into it.
+        const std::optional<QStringList> lines = vkReadAnswerLines(base);
+        if (lines && !lines->isEmpty()) {
+            int at = lines->value(0).isEmpty() ? 1 : 0;
+            QString text = lines->value(at).trimmed();
             if (text == QLatin1String("nil"))
-                text = lines.value(at + 1).trimmed();
+                text = lines->value(at + 1).trimmed();
             value = text;
         }
     }

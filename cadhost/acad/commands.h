@@ -34,6 +34,7 @@ CommandRoutine explodeCommand(CommandContext& c);
 CommandRoutine purgeCommand(CommandContext& c);
 // editcommands.cpp
 CommandRoutine eraseCommand(CommandContext& c);
+CommandRoutine selectCommand(CommandContext& c);
 CommandRoutine moveCommand(CommandContext& c); // MOVE and COPY
 CommandRoutine rotateCommand(CommandContext& c); // ROTATE and SCALE
 CommandRoutine offsetCommand(CommandContext& c);

@@ -35,6 +35,7 @@ const std::vector<CommandDefinition>& table()
         {QStringLiteral("EXPLODE"), explodeCommand},
         {QStringLiteral("-PURGE"), purgeCommand},
         {QStringLiteral("ERASE"), eraseCommand},
+        {QStringLiteral("SELECT"), selectCommand},
         {QStringLiteral("DELETE"), eraseCommand},
         {QStringLiteral("MOVE"), moveCommand},
         {QStringLiteral("COPY"), moveCommand},

@@ -59,6 +59,16 @@ CommandRoutine eraseCommand(CommandContext& c)
     }
 }
 
+// SELECT only makes the selection, which later commands take as the previous one.
+CommandRoutine selectCommand(CommandContext& c)
+{
+    Drawing& d = c.drawing();
+    ObjectSelection selection(d);
+    while (selection.take(co_await ask(selection.prompt()))) {
+    }
+    selection.remember(d);
+}
+
 // MOVE moves the selection once; COPY places copies until Enter.
 CommandRoutine moveCommand(CommandContext& c)
 {

@@ -323,6 +323,28 @@ bool Drawing::erase(Handle handle)
     return true;
 }
 
+bool Drawing::moveToEnd(Handle handle)
+{
+    Block* block = m_owners.value(handle, nullptr);
+    const int index = block ? block->indexOf(handle) : -1;
+    if (index < 0) {
+        return false;
+    }
+    if (index == block->count() - 1) {
+        return true;
+    }
+    block->insertEntity(block->count(), block->takeEntity(index));
+    record([block, handle, index] {
+        const int now = block->indexOf(handle);
+        if (now >= 0) {
+            block->insertEntity(index, block->takeEntity(now));
+        }
+    });
+    changed();
+    emit entityChanged(handle);
+    return true;
+}
+
 bool Drawing::unerase(Handle handle)
 {
     const auto it = m_erased.find(handle);

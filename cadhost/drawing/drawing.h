@@ -76,6 +76,9 @@ public:
     // vertices or attributes: they get handles.
     bool modify(Handle handle, const std::function<void(Entity&)>& change);
     bool erase(Handle handle);
+    // Puts an entity last in its block, keeping its handle (a design file appends an element
+    // that no longer fits its place); false when there is no such entity.
+    bool moveToEnd(Handle handle);
     // Brings back an erased entity at its place (as entdel does on an erased entity).
     bool unerase(Handle handle);
     const Entity* erasedEntity(Handle handle) const;

@@ -276,11 +276,20 @@ void ModelReferenceObject::addElementMembers()
             context && context->drawing() && context->drawing() != &target) {
             copyEntityResources(*context->drawing(), target, entity);
         }
+        const Entity& before = old->entity();
+        const bool grows = elementType(entity, target) != elementType(before, target) ||
+                           elementVertices(entity).value_or(std::vector<Point3>()).size() >
+                               elementVertices(before).value_or(std::vector<Point3>()).size();
         target.modify(old->handle(), [&](Entity& e) {
             const Handle own = e.handle;
             e = entity;
             e.handle = own;
         });
+        // An element that no longer fits its place in the file is written at its end; it
+        // keeps its ID.
+        if (grows) {
+            target.moveToEnd(old->handle());
+        }
         if (!replacement->isInModel()) {
             replacement->putIntoModel(model(), old->handle());
         }

@@ -97,5 +97,7 @@ std::unique_ptr<Tool> makePlaceLineStringTool(UstnHost& host);
 // Deletes the selection at once (no tool: nullptr), else each element identified and accepted.
 std::unique_ptr<Tool> makeDeleteTool(UstnHost& host);
 std::unique_ptr<Tool> makeMoveTool(UstnHost& host, bool copy);
+enum class LevelSwitch { Off, On, Toggle };
+std::unique_ptr<Tool> makeSetLevelsTool(UstnHost& host, LevelSwitch how, const QString& levels);
 
 } // namespace cadhost::ustn

@@ -151,6 +151,18 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         }
         return true;
     }
+    if (words(2) == QLatin1String("SET LEVELS")) {
+        const QString how = words(3).section(QLatin1Char(' '), 2);
+        const LevelSwitch which = how == QLatin1String("ON")    ? LevelSwitch::On
+                                  : how == QLatin1String("OFF") ? LevelSwitch::Off
+                                                                : LevelSwitch::Toggle;
+        if (how != QLatin1String("ON") && how != QLatin1String("OFF") &&
+            how != QLatin1String("TOGGLE")) {
+            return refuse(QStringLiteral("Nieprawidłowa opcja: %1").arg(keyin));
+        }
+        startTool(makeSetLevelsTool(*this, which, rest(3)));
+        return true;
+    }
     if (key == QLatin1String("CO") || key == QLatin1String("WT")) {
         const bool color = key == QLatin1String("CO");
         const auto n = symbologyNumber(value, color ? 255 : 31);
