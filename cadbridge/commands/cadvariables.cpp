@@ -102,7 +102,9 @@ AutoValue readAcadVariableByLisp(const QString& name)
             QString text = lines->value(at).trimmed();
             if (text == QLatin1String("nil"))
                 text = lines->value(at + 1).trimmed();
-            value = text;
+            // "nil" on both lines: neither the CAD nor AutoLISP knows the name.
+            if (text != QLatin1String("nil"))
+                value = text;
         }
     }
     QFile::remove(base);

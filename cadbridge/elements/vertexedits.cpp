@@ -1,5 +1,6 @@
 #include "cadbridge/elements/vertexedits.h"
 
+#include "cadbridge/attach/indexbase.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
 #include "cadbridge/elements/elementhandles.h"
@@ -163,6 +164,8 @@ QString moveVertexLisp(const QString& handle, int index, double x, double y)
 
 int moveAcadVertex(const AutoValue& entity, int index, double x, double y, double z)
 {
+    // Vertex positions count from the base of this CAD, known only once it is asked.
+    vkDetectModelSpaceIndexBase();
     if (firstThatWorks({
             [&] { return moveByCoordinate(entity, index, x, y, z); },
             [&] { return moveByCoordinates(entity, index, x, y, z); },
@@ -233,6 +236,8 @@ QString insertVertexLisp(const AutoValue& entity, int index, double x, double y,
 
 int insertAcadVertex(const AutoValue& entity, int index, double x, double y, double z)
 {
+    // Vertex positions count from the base of this CAD, known only once it is asked.
+    vkDetectModelSpaceIndexBase();
     if (firstThatWorks({
             [&] { return insertByAddVertex(entity, index, x, y, z); },
             [&] { return insertByCoordinates(entity, index, x, y, z); },

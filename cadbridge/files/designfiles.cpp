@@ -45,9 +45,10 @@ int refused(const QString& fileName)
 
 // A key-in or command line says only that it was sent. What the CAD shows afterwards says
 // whether the file opened; when that cannot be read the sending counts.
+// Over automation the name is always known: empty is a drawing without a file.
 int confirmShown(int sent, const QString& shown, const QString& fileName)
 {
-    if (sent != vkDone || shown.isEmpty())
+    if (sent != vkDone || (shown.isEmpty() && !vkUseOle))
         return sent;
     return sameFile(shown, fileName) ? vkDone : vkFailed;
 }

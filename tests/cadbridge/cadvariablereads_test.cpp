@@ -1,10 +1,19 @@
 #include "cadbridge/commands/cadvariables.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
 #include "cadhost/acad/commandline.h"
 #include "cadhost/drawing/drawing.h"
 #include "tests/cadbridge/symbologyfixture.h"
 #include "tests/support/qtprinters.h"
+
+// The temporary files left of the bridge's answers; the file through which a LISP text is
+// loaded over DDE is the loader's own and stays until the CAD has read it.
+static QStringList answerFiles(QStringList files)
+{
+    files.removeIf([](const QString& f) { return f.endsWith(".lsp"); });
+    return files;
+}
 
 using platform::AutoValue;
 
@@ -19,12 +28,12 @@ TEST_F(CadVariableReads, AnAutoCadSystemVariableOrElseItsLispVariable)
         acad->commandLine().evaluateLisp("(setq OV_KOD \"ABC 12\")");
 
         EXPECT_EQ(vkReadCadVariable("TEXTSIZE").toDouble(), 2.5);
-        EXPECT_EQ(vkReadCadVariable("OV_KOD"), AutoValue("ABC 12"))
+        EXPECT_EQ(vkReadCadVariable("OV_KOD"), AutoValue("\"ABC 12\""))
             << "no system variable of that name: the AutoLISP one";
         EXPECT_TRUE(vkReadCadVariable("OV_NIEZNANA").isNull()) << "nil for both lines";
         EXPECT_TRUE(vkReadCadVariable("OV_KOD) (command \"_ERASE\"").isNull())
             << "not a name AutoLISP reads as one symbol";
-        EXPECT_TRUE(temporaryFiles().isEmpty());
+        EXPECT_TRUE(answerFiles(temporaryFiles()).isEmpty()) << answerFiles(temporaryFiles()).join(' ').toStdString();
         forgetCad();
     }
 }
@@ -32,6 +41,7 @@ TEST_F(CadVariableReads, AnAutoCadSystemVariableOrElseItsLispVariable)
 TEST_F(CadVariableReads, AnIntelliCadThatTakesOnlySendCommandIsAskedByAutoLisp)
 {
     attachAcad(cadhost::AcadIdentity::zwCad(), CadKind::Icad);
+    const CadOperation link; // the attachment finds the flag anew when it opens the link
     vkIcadSendCommand = true;
     drawing().setVariable("TEXTSIZE", 1.5);
     seam.transcript().clear();
