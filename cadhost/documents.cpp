@@ -11,6 +11,20 @@ Documents::Documents(QObject* parent)
 
 Documents::~Documents() = default;
 
+// The CAD keeps these in its profile, not in the drawing: a drawing opened or made takes
+// the values of the session.
+void Documents::takeProfileVariables(Drawing& drawing) const
+{
+    if (!m_active) {
+        return;
+    }
+    for (const QString name : {QStringLiteral("SECURELOAD"), QStringLiteral("TRUSTEDPATHS")}) {
+        if (const std::optional<GroupValue> value = m_active->variable(name)) {
+            drawing.setVariable(name, *value);
+        }
+    }
+}
+
 void Documents::setActive(Drawing* drawing)
 {
     if (drawing == m_active) {
@@ -24,6 +38,7 @@ Drawing* Documents::add()
 {
     auto drawing = std::make_unique<Drawing>();
     drawing->setUntitledName(QStringLiteral("Drawing%1.dwg").arg(++m_untitled));
+    takeProfileVariables(*drawing);
     Drawing* raw = drawing.get();
     m_drawings.push_back(std::move(drawing));
     setActive(raw);
@@ -54,6 +69,7 @@ Drawing* Documents::open(const QString& fileName, DxfResult* result)
     if (!drawing) {
         return nullptr;
     }
+    takeProfileVariables(*drawing);
     Drawing* raw = drawing.get();
     m_drawings.push_back(std::move(drawing));
     setActive(raw);

@@ -40,6 +40,8 @@ signals:
     void closing(cadhost::Drawing* drawing);
 
 private:
+    void takeProfileVariables(Drawing& drawing) const;
+
     std::vector<std::unique_ptr<Drawing>> m_drawings;
     Drawing* m_active = nullptr;
     int m_untitled = 0;

@@ -108,7 +108,9 @@ int openAcadFile(const QString& fileName)
     } else if (const std::optional<QString> name = vkCommandLineName(fileName)) {
         const int sent =
             vkSendCommandEx(vkCancelPrefix + QStringLiteral("_FILEOPEN ") + *name + u'\r', true);
-        result = confirmShown(sent, acadFileShownByVariables(), fileName);
+        // Only a drawing seen to be open counts: unread variables leave the old answer 0.
+        const QString shown = acadFileShownByVariables();
+        result = shown.isEmpty() ? vkFailed : confirmShown(sent, shown, fileName);
     } else {
         result = refused(fileName);
     }

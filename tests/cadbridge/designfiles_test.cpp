@@ -27,7 +27,11 @@ protected:
     {
         switch (route) {
         case Route::AcadAutomation: attachAcad(); break;
-        case Route::AcadCommandLine: attachAcadDde(); break;
+        case Route::AcadCommandLine:
+            attachAcadDde();
+            // No TRUSTEDPATHS change without automation: the user switched the load check off.
+            drawing().setVariable("SECURELOAD", qint64(0));
+            break;
         case Route::Connect: attachConnect(); break;
         }
     }

@@ -138,7 +138,7 @@ TEST_F(DrawingTables, MicroStationV7SwitchesByKeyinAndCannotToggle)
 
 TEST_F(DrawingTables, MicroStationV7ListsItsReferenceSlotsByMacro)
 {
-    GTEST_SKIP() << "the embedded MicroStation does not run BASIC macros yet";
+    GTEST_SKIP() << "the embedded MicroStation's BASIC has no MbeRefFiles yet";
     const QString first = writeReference("ulice.dgn");
     attachUstnKeyins(CadKind::Ustn7);
     ustn->keyin("RF=" + first + ",U");

@@ -76,6 +76,9 @@ TEST_F(PickRectangle, WithoutAutomationAnAutoLispCommandWritesTheCorners)
             attachAcad(cadhost::AcadIdentity::zwCad(), CadKind::Icad);
         else
             attachAcadDde();
+        // The bridge cannot add its folder to TRUSTEDPATHS here: the user switched the load
+        // check off.
+        acad->activeDrawing()->setVariable("SECURELOAD", qint64(0));
         clickCorners();
         PickedRectangle r;
 
@@ -106,7 +109,7 @@ TEST_F(PickRectangle, WithoutAutomationAnAutoLispCommandWritesTheCorners)
 // MicroStation below CONNECT and V7 pick through a BASIC macro that waits for the corners.
 TEST_F(PickRectangle, MicroStationWithoutItsInputQueuePicksByMacro)
 {
-    GTEST_SKIP() << "the embedded MicroStation does not run BASIC macros yet";
+    GTEST_SKIP() << "the embedded MicroStation's BASIC has no MbeGetInput and MbeState yet";
     for (const int kind : {CadKind::Ustn7, CadKind::Ustn}) {
         SCOPED_TRACE(kind);
         attachUstnKeyins(kind);
