@@ -7,6 +7,7 @@
 #include "cadhost/ustn/symbology.h"
 #include "cadhost/ustn/ustnhost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -76,6 +77,82 @@ Entity conicEntity(Point3 centre, double primary, double secondary, double rotat
     return e;
 }
 
+// One piece of a complex chain: its ends and the bulge of the way between them.
+struct ChainPiece
+{
+    std::vector<Point3> points; // in their own order
+    std::vector<double> bulges; // of the segment after each point but the last
+};
+
+ChainPiece chainPiece(const Entity& e)
+{
+    switch (e.kind()) {
+    case EntityKind::Line:
+        return {{e.data<LineData>().start, e.data<LineData>().end}, {0.0}};
+    case EntityKind::LwPolyline:
+    case EntityKind::Polyline2d:
+    case EntityKind::Polyline3d: {
+        const auto& p = e.data<PolylineData>();
+        if (p.closed) {
+            break;
+        }
+        ChainPiece piece;
+        for (const PolylineVertex& v : p.vertices) {
+            piece.points.push_back(v.point);
+            piece.bulges.push_back(v.bulge);
+        }
+        piece.bulges.pop_back();
+        return piece;
+    }
+    case EntityKind::Arc: {
+        const auto& a = e.data<ArcData>();
+        const double sweep = normalizedAngle(a.endAngle - a.startAngle);
+        auto at = [&a](double angle) {
+            return a.centre + Point3{a.radius * std::cos(angle), a.radius * std::sin(angle), 0.0};
+        };
+        return {{at(a.startAngle), at(a.endAngle)}, {std::tan(sweep / 4.0)}};
+    }
+    default: break;
+    }
+    raiseBadArgument(QStringLiteral("Element nie może być częścią łańcucha złożonego"));
+}
+
+// The pieces end to end, each turned where its end meets the chain: one polyline with bulges.
+Entity complexChain(std::vector<ChainPiece> pieces)
+{
+    auto meets = [](Point3 a, Point3 b) { return distance(a, b) < 1e-6; };
+    auto reverse = [](ChainPiece& piece) {
+        std::reverse(piece.points.begin(), piece.points.end());
+        std::reverse(piece.bulges.begin(), piece.bulges.end());
+        for (double& b : piece.bulges) {
+            b = -b;
+        }
+    };
+    if (pieces.size() > 1 && !meets(pieces[0].points.back(), pieces[1].points.front()) &&
+        !meets(pieces[0].points.back(), pieces[1].points.back())) {
+        reverse(pieces[0]);
+    }
+    std::vector<Point3> points = pieces[0].points;
+    std::vector<double> bulges = pieces[0].bulges;
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        ChainPiece& piece = pieces[i];
+        if (!meets(points.back(), piece.points.front())) {
+            reverse(piece);
+        }
+        if (!meets(points.back(), piece.points.front())) {
+            raiseBadArgument(QStringLiteral("Części łańcucha złożonego nie stykają się"));
+        }
+        points.insert(points.end(), piece.points.begin() + 1, piece.points.end());
+        bulges.insert(bulges.end(), piece.bulges.begin(), piece.bulges.end());
+    }
+    Entity e = lineStringEntity(points, false);
+    auto& vertices = e.data<PolylineData>().vertices;
+    for (size_t i = 0; i < bulges.size() && i < vertices.size(); ++i) {
+        vertices[i].bulge = bulges[i];
+    }
+    return e;
+}
+
 } // namespace
 
 void ApplicationObject::addCreationMembers()
@@ -112,6 +189,19 @@ void ApplicationObject::addCreationMembers()
         }
         Entity e = shapeEntity(points);
         giveSymbology(host(), e, argument(a, 0));
+        return made(e);
+    });
+    addMethod(QStringLiteral("CreateComplexStringElement"), [this, made](AutoArgs& a) {
+        const platform::AutoArray& parts = argument(a, 0).toArray();
+        if (parts.empty()) {
+            raiseBadArgument(QStringLiteral("Łańcuch złożony potrzebuje elementów"));
+        }
+        std::vector<ChainPiece> pieces;
+        for (const AutoValue& part : parts) {
+            pieces.push_back(chainPiece(elementArgument(part)->entity()));
+        }
+        Entity e = complexChain(std::move(pieces));
+        giveSymbology(host(), e, parts.front());
         return made(e);
     });
     addMethod(QStringLiteral("CreateEllipseElement"), [this, made](AutoArgs& a) {
