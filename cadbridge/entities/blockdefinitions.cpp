@@ -1,5 +1,7 @@
 #include "cadbridge/entities/blockdefinitions.h"
 
+#include "cadbridge/commands/commands.h"
+#include "cadbridge/primitives/blocks.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
@@ -9,6 +11,8 @@
 #include "platform/automationerror.h"
 
 #include <QFileInfo>
+
+#include <utility>
 
 using platform::AutomationError;
 using platform::AutoValue;
@@ -36,6 +40,7 @@ int vkLoadBlockDefinition(const QString& fileName, bool dropNewBlock)
     // The insert defines a block named as the file; only that one may go again.
     const QString blockName = QFileInfo(fileName).completeBaseName();
     const bool hadBlock = findBlock(blockName).has_value();
+    int result = vkDone;
     try {
         const AutoValue reference =
             vkApp.get(QStringLiteral("ActiveDocument"))
@@ -46,7 +51,15 @@ int vkLoadBlockDefinition(const QString& fileName, bool dropNewBlock)
     } catch (const AutomationError& error) {
         DebugLog(QStringLiteral("Nie wstawiono pliku bloków ") + fileName + QStringLiteral(": ") +
                  error.message());
-        return vkFailed;
+        // The insert of the block primitive, and its copy erased again: it names no placed
+        // element and joins no group.
+        const bool collecting = std::exchange(vkCollecting, false);
+        result = vkInsertBlock(fileName, 0.0, 0.0, 0.0, 1.0);
+        vkCollecting = collecting;
+        vkPlacedHandle.clear();
+        if (result <= 0)
+            return result;
+        vkSendCommand(QStringLiteral("_.Delete _L\r\r"));
     }
     if (dropNewBlock && !hadBlock) {
         try {
@@ -55,7 +68,7 @@ int vkLoadBlockDefinition(const QString& fileName, bool dropNewBlock)
         } catch (const AutomationError&) {
         }
     }
-    return vkDone;
+    return result;
 }
 
 bool vkBlockExists(const QString& name)

@@ -7,8 +7,8 @@
 inline platform::AutoValue& vkCadApplication = vkApp;
 inline platform::AutoValue& vkCadDoc = vkDocument;
 inline platform::AutoValue& vkUstnApplication = vkAppIntf;
+inline QString& vkLastElementHandle = vkPlacedHandle;
 
 // Further names of the same kind, for the globals of the placement (not declared here):
-// vkLastElementHandle is vkPlacedHandle, vkLastElementXData is vkPendingAttributes and
-// vkWaitForPlacement is vkLockWhileDrawing. Declare each once, under its first name, and add
-// the other name here.
+// vkLastElementXData is vkPendingAttributes and vkWaitForPlacement is vkLockWhileDrawing.
+// Declare each once, under its first name, and add the other name here.

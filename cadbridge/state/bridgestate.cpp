@@ -51,6 +51,11 @@ bool vkCollecting;
 std::vector<platform::AutoValue> vkEntityGroup;
 GroupRange vkGroupRange;
 bool vkGroupAsBlock;
+QString vkPlacedHandle;
+QString vkBlockFolder;
+QString vkCellLibrary;
+int vkActiveStyleTest;
+double vkTextStyleHeight;
 QString vkAllowedKinds;
 CadSwitchOverrides vkCadSwitchOverrides;
 
@@ -126,6 +131,11 @@ void vkResetBridgeState()
     vkEntityGroup.clear();
     vkGroupRange = {};
     vkGroupAsBlock = false;
+    vkPlacedHandle.clear();
+    vkBlockFolder.clear();
+    vkCellLibrary.clear();
+    vkActiveStyleTest = -1;
+    vkTextStyleHeight = -1.0;
     vkAllowedKinds.clear();
     vkCadSwitchOverrides = {};
     vkClearDrawingLispFlags();

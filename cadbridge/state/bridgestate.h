@@ -86,6 +86,18 @@ extern std::vector<platform::AutoValue> vkEntityGroup; // empty
 extern GroupRange vkGroupRange;                        // zeros
 extern bool vkGroupAsBlock; // AutoCAD-family groups become anonymous blocks; false
 
+// What the drawing primitives and the placements created, and where they find blocks and cells.
+extern QString vkPlacedHandle; // handle of the element created last, when it was caught; empty
+extern QString vkBlockFolder;  // folder of block files, put before a block name that is no file;
+                               // empty
+extern QString vkCellLibrary;  // MicroStation cell library attached before cells are placed;
+                               // empty = none
+extern int vkActiveStyleTest;  // the IntelliCAD program leaves new entities without the active
+                               // layer style: 1 yes, 0 no, -1 not tested yet; -1
+extern double vkTextStyleHeight; // fixed height of the AutoCAD-family active text style as the
+                                 // text primitive read it last, 0 after it set it to 0, -1.0
+                                 // not read yet; -1.0
+
 // The command line's "/cadddde", "/cadnoprefervba" and "/cadnousevba": they hold against every
 // later reload of the settings. All false.
 struct CadSwitchOverrides

@@ -32,6 +32,11 @@ int TvkFrm::RunMacroNoWait() const
     return vkRunMacroText(Lines(Macro), false, QString(), 0, 0, QString());
 }
 
+void TvkFrm::SetMacroLines(const QStringList& lines)
+{
+    Macro->setPlainText(lines.join(u'\n'));
+}
+
 QStringList TvkFrm::Lines(const QPlainTextEdit* memo)
 {
     const QString text = memo->toPlainText();

@@ -26,6 +26,9 @@ public:
     int RunMacro() const;
     int RunMacroNoWait() const;
 
+    // Fills the Macro memo with the lines of a generated macro.
+    void SetMacroLines(const QStringList& lines);
+
     // A memo's text as lines (an empty memo has none).
     static QStringList Lines(const QPlainTextEdit* memo);
 };

@@ -1,0 +1,102 @@
+// Lines drawn into the embedded AutoCAD through automation and through the command line (over
+// DDE), in batch mode with the link held open as the model writer draws: the cost of one line
+// should not grow with the number already in the drawing.
+
+#include "cadbridge/attach/cadattachment.h"
+#include "cadbridge/primitives/lines.h"
+#include "cadbridge/state/batchmode.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/bridgeunits.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
+#include "cadhost/acad/acadhost.h"
+#include "cadhost/drawing/drawing.h"
+#include "common/appinifile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// Every folder of the program in a temporary one, as the tests have them.
+class BenchFolders
+{
+public:
+    BenchFolders()
+    {
+        for (const char* folder : {"program", "temp", "registry", "appdata", "localappdata"})
+            QDir().mkpath(m_dir.path() + u'/' + QLatin1String(folder));
+        qputenv("VELMAR_PROGRAM_DIR", QFile::encodeName(m_dir.path() + "/program"));
+        qputenv("VELMAR_TEMP_DIR", QFile::encodeName(m_dir.path() + "/temp"));
+        qputenv("VELMAR_REGISTRY_DIR", QFile::encodeName(m_dir.path() + "/registry"));
+        qputenv("VELMAR_APPDATA_DIR", QFile::encodeName(m_dir.path() + "/appdata"));
+        qputenv("VELMAR_LOCAL_APPDATA_DIR", QFile::encodeName(m_dir.path() + "/localappdata"));
+        SetProgramPath(m_dir.path() + "/program/velmar");
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void drawLines(benchmark::State& state, bool automation)
+{
+    const int lines = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cad = std::make_unique<cadhost::AcadHost>(cadhost::AcadIdentity::autoCad(19));
+        vkCadSwitchOverrides.noOle = !automation;
+        vkCadKind = CadKind::Acad;
+        if (vkInitialize())
+            vkDisconnect();
+        {
+            const CadOperation link;
+            vkSetBatchMode(true);
+            state.ResumeTiming();
+            for (int i = 0; i < lines; ++i)
+                vkDrawLine(i, 0, 0, i, 10, 0);
+            state.PauseTiming();
+            vkSetBatchMode(false);
+        }
+        if (cad->activeDrawing()->modelSpace().count() != lines)
+            state.SkipWithError("not every line was drawn");
+        vkReleaseCadLink();
+        vkCadKind = CadKind::None;
+        cad.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+    state.counters["us_per_line"] = benchmark::Counter(
+        double(state.iterations() * lines), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+        benchmark::Counter::kIs1000);
+}
+
+void BM_LinesByAutomation(benchmark::State& state)
+{
+    drawLines(state, true);
+}
+BENCHMARK(BM_LinesByAutomation)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LinesByCommandLine(benchmark::State& state)
+{
+    drawLines(state, false);
+}
+BENCHMARK(BM_LinesByCommandLine)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const BenchFolders folders;
+    const BridgeUnits units;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,18 @@
+#include "cadbridge/primitives/newelement.h"
+
+#include "cadbridge/elements/newestelement.h"
+#include "cadbridge/state/connectedkind.h"
+
+NewElementWatch::NewElementWatch()
+    : m_before(vkGetNewestElementHandle())
+    , m_tells(vkIsUstnAutomation() || vkIsAcadAutomation())
+{
+}
+
+QString NewElementWatch::created() const
+{
+    if (!m_tells)
+        return {};
+    const QString now = vkGetNewestElementHandle();
+    return now == m_before ? QString() : now;
+}

@@ -1,0 +1,76 @@
+#include "cadbridge/primitives/blocks.h"
+#include "cadbridge/primitives/texts.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/dxf/dxffile.h"
+#include "platform/automationerror.h"
+#include "platform/callretry.h"
+#include "tests/cadbridge/primitivesfixture.h"
+#include "tests/support/qtprinters.h"
+
+using cadhost::EntityKind;
+
+// A draw the CAD did not carry out names no element: the attributes a caller attaches to the
+// placed element would otherwise land on one that was there before.
+class PrimitiveFailures : public PrimitivesTest
+{
+protected:
+    // An element of the drawing before the draw.
+    cadhost::Handle drawEarlierElement()
+    {
+        const cadhost::Handle h = drawing().add(cadhost::Entity::line({0, 0, 0}, {1, 1, 0}));
+        vkPlacedHandle = "stale";
+        return h;
+    }
+    void expectNothingPlaced(int count)
+    {
+        EXPECT_EQ(entityCount(), count) << "nothing was drawn";
+        EXPECT_TRUE(vkPlacedHandle.isEmpty()) << vkPlacedHandle.toStdString();
+    }
+};
+
+TEST_F(PrimitiveFailures, ACellTheLibraryLacksIsAFailureOnMicroStation)
+{
+    cadhost::Drawing library;
+    library.addBlock("DRZEWO");
+    library.add(cadhost::Entity::point({0, 0, 0}), "DRZEWO");
+    vkCellLibrary = sandbox.root() + "/komorki.cel";
+    ASSERT_TRUE(cadhost::saveDxf(library, vkCellLibrary).ok);
+    attach(PrimitiveRoute::Connect);
+    drawEarlierElement();
+
+    EXPECT_EQ(vkInsertBlock("BRAK", 100, 200, 0, 1.0), vkFailed)
+        << "the key-in went, the CAD made no cell";
+    expectNothingPlaced(1);
+}
+
+TEST_F(PrimitiveFailures, ABlockNeitherDefinedNorAFileIsAFailureAndTheCommandIsEnded)
+{
+    attach(PrimitiveRoute::AcadAutomation);
+    drawEarlierElement();
+
+    EXPECT_EQ(vkInsertBlock("BRAK", 100, 200, 0, 1.0), vkFailed);
+
+    expectNothingPlaced(1);
+    const QStringList sent = commands();
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_TRUE(sent[sent.size() - 2].contains("_-INSERT\rBRAK\r"));
+    EXPECT_EQ(sent.last(), vkCancelPrefix) << "the command the CAD refused is ended";
+}
+
+TEST_F(PrimitiveFailures, ACadBusyPastItsLimitDrawsNothingAndNamesNothing)
+{
+    attach(PrimitiveRoute::AcadAutomation);
+    drawEarlierElement();
+    seam.faults().retryLater("ModelSpace", "AddText", -1);
+    seam.faults().retryLater("Document", "SendCommand", -1);
+
+    EXPECT_EQ(vkDrawText("Opis", 100, 200, 0), vkFailed);
+    expectNothingPlaced(1);
+    std::chrono::milliseconds waited{0};
+    for (const auto sleep : seam.clock().sleeps())
+        waited += sleep;
+    EXPECT_GE(waited, platform::BusyCallRetry::kDefaultTimeLimit)
+        << "the calls were retried up to their limit";
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "cadbridge/state/operationframe.h"
+#include "cadhost/drawing/entity.h"
+#include "tests/cadbridge/symbologyfixture.h"
+
+#include <memory>
+#include <vector>
+
+// The routes a drawing primitive takes into the embedded CAD.
+enum class PrimitiveRoute {
+    AcadAutomation,  // AutoCAD, the object model
+    AcadCommandLine, // AutoCAD over DDE: command lines only
+    IcadAutomation,  // IntelliCAD, the object model
+    ConnectBatch,    // MicroStation CONNECT in batch mode: the early-bound object model
+    Connect,         // MicroStation CONNECT outside batch mode: key-ins through automation
+    V8Keyins,        // MicroStation V8 without automation: key-ins over DDE, BASIC macros
+    V7Keyins,        // MicroStation V7: key-ins over DDE, BASIC macros
+};
+
+const char* routeName(PrimitiveRoute route);
+const std::vector<PrimitiveRoute>& allRoutes();
+bool isUstnRoute(PrimitiveRoute route);
+
+// The bridge attached by one route, with a link and batch mode held while the route needs
+// them, the layer or level "GRANICE", colour 3 and weight 2 active.
+class PrimitivesTest : public SymbologyTest
+{
+protected:
+    void attach(PrimitiveRoute route);
+    // The CAD goes, the next route starts afresh.
+    void detach();
+
+    // Whether the embedded MicroStation runs the BASIC macros the bridge sends (the macro
+    // routes of V7 and V8 need it).
+    bool basicRuns();
+
+    const cadhost::Entity& newest() const;
+    int entityCount() const;
+    // Layer, colour, weight and line type as the CAD gives a new element of that kind.
+    void expectActiveSymbology(const cadhost::Entity& entity) const;
+    // Vertices in CAD coordinates of lines, points and polylines (a point is one vertex, a
+    // MicroStation point two equal ones).
+    static std::vector<cadhost::Point3> vertices(const cadhost::Entity& entity);
+    static std::vector<double> bulges(const cadhost::Entity& entity);
+
+    PrimitiveRoute route = PrimitiveRoute::AcadAutomation;
+
+private:
+    std::unique_ptr<CadOperation> m_link;
+    std::unique_ptr<BatchScope> m_batch;
+};
+
+// "<route>" for SCOPED_TRACE.
+#define ROUTE_TRACE(route) SCOPED_TRACE(routeName(route))
