@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace cadhost::ustn {
 
 // The active text settings of a design file (its text style).
@@ -26,6 +28,15 @@ struct TextSettings
     double backgroundMarginY = 0.0;
 };
 
+// What the ellipse tool's settings lock ("IGEN CONSTRAIN ..."): a locked value needs no data
+// point.
+struct EllipseConstraints
+{
+    std::optional<double> primary;
+    std::optional<double> secondary;
+    std::optional<double> rotation; // radians, counter-clockwise
+};
+
 // The active settings that live with the open design file beside the level, colour, weight
 // and line style (kept in the drawing's CLAYER, CECOLOR, CELWEIGHT and CELTYPE).
 struct ActiveSettings
@@ -39,6 +50,7 @@ struct ActiveSettings
     Point3 scale{1.0, 1.0, 1.0};
     QString cell; // the active cell
     TextSettings text;
+    EllipseConstraints ellipse;
 };
 
 // Font numbers are text styles: 0 is "Standard", n is "Font <n>".

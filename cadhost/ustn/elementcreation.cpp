@@ -42,39 +42,11 @@ void giveSymbology(UstnHost& host, Entity& entity, const AutoValue& templateValu
 Entity conicEntity(Point3 centre, double primary, double secondary, double rotation, double start,
                    double sweep)
 {
-    if (!(primary > 0.0) || !(secondary > 0.0)) {
+    std::optional<Entity> e = ellipseEntity(centre, primary, secondary, rotation, start, sweep);
+    if (!e) {
         raiseBadArgument(QStringLiteral("Promienie elipsy muszą być większe od zera"));
     }
-    const bool full = std::abs(sweep) >= twoPi - 1e-12 || std::abs(sweep) < 1e-12;
-    if (sweep < 0) {
-        start += sweep;
-        sweep = -sweep;
-    }
-    if (std::abs(primary - secondary) < 1e-12) {
-        if (full) {
-            return Entity::circle(centre, primary);
-        }
-        return Entity::arc(centre, primary, normalizedAngle(start + rotation),
-                           normalizedAngle(start + rotation + sweep));
-    }
-    Entity e(EntityKind::Ellipse);
-    auto& el = e.data<EllipseData>();
-    el.centre = centre;
-    el.majorAxis = {primary * std::cos(rotation), primary * std::sin(rotation), 0.0};
-    el.ratio = secondary / primary;
-    if (!full) {
-        el.startParameter = start;
-        el.endParameter = start + sweep;
-    }
-    if (secondary > primary) { // the major axis is the longer one
-        el.majorAxis = {-secondary * std::sin(rotation), secondary * std::cos(rotation), 0.0};
-        el.ratio = primary / secondary;
-        if (!full) {
-            el.startParameter = start - std::numbers::pi / 2;
-            el.endParameter = el.startParameter + sweep;
-        }
-    }
-    return e;
+    return *std::move(e);
 }
 
 // One piece of a complex chain: its ends and the bulge of the way between them.

@@ -4,6 +4,7 @@
 #include "cadhost/drawing/entitygeometry.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace cadhost::ustn {
 
@@ -291,5 +292,44 @@ bool setElementText(Entity& entity, const QString& text)
     }
     return false;
 }
+
+std::optional<Entity> ellipseEntity(Point3 centre, double primary, double secondary,
+                                    double rotation, double start, double sweep)
+{
+    if (!(primary > 0.0) || !(secondary > 0.0)) {
+        return std::nullopt;
+    }
+    const bool full = std::abs(sweep) >= 2.0 * std::numbers::pi - 1e-12 || std::abs(sweep) < 1e-12;
+    if (sweep < 0) {
+        start += sweep;
+        sweep = -sweep;
+    }
+    if (std::abs(primary - secondary) < 1e-12) {
+        if (full) {
+            return Entity::circle(centre, primary);
+        }
+        return Entity::arc(centre, primary, normalizedAngle(start + rotation),
+                           normalizedAngle(start + rotation + sweep));
+    }
+    Entity e(EntityKind::Ellipse);
+    auto& el = e.data<EllipseData>();
+    el.centre = centre;
+    el.majorAxis = {primary * std::cos(rotation), primary * std::sin(rotation), 0.0};
+    el.ratio = secondary / primary;
+    if (!full) {
+        el.startParameter = start;
+        el.endParameter = start + sweep;
+    }
+    if (secondary > primary) { // the major axis is the longer one
+        el.majorAxis = {-secondary * std::sin(rotation), secondary * std::cos(rotation), 0.0};
+        el.ratio = primary / secondary;
+        if (!full) {
+            el.startParameter = start - std::numbers::pi / 2;
+            el.endParameter = el.startParameter + sweep;
+        }
+    }
+    return e;
+}
+
 
 } // namespace cadhost::ustn

@@ -50,6 +50,11 @@ bool setElementVertices(Entity& entity, const std::vector<Point3>& vertices);
 Entity lineStringEntity(const std::vector<Point3>& points, bool closeOnFirstPoint = true);
 Entity shapeEntity(std::vector<Point3> points);
 
+// An ellipse or its arc (angles in radians, counter-clockwise; a sweep of 0 or a whole turn is
+// the whole ellipse); equal radii make a circle or circular arc. Nothing without two radii.
+std::optional<Entity> ellipseEntity(Point3 centre, double primary, double secondary,
+                                    double rotation, double start, double sweep);
+
 // The point the element is placed by: a text's justification point, a cell's origin, an
 // arc's or ellipse's centre, a line's start.
 std::optional<Point3> elementOrigin(const Entity& entity);

@@ -341,9 +341,12 @@ void MacroHost::addFunctions()
         const QString application = text(a, 0);
         const QString variable = text(a, 1);
         const Value value = argument(a, 2).value();
-        guarded([&] {
+        // A variable the application does not have is a failed status, not a stop.
+        try {
             h.setCExpressionValue(variable, platform::AutoValue(value.toLong()), application);
-        });
+        } catch (const platform::AutomationError&) {
+            return status(false);
+        }
         return status(true);
     });
     // MbeSendAppMessage application, message: only the text editor takes messages here.

@@ -1,3 +1,4 @@
+#include "cadhost/ustn/elementtypes.h"
 #include "cadhost/ustn/tools.h"
 #include "cadhost/ustn/ustnhost.h"
 
@@ -33,7 +34,8 @@ public:
     }
 };
 
-// Ellipses by the centre, the end of the primary axis and a point giving the other radius.
+// Ellipses by the centre, the end of the primary axis and a point giving the other radius;
+// what the tool settings lock is not asked for.
 class PlaceEllipseTool : public PointsTool
 {
 public:
@@ -41,38 +43,53 @@ public:
     QString name() const override { return QStringLiteral("Umieść elipsę"); }
     QString prompt() const override
     {
-        switch (m_points.size()) {
-        case 0: return QStringLiteral("Wskaż środek elipsy");
-        case 1: return QStringLiteral("Wskaż koniec osi głównej");
-        default: return QStringLiteral("Wskaż punkt wyznaczający drugą oś");
+        if (m_points.empty()) {
+            return QStringLiteral("Wskaż środek elipsy");
         }
+        if (m_points.size() == 1 && !axisLocked()) {
+            return QStringLiteral("Wskaż koniec osi głównej");
+        }
+        return QStringLiteral("Wskaż punkt wyznaczający drugą oś");
     }
     void dataPoint(Point3 point) override
     {
         m_points.push_back(point);
-        if (m_points.size() < 3) {
+        const EllipseConstraints& locks = host().settings().ellipse;
+        const std::size_t needed = 1 + (axisLocked() ? 0 : 1) + (locks.secondary ? 0 : 1);
+        if (m_points.size() < needed) {
             return;
         }
         const Point3 centre = m_points[0];
-        const Point3 axis = m_points[1] - centre;
-        const double primary = axis.length();
-        const double secondary =
-            primary > 0 ? std::abs(cross(axis, point - centre).z) / primary : 0.0;
+        double primary = locks.primary.value_or(0.0);
+        double rotation = locks.rotation.value_or(0.0);
+        std::size_t next = 1;
+        if (!axisLocked()) {
+            const Point3 axis = m_points[next++] - centre;
+            rotation = locks.rotation.value_or(std::atan2(axis.y, axis.x));
+            primary = locks.primary.value_or(axis.length());
+        }
+        double secondary = locks.secondary.value_or(0.0);
+        if (!locks.secondary) {
+            const Point3 direction{std::cos(rotation), std::sin(rotation), 0.0};
+            secondary = std::abs(cross(direction, m_points[next] - centre).z);
+        }
         m_points.clear();
-        if (primary < 1e-12 || secondary < 1e-12) {
+        const std::optional<Entity> e =
+            primary < 1e-12 || secondary < 1e-12
+                ? std::nullopt
+                : ellipseEntity(centre, primary, secondary, rotation, 0.0, 0.0);
+        if (!e) {
             host().showStatus(QStringLiteral("Elipsa nie może mieć osi zerowej długości"));
             return;
         }
-        Entity e(EntityKind::Ellipse);
-        auto& el = e.data<EllipseData>();
-        el.centre = centre;
-        el.majorAxis = axis;
-        el.ratio = secondary / primary;
-        if (el.ratio > 1.0) {
-            el.majorAxis = Point3{-axis.y, axis.x, 0.0} * el.ratio;
-            el.ratio = 1.0 / el.ratio;
-        }
-        addActiveElement(host(), e);
+        addActiveElement(host(), *e);
+    }
+
+private:
+    bool axisLocked() const
+    {
+        const EllipseConstraints& locks = host().settings().ellipse;
+        return locks.primary && locks.rotation;
     }
 };
 

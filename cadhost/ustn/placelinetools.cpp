@@ -45,8 +45,8 @@ public:
     bool reset() override { return false; }
 };
 
-// Vertices until a reset (or a click on the first vertex, which closes it into a shape): two
-// make a line, more a line string.
+// Vertices until a reset or another command (or a click on the first vertex, which closes it
+// into a shape): two make a line, more a line string.
 class PlaceSmartlineTool : public PointsTool
 {
 public:
@@ -72,12 +72,21 @@ public:
     }
     bool reset() override
     {
+        const bool going = !m_points.empty();
+        place();
+        return going;
+    }
+    void interrupt() override { place(); }
+
+private:
+    void place()
+    {
         if (m_points.size() == 2) {
             addActiveElement(host(), Entity::line(m_points[0], m_points[1]));
         } else if (m_points.size() > 2) {
             addActiveElement(host(), lineStringEntity(m_points, false));
         }
-        return PointsTool::reset();
+        m_points.clear();
     }
 };
 

@@ -33,6 +33,9 @@ public:
     // Back to the first step: an element under way is finished when it can be, else dropped.
     // False when the tool was at its first step already.
     virtual bool reset() = 0;
+    // Another command takes over: what is under way is dropped, unless the tool keeps it (a
+    // smartline is placed with the vertices it has).
+    virtual void interrupt() {}
     // The text of text placements ("T," and the text editor).
     virtual void text(const QString& text) { static_cast<void>(text); }
     virtual bool isDefault() const { return false; }

@@ -153,6 +153,7 @@ public:
 
     // --- commands and input (ustninput.cpp)
     Tool& activeTool() { return *m_tool; }
+    // The command running until now is interrupted (Esc cancels it instead).
     void startTool(std::unique_ptr<Tool> tool);
     void startDefaultCommand();
     void dataPoint(Point3 point, int view = 1);
@@ -223,6 +224,7 @@ private:
     void registerSeam();
     void scheduleUserTurn();
     void afterToolCall();
+    void cancelCommand(); // Esc: what is under way is dropped
     bool askPerson(const QString& prompt, std::optional<Point3> base, CadInput& input);
     static QString cExpressionKey(const QString& expression, const QString& application);
 

@@ -25,6 +25,9 @@ constexpr int maximumAnswers = 100000;
 
 void UstnHost::startTool(std::unique_ptr<Tool> tool)
 {
+    if (m_tool) {
+        m_tool->interrupt();
+    }
     m_tool = std::move(tool);
     m_command = m_tool->name();
     m_prompt = m_tool->prompt();
@@ -38,6 +41,12 @@ void UstnHost::startDefaultCommand()
         m_located.reset();
     }
     startTool(makeSelectionTool(*this));
+}
+
+void UstnHost::cancelCommand()
+{
+    m_tool.reset();
+    startDefaultCommand();
 }
 
 void UstnHost::afterToolCall()
@@ -150,7 +159,7 @@ void UstnHost::serveUser()
     for (int i = 0; i < maximumAnswers && !m_asking && !m_tool->isDefault(); ++i) {
         CadInput input;
         if (!askPerson(m_prompt, m_tool->lastPoint(), input)) {
-            startDefaultCommand(); // Esc
+            cancelCommand(); // Esc
             break;
         }
         if (input.type == InputType::DataPoint) {

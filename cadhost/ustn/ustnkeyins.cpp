@@ -225,6 +225,20 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         }
         return true;
     }
+    if (words(2) == QLatin1String("IGEN CONSTRAIN")) {
+        const QString what = words(3).section(QLatin1Char(' '), 2);
+        const auto n = number(rest(3));
+        EllipseConstraints& c = m_settings.ellipse;
+        std::optional<double>* locked = what == QLatin1String("PRIMARY")     ? &c.primary
+                                        : what == QLatin1String("SECONDARY") ? &c.secondary
+                                        : what == QLatin1String("ROTATION")  ? &c.rotation
+                                                                             : nullptr;
+        if (!locked || !n || (locked != &c.rotation && !(*n > 0))) {
+            return refuse(QStringLiteral("Nieprawidłowe ograniczenie: %1").arg(keyin));
+        }
+        *locked = locked == &c.rotation ? *n * std::numbers::pi / 180.0 : *n;
+        return true;
+    }
     if (upper.startsWith(QLatin1String("ACTIVE TXJ"))) {
         const QString letters = upper.mid(10).remove(QLatin1Char('=')).trimmed();
         const auto j = justificationFromKeyin(letters);

@@ -72,6 +72,32 @@ TEST_F(UstnMacros, MacrosSendKeyinsDataPointsAndReadTheDesignFile)
     EXPECT_EQ(elementCount(), 1) << "the line from 1,2 to 5,2";
 }
 
+TEST_F(UstnMacros, MacrosPlaceWithTheToolSettingsTheyLockAndEndTheSmartlineByAnotherCommand)
+{
+    const QStringList answer = runMacro(
+        "Dim p As MbePoint\r\n"
+        "Print #1, MbeSetAppVariable(\"IGEN\", \"tcb->msToolSettings.igen.placeEllipseMode\", 0&)\r\n"
+        "Print #1, MbeSetAppVariable(\"IGEN\", \"tcb->msToolSettings.igen.nieznane\", 1&)\r\n"
+        "MbeSendCommand \"PLACE ELLIPSE ICON \"\r\nMbeSendCommand \"IGEN CONSTRAIN PRIMARY 6\"\r\n"
+        "MbeSendCommand \"IGEN CONSTRAIN SECONDARY 2\"\r\n"
+        "MbeSendCommand \"IGEN CONSTRAIN ROTATION 90\"\r\n"
+        "p.x = 10\r\np.y = 20\r\nMbeSendDataPoint p, 1%\r\n"
+        "MbeSendCommand \"place smartline\"\r\nMbeSendDataPoint p, 1%\r\np.x = 15\r\n"
+        "MbeSendDataPoint p, 1%\r\np.y = 25\r\nMbeSendDataPoint p, 1%\r\nMbeStartDefaultCommand");
+    EXPECT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
+    EXPECT_EQ(answer, QStringList({" 0", "-1"})) << "an unknown variable is a status, not a stop";
+    ASSERT_EQ(elementCount(), 2);
+    const cadhost::Entity& ellipse = host->drawing().modelSpace().at(0);
+    ASSERT_EQ(ellipse.kind(), cadhost::EntityKind::Ellipse) << "one data point: the rest is locked";
+    const auto& e = ellipse.data<cadhost::EllipseData>();
+    EXPECT_EQ(e.centre, (cadhost::Point3{10, 20, 0}));
+    EXPECT_NEAR(e.majorAxis.x, 0.0, 1e-9);
+    EXPECT_NEAR(e.majorAxis.y, 6.0, 1e-9) << "the primary axis turned by 90 degrees";
+    EXPECT_NEAR(e.ratio, 2.0 / 6.0, 1e-9);
+    EXPECT_EQ(newest().get("Type").toInt(), 4) << "the next command places the smartline";
+    EXPECT_EQ(cadhost::ustn::elementVertices(host->drawing().modelSpace().at(1))->size(), 3u);
+}
+
 TEST_F(UstnMacros, AFaultyMacroStopsAtItsLineWithWhatItDidSoFar)
 {
     runMacro("Print #1, 1\r\nMbeSettings.color = 4\r\nx = MbeSettings.colour\r\n");
