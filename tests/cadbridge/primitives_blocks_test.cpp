@@ -131,10 +131,6 @@ TEST_F(PrimitiveBlocks, AMicroStationCellIsPlacedFromTheCellLibrary)
         ROUTE_TRACE(r);
         vkCellLibrary = writeCellLibrary();
         attach(r);
-        if ((r == PrimitiveRoute::V8Keyins || r == PrimitiveRoute::V7Keyins) && !basicRuns()) {
-            detach(); // the default command after the cell is a macro the CAD must run
-            continue;
-        }
         if (r == PrimitiveRoute::ConnectBatch)
             ustn->attachCellLibrary(vkCellLibrary, nullptr); // batch mode attaches nothing
         vkSetActiveAngle(30);
@@ -150,9 +146,7 @@ TEST_F(PrimitiveBlocks, AnEmptyNamePlacesTheActiveCell)
 {
     vkCellLibrary = writeCellLibrary();
     attach(PrimitiveRoute::V7Keyins);
-    if (!basicRuns())
-        GTEST_SKIP() << "the embedded MicroStation keeps BASIC macros unrun: the default command "
-                        "started after the cell is such a macro";
+    ustn->attachCellLibrary(vkCellLibrary, nullptr); // the person chose the cell from it
     ustn->keyin("ac=DRZEWO");
     ustn->keyin("null");
     EXPECT_EQ(vkInsertBlock("", 100, 200, 0, 1.0), vkDone);

@@ -25,11 +25,6 @@ void expectNear(const Point3& got, const Point3& want)
     EXPECT_NEAR(got.z, want.z, 1e-6);
 }
 
-bool macroRoute(PrimitiveRoute route)
-{
-    return route == PrimitiveRoute::V8Keyins || route == PrimitiveRoute::V7Keyins;
-}
-
 } // namespace
 
 class PrimitiveCurves : public PrimitivesTest
@@ -41,11 +36,7 @@ TEST_F(PrimitiveCurves, ACircleIsACircle)
     for (const PrimitiveRoute r : allRoutes()) {
         ROUTE_TRACE(r);
         attach(r);
-        if (macroRoute(r) && !basicRuns()) {
-            detach();
-            continue;
-        }
-        EXPECT_EQ(vkDrawCircle(100, 200, 0, 7.5), vkDone);
+        EXPECT_EQ(vkDrawCircle(100, 200, 0, 7.5), macroRoute(r) ? kMacroDone : vkDone);
         const cadhost::Entity& circle = newest();
         ASSERT_EQ(circle.kind(), EntityKind::Circle);
         EXPECT_EQ(circle.data<cadhost::CircleData>().centre, Point3(200, 100, 0));
@@ -53,10 +44,6 @@ TEST_F(PrimitiveCurves, ACircleIsACircle)
         expectActiveSymbology(circle);
         detach();
     }
-    attach(PrimitiveRoute::V7Keyins);
-    if (!basicRuns())
-        GTEST_SKIP() << "the embedded MicroStation keeps BASIC macros unrun: the ellipse macro of "
-                        "V7 and V8 is not shown";
 }
 
 TEST_F(PrimitiveCurves, TheCircleCommandCarriesCentreAndRadius)

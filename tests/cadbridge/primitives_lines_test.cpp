@@ -21,11 +21,6 @@ const std::vector<double> kX{100, 110, 110};
 const std::vector<double> kY{200, 220, 240};
 const std::vector<Point3> kCadVertices{{200, 100, 0}, {220, 110, 0}, {240, 110, 0}};
 
-bool macroRoute(PrimitiveRoute route)
-{
-    return route == PrimitiveRoute::V8Keyins || route == PrimitiveRoute::V7Keyins;
-}
-
 } // namespace
 
 class PrimitiveLines : public PrimitivesTest
@@ -88,22 +83,14 @@ TEST_F(PrimitiveLines, APolylineRunsThroughTheFirstCountVertices)
     for (const PrimitiveRoute r : allRoutes()) {
         ROUTE_TRACE(r);
         attach(r);
-        if (macroRoute(r) && !basicRuns()) {
-            detach();
-            continue; // below, with the reason
-        }
         const std::vector<double> longerX{100, 110, 110, 999};
-        EXPECT_EQ(vkDrawPolyline(longerX, kY, 3), vkDone);
+        EXPECT_EQ(vkDrawPolyline(longerX, kY, 3), macroRoute(r) ? kMacroDone : vkDone);
         const cadhost::Entity& pline = newest();
         EXPECT_TRUE(cadhost::isPolylineKind(pline.kind()));
         EXPECT_EQ(vertices(pline), kCadVertices);
         expectActiveSymbology(pline);
         detach();
     }
-    attach(PrimitiveRoute::V7Keyins);
-    if (!basicRuns())
-        GTEST_SKIP() << "the embedded MicroStation keeps BASIC macros unrun: the smartline macro "
-                        "of V7 and V8 is not shown";
 }
 
 TEST_F(PrimitiveLines, FewerThanTwoVerticesDrawNothing)
@@ -145,17 +132,30 @@ TEST_F(PrimitiveLines, ArcsOfABulgePolylineAreArcsWhereTheRouteCanDrawThem)
     for (const PrimitiveRoute r : allRoutes()) {
         ROUTE_TRACE(r);
         attach(r);
-        if (macroRoute(r) && !basicRuns()) {
+        EXPECT_EQ(vkDrawBulgePolyline(kX, kY, {}, bulge, 3, false),
+                  macroRoute(r) ? kMacroDone : vkDone);
+        if (macroRoute(r)) {
+            // Without automation each arc is an arc element through its ends.
+            ASSERT_EQ(entityCount(), 2);
+            for (int i = 0; i < 2; ++i) {
+                const cadhost::Entity& arc = drawing().modelSpace().at(i);
+                ASSERT_EQ(arc.kind(), EntityKind::Arc);
+                std::vector<Point3> ends = arcEnds(arc);
+                if (distance(ends[0], kCadVertices[std::size_t(i)]) > 1e-3)
+                    std::swap(ends[0], ends[1]); // the arc runs counter-clockwise
+                EXPECT_NEAR(distance(ends[0], kCadVertices[std::size_t(i)]), 0.0, 1e-3);
+                EXPECT_NEAR(distance(ends[1], kCadVertices[std::size_t(i) + 1]), 0.0, 1e-3);
+                expectActiveSymbology(arc);
+            }
             detach();
             continue;
         }
-        EXPECT_EQ(vkDrawBulgePolyline(kX, kY, {}, bulge, 3, false), vkDone);
         const cadhost::Entity& pline = newest();
         ASSERT_TRUE(cadhost::isPolylineKind(pline.kind()));
         EXPECT_EQ(vertices(pline), kCadVertices);
         if (r == PrimitiveRoute::AcadCommandLine) {
             EXPECT_EQ(bulges(pline), (std::vector<double>{0, 0, 0})) << "the command line drops them";
-        } else if (!macroRoute(r)) {
+        } else {
             const std::vector<double> b = bulges(pline);
             ASSERT_EQ(b.size(), 3u);
             EXPECT_NEAR(b[0], 0.5, 1e-9);
@@ -164,10 +164,6 @@ TEST_F(PrimitiveLines, ArcsOfABulgePolylineAreArcsWhereTheRouteCanDrawThem)
         expectActiveSymbology(pline);
         detach();
     }
-    attach(PrimitiveRoute::V7Keyins);
-    if (!basicRuns())
-        GTEST_SKIP() << "the embedded MicroStation keeps BASIC macros unrun: the arcs of V7 and "
-                        "V8 without automation are not shown";
 }
 
 TEST_F(PrimitiveLines, ARectangleIsClosedThroughItsFourCorners)

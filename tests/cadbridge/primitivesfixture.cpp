@@ -10,6 +10,8 @@
 #include "cadbridge/windows/vkfrm.h"
 #include "cadhost/drawing/drawing.h"
 
+#include <cmath>
+
 const char* routeName(PrimitiveRoute route)
 {
     switch (route) {
@@ -40,6 +42,11 @@ bool isUstnRoute(PrimitiveRoute route)
            route == PrimitiveRoute::V8Keyins || route == PrimitiveRoute::V7Keyins;
 }
 
+bool macroRoute(PrimitiveRoute route)
+{
+    return route == PrimitiveRoute::V8Keyins || route == PrimitiveRoute::V7Keyins;
+}
+
 void PrimitivesTest::attach(PrimitiveRoute r)
 {
     route = r;
@@ -54,6 +61,8 @@ void PrimitivesTest::attach(PrimitiveRoute r)
     case PrimitiveRoute::V8Keyins: attachUstnKeyins(CadKind::Ustn); break;
     case PrimitiveRoute::V7Keyins: attachUstnKeyins(CadKind::Ustn7); break;
     }
+    if (r == PrimitiveRoute::V7Keyins)
+        ustn->createLevel("GRANICE"); // a V7 creates no level: its level table names it
     vkSetActiveLevel("GRANICE");
     vkSetActiveColor(3);
     vkSetActiveWeight(2);
@@ -64,27 +73,32 @@ void PrimitivesTest::attach(PrimitiveRoute r)
     seam.transcript().clear();
 }
 
+void PrimitivesTest::expectMacrosRan() const
+{
+    if (!ustn)
+        return;
+    for (const auto& macro : ustn->macros()) {
+        EXPECT_TRUE(macro.ran) << "the macro stopped in line " << macro.errorLine << ": "
+                               << macro.error.toStdString() << "\n"
+                               << macro.text.toStdString();
+    }
+}
+
+void PrimitivesTest::TearDown()
+{
+    expectMacrosRan();
+    SymbologyTest::TearDown();
+}
+
 void PrimitivesTest::detach()
 {
+    expectMacrosRan();
     m_batch.reset();
     m_link.reset();
     vkResetSymbologyCache();
     vkActiveAngle = 0.0;
     vkCadSwitchOverrides = {}; // the command-line route's "/cadddde" must not stay for the next
     forgetCad();
-}
-
-bool PrimitivesTest::basicRuns()
-{
-    if (!ustn || vkCadVersion >= 10.0f)
-        return false;
-    const int before = ustn->activeColor();
-    vkFrm->SetMacroLines({"Sub main", "MbeSendCommand \"co=7\"", "End Sub"});
-    vkFrm->RunMacroNoWait(); // a CAD that keeps macros unrun never answers a wait
-    const bool ran = ustn->activeColor() == 7;
-    ustn->keyin(QStringLiteral("co=%1").arg(before));
-    seam.transcript().clear();
-    return ran;
 }
 
 const cadhost::Entity& PrimitivesTest::newest() const
@@ -140,4 +154,13 @@ std::vector<double> PrimitivesTest::bulges(const cadhost::Entity& e)
         for (const auto& v : e.data<cadhost::PolylineData>().vertices)
             values.push_back(v.bulge);
     return values;
+}
+
+std::vector<cadhost::Point3> PrimitivesTest::arcEnds(const cadhost::Entity& arc)
+{
+    const auto& a = arc.data<cadhost::ArcData>();
+    auto at = [&](double angle) {
+        return a.centre + cadhost::Point3{std::cos(angle), std::sin(angle), 0.0} * a.radius;
+    };
+    return {at(a.startAngle), at(a.endAngle)};
 }

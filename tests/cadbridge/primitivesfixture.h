@@ -21,19 +21,22 @@ enum class PrimitiveRoute {
 const char* routeName(PrimitiveRoute route);
 const std::vector<PrimitiveRoute>& allRoutes();
 bool isUstnRoute(PrimitiveRoute route);
+// MicroStation without automation: what is not one key-in is a BASIC macro.
+bool macroRoute(PrimitiveRoute route);
+// A macro run that waited for its end marker answers 2.
+constexpr int kMacroDone = 2;
 
 // The bridge attached by one route, with a link and batch mode held while the route needs
 // them, the layer or level "GRANICE", colour 3 and weight 2 active.
 class PrimitivesTest : public SymbologyTest
 {
 protected:
+    void TearDown() override;
     void attach(PrimitiveRoute route);
     // The CAD goes, the next route starts afresh.
     void detach();
-
-    // Whether the embedded MicroStation runs the BASIC macros the bridge sends (the macro
-    // routes of V7 and V8 need it).
-    bool basicRuns();
+    // Every BASIC macro the bridge sent ran to its end.
+    void expectMacrosRan() const;
 
     const cadhost::Entity& newest() const;
     int entityCount() const;
@@ -43,6 +46,7 @@ protected:
     // MicroStation point two equal ones).
     static std::vector<cadhost::Point3> vertices(const cadhost::Entity& entity);
     static std::vector<double> bulges(const cadhost::Entity& entity);
+    static std::vector<cadhost::Point3> arcEnds(const cadhost::Entity& arc);
 
     PrimitiveRoute route = PrimitiveRoute::AcadAutomation;
 
