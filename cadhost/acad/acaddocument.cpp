@@ -161,14 +161,14 @@ AcadDocument::AcadDocument(AcadLink link, Drawing* drawing)
         for (const XData& x : data) {
             d.registerApplication(x.application);
         }
-        d.modifyBlock(d.modelSpace().name, [&data](Block& space) {
-            for (const XData& x : data) {
-                std::erase_if(space.xdata, [&x](const XData& old) {
-                    return old.application.compare(x.application, Qt::CaseInsensitive) == 0;
-                });
-                space.xdata.push_back(x);
-            }
-        });
+        std::vector<XData> changed = d.modelSpace().xdata;
+        applyXData(changed, data);
+        if (xdataBytes(changed) > kXDataByteLimit) {
+            raiseBadArgument(QStringLiteral("Rysunek nie pomieści więcej niż %1 bajtów danych "
+                                            "rozszerzonych")
+                                 .arg(kXDataByteLimit));
+        }
+        d.modifyBlock(d.modelSpace().name, [&changed](Block& space) { space.xdata = changed; });
         return AutoValue();
     });
     addMethod(QStringLiteral("GetXData"), [this](AutoArgs& a) {

@@ -344,11 +344,14 @@ void AcadEntity::addCommon()
         for (const XData& x : data) {
             drawing().registerApplication(x.application);
         }
-        change([&data](Entity& e) {
-            for (const XData& x : data) {
-                e.setXData(x.application, x.items);
-            }
-        });
+        std::vector<XData> changed = entity().xdata;
+        applyXData(changed, data);
+        if (xdataBytes(changed) > kXDataByteLimit) {
+            raiseBadArgument(QStringLiteral("Obiekt nie pomieści więcej niż %1 bajtów danych "
+                                            "rozszerzonych")
+                                 .arg(kXDataByteLimit));
+        }
+        change([&changed](Entity& e) { e.xdata = changed; });
         return AutoValue();
     });
     addMethod(QStringLiteral("GetXData"), [this](AutoArgs& a) {

@@ -191,7 +191,7 @@ std::vector<XData> xdataOf(const AutoValue& types, const AutoValue& values)
                                  .arg(items[i].describe())
                                  .arg(code));
         }
-        if (code == 1000 && groupText(value).size() > 255) {
+        if (code == 1000 && groupText(value).size() > kXDataTextLimit) {
             raiseBadArgument(QStringLiteral("Tekst danych rozszerzonych dłuższy niż 255 znaków"));
         }
         if (code == 1005 && !parseHandle(groupText(value))) {

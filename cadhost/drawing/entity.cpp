@@ -203,6 +203,44 @@ void Entity::setXData(const QString& application, const GroupList& items)
     xdata.push_back({application, items});
 }
 
+int xdataBytes(const std::vector<XData>& xdata)
+{
+    int bytes = 0;
+    for (const XData& x : xdata) {
+        bytes += 2 + static_cast<int>(x.application.toUtf8().size());
+        for (const Group& g : x.items) {
+            bytes += 2;
+            if (std::holds_alternative<Point3>(g.value)) {
+                bytes += 24;
+            } else if (std::holds_alternative<double>(g.value)) {
+                bytes += 8;
+            } else if (std::holds_alternative<qint64>(g.value)) {
+                bytes += 4;
+            } else {
+                bytes += static_cast<int>(groupText(g.value).toUtf8().size());
+            }
+        }
+    }
+    return bytes;
+}
+
+void applyXData(std::vector<XData>& xdata, const std::vector<XData>& change)
+{
+    for (const XData& x : change) {
+        const auto same = [&x](const XData& old) {
+            return old.application.compare(x.application, Qt::CaseInsensitive) == 0;
+        };
+        const auto found = std::find_if(xdata.begin(), xdata.end(), same);
+        if (x.items.empty()) {
+            std::erase_if(xdata, same);
+        } else if (found != xdata.end()) {
+            found->items = x.items;
+        } else {
+            xdata.push_back(x);
+        }
+    }
+}
+
 bool Entity::removeXData(const QString& application)
 {
     const auto it = std::find_if(xdata.begin(), xdata.end(), [&](const XData& x) {

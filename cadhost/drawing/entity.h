@@ -58,6 +58,14 @@ struct XData
     GroupList items;
 };
 
+// AutoCAD keeps at most this many bytes of extended data on one object, all applications
+// together; a text item at most 255 characters.
+inline constexpr int kXDataByteLimit = 16383;
+inline constexpr int kXDataTextLimit = 255;
+int xdataBytes(const std::vector<XData>& xdata);
+// The object's data after the change: an application given without items loses its data.
+void applyXData(std::vector<XData>& xdata, const std::vector<XData>& change);
+
 struct LineData
 {
     Point3 start;

@@ -38,15 +38,11 @@ bool applicationsRegistered(const Drawing& drawing, const std::vector<XData>& xd
 }
 
 // The applications named in the list get the given data; one named without items loses its.
-void applyXData(Entity& e, const std::vector<XData>& xdata)
+// False when the object would hold more than AutoCAD keeps.
+bool changeXData(Entity& e, const std::vector<XData>& xdata)
 {
-    for (const XData& x : xdata) {
-        if (x.items.empty()) {
-            e.removeXData(x.application);
-        } else {
-            e.setXData(x.application, x.items);
-        }
-    }
+    applyXData(e.xdata, xdata);
+    return xdataBytes(e.xdata) <= kXDataByteLimit;
 }
 
 QString typeWord(const GroupList& groups)
@@ -64,8 +60,8 @@ bool modifyMain(Drawing& drawing, Handle h, const EntityListParts& parts)
         !checkEntityReferences(drawing, *changed, QString()).isEmpty()) {
         return false;
     }
-    if (parts.xdata) {
-        applyXData(*changed, *parts.xdata);
+    if (parts.xdata && !changeXData(*changed, *parts.xdata)) {
+        return false;
     }
     return drawing.modify(h, [&](Entity& e) { e = std::move(*changed); });
 }
@@ -80,8 +76,8 @@ bool modifyAttribute(Drawing& drawing, Handle owner, int index, const EntityList
         !checkEntityReferences(drawing, *changed, QString()).isEmpty()) {
         return false;
     }
-    if (parts.xdata) {
-        applyXData(*changed, *parts.xdata);
+    if (parts.xdata && !changeXData(*changed, *parts.xdata)) {
+        return false;
     }
     return drawing.modify(owner, [&](Entity& e) {
         e.data<InsertData>().attributes[static_cast<size_t>(index)] = std::move(*changed);
@@ -148,7 +144,7 @@ Value entmakeSubr(Interpreter& in, Arguments& a)
         return Value();
     }
     const std::vector<XData> xdata = parts->xdata.value_or(std::vector<XData>());
-    if (!applicationsRegistered(in.drawing(), xdata)) {
+    if (!applicationsRegistered(in.drawing(), xdata) || xdataBytes(xdata) > kXDataByteLimit) {
         return Value();
     }
     const EntityMaker::Made made =

@@ -176,6 +176,11 @@ std::optional<std::vector<XData>> parseXData(const Value& apps)
             if (!v) {
                 return std::nullopt;
             }
+            // A text longer than AutoCAD keeps, or a handle that is none, is a bad group.
+            if ((code == 1000 && groupText(*v).size() > kXDataTextLimit) ||
+                (code == 1005 && !parseHandle(groupText(*v)))) {
+                return std::nullopt;
+            }
             x.items.push_back({code, *v});
         }
         out.push_back(std::move(x));
