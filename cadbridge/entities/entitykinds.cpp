@@ -27,26 +27,29 @@ int acadTypeCode(const AutoValue& entity)
         if (name == QLatin1String("LIGHTWEIGHTPOLYLINE"))
             return 25;
     }
+    // Whole names: a spline or a construction line is no line, a point cloud no point.
     const struct
     {
         int code;
-        QStringList parts;
+        QStringList names;
     } kinds[] = {
-        {22, {QStringLiteral("LIGHTWEIGHTPOLYLINE"), QStringLiteral("ACDB2DPOLYLINE")}},
-        {2, {QStringLiteral("3DPOLY")}},
-        {25, {QStringLiteral("POLYLINE")}},
+        {22, {QStringLiteral("LIGHTWEIGHTPOLYLINE"), QStringLiteral("2DPOLYLINE")}},
+        {2, {QStringLiteral("3DPOLYLINE")}},
+        {25, {QStringLiteral("POLYLINE"), QStringLiteral("LWPOLYLINE")}},
         {40, {QStringLiteral("MLINE")}},
         {21, {QStringLiteral("LINE")}},
         {33, {QStringLiteral("MTEXT"), QStringLiteral("TEXT")}},
-        {6, {QStringLiteral("BLOCK")}},
-        {18, {QStringLiteral("IMAGE"), QStringLiteral("RASTER")}},
+        {6,
+         {QStringLiteral("BLOCKREFERENCE"), QStringLiteral("BLOCKINSERT"),
+          QStringLiteral("MINSERTBLOCK"), QStringLiteral("BLOCK")}},
+        {18, {QStringLiteral("RASTERIMAGE"), QStringLiteral("IMAGE"), QStringLiteral("RASTER")}},
         {24, {QStringLiteral("POINT")}},
         {7, {QStringLiteral("CIRCLE")}},
     };
+    const QString entityClass = vkAcadEntityClass(name);
     for (const auto& kind : kinds)
-        for (const QString& part : kind.parts)
-            if (name.contains(part))
-                return kind.code;
+        if (kind.names.contains(entityClass))
+            return kind.code;
     try {
         return entity.get(QStringLiteral("EntityType")).toInt();
     } catch (const AutomationError&) {
@@ -72,6 +75,14 @@ int ustnTypeCode(const AutoValue& element)
 }
 
 } // namespace
+
+QString vkAcadEntityClass(const QString& name)
+{
+    QString upper = name.trimmed().toUpper();
+    if (upper.startsWith(QLatin1String("ACDB")))
+        upper.remove(0, 4);
+    return upper;
+}
 
 int vkGetEntityTypeCode(const AutoValue& entity)
 {

@@ -4,6 +4,7 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/entities/entitykinds.h"
+#include "cadbridge/readback/ustnelementread.h"
 #include "platform/automationerror.h"
 
 using platform::AutomationError;
@@ -151,6 +152,29 @@ void readAcadVertices(const AutoValue& entity, int typeCode, VertexList& vertice
         vertices.repeatFirst();
 }
 
+// A MicroStation element as the bridge reads it back: its vertex list (with the first vertex
+// again when closed), else its origin.
+void readUstnVertices(const AutoValue& element, int& typeCode, std::vector<double>& x,
+                      std::vector<double>& y, std::vector<double>& z, int& count)
+{
+    if (typeCode == 0)
+        typeCode = vkGetEntityTypeCode(element);
+    const std::optional<UstnElementReading> read = vkReadUstnElement(element);
+    if (!read)
+        return;
+    std::vector<platform::Point3> points = read->vertices;
+    if (points.empty() && read->hasOrigin)
+        points.push_back(read->origin);
+    for (const platform::Point3& p : points) {
+        if (count >= int(x.size()))
+            break;
+        x[std::size_t(count)] = p[1];
+        y[std::size_t(count)] = p[0];
+        z[std::size_t(count)] = p[2];
+        ++count;
+    }
+}
+
 } // namespace
 
 void vkGetEntityVertices(const AutoValue& entity, std::vector<double>& x, std::vector<double>& y,
@@ -159,8 +183,12 @@ void vkGetEntityVertices(const AutoValue& entity, std::vector<double>& x, std::v
     count = 0;
     if (!vkUseOle || y.size() < x.size() || z.size() < x.size())
         return;
+    if (vkCadKind == CadKind::Ustn) {
+        readUstnVertices(entity, typeCode, x, y, z, count);
+        return;
+    }
     if (vkCadKind != CadKind::Acad && vkCadKind != CadKind::Icad)
-        return; // read through the drawing model, which the program does not have yet
+        return;
     VertexList vertices(x, y, z, count);
     try {
         if (typeCode == 0)

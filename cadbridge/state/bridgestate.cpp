@@ -1,4 +1,5 @@
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/readback/lastpick.h"
 
 #include "cadbridge/windows/vkfrm.h"
 #include "platform/dde.h"
@@ -87,6 +88,7 @@ void vkResetBridgeState()
     vkCadSubVersion = 0;
     vkCadVersion = 0.0f;
     vkCadName.clear();
+    vkResetLastPick();
 
     vkLinkOpen = false;
     vkConnected = false;

@@ -1,0 +1,14 @@
+#include "cadbridge/readback/lastpick.h"
+
+QString vkLastPickHandle;
+QString vkLastPickModel;
+PickPoint vkLastPickPoint;
+qint64 vkLastPickFilePos = 0;
+
+void vkResetLastPick()
+{
+    vkLastPickHandle.clear();
+    vkLastPickModel.clear();
+    vkLastPickPoint = PickPoint();
+    vkLastPickFilePos = 0;
+}

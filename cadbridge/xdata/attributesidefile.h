@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The attribute side file of a MicroStation design file: the attribute texts of elements that
+// refused extended data, as records keyed by the low 32 bits of the element ID (the model's own
+// data under -1), beside the design file under its full name with ".ovb" appended
+// ("plan.dgn.ovb"). It holds the program's own data only.
+//
+// The bridge reaches the record store through this seam; the drawing model puts its store in
+// with vkSetAttributeSideFileOpener. Until then a small store of the bridge's own stands in.
+class AttributeSideFile
+{
+public:
+    virtual ~AttributeSideFile() = default;
+
+    virtual std::optional<QByteArray> record(qint32 key) const = 0;
+    // Adds the record under the key or replaces the one there.
+    virtual void setRecord(qint32 key, const QByteArray& data) = 0;
+    // False when the key has no record.
+    virtual bool removeRecord(qint32 key) = 0;
+    // Writes every change into the file, replacing it whole; false when it could not.
+    virtual bool save() = 0;
+};
+
+// Opens the store of the file: a missing, short or unreadable file gives an empty store that
+// save() creates.
+using AttributeSideFileOpener =
+    std::function<std::unique_ptr<AttributeSideFile>(const QString& fileName)>;
+void vkSetAttributeSideFileOpener(AttributeSideFileOpener opener);
+std::unique_ptr<AttributeSideFile> vkOpenAttributeSideFile(const QString& fileName);
+
+QString vkAttributeSideFileName(const QString& designFileName);
+
+inline constexpr qint32 kModelSideFileKey = -1;
+qint32 vkSideFileKey(qint64 elementId);
