@@ -20,19 +20,20 @@ using platform::AutoValue;
 
 namespace {
 
-enum class Route { AutoCad, IntelliCad, Connect };
+enum class Route { AutoCad, IntelliCad, V8, Connect };
 
 const char* nameOf(Route route)
 {
     switch (route) {
     case Route::AutoCad: return "AutoCAD";
     case Route::IntelliCad: return "IntelliCAD";
+    case Route::V8: return "MicroStation V8";
     case Route::Connect: return "MicroStation CONNECT";
     }
     return "";
 }
 
-const Route allRoutes[] = {Route::AutoCad, Route::IntelliCad, Route::Connect};
+const Route allRoutes[] = {Route::AutoCad, Route::IntelliCad, Route::V8, Route::Connect};
 
 // "1000:kod=A;LINK=|1005:2F" from the items of an application.
 QString describe(const cadhost::GroupList& items)
@@ -75,6 +76,11 @@ protected:
         case Route::IntelliCad:
             attachAcad(cadhost::AcadIdentity::intelliCad(), CadKind::Icad);
             break;
+        case Route::V8:
+            startUstn(cadhost::UstnIdentity::v8());
+            attachAs(CadKind::Ustn);
+            ASSERT_TRUE(vkUseOle);
+            break;
         case Route::Connect: attachConnect(); break;
         }
         link = std::make_unique<CadOperation>();
@@ -94,7 +100,7 @@ protected:
 
     QString handleOf(Handle h) const
     {
-        return m_route == Route::Connect ? QString::number(h) : cadhost::handleText(h);
+        return isUstn() ? QString::number(h) : cadhost::handleText(h);
     }
 
     // What the drawing holds for the application on the entity ("-" when nothing).
@@ -125,6 +131,8 @@ protected:
         EXPECT_EQ(vkGetXData(element, app, text), 1);
         return text;
     }
+
+    bool isUstn() const { return m_route == Route::V8 || m_route == Route::Connect; }
 
     std::unique_ptr<CadOperation> link;
 
@@ -183,10 +191,9 @@ TEST_F(XDataRoutes, WhatTheItemsCannotCarryIsRefusedAndTheDataStays)
         start(route);
         Handle h = 0;
         const AutoValue line = addLine(&h);
-        const bool ustn = route == Route::Connect;
         for (const Case& c : cases) {
             ASSERT_EQ(vkSetXData(line, vkXDataAppName, QStringLiteral("kod=A")), 1);
-            const bool stores = ustn ? c.ustnStores : c.acadStores;
+            const bool stores = isUstn() ? c.ustnStores : c.acadStores;
             EXPECT_EQ(vkSetXData(line, vkXDataAppName, c.text), stores ? 1 : 0) << c.text.left(20).toStdString();
             EXPECT_EQ(read(line), stores ? c.text : QStringLiteral("kod=A")) << c.text.left(20).toStdString();
         }
