@@ -120,6 +120,27 @@ TEST_F(AcadTest, ExtendedDataRoundTripWithTheApplicationAtIndexZero)
     for (const auto& r : refused) {
         EXPECT_THROW(line.call("SetXData", {r.types, r.values}), AutomationError) << r.what;
     }
+
+    // An object keeps at most 16383 bytes of extended data; more is refused, the data stays.
+    AutoArray types{1001};
+    AutoArray values{"OVRA"};
+    for (int i = 0; i < 70; ++i) {
+        types.push_back(1000);
+        values.push_back(QString(250, QLatin1Char('x')));
+    }
+    EXPECT_THROW(line.call("SetXData", {types, values}), AutomationError);
+    line.callByRef("GetXData", out);
+    EXPECT_EQ(out[2], AutoValue(AutoArray{"OVRA", "kod=BUD;LINK=", linked, ";opis=x"}));
+
+    // The application alone removes its data; another application's stays.
+    line.call("SetXData", {AutoArray{1001, 1000}, AutoArray{"INNA", "cudze"}});
+    line.call("SetXData", {AutoArray{1001}, AutoArray{"OVRA"}});
+    AutoArgs removed{"OVRA", AutoValue(), AutoValue()};
+    line.callByRef("GetXData", removed);
+    EXPECT_TRUE(removed[1].isEmpty());
+    AutoArgs kept{"INNA", AutoValue(), AutoValue()};
+    line.callByRef("GetXData", kept);
+    EXPECT_EQ(kept[2], AutoValue(AutoArray{"INNA", "cudze"}));
 }
 
 TEST_F(AcadTest, HandleToObjectFindsEntitiesAndAttributesAndRefusesTheRest)
