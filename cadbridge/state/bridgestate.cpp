@@ -1,6 +1,6 @@
 #include "cadbridge/state/bridgestate.h"
-#include "cadbridge/readback/lastpick.h"
 
+#include "cadbridge/readback/lastpick.h"
 #include "cadbridge/windows/vkfrm.h"
 #include "platform/dde.h"
 
