@@ -106,8 +106,10 @@ int pickByBasic(const QString& prompt, ElementProperties& p)
     const LocateAnswer answer =
         vkRunLocateMacro(propertiesMacro(v8), prompt,
                          QStringLiteral("Wskaż element, lub kliknij przerwij aby zakończyć."));
-    if (answer.waited <= 0 || !answer.lines)
+    if (answer.waited <= 0)
         return answer.waited;
+    if (!answer.lines)
+        return 0; // nothing located
     const QStringList& lines = *answer.lines;
     auto line = [&lines](qsizetype i) { return lines.value(i).trimmed(); };
     auto number = [&line](qsizetype i) { return StrToFloatTolerant(line(i)); };

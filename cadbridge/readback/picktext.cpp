@@ -103,8 +103,10 @@ int pickByBasic(const QString& prompt, PickedText& t)
 {
     const LocateAnswer answer = vkRunLocateMacro(
         textMacro(), prompt, QStringLiteral("Wskaż tekst, lub kliknij przerwij aby zakończyć."));
-    if (answer.waited <= 0 || !answer.lines)
+    if (answer.waited <= 0)
         return answer.waited;
+    if (!answer.lines)
+        return 0; // nothing located
     const QStringList& lines = *answer.lines;
     if (lines.size() < 11)
         return 0;

@@ -10,6 +10,7 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/entitygeometry.h"
 #include "cadhost/drawing/handle.h"
 #include "cadhost/ustn/elementtypes.h"
 #include "common/files.h"
@@ -458,51 +459,83 @@ TEST_F(ReadBack, HandlesNameElementsAndFilePositions)
     vkCadKind = CadKind::Ustn;
 }
 
-// MicroStation before CONNECT picks through a BASIC macro that writes an answer file.
-class BasicPicks : public ReadBack
+// MicroStation before CONNECT picks through a BASIC macro that the CAD runs: the macro lets
+// the person locate an element and writes the answer file the bridge reads. A V8 with
+// automation names elements by ID, a V7 or a V8 without automation by file position.
+struct BasicEdition
+{
+    const char* name;
+    int kind;
+    bool automation;
+};
+
+class BasicPicks : public ReadBack, public ::testing::WithParamInterface<BasicEdition>
 {
 protected:
     void SetUp() override
     {
-        startUstn(cadhost::UstnIdentity::v8());
-        attachAs(CadKind::Ustn);
-        ASSERT_TRUE(vkUseOle);
-        ASSERT_LT(vkCadVersion, 10.0f);
+        if (GetParam().automation)
+            attachV8();
+        else
+            attachUstnKeyins(GetParam().kind);
         open();
     }
 
-    // The macro ends as when nothing was located: only the companion file comes.
-    void answerCompanionOnly()
+    // An element drawn with the active settings (colour 5, weight 4).
+    Handle add(Entity e)
     {
-        clock.at(clock.nowMs() + 150, [this] {
-            const QStringList lines = lastMacroLines();
-            const qsizetype marker = lines.indexOf(QStringLiteral("print #1, \"123\""));
-            ASSERT_GT(marker, 0);
-            QString open = lines[marker - 1];
-            open = open.mid(open.indexOf(u'"') + 1);
-            SaveTextToFile(QStringLiteral("123\r\n"), open.left(open.indexOf(u'"')));
-        });
+        ustn->applyActiveSettings(e);
+        return ustn->addElement(std::move(e));
+    }
+    QString handleOf(Handle h) const
+    {
+        return vkUseOle ? QString::number(h)
+                        : QString::number(drawing().modelSpace().indexOf(h));
+    }
+    QStringList trimmedMacroLines() const
+    {
+        QStringList lines = lastMacroLines();
+        for (QString& line : lines)
+            line = line.trimmed();
+        return lines;
+    }
+    void expectMacroRanAndFilesWentAway() const
+    {
+        ASSERT_FALSE(ustn->macros().empty());
+        EXPECT_TRUE(ustn->macros().back().ran)
+            << ustn->macros().back().errorLine << ": "
+            << ustn->macros().back().error.toStdString();
+        EXPECT_TRUE(temporaryFiles().filter(".tmp").isEmpty())
+            << temporaryFiles().join(' ').toStdString();
+        EXPECT_EQ(user.pending(), 0);
     }
 };
 
-TEST_F(BasicPicks, TheElementPickMacroLocatesAndAnswers)
+INSTANTIATE_TEST_SUITE_P(Editions, BasicPicks,
+                         ::testing::Values(BasicEdition{"V8", CadKind::Ustn, true},
+                                           BasicEdition{"V7", CadKind::Ustn7, false},
+                                           BasicEdition{"V8BezAutomatyzacji", CadKind::Ustn, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(BasicPicks, ThePersonPicksAnElementAndTheMacroAnswers)
 {
-    GTEST_SKIP() << "the embedded MicroStation's BASIC has no locate members yet";
-    drawing().add(Entity::line({0, 0, 0}, {10, 0, 0}));
-    const Handle second = drawing().add(Entity::line({0, 5, 0}, {10, 5, 0}));
+    const Handle first = add(Entity::line({0, 0, 0}, {10, 0, 0}));
+    const Handle second = add(Entity::line({0, 5, 0}, {10, 5, 0}));
+    ustn->select({ustn->activeModel(), first});
+    user.expecting("Wskaż \"element\":").point({4.5, 5, 0});
     double X = 0, Y = 0;
     QString handle;
     vkPickElement(QStringLiteral("Wskaż \"element\":"), X, Y, handle);
-    EXPECT_EQ(handle, QString::number(second)) << "the file position's element";
+    EXPECT_EQ(handle, handleOf(second));
+    EXPECT_EQ(vkLastPickHandle, handle);
     EXPECT_EQ(vkLastPickFilePos, 1);
     EXPECT_DOUBLE_EQ(X, 5.0);
     EXPECT_DOUBLE_EQ(Y, 4.5);
     EXPECT_EQ(vkLastPickModel, "");
+    EXPECT_TRUE(ustn->selection().empty()) << "the macro empties the selection set first";
+    expectMacroRanAndFilesWentAway();
 
-    QStringList lines = lastMacroLines();
-    ASSERT_GE(lines.size(), 60);
-    for (QString& line : lines)
-        line = line.trimmed();
+    const QStringList lines = trimmedMacroLines();
     const QStringList expectedStart = {
         "Sub Main",
         "Dim saveMsgs as Integer",
@@ -556,87 +589,160 @@ TEST_F(BasicPicks, TheElementPickMacroLocatesAndAnswers)
         "End If",
     };
     const qsizetype end = lines.indexOf("elem.display MBE_NormalDraw") - 1;
+    ASSERT_GT(end, 0);
     EXPECT_EQ(lines.mid(end, expectedEnd.size()), expectedEnd);
     EXPECT_TRUE(lines[end + expectedEnd.size()].startsWith("Open \""));
     EXPECT_EQ(lines.mid(end + expectedEnd.size() + 1),
               QStringList({"print #1, \"123\"", "Close #1", "End Sub"}));
-    EXPECT_TRUE(temporaryFiles().filter(".tmp").isEmpty()) << temporaryFiles().join(' ').toStdString();
 }
 
-TEST_F(BasicPicks, AnUnansweredPickGivesNothing)
+TEST_P(BasicPicks, AResetOrAKeyinInPlaceOfAPickPicksNothing)
 {
-    GTEST_SKIP() << "the embedded MicroStation's BASIC has no locate members yet";
-    drawing().add(Entity::line({0, 0, 0}, {10, 0, 0}));
-    answerCompanionOnly();
+    add(Entity::line({0, 0, 0}, {10, 0, 0}));
+    user.escape();
     double X = 1, Y = 2;
     QString handle = QStringLiteral("stary");
+    vkLastPickHandle = QStringLiteral("stary");
     vkPickElement(QStringLiteral("Wskaż element:"), X, Y, handle);
     EXPECT_EQ(handle, "");
     EXPECT_EQ(vkLastPickHandle, "");
+    expectMacroRanAndFilesWentAway();
+
+    seam.transcript().clear();
+    user.type(QStringLiteral("place line")).escape();
+    vkPickElement(QStringLiteral("Wskaż element:"), X, Y, handle);
+    EXPECT_EQ(handle, "");
+    EXPECT_TRUE(commands().contains("place line")) << commands().join('|').toStdString();
+    EXPECT_FALSE(ustn->activeTool().isDefault()) << "the key-in typed in place of a pick runs";
+    ustn->serveUser(); // the person's Esc ends it
+    expectMacroRanAndFilesWentAway();
 }
 
-TEST_F(BasicPicks, TheLineAndTextPicksLocateAgainUntilTheElementFits)
+TEST_P(BasicPicks, TheLineAndTextPicksLocateAgainUntilTheElementFits)
 {
-    GTEST_SKIP() << "the embedded MicroStation's BASIC has no locate members yet";
+    add(Entity::circle({50, 50, 0}, 5));
+    const Handle path = add(cadhost::ustn::lineStringEntity({{0, 20, 1}, {10, 20, 2}, {10, 30, 3}}, false));
+    Entity label = Entity::text(QStringLiteral("Działka 12/3"), {20, 60, 0}, 2.0);
+    ustn->applyActiveSettings(label);
+    label.textData()->height = 2.0;
+    label.textData()->rotation = std::numbers::pi / 6;
+    const Handle text = ustn->addElement(label);
+
+    user.point({55, 50, 0}).point({5, 20, 1.5});
+    Vertices two(2);
+    EXPECT_EQ(vkPickLineVertices(QStringLiteral("Wskaż linię:"), two.x, two.y, two.z, two.count), 1);
+    EXPECT_EQ(vkLastPickHandle, handleOf(path));
+    EXPECT_EQ(user.messages().filter("Wskazany element nie jest linią").size(), 1);
+    ASSERT_EQ(two.count, 2) << "the arrays hold two of the three vertices";
+    EXPECT_DOUBLE_EQ(two.x[1], 20.0);
+    EXPECT_DOUBLE_EQ(two.y[1], 10.0);
+    EXPECT_DOUBLE_EQ(two.z[1], 2.0);
+    EXPECT_DOUBLE_EQ(vkLastPickPoint.X, 20.0);
+    EXPECT_DOUBLE_EQ(vkLastPickPoint.Y, 5.0);
+    expectMacroRanAndFilesWentAway();
+    QStringList lines = trimmedMacroLines();
+    EXPECT_FALSE(lines.contains("On Error resume next"));
+    const qsizetype loop = lines.indexOf("Do");
+    ASSERT_GT(loop, 0);
+    EXPECT_EQ(lines[loop - 1], "continueLocate=FALSE");
+    EXPECT_EQ(lines[loop + 8], "Exit Do");
+    EXPECT_EQ(lines[loop + 12],
+              "If ((elem.type=MBE_Line)or(elem.type=MBE_LineString)or(elem.type=MBE_MultiLine))and( "
+              "elem.getPoints (points) = MBE_Success) Then");
+
+    user.point({5, 20, 1.5}).point({21, 60.5, 0});
+    PickedText picked;
+    ASSERT_EQ(vkPickText(QStringLiteral("Wskaż tekst:"), picked), 1);
+    EXPECT_EQ(vkLastPickHandle, handleOf(text));
+    EXPECT_EQ(user.messages().filter("Wskazany element nie jest tekstem").size(), 1);
+    EXPECT_EQ(picked.text, "Działka 12/3");
+    EXPECT_DOUBLE_EQ(picked.X, 60.0);
+    EXPECT_DOUBLE_EQ(picked.Y, 20.0);
+    EXPECT_DOUBLE_EQ(picked.pickX, 60.5);
+    EXPECT_DOUBLE_EQ(picked.pickY, 21.0);
+    EXPECT_DOUBLE_EQ(picked.height, 2.0);
+    EXPECT_NEAR(picked.rotation, std::numbers::pi / 6, 1e-9);
+    const cadhost::BoundingBox box = cadhost::entityBounds(*drawing().entity(text), &drawing());
+    EXPECT_NEAR(picked.centreX, box.centre().y, 1e-9); // through the answer file's 15 digits
+    EXPECT_NEAR(picked.centreY, box.centre().x, 1e-9);
+    expectMacroRanAndFilesWentAway();
+    lines = trimmedMacroLines();
+    EXPECT_TRUE(lines.contains("MbeWriteStatus \"Wskazany element nie jest tekstem\""));
+
+    user.point({55, 50, 0}).escape();
+    EXPECT_EQ(vkPickText(QStringLiteral("Wskaż tekst:"), picked), 0) << "a reset ends the locate";
+    expectMacroRanAndFilesWentAway();
+}
+
+TEST_P(BasicPicks, EveryDrawnKindReadsBackAsDrawn)
+{
+    ustn->keyin(QStringLiteral("co=5;wt=4"));
+    drawing().addBlock(QStringLiteral("DRZEWO"));
+    Entity component = Entity::line({-1, 0, 0}, {1, 0, 0});
+    ustn->applyActiveSettings(component); // a cell's weight is its first component's
+    drawing().add(component, QStringLiteral("DRZEWO"));
+    drawing().add(Entity::circle({0, 0, 0}, 1.0), QStringLiteral("DRZEWO"));
+    cadhost::ustn::markCellDefinition(drawing(), QStringLiteral("DRZEWO"));
     struct Case
     {
-        std::function<void()> pick;
-        const char* test;
-        const char* status;
+        const char* what;
+        Entity element;
+        Point3 at;
+        const char* kindWord;
+        std::vector<Point3> vertices;
     };
-    const Case cases[] = {
-        {[] {
-             Vertices v(4);
-             vkPickLineVertices(QStringLiteral("Wskaż linię:"), v.x, v.y, v.z, v.count);
-         },
-         "If ((elem.type=MBE_Line)or(elem.type=MBE_LineString)or(elem.type=MBE_MultiLine))and( "
-         "elem.getPoints (points) = MBE_Success) Then",
-         "MbeWriteStatus \"Wskazany element nie jest linią\""},
-        {[] {
-             PickedText t;
-             vkPickText(QStringLiteral("Wskaż tekst:"), t);
-         },
-         "If (elem.type=MBE_Text)and(elem.getOrigin (origin) = MBE_Success) Then",
-         "MbeWriteStatus \"Wskazany element nie jest tekstem\""},
+    const Entity text = Entity::text(QStringLiteral("Zażółć \"gęślą\""), {20, 60, 0}, 2.5);
+    const std::vector<Case> cases = {
+        {"line", Entity::line({0, 0, 0}, {10, 5, 0}), {4, 2, 0}, "Line", {{0, 0, 0}, {10, 5, 0}}},
+        {"line string",
+         cadhost::ustn::lineStringEntity({{0, 20, 0}, {10, 20, 0}, {10, 30, 0}}, false),
+         {5, 20, 0},
+         "Line",
+         {{0, 20, 0}, {10, 20, 0}, {10, 30, 0}}},
+        {"shape", // the macro's line pick takes lines, line strings and multilines only
+         cadhost::ustn::shapeEntity({{30, 0, 0}, {40, 0, 0}, {40, 10, 0}}),
+         {35, 0, 0},
+         "Shape",
+         {}},
+        {"circle", Entity::circle({50, 50, 0}, 5.0), {55, 50, 0}, "Circle", {}},
+        {"text", text, {20.5, 60.5, 0}, "Text", {}},
+        {"cell", Entity::insert(QStringLiteral("DRZEWO"), {70, 70, 0}), {70.5, 70, 0}, "Symbol", {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.test);
-        c.pick();
-        QStringList lines = lastMacroLines();
-        for (QString& line : lines)
-            line = line.trimmed();
-        EXPECT_FALSE(lines.contains("On Error resume next"));
-        const qsizetype loop = lines.indexOf("Do");
-        ASSERT_GT(loop, 0);
-        EXPECT_EQ(lines[loop - 1], "continueLocate=FALSE");
-        EXPECT_EQ(lines[loop + 8], "Exit Do");
-        EXPECT_EQ(lines[loop + 12], QString::fromUtf8(c.test));
-        const qsizetype status = lines.indexOf(QString::fromUtf8(c.status));
-        ASSERT_GT(status, 0);
-        EXPECT_EQ(lines.mid(status - 3, 7),
-                  QStringList({"Exit Do", "Else", "continueLocate = TRUE", QString::fromUtf8(c.status),
-                               "End If", "End If", "loop while  continueLocate = TRUE"}));
+        SCOPED_TRACE(c.what);
+        const Handle h = add(c.element);
+        user.point(c.at);
+        ElementProperties p;
+        EXPECT_GT(vkPickElementProperties(QStringLiteral("Wskaż element:"), p), 0);
+        expectMacroRanAndFilesWentAway();
+        if (vkUseOle)
+            EXPECT_EQ(vkLastPickHandle, handleOf(h));
+        EXPECT_EQ(vkLastPickFilePos, drawing().modelSpace().indexOf(h));
+        EXPECT_EQ(p.kindWord, QString::fromLatin1(c.kindWord));
+        EXPECT_EQ(p.color, 5);
+        EXPECT_EQ(p.weight, 4.0);
+        const QString level = drawing().entity(h)->layer;
+        EXPECT_EQ(p.layer, vkCadKind == CadKind::Ustn
+                               ? level
+                               : QString::number(drawing().layers().indexOf(level) + 1))
+            << "a V7 gives the level's number";
+        if (QLatin1String(c.what) == QLatin1String("text")) {
+            EXPECT_EQ(p.text, "Zażółć \"gęślą\"");
+            EXPECT_DOUBLE_EQ(p.height, drawing().entity(h)->textData()->height);
+        }
+        if (QLatin1String(c.what) == QLatin1String("cell"))
+            EXPECT_EQ(p.blockName, "DRZEWO");
+
+        Vertices v(10);
+        user.point(c.at);
+        if (c.vertices.empty())
+            user.escape(); // the line pick locates again until a line comes
+        EXPECT_EQ(vkPickLineVertices(QStringLiteral("Wskaż linię:"), v.x, v.y, v.z, v.count),
+                  c.vertices.empty() ? 0 : 1);
+        ASSERT_EQ(v.count, int(c.vertices.size()));
+        for (std::size_t i = 0; i < c.vertices.size(); ++i) {
+            EXPECT_DOUBLE_EQ(v.x[i], c.vertices[i].y) << i;
+            EXPECT_DOUBLE_EQ(v.y[i], c.vertices[i].x) << i;
+        }
     }
-}
-
-// The BASIC picks as MicroStation V8 and V7 run them. The embedded MicroStation keeps BASIC
-// macros without running them until its BASIC interpreter comes; then these run.
-TEST_F(BasicPicks, AV8PickReadsTheElementTheUserLocated)
-{
-    GTEST_SKIP() << "the embedded MicroStation runs no BASIC macros yet";
-    const Handle h = drawing().add(Entity::polyline(EntityKind::Polyline3d,
-                                                    {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}}));
-    user.point({5, 0, 1.5});
-    Vertices v(10);
-    EXPECT_EQ(vkPickLineVertices(QStringLiteral("Wskaż linię:"), v.x, v.y, v.z, v.count), 1);
-    EXPECT_EQ(vkLastPickHandle, QString::number(h));
-    ASSERT_EQ(v.count, 3);
-    EXPECT_DOUBLE_EQ(v.x[2], 10.0);
-    EXPECT_DOUBLE_EQ(v.z[2], 3.0);
-
-    user.point({10, 5, 2.5});
-    ElementProperties p;
-    EXPECT_GT(vkPickElementProperties(QStringLiteral("Wskaż element:"), p), 0);
-    EXPECT_EQ(p.kindWord, "Line");
-    EXPECT_EQ(p.layer, drawing().entity(h)->layer);
 }
