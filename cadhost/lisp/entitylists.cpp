@@ -7,6 +7,19 @@
 
 namespace cadhost::lisp {
 
+namespace {
+
+// Angles (groups 50 to 58) are degrees in the drawing's groups, as in a DXF file, and radians
+// through AutoLISP.
+bool isAngleGroup(int code)
+{
+    return code >= 50 && code <= 58;
+}
+
+constexpr double DegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+} // namespace
+
 std::optional<GroupList> groupsOfHandle(const Drawing& drawing, Handle handle)
 {
     const EntityRef ref = drawing.locate(handle);
@@ -62,7 +75,7 @@ Value groupToPair(const Group& g)
         return Value::cons(code, Value::integer(*i));
     }
     if (const auto* d = std::get_if<double>(&g.value)) {
-        return Value::cons(code, Value::real(*d));
+        return Value::cons(code, Value::real(isAngleGroup(g.code) ? *d / DegreesPerRadian : *d));
     }
     if (const auto* s = std::get_if<QString>(&g.value)) {
         return Value::cons(code, Value::string(*s));
@@ -136,12 +149,14 @@ std::optional<GroupValue> groupValueOf(int code, const Value& value, bool* plana
             return GroupValue(value.integerValue());
         }
         if (type == GroupType::Real) {
-            return GroupValue(static_cast<double>(value.integerValue()));
+            const auto real = static_cast<double>(value.integerValue());
+            return GroupValue(isAngleGroup(code) ? real * DegreesPerRadian : real);
         }
         return std::nullopt;
     case Value::Type::Real:
         if (type == GroupType::Real) {
-            return GroupValue(value.realValue());
+            return GroupValue(isAngleGroup(code) ? value.realValue() * DegreesPerRadian
+                                                 : value.realValue());
         }
         return std::nullopt;
     case Value::Type::Entity:

@@ -118,7 +118,7 @@ TEST(LispDump, WritesTheGroupValueLinesTheDumpReaderReads)
 
     const auto text = entityPairs(dump, "TEXT");
     EXPECT_EQ(valueOf(text, "1"), "Łódź 12");
-    EXPECT_EQ(valueOf(text, "50"), "30.00000000");
+    EXPECT_EQ(valueOf(text, "50"), "0.52359878") << "angles in radians through LISP";
     EXPECT_EQ(valueOf(text, "72"), "1");
     EXPECT_EQ(valueOf(text, "73"), "2");
     EXPECT_EQ(valueOf(text, "7"), "Opisy");
@@ -134,7 +134,7 @@ TEST(LispDump, WritesTheGroupValueLinesTheDumpReaderReads)
     EXPECT_EQ(valueOf(insert, "66"), "1");
     EXPECT_EQ(valueOf(insert, "2"), "SLUP");
     EXPECT_EQ(valueOf(insert, "41"), "2.00000000");
-    EXPECT_EQ(valueOf(insert, "50"), "45.00000000");
+    EXPECT_EQ(valueOf(insert, "50"), "0.78539816");
     const auto attribute = entityPairs(dump, "ATTRIB");
     EXPECT_EQ(valueOf(attribute, "1"), "17");
     EXPECT_EQ(valueOf(attribute, "2"), "NR");
@@ -143,7 +143,7 @@ TEST(LispDump, WritesTheGroupValueLinesTheDumpReaderReads)
 
     const auto arc = entityPairs(dump, "ARC");
     EXPECT_EQ(valueOf(arc, "50"), "0.00000000");
-    EXPECT_EQ(valueOf(arc, "51"), "90.00000000");
+    EXPECT_EQ(valueOf(arc, "51"), "1.57079633");
 }
 
 TEST(LispDump, OneEntityByHandle)
