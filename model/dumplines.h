@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The lines of an element dump that the CAD wrote in the system's ANSI code page (CR LF or LF).
+class DumpLines
+{
+public:
+    // False when the file cannot be read.
+    bool Load(const QString& fileName);
+    void SetText(const QString& text);
+
+    bool AtEnd() const { return m_next >= m_lines.size(); }
+    // The next line as it stands; false at the end.
+    bool Next(QString& line);
+
+private:
+    QStringList m_lines;
+    qsizetype m_next = 0;
+};
+
+// Leading and trailing blanks and control characters removed.
+QString TrimDumpValue(const QString& text);
+// A number with "." and an optional exponent; 0 when the text is none.
+double DumpNumber(const QString& text);
+// An integer; false when the trimmed text is none.
+bool DumpInteger(const QString& text, int& value);
