@@ -600,7 +600,7 @@ GroupList entityToGroups(const Entity& e, const Drawing* drawing)
         b.text(7, m.style);
         writeNormal(b, e);
         if (m.rotation != 0.0) {
-            b.real(50, m.rotation);
+            b.real(50, m.rotation * Degrees);
         }
         b.integer(73, 1);
         b.real(44, m.lineSpacing);
@@ -838,6 +838,7 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
     QString mtextPieces;
     QString mtextLast;
     bool mtextHasText = false;
+    bool mtextHasDirection = false; // the direction vector wins over the angle
 
     for (const Group& g : groups) {
         if (g.code == 0 || g.code == 100 || g.code == -1 || g.code == 330 || g.code == 102) {
@@ -987,10 +988,17 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
                     case 41: d.width = groupReal(g.value); break;
                     case 71: d.attachment = static_cast<int>(groupInteger(g.value, 1)); break;
                     case 7: d.style = groupText(g.value); break;
-                    case 50: d.rotation = groupReal(g.value); break;
+                    // The angle in degrees, as AutoCAD writes it (its reference says radians).
+                    case 50:
+                        if (!mtextHasDirection)
+                            d.rotation = groupReal(g.value) / Degrees;
+                        break;
                     case 11: {
                         const Point3 x = groupPoint(g.value);
-                        d.rotation = std::atan2(x.y, x.x);
+                        if (x.x != 0.0 || x.y != 0.0) {
+                            d.rotation = std::atan2(x.y, x.x);
+                            mtextHasDirection = true;
+                        }
                         break;
                     }
                     case 44: d.lineSpacing = groupReal(g.value, 1.0); break;

@@ -12,8 +12,9 @@ class Drawing;
 // Entities as group-code lists, the form of DXF files and of LISP entity lists. A point is
 // one group (10 holds x, y, z). The lists hold the entity's own groups from 0 (type) and 5
 // (handle) on, with the 100 subclass markers; not the owner (330), not -1 and not extended
-// data (see xdataToGroups). Angles are in degrees where DXF has degrees (TEXT, ARC, INSERT)
-// and in radians where it has radians (MTEXT, ELLIPSE parameters). The drawing, when given,
+// data (see xdataToGroups). Angles are in degrees where DXF has degrees (TEXT, ARC, INSERT,
+// and MTEXT as AutoCAD writes it) and in radians where it has radians (ELLIPSE parameters).
+// The drawing, when given,
 // resolves references by name into handles (the multiline style, 340).
 GroupList entityToGroups(const Entity& entity, const Drawing* drawing = nullptr);
 

@@ -2,7 +2,7 @@
 #include "cadhost/dxf/dxffile.h"
 #include "cadhost/dxf/entitycodes.h"
 #include "platform/codepage.h"
-#include "pythonoracle.h"
+#include "tests/support/pythonoracle.h"
 #include "sampledrawing.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +148,7 @@ TEST(DxfFile, SavedFileAuditsCleanInEzdxf)
     ASSERT_TRUE(saveDxf(drawing, path).ok);
 
     QString output;
-    EXPECT_EQ(runOracle(QStringLiteral("ezdxf_audit.py"), {path}, &output), 0)
+    EXPECT_EQ(runOracle(QStringLiteral("cadhost/ezdxf_audit.py"), {path}, &output), 0)
         << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("entities: %1").arg(drawing.modelSpace().count())))
         << output.toStdString();
@@ -166,7 +166,7 @@ TEST(DxfFile, OpensWhatEzdxfWrites)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ezdxf.dxf"));
     QString output;
-    ASSERT_EQ(runOracle(QStringLiteral("ezdxf_write.py"), {path}, &output), 0)
+    ASSERT_EQ(runOracle(QStringLiteral("cadhost/ezdxf_write.py"), {path}, &output), 0)
         << output.toStdString();
 
     DxfResult result;

@@ -1,4 +1,4 @@
-#include "pythonoracle.h"
+#include "tests/support/pythonoracle.h"
 
 #include <QProcess>
 
@@ -7,8 +7,8 @@ namespace {
 QString scriptFolder()
 {
     const QByteArray source = qgetenv("VELMAR_SOURCE_DIR");
-    return source.isEmpty() ? QStringLiteral(TESTS_CADHOST_DIR)
-                            : QString::fromLocal8Bit(source) + QStringLiteral("/tests/cadhost");
+    return source.isEmpty() ? QStringLiteral(VELMAR_FIXTURES_DIR "/..")
+                            : QString::fromLocal8Bit(source) + QStringLiteral("/tests");
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#include "model/attributelinks.h"
+
+#include "common/numbers.h"
+#include "common/paramstring.h"
+#include "model/cadmodel.h"
+
+bool AttributeValueMatches(const QString& value, const QString& text)
+{
+    const double number = StrToFloatTolerant(value);
+    if (number > 0 && number == StrToFloatTolerant(text))
+        return true;
+    return value == text;
+}
+
+bool LinkAttributeText(QString& symbolXData, const CmTextEntity& attribute,
+                       const QString& textHandle)
+{
+    const QString key = GetParam(attribute.XDataString, QStringLiteral("AL"));
+    if (key.isEmpty())
+        return false;
+    bool found = false;
+    const QString value = GetParam(symbolXData, key, &found);
+    if (!found || !AttributeValueMatches(value, attribute.Text))
+        return false;
+    SetParam(symbolXData, key,
+             QStringLiteral("$texthandle[") + textHandle + QStringLiteral(",\"") + value +
+                 QStringLiteral("\"]"));
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class CmTextEntity;
+
+// A symbol's attribute string can name the element of the attribute text that shows one of its
+// values: the attribute text's own string holds the key under "AL" (and the tag under "AT"), and
+// the symbol's value of that key becomes $texthandle[<handle>,"<value>"].
+
+// The value is shown by the text: both read as the same number greater than 0 ("12,50" and
+// "12.5"), or else they are the same text exactly.
+bool AttributeValueMatches(const QString& value, const QString& text);
+
+// Links the symbol's value that the attribute text shows to the text's handle. False, and the
+// string unchanged, when the attribute names no key, the symbol lacks it or the text does not
+// show its value.
+bool LinkAttributeText(QString& symbolXData, const CmTextEntity& attribute,
+                       const QString& textHandle);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/dxfentityrecords.h"
+
+#include <QByteArray>
+#include <QString>
+
+class CmEntities;
+
+// A whole drawing model as a DXF file of version R2000 (AC1015) for the connected CAD to merge
+// into its drawing: header, classes, tables, blocks, entities and objects. Most of it is fixed;
+// from the model come the layers, line types, multiline styles and block names, and the
+// entities (see DxfEntityRecords). Handles are taken from DxfHandleCounter.
+//
+// Writing changes the model: every top-level member's Handle becomes its handle in the file,
+// graphic members without a line style get "0", and the entity records give attributes and
+// leaders new handles and rewrite attribute strings.
+
+// The connected CAD's kind and the name of its text style ("Standard" when it has none).
+DxfWriteSettings CurrentDxfWriteSettings();
+
+// The file's bytes (code page 1250, CR LF).
+QByteArray DxfFileBytes(CmEntities& model, const DxfWriteSettings& settings);
+
+// Writes the file, replacing it atomically. False with a Polish message when it could not be
+// written; the model is renumbered all the same.
+bool WriteDxfFile(CmEntities& model, const QString& fileName, const DxfWriteSettings& settings,
+                  QString* error = nullptr);
+// The same for the connected CAD.
+bool WriteDxfFile(CmEntities& model, const QString& fileName, QString* error = nullptr);
