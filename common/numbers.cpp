@@ -22,43 +22,54 @@ double powerOfTen(int d)
     return kPowersOfTen[std::size_t(d + 20)];
 }
 
-// "-0.00" reads as zero but keeps its sign; such a text loses the "-".
-QString withoutNegativeZero(std::string text)
+// Appends the text of `value` with exactly `decimals` decimals; "-0.00" reads as zero but keeps
+// its sign, so such a text loses the "-".
+template <typename Float>
+void appendFixed(std::string& out, Float value, int decimals)
 {
-    if (!text.empty() && text.front() == '-') {
-        bool allZero = true;
-        for (const char c : text) {
-            if (c >= '1' && c <= '9') {
-                allZero = false;
-                break;
-            }
-        }
-        if (allZero)
-            text.erase(0, 1);
+    if (!std::isfinite(value)) {
+        out.push_back('0');
+        return;
     }
-    return QString::fromStdString(text);
+    // More decimals than any caller asks for would only exhaust memory.
+    const int places = std::clamp(decimals, 0, 1000);
+    const std::size_t start = out.size();
+    std::array<char, 256> small{};
+    auto result = std::to_chars(small.data(), small.data() + small.size(), value,
+                                std::chars_format::fixed, places);
+    if (result.ec == std::errc()) {
+        out.append(small.data(), result.ptr);
+    } else {
+        // Room for the largest long double written out in full.
+        std::string large(5000 + std::size_t(places), '\0');
+        result = std::to_chars(large.data(), large.data() + large.size(), value,
+                               std::chars_format::fixed, places);
+        if (result.ec != std::errc()) {
+            out.push_back('0');
+            return;
+        }
+        out.append(large.data(), result.ptr);
+    }
+    if (out[start] == '-' &&
+        std::none_of(out.begin() + std::ptrdiff_t(start), out.end(),
+                     [](char c) { return c >= '1' && c <= '9'; }))
+        out.erase(start, 1);
 }
 
 template <typename Float>
 QString fixedText(Float value, int decimals)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    // More decimals than any caller asks for would only exhaust memory.
-    const int places = std::clamp(decimals, 0, 1000);
-    std::array<char, 256> small{};
-    auto result = std::to_chars(small.data(), small.data() + small.size(), value,
-                                std::chars_format::fixed, places);
-    if (result.ec == std::errc())
-        return withoutNegativeZero(std::string(small.data(), result.ptr));
-    // Room for the largest long double written out in full.
-    std::string large(5000 + std::size_t(places), '\0');
-    result = std::to_chars(large.data(), large.data() + large.size(), value,
-                           std::chars_format::fixed, places);
-    if (result.ec != std::errc())
-        return QStringLiteral("0");
-    large.resize(std::size_t(result.ptr - large.data()));
-    return withoutNegativeZero(std::move(large));
+    std::string text;
+    appendFixed(text, value, decimals);
+    return QString::fromStdString(text);
+}
+
+QString withoutNegativeZero(std::string text)
+{
+    if (!text.empty() && text.front() == '-' &&
+        std::none_of(text.begin(), text.end(), [](char c) { return c >= '1' && c <= '9'; }))
+        text.erase(0, 1);
+    return QString::fromStdString(text);
 }
 
 // Parses the longest number at the start of `text`; returns the count of characters used.
@@ -123,6 +134,16 @@ QString RoundFloatToStr(int decimals, double value)
 QString FloatToStrDec(int decimals, long double value)
 {
     return fixedText(value, decimals);
+}
+
+void AppendRoundFloatToStr(std::string& out, int decimals, double value)
+{
+    appendFixed(out, RoundToDigit(value, -decimals), decimals);
+}
+
+void AppendFloatToStrDec(std::string& out, int decimals, long double value)
+{
+    appendFixed(out, value, decimals);
 }
 
 QString FloatToStrDot(double value)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 // The one number formatter and parser of the program. Numbers written into files, macros and
 // key-ins always use "." and never depend on the process locale; user input may use "," or ".".
 
@@ -13,6 +15,10 @@ double RoundToDigit(double value, int digit);
 QString RoundFloatToStr(int decimals, double value);
 // The same text without the rounding step (the conversion's own rounding).
 QString FloatToStrDec(int decimals, long double value);
+// The texts of RoundFloatToStr and FloatToStrDec appended to a byte text, for writers of large
+// files.
+void AppendRoundFloatToStr(std::string& out, int decimals, double value);
+void AppendFloatToStrDec(std::string& out, int decimals, long double value);
 // Shortest text that reads back as the same double, "." as separator ("1.5", "12", "1e-07").
 // Infinity and NaN have no number text that files, macros or key-ins take: they give "0".
 QString FloatToStrDot(double value);

@@ -113,9 +113,9 @@ bool readsAsHandle(const QString& value)
 
 void writePoint(DxfStream& out, double x, double y, double z)
 {
-    out.group(L(" 10"), coordinate(x));
-    out.group(L(" 20"), coordinate(y));
-    out.group(L(" 30"), coordinate(z));
+    out.fixed(L(" 10"), x, 5);
+    out.fixed(L(" 20"), y, 5);
+    out.fixed(L(" 30"), z, 5);
 }
 
 // The direction of an MTEXT's first line: its rotation for readers that take the vector before
@@ -123,8 +123,8 @@ void writePoint(DxfStream& out, double x, double y, double z)
 void writeTextDirection(DxfStream& out, double rotation)
 {
     const double a = -rotation;
-    out.group(L(" 11"), rounded(std::cos(a)));
-    out.group(L(" 21"), rounded(std::sin(a)));
+    out.rounded(L(" 11"), std::cos(a), 8);
+    out.rounded(L(" 21"), std::sin(a), 8);
     out.group(L(" 31"), L("0.0"));
 }
 
@@ -199,10 +199,11 @@ void DxfEntityRecords::WriteMember(CmEntity& member)
 void DxfEntityRecords::writeCircle(CmCircleEntity& circle)
 {
     const auto* arc = ExactlyAs<CmArcEntity>(&circle);
+    m_elements.push_back(&circle);
     writeHead(arc ? L("ARC") : L("CIRCLE"), circle, &circle.LineStyle, circle.Weight);
     m_out.group(L("100"), L("AcDbCircle"));
     writePoint(m_out, circle.x, circle.y, circle.z);
-    m_out.group(L(" 40"), coordinate(circle.radius));
+    m_out.fixed(L(" 40"), circle.radius, 5);
     if (arc) {
         // The file's arc runs counter-clockwise from its start to its end angle, as the
         // model's does from startAngle over sweepAngle.
@@ -218,6 +219,7 @@ void DxfEntityRecords::writeCircle(CmCircleEntity& circle)
 
 void DxfEntityRecords::writeTextMember(CmTextEntity& text)
 {
+    m_elements.push_back(&text);
     WriteDxfText(text, false);
     WriteDxfXData(text);
     if (text.Leader)
@@ -241,6 +243,7 @@ void DxfEntityRecords::writePolyline(CmPolylineEntity& entity, bool translate)
     // Nothing can be drawn of a polyline without vertices.
     if (entity.Vertices.empty())
         return;
+    m_elements.push_back(&entity);
     if (IsMultilineLineStyle(entity.LineStyle))
         writeMultiline(entity, translate);
     else if (ExactlyAs<CmPolylineEntity>(&entity) && forMicroStation())
@@ -264,9 +267,9 @@ void DxfEntityRecords::writeMultiline(CmPolylineEntity& entity, bool translate)
     m_out.group(L(" 72"), flags(count));
     m_out.group(L(" 73"), L("     2"));
     const TPointRec& first = vertices.first();
-    m_out.group(L(" 10"), rounded(first.x));
-    m_out.group(L(" 20"), rounded(first.y));
-    m_out.group(L(" 30"), rounded(first.z));
+    m_out.rounded(L(" 10"), first.x, 8);
+    m_out.rounded(L(" 20"), first.y, 8);
+    m_out.rounded(L(" 30"), first.z, 8);
     for (int i = 0; i < count; ++i) {
         const TPointRec& v = vertices.at(i);
         const TPointRec& next = vertices.at(i + 1 < count ? i + 1 : 0);
@@ -274,15 +277,15 @@ void DxfEntityRecords::writeMultiline(CmPolylineEntity& entity, bool translate)
                              (next.z - v.z) * (next.z - v.z));
         if (d < 0.00001)
             d = 0.1;
-        m_out.group(L(" 11"), rounded(v.x));
-        m_out.group(L(" 21"), rounded(v.y));
-        m_out.group(L(" 31"), rounded(v.z));
-        m_out.group(L(" 12"), rounded((next.x - v.x) / d));
-        m_out.group(L(" 22"), rounded((next.y - v.y) / d));
-        m_out.group(L(" 32"), rounded((next.z - v.z) / d));
-        m_out.group(L(" 13"), rounded(-(next.y - v.y) / d));
-        m_out.group(L(" 23"), rounded((next.x - v.x) / d));
-        m_out.group(L(" 33"), rounded((next.z - v.z) / d));
+        m_out.rounded(L(" 11"), v.x, 8);
+        m_out.rounded(L(" 21"), v.y, 8);
+        m_out.rounded(L(" 31"), v.z, 8);
+        m_out.rounded(L(" 12"), (next.x - v.x) / d, 8);
+        m_out.rounded(L(" 22"), (next.y - v.y) / d, 8);
+        m_out.rounded(L(" 32"), (next.z - v.z) / d, 8);
+        m_out.rounded(L(" 13"), -(next.y - v.y) / d, 8);
+        m_out.rounded(L(" 23"), (next.x - v.x) / d, 8);
+        m_out.rounded(L(" 33"), (next.z - v.z) / d, 8);
         m_out.lines(L("74\n2\n41\n0.25\n41\n0.0\n75\n0\n74\n2\n41\n-0.25\n41\n0.0\n75\n0"));
     }
     WriteDxfXData(entity, translate);
@@ -319,10 +322,10 @@ void DxfEntityRecords::writeLwPolyline(CmPolylineEntity& entity, bool translate)
     m_out.group(L(" 70"), entity.Closed ? L("     1") : L("     0"));
     for (int i = 0; i < entity.Vertices.Count(); ++i) {
         const TPointRec& v = entity.Vertices.at(i);
-        m_out.group(L(" 10"), coordinate(v.x));
-        m_out.group(L(" 20"), coordinate(v.y));
+        m_out.fixed(L(" 10"), v.x, 5);
+        m_out.fixed(L(" 20"), v.y, 5);
         if (polyarc)
-            m_out.group(L(" 42"), coordinate(polyarc->BulgeAt(i)));
+            m_out.fixed(L(" 42"), polyarc->BulgeAt(i), 5);
     }
     WriteDxfXData(entity, translate);
 }
@@ -335,11 +338,11 @@ void DxfEntityRecords::WriteDxfText(const CmTextEntity& text, bool asAttribute)
         writeHead(L("MTEXT"), text, nullptr, text.Weight);
         m_out.group(L("100"), L("AcDbMText"));
         writePoint(m_out, text.x, text.y, text.z);
-        m_out.group(L(" 40"), coordinate(text.FontHeight));
+        m_out.fixed(L(" 40"), text.FontHeight, 5);
         m_out.group(L(" 1"), text.Text);
         m_out.group(L(" 7"), m_settings.textStyleName);
         if (widthGiven)
-            m_out.group(L(" 42"), coordinate(text.FontWidith / text.FontHeight));
+            m_out.fixed(L(" 42"), text.FontWidith / text.FontHeight, 5);
         m_out.lines(L(" 41\n0.0\n 46\n0.0"));
         m_out.group(L(" 71"), flags(justification.attachment));
         m_out.lines(L(" 72\n     1\n 73\n     1"));
@@ -353,19 +356,19 @@ void DxfEntityRecords::WriteDxfText(const CmTextEntity& text, bool asAttribute)
     writeHead(asAttribute ? L("ATTRIB") : L("TEXT"), text, nullptr, text.Weight);
     m_out.group(L("100"), L("AcDbText"));
     writePoint(m_out, text.x, text.y, text.z);
-    m_out.group(L(" 40"), coordinate(text.FontHeight));
+    m_out.fixed(L(" 40"), text.FontHeight, 5);
     if (text.rotation != 0)
         m_out.group(L(" 50"), rotationText(text.rotation));
     m_out.group(L(" 1"), text.mask && forMicroStation() ? QStringLiteral("#MASK#") + text.Text
                                                         : text.Text);
     m_out.group(L(" 7"), m_settings.textStyleName);
     if (widthGiven)
-        m_out.group(L(" 41"), coordinate(text.FontWidith / text.FontHeight));
+        m_out.fixed(L(" 41"), text.FontWidith / text.FontHeight, 5);
     if (justification.horizontal != 0)
         m_out.group(L(" 72"), flags(justification.horizontal));
-    m_out.group(L(" 11"), coordinate(text.x));
-    m_out.group(L(" 21"), coordinate(text.y));
-    m_out.group(L(" 31"), coordinate(text.z));
+    m_out.fixed(L(" 11"), text.x, 5);
+    m_out.fixed(L(" 21"), text.y, 5);
+    m_out.fixed(L(" 31"), text.z, 5);
     m_out.group(L("100"), asAttribute ? L("AcDbAttribute") : L("AcDbText"));
     if (justification.vertical != 0)
         m_out.group(asAttribute ? L(" 74") : L(" 73"), flags(justification.vertical));
@@ -377,6 +380,7 @@ void DxfEntityRecords::WriteDxfText(const CmTextEntity& text, bool asAttribute)
 
 void DxfEntityRecords::writeSymbol(CmSymbolEntity& symbol)
 {
+    m_elements.push_back(&symbol);
     if (symbol.SymbolName.isEmpty()) {
         writeHead(L("POINT"), symbol, &symbol.LineStyle, symbol.Weight);
         m_out.group(L("100"), L("AcDbPoint"));
@@ -430,6 +434,7 @@ void DxfEntityRecords::writeSymbolAttributes(CmSymbolEntity& symbol)
         if (asAttributes) {
             WriteDxfText(*attribute, true);
         } else {
+            m_elements.push_back(attribute);
             WriteDxfText(*attribute, false);
             attribute->XDataString = QStringLiteral("LINK=") + symbol.Handle;
             WriteDxfXData(*attribute, false);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class CmCircleEntity;
 class CmEntities;
 class CmEntity;
@@ -53,6 +55,10 @@ public:
     // meaning. A handle item that names nothing and is no handle at all goes as text.
     void WriteDxfXData(CmEntity& entity, bool translate = true);
 
+    // The entities written as records of their own, in file order: what a merge of the file
+    // makes, element by element (attributes written as ATTRIB belong to their INSERT).
+    const std::vector<CmEntity*>& elements() const { return m_elements; }
+
 private:
     void writeHead(QLatin1StringView type, const CmEntity& entity, const QString* lineStyle,
                    float weight);
@@ -75,6 +81,7 @@ private:
     const DxfWriteSettings& m_settings;
     const DxfNameList& m_multilineStyles;
     QHash<QString, QString> m_fileHandleOf; // old handle -> the member's handle in the file
+    std::vector<CmEntity*> m_elements;
 };
 
 // A line style that names a multiline style: "#0" or "#1" (the justification) and the name.

@@ -237,9 +237,12 @@ public:
             m_settings.textStyleName = QStringLiteral("Standard");
     }
 
-    QByteArray write()
+    // Writes the file's sections into the header and the body.
+    void write()
     {
         prepare();
+        // Room for a usual member's records at once, so that the text is seldom moved.
+        m_out.reserve(std::size_t(m_model.Count()) * 512 + 65536);
         // The header is written last, so that its handle seed can lie above every handle of
         // the file: a CAD gives new objects handles from the seed on.
         DxfHandleCounter += 100;
@@ -250,10 +253,12 @@ public:
         writeBlocks();
         writeEntities();
         writeObjects();
-        DxfStream header;
-        writeHeader(header);
-        return header.bytes() + m_out.bytes();
+        writeHeader();
     }
+
+    QByteArrayView header() const { return view(m_header); }
+    const std::vector<CmEntity*>& elements() const { return m_elements; }
+    QByteArrayView body() const { return view(m_out); }
 
 private:
     bool forMicroStation() const { return m_settings.cadKind == CadKind::Ustn; }
@@ -333,8 +338,14 @@ private:
         }
     }
 
-    void writeHeader(DxfStream& out) const
+    static QByteArrayView view(const DxfStream& stream)
     {
+        return QByteArrayView(stream.bytes().data(), qsizetype(stream.bytes().size()));
+    }
+
+    void writeHeader()
+    {
+        DxfStream& out = m_header;
         out.lines(L("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n"
                     "9\n$ACADMAINTVER\n70\n20\n  9\n$DWGCODEPAGE\n  3\nansi_1250"));
         out.lines(HeaderUpToTextStyle);
@@ -493,6 +504,7 @@ private:
                                  m_lists.multilineStyles);
         for (const auto& member : m_model.EntList())
             records.WriteMember(*member);
+        m_elements = records.elements();
         m_out.lines(L("  0\nENDSEC"));
     }
 
@@ -549,7 +561,9 @@ private:
     CmEntities& m_model;
     DxfWriteSettings m_settings;
     Preparation m_lists;
-    DxfStream m_out;
+    DxfStream m_header;
+    DxfStream m_out; // the body: every section after the header
+    std::vector<CmEntity*> m_elements;
 };
 
 } // namespace
@@ -578,21 +592,25 @@ DxfWriteSettings CurrentDxfWriteSettings()
 
 QByteArray DxfFileBytes(CmEntities& model, const DxfWriteSettings& settings)
 {
-    return DxfFileWriter(model, settings).write();
+    DxfFileWriter writer(model, settings);
+    writer.write();
+    return writer.header().toByteArray() + writer.body().toByteArray();
 }
 
-bool WriteDxfFile(CmEntities& model, const QString& fileName, const DxfWriteSettings& settings,
-                  QString* error)
+DxfWriteResult WriteDxfFile(CmEntities& model, const QString& fileName,
+                            const DxfWriteSettings& settings)
 {
-    const QByteArray bytes = DxfFileBytes(model, settings);
-    if (platform::writeFileAtomically(fileName, bytes))
-        return true;
-    if (error)
-        *error = QStringLiteral("Nie można zapisać pliku %1.").arg(fileName);
-    return false;
+    DxfFileWriter writer(model, settings);
+    writer.write();
+    DxfWriteResult result;
+    result.elements = writer.elements();
+    result.ok = platform::writeFileAtomically(fileName, {writer.header(), writer.body()});
+    if (!result.ok)
+        result.message = QStringLiteral("Nie można zapisać pliku %1.").arg(fileName);
+    return result;
 }
 
-bool WriteDxfFile(CmEntities& model, const QString& fileName, QString* error)
+DxfWriteResult WriteDxfFile(CmEntities& model, const QString& fileName)
 {
-    return WriteDxfFile(model, fileName, CurrentDxfWriteSettings(), error);
+    return WriteDxfFile(model, fileName, CurrentDxfWriteSettings());
 }

@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 class CmEntities;
+class CmEntity;
 
 // A whole drawing model as a DXF file of version R2000 (AC1015) for the connected CAD to merge
 // into its drawing: header, classes, tables, blocks, entities and objects. Most of it is fixed;
@@ -22,9 +25,18 @@ DxfWriteSettings CurrentDxfWriteSettings();
 // The file's bytes (code page 1250, CR LF).
 QByteArray DxfFileBytes(CmEntities& model, const DxfWriteSettings& settings);
 
-// Writes the file, replacing it atomically. False with a Polish message when it could not be
+struct DxfWriteResult
+{
+    bool ok = false;
+    QString message; // Polish, when not ok
+    // The entities of the model written as records of their own, in file order: a merge of
+    // the file makes their elements in this order.
+    std::vector<CmEntity*> elements;
+};
+
+// Writes the file, replacing it atomically. Not ok, with a message, when it could not be
 // written; the model is renumbered all the same.
-bool WriteDxfFile(CmEntities& model, const QString& fileName, const DxfWriteSettings& settings,
-                  QString* error = nullptr);
+DxfWriteResult WriteDxfFile(CmEntities& model, const QString& fileName,
+                            const DxfWriteSettings& settings);
 // The same for the connected CAD.
-bool WriteDxfFile(CmEntities& model, const QString& fileName, QString* error = nullptr);
+DxfWriteResult WriteDxfFile(CmEntities& model, const QString& fileName);

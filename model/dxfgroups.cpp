@@ -1,9 +1,9 @@
 #include "model/dxfgroups.h"
 
 #include "cadbridge/symbology/weighttables.h"
+#include "common/numbers.h"
 #include "platform/codepage.h"
 
-#include <algorithm>
 
 void DxfStream::line(QLatin1StringView text)
 {
@@ -14,12 +14,29 @@ void DxfStream::line(QLatin1StringView text)
 void DxfStream::group(QLatin1StringView code, const QString& value)
 {
     line(code);
-    const qsizetype start = m_bytes.size();
-    m_bytes.append(platform::toCp1250(value));
-    char* const first = m_bytes.data() + start;
-    char* const last = m_bytes.data() + m_bytes.size();
-    std::replace(first, last, '\r', ' ');
-    std::replace(first, last, '\n', ' ');
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n')
+            m_bytes.push_back(' ');
+        else if (u < 0x80)
+            m_bytes.push_back(char(u));
+        else
+            m_bytes.append(platform::toCp1250(QString(c)).toStdString());
+    }
+    m_bytes.append("\r\n", 2);
+}
+
+void DxfStream::fixed(QLatin1StringView code, double value, int decimals)
+{
+    line(code);
+    AppendFloatToStrDec(m_bytes, decimals, value);
+    m_bytes.append("\r\n", 2);
+}
+
+void DxfStream::rounded(QLatin1StringView code, double value, int decimals)
+{
+    line(code);
+    AppendRoundFloatToStr(m_bytes, decimals, value);
     m_bytes.append("\r\n", 2);
 }
 

@@ -4,6 +4,8 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <string>
+
 // The groups of a DXF text file as the model writer writes them: the group code line exactly
 // as given (its padding is part of the file's form), then the value line, each ended by CR LF,
 // in code page 1250. A line break inside a value would end the group early and turn the rest
@@ -11,19 +13,24 @@
 class DxfStream
 {
 public:
-    DxfStream() { m_bytes.reserve(1 << 16); }
+    DxfStream() = default;
 
     void group(QLatin1StringView code, const QString& value);
     void group(QLatin1StringView code, QLatin1StringView value);
+    // A number with exactly `decimals` decimals (FloatToStrDec), or rounded to them first, half
+    // to even (RoundFloatToStr).
+    void fixed(QLatin1StringView code, double value, int decimals);
+    void rounded(QLatin1StringView code, double value, int decimals);
     // Lines of a fixed text, "\n" between them, each written with CR LF.
     void lines(QLatin1StringView text);
 
-    const QByteArray& bytes() const { return m_bytes; }
+    void reserve(std::size_t size) { m_bytes.reserve(size); }
+    const std::string& bytes() const { return m_bytes; }
 
 private:
     void line(QLatin1StringView text);
 
-    QByteArray m_bytes;
+    std::string m_bytes; // grows by doubling, however often it is appended to
 };
 
 // The code and the value as plain decimal numbers.

@@ -10,12 +10,20 @@ namespace platform {
 
 bool writeFileAtomically(const QString& fileName, const QByteArray& bytes)
 {
+    return writeFileAtomically(fileName, {QByteArrayView(bytes)});
+}
+
+bool writeFileAtomically(const QString& fileName, std::initializer_list<QByteArrayView> parts)
+{
     const QFileInfo info(fileName);
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                         + QStringLiteral(".XXXXXX"));
     if (!temp.open())
         return false;
-    if (temp.write(bytes) != bytes.size() || !temp.flush())
+    for (const QByteArrayView part : parts)
+        if (temp.write(part.data(), part.size()) != part.size())
+            return false;
+    if (!temp.flush())
         return false;
     // Keep the permissions of the file being replaced.
     temp.setPermissions(info.exists() ? QFile::permissions(fileName)

@@ -2,6 +2,7 @@
 
 #include "cadbridge/state/cadkinds.h"
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/handle.h"
 #include "cadhost/dxf/dxffile.h"
 #include "model/dxffilewriter.h"
 #include "model/transferstate.h"
@@ -78,8 +79,9 @@ protected:
         settings.cadKind = GetParam().cadKind;
         settings.textStyleName = QStringLiteral("Arial");
         path = dir.filePath(QStringLiteral("model.dxf"));
-        QString error;
-        ASSERT_TRUE(WriteDxfFile(*model, path, settings, &error)) << error.toStdString();
+        const DxfWriteResult result = WriteDxfFile(*model, path, settings);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        elements = result.elements;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         bytes = file.readAll();
@@ -97,6 +99,7 @@ protected:
     DxfWriteSettings settings;
     QString path;
     QByteArray bytes;
+    std::vector<CmEntity*> elements;
 };
 
 TEST_P(DxfFileWriterTest, HandSeedLiesAboveEveryHandle)
@@ -244,6 +247,12 @@ TEST_P(DxfFileWriterTest, EmbeddedCadReadsTheModelBack)
     for (int i = 0; i < space.count(); ++i)
         types << cadhost::dxfTypeName(space.at(i).kind());
     ASSERT_EQ(types, GetParam().types);
+    // The writer names the entity of each record, in the order a merge makes them.
+    ASSERT_EQ(elements.size(), std::size_t(space.count()));
+    for (int i = 0; i < space.count(); ++i)
+        EXPECT_EQ(elements[std::size_t(i)]->Handle,
+                  cadhost::handleText(space.at(i).handle))
+            << i;
 
     const auto& fence = space.at(1).data<cadhost::PolylineData>();
     ASSERT_EQ(fence.vertices.size(), 3u);
