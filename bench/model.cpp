@@ -203,7 +203,7 @@ void RemoveDuplicates(benchmark::State& state)
 
 } // namespace
 
-#define MODEL_SIZES ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity()
+#define MODEL_SIZES ->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity()
 
 BENCHMARK_CAPTURE(JoinCutLine, PolylineChain, false) MODEL_SIZES;
 BENCHMARK_CAPTURE(JoinCutLine, MixedChain, true) MODEL_SIZES;

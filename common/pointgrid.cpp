@@ -24,7 +24,12 @@ std::size_t PointGrid::slotOf(const CellKey& key) const
 
 void PointGrid::grow()
 {
-    std::vector<Cell> old(m_cells.size() * 2);
+    rehash(m_cells.size() * 2);
+}
+
+void PointGrid::rehash(std::size_t slotCount)
+{
+    std::vector<Cell> old(slotCount);
     old.swap(m_cells);
     for (const Cell& c : old)
         if (c.newest >= 0)
@@ -40,8 +45,12 @@ void PointGrid::reserve(std::size_t points)
 {
     m_points.reserve(points);
     m_nextInCell.reserve(points);
-    while (m_cells.size() < points * 2)
-        grow();
+    // One new table of the final size rather than one per doubling.
+    std::size_t slotCount = m_cells.size();
+    while (slotCount < points * 2)
+        slotCount *= 2;
+    if (slotCount > m_cells.size())
+        rehash(slotCount);
 }
 
 bool PointGrid::cellOf(PointXY p, CellKey& key) const

@@ -55,6 +55,7 @@ private:
     // The newest point of the cell, -1 for an empty cell.
     int newestIn(const CellKey& key) const { return m_cells[slotOf(key)].newest; }
     void grow();
+    void rehash(std::size_t slotCount); // slotCount a power of two, above twice the cells used
     template <class Visit>
     bool visitAll(Visit&& visit) const;
 
