@@ -6,7 +6,7 @@
 #include "cadhost/drawing/handle.h"
 #include "cadhost/dxf/dxffile.h"
 #include "tests/cadbridge/symbologyfixture.h"
-#include "tests/cadhost/pythonoracle.h"
+#include "tests/support/pythonoracle.h"
 #include "tests/support/qtprinters.h"
 
 #include <QDir>
@@ -176,7 +176,7 @@ TEST_F(DesignFiles, AMergeAnswersTheHandlesOfExactlyWhatItMade)
     if (!python.isEmpty()) {
         const QString outside = folder() + "/z ezdxf.dxf";
         QString output;
-        ASSERT_EQ(runOracle("ezdxf_write.py", {outside}, &output), 0) << output.toStdString();
+        ASSERT_EQ(runOracle("cadhost/ezdxf_write.py", {outside}, &output), 0) << output.toStdString();
         sources << outside;
     }
     for (const Route route : {Route::AcadAutomation, Route::Connect}) {

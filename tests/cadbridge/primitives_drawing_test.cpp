@@ -11,7 +11,7 @@
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/dxf/dxffile.h"
 #include "tests/cadbridge/primitivesfixture.h"
-#include "tests/cadhost/pythonoracle.h"
+#include "tests/support/pythonoracle.h"
 #include "tests/support/qtprinters.h"
 
 using cadhost::EntityKind;
@@ -51,7 +51,7 @@ protected:
         const QString path = sandbox.root() + "/" + name;
         ASSERT_TRUE(cadhost::saveDxf(drawing(), path).ok);
         QString output;
-        EXPECT_EQ(runOracle("ezdxf_audit.py", {path}, &output), 0) << output.toStdString();
+        EXPECT_EQ(runOracle("cadhost/ezdxf_audit.py", {path}, &output), 0) << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("entities: %1").arg(entityCount())))
             << output.toStdString();
     }
