@@ -3,7 +3,7 @@
 #include "cadbridge/input/commandcontrol.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
-#include "cadbridge/elements/newestelement.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/elements/elementrange.h"
 #include "cadbridge/entities/blockdefinitions.h"
 #include "cadbridge/placement/celllibrary.h"

@@ -1,6 +1,6 @@
 #include "cadbridge/primitives/newelement.h"
 
-#include "cadbridge/elements/newestelement.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/state/connectedkind.h"
 
 NewElementWatch::NewElementWatch()

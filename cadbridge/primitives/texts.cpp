@@ -3,7 +3,7 @@
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
-#include "cadbridge/elements/newestelement.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/entities/automationpoints.h"
 #include "cadbridge/primitives/newelement.h"
 #include "cadbridge/primitives/primitiveroutes.h"

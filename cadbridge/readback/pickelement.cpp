@@ -5,7 +5,7 @@
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
 #include "cadbridge/entities/automationpoints.h"
-#include "cadbridge/readback/elementhandles.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/readback/lastpick.h"
 #include "cadbridge/readback/locatemacro.h"
 #include "cadbridge/readback/ustnlocate.h"
@@ -65,7 +65,7 @@ void pickByBasic(const QString& prompt, QString& handle)
     vkLastPickPoint.X = StrToFloatTolerant(lines[2].trimmed());
     vkLastPickPoint.Z = StrToFloatTolerant(lines[3].trimmed());
     vkLastPickModel = vkUstnModelOfFileNumber(lines[4]);
-    vkHandleFromFilePos(vkLastPickFilePos, handle, vkLastPickModel.toLongLong());
+    handle = vkHandleFromFilePos(vkLastPickFilePos, vkLastPickModel.toLongLong());
     vkLastPickHandle = handle;
 }
 

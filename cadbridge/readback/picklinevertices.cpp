@@ -3,7 +3,7 @@
 #include "cadbridge/attach/indexbase.h"
 #include "cadbridge/entities/entitykinds.h"
 #include "cadbridge/entities/entityvertices.h"
-#include "cadbridge/readback/elementhandles.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/readback/lastpick.h"
 #include "cadbridge/readback/locatemacro.h"
 #include "cadbridge/readback/pickelement.h"
@@ -82,7 +82,7 @@ int pickByBasic(const QString& prompt, std::vector<double>& X, std::vector<doubl
         ++count;
     }
     QString handle;
-    vkHandleFromFilePos(vkLastPickFilePos, handle, vkLastPickModel.toLongLong());
+    handle = vkHandleFromFilePos(vkLastPickFilePos, vkLastPickModel.toLongLong());
     vkLastPickHandle = handle;
     return count >= 2 ? 1 : 0;
 }
@@ -113,7 +113,7 @@ int vkPickLineVertices(const QString& prompt, std::vector<double>& X, std::vecto
     if (handle.isEmpty())
         return 0;
     AutoValue element;
-    vkElementFromHandleInModel(handle, vkLastPickModel, element);
+    element = vkElementFromHandleInModel(handle, vkLastPickModel);
     int typeCode = vkGetEntityTypeCode(element);
     if (!isLineKind(typeCode))
         return 0;

@@ -5,7 +5,7 @@
 #include "cadbridge/commands/lisp.h"
 #include "cadbridge/entities/entitycolors.h"
 #include "cadbridge/entities/entitykinds.h"
-#include "cadbridge/readback/elementhandles.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/readback/kindwords.h"
 #include "cadbridge/readback/lastpick.h"
 #include "cadbridge/readback/locatemacro.h"
@@ -88,7 +88,7 @@ LocateMacro propertiesMacro(bool v8)
 void rereadSymbology(const QString& handle, ElementProperties& p)
 {
     AutoValue element;
-    vkElementFromHandleInModel(handle, vkLastPickModel, element);
+    element = vkElementFromHandleInModel(handle, vkLastPickModel);
     try {
         p.color = element.get(QStringLiteral("Color")).toInt();
         p.weight = element.get(QStringLiteral("LineWeight")).toInt();
@@ -134,7 +134,7 @@ int pickByBasic(const QString& prompt, ElementProperties& p)
     }
     if (v8 && vkUseOle) {
         QString handle;
-        vkHandleFromFilePos(vkLastPickFilePos, handle, vkLastPickModel.toLongLong());
+        handle = vkHandleFromFilePos(vkLastPickFilePos, vkLastPickModel.toLongLong());
         vkLastPickHandle = handle;
         if (!handle.isEmpty() && type != kNothingLocated && type != kCellHeader)
             rereadSymbology(handle, p);
@@ -150,7 +150,7 @@ int pickConnect(const QString& prompt, ElementProperties& p)
     if (handle.isEmpty())
         return 0;
     AutoValue element;
-    vkElementFromHandleInModel(handle, vkLastPickModel, element);
+    element = vkElementFromHandleInModel(handle, vkLastPickModel);
     const std::optional<UstnElementReading> read = vkReadUstnElement(element);
     if (!read)
         return 0;

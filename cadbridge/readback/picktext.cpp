@@ -3,7 +3,7 @@
 #include "cadbridge/attach/cadwindow.h"
 #include "cadbridge/entities/automationpoints.h"
 #include "cadbridge/entities/entitykinds.h"
-#include "cadbridge/readback/elementhandles.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/readback/lastpick.h"
 #include "cadbridge/readback/locatemacro.h"
 #include "cadbridge/readback/pickelement.h"
@@ -123,7 +123,7 @@ int pickByBasic(const QString& prompt, PickedText& t)
     t.pickY = number(9);
     t.pickX = number(10);
     QString handle;
-    vkHandleFromFilePos(vkLastPickFilePos, handle, 0);
+    handle = vkHandleFromFilePos(vkLastPickFilePos, 0);
     vkLastPickHandle = handle;
     return 1;
 }
@@ -146,7 +146,7 @@ int pickConnect(const QString& prompt, PickedText& t)
         if (handle.isEmpty())
             break;
         AutoValue element;
-        vkElementFromHandleInModel(handle, vkLastPickModel, element);
+        element = vkElementFromHandleInModel(handle, vkLastPickModel);
         const std::optional<UstnElementReading> read = vkReadUstnElement(element);
         if (!read)
             break;

@@ -1,6 +1,6 @@
 #include "cadbridge/readback/ustnlocate.h"
 
-#include "cadbridge/readback/elementhandles.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/readback/lastpick.h"
 #include "cadbridge/state/bridgestate.h"
 #include "common/debuglog.h"
@@ -52,7 +52,7 @@ std::optional<UstnLocated> vkUstnLocate(const QString& prompt)
                 UstnLocated found;
                 found.element = selected.get(QStringLiteral("Current"));
                 model.call(QStringLiteral("UnselectElement"), {found.element});
-                vkHandleFromElement(found.element, found.handle);
+                found.handle = vkHandleFromElement(found.element);
                 const AutoValue reference = found.element.get(QStringLiteral("ModelReference"));
                 if (reference.get(QStringLiteral("IsAttachment")).toBool())
                     found.model =

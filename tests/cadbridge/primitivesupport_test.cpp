@@ -1,4 +1,4 @@
-#include "cadbridge/elements/newestelement.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/elements/elementrange.h"
 #include "cadbridge/placement/celllibrary.h"
 #include "cadbridge/state/bridgestate.h"

@@ -1,5 +1,5 @@
 #include "cadbridge/entities/entitykinds.h"
-#include "cadbridge/readback/elementhandles.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/readback/kindwords.h"
 #include "cadbridge/readback/lastpick.h"
 #include "cadbridge/readback/pickelement.h"
@@ -348,7 +348,7 @@ TEST_F(ReadBack, EveryDrawnKindReadsBackAsDrawnInMicroStation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QString handle;
-        vkHandleFromElement(c.element, handle);
+        handle = vkHandleFromElement(c.element);
         ASSERT_FALSE(handle.isEmpty());
         user.point(c.at);
         ElementProperties p;
@@ -439,21 +439,21 @@ TEST_F(ReadBack, HandlesNameElementsAndFilePositions)
     open();
     const Handle h = drawing().add(Entity::line({0, 0, 0}, {10, 0, 0}));
     AutoValue element;
-    vkElementFromHandle(QString::number(h), element);
+    element = vkElementFromHandle(QString::number(h));
     ASSERT_FALSE(element.isNotFound());
     QString handle;
-    vkHandleFromElement(element, handle);
+    handle = vkHandleFromElement(element);
     EXPECT_EQ(handle, QString::number(h));
     const qint64 position = vkFilePosFromHandle(handle);
-    vkHandleFromFilePos(position, handle, 0);
+    handle = vkHandleFromFilePos(position, 0);
     EXPECT_EQ(handle, QString::number(h));
-    vkElementFromHandle(QStringLiteral("99999"), element);
+    element = vkElementFromHandle(QStringLiteral("99999"));
     EXPECT_TRUE(element.isNotFound());
-    vkElementFromHandle(QStringLiteral("nie uchwyt"), element);
+    element = vkElementFromHandle(QStringLiteral("nie uchwyt"));
     EXPECT_TRUE(element.isNotFound());
 
     vkCadKind = CadKind::Ustn7;
-    vkHandleFromFilePos(1234, handle, 0);
+    handle = vkHandleFromFilePos(1234, 0);
     EXPECT_EQ(handle, "1234") << "V7 names an element by its file position";
     EXPECT_EQ(vkFilePosFromHandle(handle), 1234);
     vkCadKind = CadKind::Ustn;

@@ -1,4 +1,4 @@
-#include "cadbridge/readback/elementhandles.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
@@ -93,7 +93,7 @@ protected:
         if (handle)
             *handle = h;
         AutoValue element;
-        vkElementFromHandle(handleOf(h), element);
+        element = vkElementFromHandle(handleOf(h));
         EXPECT_FALSE(element.isNotFound());
         return element;
     }
@@ -254,7 +254,7 @@ TEST_F(XDataRoutes, AnElementThatWasNotFoundTakesNothing)
         SCOPED_TRACE(nameOf(route));
         start(route);
         AutoValue missing;
-        vkElementFromHandle(QStringLiteral("7777"), missing);
+        missing = vkElementFromHandle(QStringLiteral("7777"));
         ASSERT_TRUE(missing.isNotFound());
         EXPECT_EQ(vkSetXData(missing, vkXDataAppName, QStringLiteral("kod=A")), 0);
         EXPECT_EQ(vkDeleteXData(missing, vkXDataAppName), 0);
