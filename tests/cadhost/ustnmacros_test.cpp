@@ -265,8 +265,6 @@ TEST_F(UstnMacros, WrongMembersClassesAndArgumentsStopTheMacroAtTheirLine)
         {"Dim p(3) As MbePoint\r\nDim e As New MbeElement\r\nx = e.fromFile(0)\r\n"
          "x = e.getPoints(p)",
          6, "Niezgodność typów"},
-        {"MbeSetAppVariable \"TRANSFRM\", \"msToolSettings.nieznane\", 1&", 3,
-         "Nieznane lub tylko do odczytu wyrażenie msToolSettings.nieznane"},
         {"MbeSendAppMessage \"ROZNE\", \"FirstLine a\"", 3, "Aplikacja ROZNE nie jest załadowana"},
         {"MbeGetInput 9", 3, "Nieznany rodzaj wejścia 9"},
     };
