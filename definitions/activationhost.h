@@ -27,6 +27,12 @@ public:
     virtual QString CreateDrawingFromSeed() = 0;
     virtual void EmbedLineStyles() = 0;
 
+    // The design file switched to goes into the file history; the reference files its
+    // configuration wants attached; the check of the CAD's libraries after a switch.
+    virtual void AddFileHistory(const QString& fileName) = 0;
+    virtual QStringList ListReferenceFiles(const QString& designFile) = 0;
+    virtual void CheckCadLibraries() = 0;
+
     // A definition's user command.
     virtual void RunUserCommand(const QString& command, int row) = 0;
 

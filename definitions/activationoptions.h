@@ -4,6 +4,9 @@
 // (captions as the user sees them; defaults as the controls start).
 struct ActivationOptions
 {
+    bool allowMultiFiles = false; // "Praca na wielu plikach"
+    bool createNewFile = false;   // "Twórz nowy plik jeśli brak"
+    bool attachFiles = false; // "Podłącz wymagane pliki odniesienia podczas przechodzenia"
     bool autoHelpK1 = false; // "Automatycznie wyświetlaj instr. techn. dla kreślonego elementu"
     bool globalRescaleOn = false; // "Globalne przeskalowanie:"
     double globalRescale = 1.0;

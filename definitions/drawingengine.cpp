@@ -61,6 +61,8 @@ void DrawingEngine::ActivateDefinition(int row)
     const CadOperation link(CadOperation::Start::ConnectOnly);
     if (!vkConnected)
         return;
+    if (type != u"USERONLY" && m_options.allowMultiFiles)
+        switchDesignFile();
 
     if (mode == 0 && m_options.autoHelpK1 && m_host.TechnicalInstructionOpen())
         m_host.ShowTechnicalInstruction(

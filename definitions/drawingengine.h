@@ -60,6 +60,9 @@ private:
     void setJustification();
     void setTextAttributes();
     void changePickedElements(int mode);
+    void switchDesignFile();
+    void createDesignFile(const QString& full, const QString& name, const QString& previous);
+    void attachReferenceFiles(const QString& full);
     QString cell(const QString& name) const;
 
     DefinitionTable& m_table;

@@ -5,7 +5,13 @@
 #include "cadbridge/state/operationframe.h"
 #include "cadbridge/symbology/colortables.h"
 #include "cadbridge/symbology/weighttables.h"
+#include "cadbridge/files/designfiles.h"
+#include "cadbridge/symbology/activestate.h"
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/dxf/dxffile.h"
+#include "common/paths.h"
+
+#include <QDir>
 #include "cadhost/drawing/linetypefile.h"
 #include "cadhost/ustn/symbology.h"
 
@@ -144,6 +150,46 @@ TEST_F(Activation, SuggestedDefaultTextsAreOfferedForAChoice)
     attachAcad();
     activate("Tekst", 0);
     EXPECT_TRUE(host.offeredTexts.isEmpty());
+}
+
+// "plik" names the design file: a "*" keeps the active file's name and overwrites its start or
+// its end with the pattern's letters; the same "plik" again switches nothing.
+TEST_F(Activation, TheDefinitionsDesignFileIsOpenedByItsPattern)
+{
+    attachAcad();
+    const QString folder = sandbox.root() + "/mapy";
+    QDir().mkpath(folder);
+    for (const char* name : {"mapa_01.dxf", "mapa_02.dxf", "arch_01.dxf"}) {
+        cadhost::Drawing d;
+        d.add(cadhost::Entity::line({0, 0, 0}, {1, 1, 0}));
+        ASSERT_TRUE(cadhost::saveDxf(d, folder + "/" + name).ok);
+    }
+    ASSERT_EQ(vkOpenFile(folder + "/mapa_01.dxf"), vkDone);
+    options.allowMultiFiles = true;
+    options.attachFiles = true;
+
+    table.SetCell("plik", rowOf("Linia"), "*02.dxf");
+    activate("Linia", 3);
+    EXPECT_EQ(ExtractFileName(vkGetActiveFileName()), "mapa_02.dxf");
+    EXPECT_EQ(host.fileHistory, QStringList({folder + "/mapa_02.dxf"}));
+    EXPECT_TRUE(host.statuses.contains("Wymieniono plik na: " + folder + "/mapa_02.dxf"));
+    EXPECT_EQ(host.libraryChecks, 1);
+
+    table.SetCell("plik", rowOf("Linia"), "arch*");
+    activate("Linia", 3);
+    EXPECT_EQ(ExtractFileName(vkGetActiveFileName()), "arch_01.dxf");
+
+    host.fileHistory.clear();
+    activate("Linia", 3);
+    EXPECT_TRUE(host.fileHistory.isEmpty()) << "the file of the last switch stays";
+    EXPECT_EQ(host.libraryChecks, 2) << "no switch, no check";
+
+    // A file that cannot be opened goes into no history and still has the libraries checked.
+    table.SetCell("plik", rowOf("Linia"), "brak.dxf");
+    activate("Linia", 3);
+    EXPECT_TRUE(host.fileHistory.isEmpty());
+    EXPECT_EQ(state.LastDesignCell, "arch*");
+    EXPECT_EQ(host.libraryChecks, 3);
 }
 
 TEST_F(Activation, AutoCadByLayerSettingsGoToTheLayer)

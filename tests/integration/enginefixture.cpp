@@ -19,7 +19,7 @@ void EngineTest::setKindsTable()
     setTable({"id", "obiekt nadrzędny", "typ", "kod", "opis", "nazwa warstwy", "kolor",
               "nr grubości linii", "styl linii", "nazwa symbolu", "wys. tekstu", "szer. tekstu",
               "atrybuty tekstu", "wypełnienie", "GML_Childs", "komenda użytkownika",
-              "wyrównanie tekstu", "domyślny tekst"},
+              "wyrównanie tekstu", "domyślny tekst", "plik"},
              {{DefaultAttrId, "", "", "", "Domyślne", "", "", "", "", "", "1|2|3|4"},
               {"K", DefaultAttrId, "", "K", "Kategoria"},
               {"O", "K", "", "&O", "Obiekt"},

@@ -32,6 +32,9 @@ public:
     }
     QString CreateDrawingFromSeed() override { return seed; }
     void EmbedLineStyles() override { ++embedded; }
+    void AddFileHistory(const QString& fileName) override { fileHistory.append(fileName); }
+    QStringList ListReferenceFiles(const QString&) override { return referenceFiles; }
+    void CheckCadLibraries() override { ++libraryChecks; }
     void RunUserCommand(const QString& command, int row) override
     {
         userCommands.append(command + QStringLiteral(" @") + QString::number(row));
@@ -51,7 +54,9 @@ public:
     }
     void ShowAttributeWindow(bool topmost) override { attributeCalls.append(topmost ? "window topmost" : "window"); }
 
-    QStringList statuses, interactions, questions, userCommands, attributeCalls;
+    QStringList statuses, interactions, questions, userCommands, attributeCalls, fileHistory,
+        referenceFiles;
+    int libraryChecks = 0;
     QList<QStringList> offeredTexts;
     bool answerYes = false;
     QString chosenText, seed, attributes;
