@@ -26,6 +26,30 @@ bool ascending(const std::vector<T>& values)
     return true;
 }
 
+// After the first value of an array with a step: the step, and when it is not 0 the values it
+// gives. `done` is false when the other values follow in chunks.
+template <class T>
+bool readStep(TFileBufferReader& in, std::uint32_t n, std::vector<T>& values, bool& done)
+{
+    done = true;
+    if (in.Failed())
+        return false;
+    if (n == 1)
+        return true;
+    const std::uint32_t step = in.ReadVarUInt32();
+    if (in.Failed())
+        return false;
+    if (step == 0) {
+        done = false;
+        return true;
+    }
+    values.reserve(n);
+    const T first = values.front();
+    for (std::uint32_t k = 1; k < n; ++k)
+        values.push_back(first + T(k) * T(step));
+    return true;
+}
+
 } // namespace
 
 void TFileBufferWriter::WriteUInt32(std::uint32_t v)
@@ -342,21 +366,12 @@ bool TFileBufferReader::ReadVarUInt32Array(std::uint32_t count, std::vector<std:
         return !m_failed;
     }
     if (layout == TFileBufferWriter::Differences || layout == TFileBufferWriter::SignedDifferences) {
-        const std::uint32_t first = ReadVarUInt32();
-        if (m_failed)
+        values.push_back(ReadVarUInt32());
+        bool done = false;
+        if (!readStep(*this, n, values, done))
             return false;
-        values.push_back(first);
-        if (n == 1)
+        if (done)
             return true;
-        const std::uint32_t step = ReadVarUInt32();
-        if (m_failed)
-            return false;
-        if (step != 0) {
-            values.reserve(n);
-            for (std::uint32_t k = 1; k < n; ++k)
-                values.push_back(first + k * step);
-            return true;
-        }
     }
     return readStepped(n, layout, values);
 }
@@ -373,21 +388,12 @@ bool TFileBufferReader::ReadVarUInt64Array(std::uint32_t count, std::vector<std:
     if (m_failed || mode > 1)
         return false;
     if (mode == 1) {
-        const std::uint64_t first = ReadVarUInt64();
-        if (m_failed)
+        values.push_back(ReadVarUInt64());
+        bool done = false;
+        if (!readStep(*this, n, values, done))
             return false;
-        values.push_back(first);
-        if (n == 1)
+        if (done)
             return true;
-        const std::uint32_t step = ReadVarUInt32();
-        if (m_failed)
-            return false;
-        if (step != 0) {
-            values.reserve(n);
-            for (std::uint32_t k = 1; k < n; ++k)
-                values.push_back(first + std::uint64_t(k) * step);
-            return true;
-        }
     }
     while (!m_failed && values.size() < n) {
         const qsizetype end = chunkEnd();

@@ -172,7 +172,8 @@ public:
     std::unique_ptr<CmEntities> read();
 
 private:
-    bool nextPair(int& group, QString& value);
+    // The value trimmed; `raw` gets it as the line stands.
+    bool nextPair(int& group, QString& value, QString* raw = nullptr);
     void readEntity(const QString& type, CmEntity* entity);
     void applyPoint(const QString& type, CmEntity* entity, int group, const Vec3& p);
 
@@ -182,11 +183,13 @@ private:
     std::optional<ObjectPlane> m_polylinePlane;
 };
 
-bool LispDumpReader::nextPair(int& group, QString& value)
+bool LispDumpReader::nextPair(int& group, QString& value, QString* raw)
 {
     QString groupLine;
     if (!m_lines.Next(groupLine) || !m_lines.Next(value))
         return false;
+    if (raw)
+        *raw = value;
     value = TrimDumpValue(value);
     if (!DumpInteger(groupLine, group))
         group = -1000;
@@ -296,19 +299,21 @@ void LispDumpReader::readEntity(const QString& type, CmEntity* entity)
     std::optional<Vec3> extrusion;
     int group = 0;
     QString value;
-    while (nextPair(group, value)) {
+    QString raw;
+    while (nextPair(group, value, &raw)) {
         if (group == -1)
             break;
         if (!entity)
             continue;
         switch (group) {
         case 1:
+            // The pieces of a long text join as they stand: a blank where one ends is the text's.
             if (text)
-                text->Text = QString(continued + value).remove(QStringLiteral("%%u"));
+                text->Text = QString(continued.isEmpty() ? value : continued + raw).remove(QStringLiteral("%%u"));
             break;
         case 3:
             if (text && type == u"MTEXT")
-                continued += value;
+                continued += raw;
             break;
         case 2:
             if (symbol)

@@ -120,7 +120,7 @@ TEST(LispDump, TextsGetTheirJustificationRotationAndWholeText)
         + entity("INSERT", {"2", "DRZEWO", "10", "(100 200 0)", "41", "2.0", "50", "0", "66", "1"})
         + entity("ATTRIB", {"1", "12", "2", "NR", "10", "(1 2 0)", "72", "2", "74", "1"})
         + entity("MTEXT", {"10", "(7 8 0)", "11", "(1 0 0)", "71", "5", "90", "1", "3",
-                           QString(250, u'a'), "3", QString(250, u'b'), "1", "koniec"}));
+                           QString(249, u'a') + u' ', "3", QString(250, u'b'), "1", " koniec"}));
     ASSERT_TRUE(model);
     ASSERT_EQ(model->Count(), 4);
     const auto* text = ExactlyAs<CmTextEntity>(model->GetEntity(0));
@@ -146,7 +146,7 @@ TEST(LispDump, TextsGetTheirJustificationRotationAndWholeText)
     EXPECT_EQ(symbol->GetAttrString(false), "NR=12");
     const auto* mtext = ExactlyAs<CmTextEntity>(model->GetEntity(3));
     ASSERT_TRUE(mtext);
-    EXPECT_EQ(mtext->Text, QString(250, u'a') + QString(250, u'b') + "koniec");
+    EXPECT_EQ(mtext->Text, QString(249, u'a') + u' ' + QString(250, u'b') + " koniec");
     EXPECT_EQ(mtext->alignment, 30);
     EXPECT_TRUE(mtext->mask);
     EXPECT_EQ(mtext->x, 7);

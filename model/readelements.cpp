@@ -1,0 +1,119 @@
+#include "model/readelements.h"
+
+#include "cadbridge/attach/indexbase.h"
+#include "cadbridge/commands/commands.h"
+#include "cadbridge/commands/lisp.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
+#include "common/files.h"
+#include "common/waitforfile.h"
+#include "model/lispdump.h"
+#include "model/ovdumplisp.h"
+#include "model/ustncomdump.h"
+#include "model/ustndump.h"
+#include "platform/automationerror.h"
+
+#include <QFile>
+
+bool RefreshAttributesOnRead = true;
+double SymbolScale = 1.0;
+
+namespace {
+
+// The model in the order of the CAD's drawing when the selection came newest first.
+void followDrawingOrder(CmEntities& model)
+{
+    if (!vkUseOle || model.Count() < 2)
+        return;
+    try {
+        vkDetectModelSpaceIndexBase();
+        const QString first = vkModelSpace.item(vkIndexBase).get(QStringLiteral("Handle")).toText();
+        if (first != model.GetEntity(model.Count() - 1)->Handle)
+            return;
+        std::vector<std::unique_ptr<CmEntity>> members;
+        while (model.Count() > 0)
+            members.push_back(model.TakeEntity(model.Count() - 1));
+        for (auto& member : members)
+            model.AddEntity(std::move(member));
+    } catch (const platform::AutomationError&) {
+    }
+}
+
+std::unique_ptr<CmEntities> readAcad(int mode, const QString& promptOrHandle, double& X, double& Y,
+                                     double& Z, const QString& dumpFile)
+{
+    QString handle;
+    if (mode == 3) {
+        return nullptr; // picking an element comes with the bridge's read-back
+    } else if (mode == 4) {
+        handle = promptOrHandle;
+    }
+    if (vkEvalLisp(OvDumpLisp(mode, dumpFile, handle) + QStringLiteral("(OV_DUMP)")) != vkDone)
+        return nullptr;
+    if (mode == 1 || mode == 3) {
+        const int waited = WaitForFile(dumpFile, 0, QString(), 1, 30,
+                                       QStringLiteral("Czekam na wybór elementów"));
+        vkSendCommand(QString());
+        if (waited < 1)
+            return nullptr;
+    }
+    std::unique_ptr<CmEntities> model = ReadLispDump(dumpFile);
+    if (model)
+        followDrawingOrder(*model);
+    return model;
+}
+
+} // namespace
+
+std::unique_ptr<CmEntities> ReadElements(int mode, const QString& promptOrHandle, double& X,
+                                         double& Y, double& Z, const QString& fileNumber)
+{
+    const int givenMode = mode;
+    const bool refresh = mode < 10;
+    if (!refresh)
+        mode -= 10;
+    const bool opened = vkConnect();
+    const QString dumpFile = GetTempFileNameEx();
+    std::unique_ptr<CmEntities> model;
+    try {
+        switch (vkCadKind) {
+        case CadKind::Ustn7:
+        case CadKind::Ustn:
+            if (vkCadVersion >= 10.0f) {
+                if (WriteUstnComDump(dumpFile, fileNumber, promptOrHandle, givenMode, X, Y, Z))
+                    model = ReadUstnDump(dumpFile);
+            }
+            // V7 and V8 write the dump with a BASIC macro, which is not built here.
+            break;
+        case CadKind::AcadR14:
+        case CadKind::Acad:
+        case CadKind::Icad:
+            model = readAcad(mode, promptOrHandle, X, Y, Z, dumpFile);
+            break;
+        default:
+            break;
+        }
+    } catch (const platform::AutomationError&) {
+        model.reset();
+    }
+    QFile::remove(dumpFile);
+    if (opened)
+        vkDisconnect();
+    return model;
+}
+
+std::unique_ptr<CmEntities> ReadDrawing()
+{
+    double x = 0, y = 0, z = 0;
+    return ReadElements(0, QString(), x, y, z, QString());
+}
+
+std::unique_ptr<CmEntity> PickEntity(const QString& prompt, double& X, double& Y, double& Z)
+{
+    std::unique_ptr<CmEntities> model = ReadElements(3, prompt, X, Y, Z, QString());
+    if (!model || model->Count() != 1)
+        return nullptr;
+    return model->TakeEntity(0);
+}
+

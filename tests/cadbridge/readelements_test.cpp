@@ -1,0 +1,351 @@
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/handle.h"
+#include "cadhost/ustn/elementtypes.h"
+#include "cadhost/ustn/symbology.h"
+#include "common/files.h"
+#include "model/readelements.h"
+#include "model/textjustification.h"
+#include "tests/cadbridge/cadfixture.h"
+#include "tests/support/qtprinters.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace cadhost;
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+QString num(double v)
+{
+    return QString::number(std::abs(v) < 5e-7 ? 0.0 : v, 'f', 6);
+}
+QString pt(double x, double y, double z)
+{
+    return num(x) + u',' + num(y) + u',' + num(z);
+}
+double clockwise(double ccw)
+{
+    double r = std::fmod(-ccw, 2 * Pi);
+    return r < 0 ? r + 2 * Pi : r;
+}
+
+// One entity of the model as a line of text, everything that was read in it.
+QString describe(const CmEntity& e)
+{
+    QString s = QStringLiteral("h=%1 l=%2 c=%3 x=%4").arg(e.Handle, e.Layer).arg(e.Color).arg(e.XDataString);
+    if (const auto* g = dynamic_cast<const CmGraphicEntity*>(&e))
+        s += QStringLiteral(" s=") + g->LineStyle;
+    if (const auto* arcs = ExactlyAs<CmPolyarcEntity>(&e)) {
+        s += QStringLiteral(" polyarc closed=%1").arg(arcs->Closed);
+        for (int i = 0; i < arcs->Vertices.Count(); ++i)
+            s += u' ' + pt(arcs->Vertices.GetX(i), arcs->Vertices.Gety(i), arcs->Vertices.GetZ(i)) + u'/'
+                 + num(arcs->BulgeAt(i));
+    } else if (const auto* line = ExactlyAs<CmPolylineEntity>(&e)) {
+        s += QStringLiteral(" polyline closed=%1").arg(line->Closed);
+        for (const TPointRec& p : line->Vertices)
+            s += u' ' + pt(p.x, p.y, p.z);
+    } else if (const auto* arc = ExactlyAs<CmArcEntity>(&e)) {
+        s += QStringLiteral(" arc ") + pt(arc->x, arc->y, arc->z) + u' ' + num(arc->radius) + u' '
+             + num(arc->startAngle) + u' ' + num(arc->sweepAngle);
+    } else if (const auto* circle = ExactlyAs<CmCircleEntity>(&e)) {
+        s += QStringLiteral(" circle ") + pt(circle->x, circle->y, circle->z) + u' ' + num(circle->radius);
+    } else if (const auto* text = ExactlyAs<CmTextEntity>(&e)) {
+        s += QStringLiteral(" text \"%1\" ").arg(text->Text) + pt(text->x, text->y, text->z) + u' '
+             + num(text->FontHeight) + u' ' + num(text->rotation) + QStringLiteral(" j=%1").arg(text->alignment);
+    } else if (const auto* symbol = ExactlyAs<CmSymbolEntity>(&e)) {
+        s += QStringLiteral(" symbol %1 ").arg(symbol->SymbolName) + pt(symbol->x, symbol->y, symbol->z)
+             + u' ' + num(symbol->scale) + u' ' + num(symbol->rotation) + u' '
+             + symbol->GetAttrString(false);
+    }
+    return s;
+}
+
+QStringList describe(const CmEntities* model)
+{
+    QStringList lines;
+    if (model)
+        for (const auto& member : model->EntList())
+            lines << describe(*member);
+    return lines;
+}
+
+QString ownXData(const Entity& e)
+{
+    QString text;
+    if (const XData* x = e.findXData(QStringLiteral("OVRA")))
+        for (const Group& g : x->items)
+            if (const auto* s = std::get_if<QString>(&g.value))
+                text += *s;
+    return text;
+}
+
+// The model entity an AutoCAD-family entity should read as, from the database itself.
+QString expectedAcad(const Entity& e)
+{
+    const bool byLayerType = e.linetype.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0;
+    QString s = QStringLiteral("h=%1 l=%2 c=%3 x=%4").arg(handleText(e.handle), e.layer).arg(e.color).arg(ownXData(e));
+    const QString style = QStringLiteral(" s=") + (byLayerType ? QStringLiteral("BYLAYER") : e.linetype);
+    const bool flipped = e.normal.z < 0;
+    auto wcs = [&](const Point3& p) { return flipped ? pt(-p.x, p.y, -p.z) : pt(p.x, p.y, p.z); };
+    switch (e.kind()) {
+    case EntityKind::Line: {
+        const auto& d = e.data<LineData>();
+        return s + style + QStringLiteral(" polyline closed=0 ") + wcs(d.start) + u' ' + wcs(d.end);
+    }
+    case EntityKind::LwPolyline:
+    case EntityKind::Polyline3d: {
+        const auto& d = e.data<PolylineData>();
+        bool arcs = false;
+        for (const PolylineVertex& v : d.vertices)
+            arcs = arcs || v.bulge != 0;
+        QString g = arcs ? QStringLiteral(" polyarc closed=%1").arg(d.closed)
+                         : QStringLiteral(" polyline closed=%1").arg(d.closed);
+        for (const PolylineVertex& v : d.vertices) {
+            const double z = e.kind() == EntityKind::LwPolyline ? d.elevation : v.point.z;
+            g += u' ' + pt(v.point.x, v.point.y, z) + (arcs ? u'/' + num(v.bulge) : QString());
+        }
+        return s + style + g;
+    }
+    case EntityKind::Circle: {
+        const auto& d = e.data<CircleData>();
+        return s + style + QStringLiteral(" circle ") + wcs(d.centre) + u' ' + num(d.radius);
+    }
+    case EntityKind::Arc: {
+        const auto& d = e.data<ArcData>();
+        double sweep = std::fmod(d.endAngle - d.startAngle, 2 * Pi);
+        if (sweep < 0)
+            sweep += 2 * Pi;
+        return s + style + QStringLiteral(" arc ") + wcs(d.centre) + u' ' + num(d.radius) + u' '
+               + num(d.startAngle) + u' ' + num(sweep);
+    }
+    case EntityKind::Text: {
+        const auto& t = e.data<TextData>();
+        static const int codes[3][4] = {{25, 8, 24, 0}, {31, 14, 30, 6}, {27, 10, 26, 2}};
+        const Point3 p = t.horizontal == 0 && t.vertical == 0 ? t.position : t.alignmentPoint;
+        return s + QStringLiteral(" text \"%1\" ").arg(t.text) + pt(p.x, p.y, p.z) + u' ' + num(t.height)
+               + u' ' + num(clockwise(t.rotation)) + QStringLiteral(" j=%1").arg(codes[t.horizontal][t.vertical]);
+    }
+    case EntityKind::MText: {
+        const auto& t = e.data<MTextData>();
+        static const int codes[9] = {0, 6, 2, 24, 30, 26, 8, 14, 10};
+        return s + QStringLiteral(" text \"%1\" ").arg(t.text) + pt(t.position.x, t.position.y, t.position.z)
+               + u' ' + num(t.height) + u' ' + num(clockwise(t.rotation))
+               + QStringLiteral(" j=%1").arg(codes[t.attachment - 1]);
+    }
+    case EntityKind::Insert: {
+        const auto& i = e.data<InsertData>();
+        QStringList attributes;
+        for (const Entity& a : i.attributes)
+            attributes << a.data<AttributeData>().tag + u'=' + a.data<AttributeData>().text.text;
+        return s + style + QStringLiteral(" symbol %1 ").arg(i.block) + pt(i.position.x, i.position.y, i.position.z)
+               + u' ' + num(i.scaleX) + u' ' + num(clockwise(i.rotation)) + u' ' + attributes.join(u';');
+    }
+    default:
+        return QStringLiteral("<not read>");
+    }
+}
+
+Entity withSymbology(Entity e, const QString& layer, int color, const QString& linetype = QStringLiteral("ByLayer"))
+{
+    e.layer = layer;
+    e.color = color;
+    e.linetype = linetype;
+    return e;
+}
+
+// A survey drawing of every kind the readers know, with the symbology and data they carry.
+void fillDrawing(Drawing& d)
+{
+    Layer roads;
+    roads.name = QStringLiteral("DROGI");
+    d.addLayer(roads);
+    d.registerApplication(QStringLiteral("OVRA"));
+    d.registerApplication(QStringLiteral("INNA"));
+    Entity line = withSymbology(Entity::line({10, 20, 0}, {15, 20, 1.5}), QStringLiteral("DROGI"), 3,
+                                QStringLiteral("Continuous"));
+    line.xdata.push_back({QStringLiteral("INNA"), {{1000, QStringLiteral("obca (dana)")}, {1070, qint64(5)}}});
+    line.xdata.push_back({QStringLiteral("OVRA"),
+                          {{1000, QStringLiteral("NR=12;OP")}, {1000, QStringLiteral("IS=dom (nowy)")}}});
+    d.add(line);
+    Entity arcs = Entity::polyline(EntityKind::LwPolyline, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true);
+    arcs.data<PolylineData>().vertices[1].bulge = 0.5;
+    arcs.data<PolylineData>().elevation = 2.0;
+    d.add(withSymbology(arcs, QStringLiteral("DROGI"), 256));
+    d.add(withSymbology(Entity::polyline(EntityKind::LwPolyline, {{0, 0, 0}, {5, 5, 0}}), QStringLiteral("0"), 1));
+    d.add(Entity::circle({100, 200, 0}, 2.5));
+    Entity flipped = Entity::circle({100, 200, 3}, 1.0);
+    flipped.normal = {0, 0, -1};
+    d.add(flipped);
+    d.add(Entity::arc({50, 60, 0}, 4.0, 0.25, 2.0));
+    Entity text = Entity::text(QStringLiteral("Łódź 12"), {1, 2, 0}, 1.5);
+    text.data<TextData>().rotation = Pi / 6;
+    text.data<TextData>().horizontal = 1;
+    text.data<TextData>().vertical = 2;
+    text.data<TextData>().alignmentPoint = {3, 4, 0};
+    d.add(text);
+    QString along;
+    for (int i = 0; i < 30; ++i)
+        along += QStringLiteral("działka %1 przy drodze; ").arg(i);
+    d.add(Entity::mtext(along, {7, 8, 0}, 2.0));
+    d.addBlock(QStringLiteral("SLUP"));
+    d.add(Entity::circle({0, 0, 0}, 0.5), QStringLiteral("SLUP"));
+    Entity insert = Entity::insert(QStringLiteral("SLUP"), {300, 400, 0}, 2.0, Pi / 4);
+    Entity attribute(EntityKind::Attribute);
+    attribute.data<AttributeData>().tag = QStringLiteral("NR");
+    attribute.data<AttributeData>().text.text = QStringLiteral("17");
+    attribute.data<AttributeData>().text.position = {300, 401, 0};
+    insert.data<InsertData>().attributes.push_back(attribute);
+    d.add(insert);
+    d.add(Entity::polyline(EntityKind::Polyline3d, {{0, 0, 1}, {1, 0, 2}, {1, 1, 3}}));
+}
+
+} // namespace
+
+class ReadingTheDrawing : public CadBridgeTest
+{
+protected:
+    QStringList expectedFromAcad() const
+    {
+        QStringList lines;
+        const Block& space = acad->activeDrawing()->modelSpace();
+        for (int i = 0; i < space.count(); ++i)
+            lines << expectedAcad(space.at(i));
+        return lines;
+    }
+};
+
+TEST_F(ReadingTheDrawing, AnAutoCadDrawingReadsEntityByEntityAsTheDatabaseHoldsIt)
+{
+    startAcad(AcadIdentity::autoCad(19));
+    acad->activeDrawing()->setVariable("TRUSTEDPATHS", QStringLiteral("C:\\trusted"));
+    fillDrawing(*acad->activeDrawing());
+    attachAs(CadKind::Acad);
+
+    const std::unique_ptr<CmEntities> model = ReadDrawing();
+
+    ASSERT_TRUE(model);
+    EXPECT_EQ(describe(model.get()), expectedFromAcad());
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+}
+
+TEST_F(ReadingTheDrawing, OneEntityByItsHandle)
+{
+    startAcad(AcadIdentity::autoCad(19));
+    acad->activeDrawing()->setVariable("TRUSTEDPATHS", QStringLiteral("C:\\trusted"));
+    fillDrawing(*acad->activeDrawing());
+    attachAs(CadKind::Acad);
+    const Entity& insert = acad->activeDrawing()->modelSpace().at(8);
+    ASSERT_EQ(insert.kind(), EntityKind::Insert);
+    double x = 0, y = 0, z = 0;
+
+    const auto model = ReadElements(4, handleText(insert.handle), x, y, z, QString());
+
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->Count(), 1) << "the block reference with its attribute texts";
+    EXPECT_EQ(describe(*model->GetEntity(0)), expectedAcad(insert));
+    EXPECT_EQ(ReadElements(4, QStringLiteral("FFFFF"), x, y, z, QString()), nullptr);
+}
+
+namespace {
+
+// The model entity a MicroStation element should read as, from the database as this
+// personality shows it.
+QString expectedUstn(const Entity& e, const Drawing& d)
+{
+    const QString style = ustn::ustnStyleFromLinetype(e.linetype);
+    QString s = QStringLiteral("h=%1 l=%2 c=%3 x=%4")
+                    .arg(QString::number(e.handle), e.layer)
+                    .arg(ustn::ustnColorFromEntity(e.color))
+                    .arg(ownXData(e));
+    const QString styled = s + QStringLiteral(" s=") + (style.isEmpty() ? QStringLiteral("0") : style);
+    switch (ustn::elementType(e, d)) {
+    case ustn::ElementType::Line:
+    case ustn::ElementType::LineString:
+    case ustn::ElementType::Shape: {
+        std::vector<Point3> v = *ustn::elementVertices(e);
+        const bool shape = ustn::elementType(e, d) == ustn::ElementType::Shape;
+        if (shape)
+            v.pop_back();
+        QString g = QStringLiteral(" polyline closed=%1").arg(shape);
+        for (const Point3& p : v)
+            g += u' ' + pt(p.x, p.y, p.z);
+        return styled + g;
+    }
+    case ustn::ElementType::Ellipse: {
+        const auto& c = e.data<CircleData>();
+        return styled + QStringLiteral(" circle ") + pt(c.centre.x, c.centre.y, c.centre.z) + u' ' + num(c.radius);
+    }
+    case ustn::ElementType::Arc: {
+        const auto& a = e.data<ArcData>();
+        double sweep = std::fmod(a.endAngle - a.startAngle, 2 * Pi);
+        if (sweep < 0)
+            sweep += 2 * Pi;
+        return styled + QStringLiteral(" arc ") + pt(a.centre.x, a.centre.y, a.centre.z) + u' ' + num(a.radius)
+               + u' ' + num(a.startAngle) + u' ' + num(sweep);
+    }
+    case ustn::ElementType::Text: {
+        const auto& t = e.data<TextData>();
+        const Point3 p = *ustn::elementOrigin(e);
+        const int justification = ustn::justificationFromAlignment({t.horizontal, t.vertical});
+        return s + QStringLiteral(" text \"%1\" ").arg(t.text) + pt(p.x, p.y, p.z) + u' ' + num(t.height) + u' '
+               + num(-t.rotation) + QStringLiteral(" j=%1").arg(UstnJustificationToCode(justification));
+    }
+    case ustn::ElementType::ComplexChain: {
+        QString g = QStringLiteral(" polyarc closed=0");
+        for (const PolylineVertex& v : e.data<PolylineData>().vertices)
+            g += u' ' + pt(v.point.x, v.point.y, v.point.z) + u'/' + num(v.bulge);
+        return styled + g;
+    }
+    case ustn::ElementType::CellHeader: {
+        // A cell shows the symbology of its first component.
+        const auto& i = e.data<InsertData>();
+        const Entity& first = d.block(i.block)->at(0);
+        return QStringLiteral("h=%1 l=%2 c=%3 x= s=%4 symbol %5 ")
+                   .arg(QString::number(e.handle), first.layer)
+                   .arg(ustn::ustnColorFromEntity(first.color))
+                   .arg(ustn::ustnStyleFromLinetype(first.linetype), i.block)
+               + pt(i.position.x, i.position.y, i.position.z) + u' ' + num(i.scaleX) + u' ' + num(-i.rotation) + u' ';
+    }
+    default:
+        return QStringLiteral("<type %1>").arg(ustn::elementType(e, d));
+    }
+}
+
+} // namespace
+
+TEST_F(ReadingTheDrawing, AMicroStationConnectModelReadsElementByElementOverAutomation)
+{
+    startUstn();
+    Drawing& d = *ustn->activeDrawing();
+    Layer roads;
+    roads.name = QStringLiteral("Drogi");
+    d.addLayer(roads);
+    d.add(withSymbology(Entity::line({10, 20, 0}, {15, 20, 1.5}), QStringLiteral("Drogi"), 3));
+    d.add(withSymbology(ustn::lineStringEntity({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, false), QStringLiteral("Drogi"), 256));
+    d.add(ustn::shapeEntity({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}));
+    d.add(Entity::circle({100, 200, 0}, 2.5));
+    d.add(Entity::arc({50, 60, 0}, 4.0, 0.25, 2.0));
+    Entity text = Entity::text(QStringLiteral("Łódź 12"), {1, 2, 0}, 1.5);
+    text.data<TextData>().rotation = Pi / 6;
+    d.add(text);
+    Entity chain = Entity::polyline(EntityKind::LwPolyline, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+    chain.data<PolylineData>().vertices[1].bulge = 0.5;
+    d.add(withSymbology(chain, QStringLiteral("Drogi"), 5));
+    d.addBlock(QStringLiteral("SLUP"));
+    d.add(withSymbology(Entity::circle({0, 0, 0}, 0.5), QStringLiteral("Drogi"), 2), QStringLiteral("SLUP"));
+    ustn::markCellDefinition(d, QStringLiteral("SLUP"));
+    d.add(Entity::insert(QStringLiteral("SLUP"), {300, 400, 0}, 1.0, Pi / 4));
+    attachAs(CadKind::Ustn);
+
+    const std::unique_ptr<CmEntities> model = ReadDrawing();
+
+    QStringList expected;
+    for (int i = 0; i < d.modelSpace().count(); ++i)
+        expected << expectedUstn(d.modelSpace().at(i), d);
+    EXPECT_EQ(describe(model.get()), expected);
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+}
