@@ -7,10 +7,10 @@
 #include "tests/support/qtprinters.h"
 
 // The temporary files left of the bridge's answers; the file through which a LISP text is
-// loaded over DDE is the loader's own and stays until the CAD has read it.
+// loaded over DDE and the macro file MicroStation runs are the loaders' own and stay.
 static QStringList answerFiles(QStringList files)
 {
-    files.removeIf([](const QString& f) { return f.endsWith(".lsp"); });
+    files.removeIf([](const QString& f) { return f.endsWith(".lsp") || f.endsWith("ovustnc.bas"); });
     return files;
 }
 
@@ -109,7 +109,6 @@ TEST_F(PickRectangle, WithoutAutomationAnAutoLispCommandWritesTheCorners)
 // MicroStation below CONNECT and V7 pick through a BASIC macro that waits for the corners.
 TEST_F(PickRectangle, MicroStationWithoutItsInputQueuePicksByMacro)
 {
-    GTEST_SKIP() << "the embedded MicroStation's BASIC has no MbeGetInput and MbeState yet";
     for (const int kind : {CadKind::Ustn7, CadKind::Ustn}) {
         SCOPED_TRACE(kind);
         attachUstnKeyins(kind);
