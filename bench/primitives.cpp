@@ -70,9 +70,10 @@ void drawLines(benchmark::State& state, bool automation)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * lines);
-    state.counters["us_per_line"] = benchmark::Counter(
-        double(state.iterations() * lines), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::kIs1000);
+    // A rate inverted is seconds per item: counting the lines in millions gives microseconds.
+    state.counters["us_per_line"] =
+        benchmark::Counter(double(state.iterations() * lines) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_LinesByAutomation(benchmark::State& state)

@@ -18,13 +18,6 @@ using cadhost::Point3;
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
-
-double turn(double radians)
-{
-    return std::fmod(radians + 4 * std::numbers::pi, 2 * std::numbers::pi);
-}
-
 // A circle with the attribute NR (default "1").
 void defineBlock(cadhost::Drawing& d, const QString& name)
 {

@@ -15,17 +15,6 @@
 using cadhost::EntityKind;
 using cadhost::Point3;
 
-namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
-
-double turn(double radians)
-{
-    return std::fmod(radians + 4 * std::numbers::pi, 2 * std::numbers::pi);
-}
-
-} // namespace
-
 class PrimitiveTexts : public PrimitivesTest
 {
 protected:

@@ -4,7 +4,9 @@
 #include "cadhost/drawing/entity.h"
 #include "tests/cadbridge/symbologyfixture.h"
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 // The routes a drawing primitive takes into the embedded CAD.
@@ -25,6 +27,13 @@ bool isUstnRoute(PrimitiveRoute route);
 bool macroRoute(PrimitiveRoute route);
 // A macro run that waited for its end marker answers 2.
 constexpr int kMacroDone = 2;
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+// An angle brought into 0 .. 2 pi.
+inline double turn(double radians)
+{
+    return std::fmod(radians + 4 * std::numbers::pi, 2 * std::numbers::pi);
+}
 
 // The bridge attached by one route, with a link and batch mode held while the route needs
 // them, the layer or level "GRANICE", colour 3 and weight 2 active.
