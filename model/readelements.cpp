@@ -17,7 +17,6 @@
 #include <QFile>
 
 bool RefreshAttributesOnRead = true;
-double SymbolScale = 1.0;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/transferstate.h" // SymbolScale
+
 #include "model/cadmodel.h"
 
 #include <QString>
@@ -13,8 +15,6 @@
 // When true, models read from MicroStation V8 get their handles and attribute strings refreshed;
 // callers that do not need attributes set it false around their read.
 extern bool RefreshAttributesOnRead;
-// The scale of symbols for the model writers; 1.0 until the GML import sets it.
-extern double SymbolScale;
 
 // Modes: 0 every element of the active drawing (with MicroStation and a FileNumber, of that
 // reference), 1 the CAD's selection, 3 one element the user clicks after the prompt (X, Y the
