@@ -1,5 +1,7 @@
 #include "cadbridge/readback/locatemacro.h"
 
+#include "cadbridge/commands/answerlines.h"
+
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/windows/vkfrm.h"
@@ -33,18 +35,6 @@ QStringList locateLines(const QString& prompt, const QString& otherwise)
             QStringLiteral("If filepos>=0 Then")};
 }
 
-std::optional<QStringList> readAnswer(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // MicroStation writes in the 8-bit code page.
-    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
-    QStringList lines = platform::decodeText(file.readAll()).split(lineEnd);
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 } // namespace
 
@@ -121,7 +111,7 @@ LocateAnswer vkRunLocateMacro(const LocateMacro& macro, const QString& prompt,
         answer.waited = WaitForFile(companionFile, 2, prompt, 1, kWaitSeconds, timeoutText);
     QFile::remove(companionFile);
     if (answer.waited > 0)
-        answer.lines = readAnswer(answerFile);
+        answer.lines = vkReadAnswerLines(answerFile);
     QFile::remove(answerFile);
     return answer;
 }

@@ -19,7 +19,8 @@ QString fixturePath(const QString& name)
     return QStringLiteral(VELMAR_FIXTURES_DIR "/definitions/") + name;
 }
 
-void DefinitionTest::setTable(const QStringList& titles, const QList<QStringList>& rows)
+void FillDefinitionGrid(TOvGridModel& grid, const QStringList& titles,
+                        const QList<QStringList>& rows)
 {
     TOvGridModel::UpdateScope scope(&grid);
     grid.setColCount(int(titles.size()));
@@ -29,6 +30,11 @@ void DefinitionTest::setTable(const QStringList& titles, const QList<QStringList
     grid.setRowCells(1, {LastAttrId});
     for (qsizetype i = 0; i < rows.size(); ++i)
         grid.setRowCells(int(i) + 2, rows[i]);
+}
+
+void DefinitionTest::setTable(const QStringList& titles, const QList<QStringList>& rows)
+{
+    FillDefinitionGrid(grid, titles, rows);
 }
 
 void DefinitionTest::loadFixture()

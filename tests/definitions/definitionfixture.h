@@ -81,6 +81,11 @@ private:
 QString fixturePath(const QString& name); // a file of tests/fixtures/definitions
 
 // A definition table with a catalogue over it.
+// Fills a definition table's grid: header cells "t    " + title, row 1 the working row, `rows`
+// from the root row on.
+void FillDefinitionGrid(TOvGridModel& grid, const QStringList& titles,
+                        const QList<QStringList>& rows);
+
 class DefinitionTest : public ::testing::Test
 {
 protected:

@@ -2,14 +2,7 @@
 
 void EngineTest::setTable(const QStringList& titles, const QList<QStringList>& rows)
 {
-    TOvGridModel::UpdateScope scope(&grid);
-    grid.setColCount(int(titles.size()));
-    grid.setRowCount(int(rows.size()) + 2);
-    for (qsizetype col = 0; col < titles.size(); ++col)
-        grid.setCell(int(col), 0, QStringLiteral("t    ") + titles[col]);
-    grid.setRowCells(1, {LastAttrId});
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        grid.setRowCells(int(i) + 2, rows[i]);
+    FillDefinitionGrid(grid, titles, rows);
     table.RefreshColumnIndexes();
 }
 
