@@ -41,7 +41,7 @@ struct DefinitionState
     double ActiveTextWidth = 0.0; // kept when a definition gives no width
     QString LastDesignCell;     // "plik" of the last design-file switch
 
-    // The key set and the attribute specification of the attribute window.
+    // The key set and the attribute list of the attribute window.
     QString AttrKodParams;
     QString AttrGmlChilds;
     int UserCommandHandled = 0; // 1 when a user command did the drawing itself
