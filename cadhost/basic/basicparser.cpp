@@ -1106,33 +1106,32 @@ private:
         if (t->kind == Expr::Kind::Member || t->kind == Expr::Kind::Method) {
             // "object.method a, b" or "object.method (a), b"
             t->kind = Expr::Kind::Method;
-            if (!atStatementEnd()) {
-                acceptSymbol(",");
-                while (!atStatementEnd()) {
-                    t->arguments.push_back(expression());
-                    if (!acceptSymbol(",")) {
-                        break;
-                    }
-                }
-            }
+            statementArguments(*t);
             add(Op::Call, at).value = std::move(t);
             return;
         }
         if (t->kind == Expr::Kind::Name || t->kind == Expr::Kind::Call) {
-            t->kind = Expr::Kind::Call;
-            if (!atStatementEnd()) { // "name (a), b"
-                acceptSymbol(",");
-                while (!atStatementEnd()) {
-                    t->arguments.push_back(expression());
-                    if (!acceptSymbol(",")) {
-                        break;
-                    }
-                }
-            }
+            t->kind = Expr::Kind::Call; // "name (a), b"
+            statementArguments(*t);
             add(Op::Call, at).value = std::move(t);
             return;
         }
         unexpected();
+    }
+
+    // The arguments of a call written as a statement, after those its parentheses held.
+    void statementArguments(Expr& call)
+    {
+        if (atStatementEnd()) {
+            return;
+        }
+        acceptSymbol(",");
+        while (!atStatementEnd()) {
+            call.arguments.push_back(expression());
+            if (!acceptSymbol(",")) {
+                break;
+            }
+        }
     }
 
     ExprPtr target()
