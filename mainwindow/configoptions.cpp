@@ -3,6 +3,7 @@
 #include "common/valedit.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,8 +12,17 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+void FitWidthOfSheet(QScrollArea* sheet)
+{
+    // Long captions are never cut off: the sheet scrolls only up and down.
+    sheet->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheet->setMinimumWidth(sheet->widget()->sizeHint().width() +
+                           sheet->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
 
 namespace {
 
@@ -21,15 +31,21 @@ class SheetBuilder
 {
 public:
     explicit SheetBuilder(QTabWidget* tabs, const QString& caption)
-        : m_page(new QWidget)
-        , m_layout(new QVBoxLayout(m_page))
+        : SheetBuilder()
     {
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(m_page);
-        tabs->addTab(scroll, caption);
+        tabs->addTab(m_scroll, caption);
     }
-    ~SheetBuilder() { m_layout->addStretch(); }
+    // A sheet that the main window places on a tab of its own.
+    explicit SheetBuilder(QWidget*& sheet)
+        : SheetBuilder()
+    {
+        sheet = m_scroll;
+    }
+    ~SheetBuilder()
+    {
+        m_layout->addStretch();
+        FitWidthOfSheet(m_scroll);
+    }
 
     void group(const QString& caption)
     {
@@ -81,6 +97,16 @@ public:
     }
 
 private:
+    SheetBuilder()
+        : m_scroll(new QScrollArea)
+        , m_page(new QWidget)
+        , m_layout(new QVBoxLayout(m_page))
+    {
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidget(m_page);
+    }
+
     template <class W>
     W* named(W* widget, const char* name)
     {
@@ -88,6 +114,7 @@ private:
         return widget;
     }
 
+    QScrollArea* m_scroll;
     QWidget* m_page;
     QVBoxLayout* m_layout;
     QFormLayout* m_form = nullptr;
@@ -100,12 +127,14 @@ ConfigOptions::ConfigOptions(QWidget* parent)
 {
     setObjectName(QStringLiteral("ConfigOptions"));
     auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("PageControlOpcje"));
+    m_sheets = tabs;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs);
 
     {
-        SheetBuilder s(tabs, QStringLiteral("Opcje"));
+        SheetBuilder s(tabs, QStringLiteral("Konfiguracja"));
         s.group(QStringLiteral("Skala i pliki"));
         ValEditDefScale = s.value("ValEditDefScale", QStringLiteral("Domyślna skala mapy 1:"), 1000, -1);
         EditObjDefFile = s.edit("EditObjDefFile", QStringLiteral("Plik definicji:"));
@@ -147,7 +176,7 @@ ConfigOptions::ConfigOptions(QWidget* parent)
         CheckBoxSaveViewInCfg = s.check("CheckBoxSaveViewInCfg", QStringLiteral("Zapisz ustawienia wyglądu w konfiguracji"));
     }
     {
-        SheetBuilder s(tabs, QStringLiteral("Pliki odn."));
+        SheetBuilder s(m_referenceFilesSheet);
         s.group(QStringLiteral("Pliki odniesienia"));
         CheckBoxAllowMultiFiles = s.check("CheckBoxAllowMultiFiles", QStringLiteral("Praca na wielu plikach"));
         CheckBoxCreateNewFile = s.check("CheckBoxCreateNewFile", QStringLiteral("Twórz nowy plik jeśli brak"));
@@ -188,7 +217,7 @@ ConfigOptions::ConfigOptions(QWidget* parent)
         CheckBoxAcLStyleByLayer = s.check("CheckBoxAcLStyleByLayer", QStringLiteral("Styl linii"), true);
     }
     {
-        SheetBuilder s(tabs, QStringLiteral("Współrzędne"));
+        SheetBuilder s(m_workCoordinatesSheet);
         s.group(QStringLiteral("Współrzędne robocze"));
         EditNrLayer = s.edit("EditNrLayer", QStringLiteral("Warstwa numerów:"), QStringLiteral("_numery_pkt"));
         EditNrColor = s.edit("EditNrColor", QStringLiteral("Kolor numerów:"), QStringLiteral("5"));
@@ -198,6 +227,12 @@ ConfigOptions::ConfigOptions(QWidget* parent)
         CheckBoxSetPtFont = s.check("CheckBoxSetPtFont", QStringLiteral("Ustaw font:"));
         EditPtFont = s.edit("EditPtFont", QString());
         ChB3D = s.check("ChB3D", QStringLiteral("Tryb 3D"));
+    }
+
+    // Owned here until the main window puts them on its tabs.
+    for (QWidget* sheet : {m_referenceFilesSheet, m_workCoordinatesSheet}) {
+        sheet->setParent(this);
+        sheet->hide();
     }
 
     m_stored = {ValEditDefScale, EditObjDefFile, EditResFolder, CheckBoxAutoFirstElm,

@@ -7,12 +7,15 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
+class QTabWidget;
 class TValEdit;
 
-// The option controls a configuration stores, on their own sheets ("Opcje", "Pliki odn.",
-// "MicroStation", "AutoCAD", "Współrzędne"). Each control's objectName is its component name:
-// the configuration files key their states by it.
+// The option controls a configuration stores. Most stand on the sheets of the options page
+// control ("Konfiguracja", "MicroStation", "AutoCAD"); the reference files and the work
+// coordinates have sheets that the main window shows on tabs of their own. Each control's
+// objectName is its component name: the configuration files key their states by it.
 class ConfigOptions : public QWidget
 {
     Q_OBJECT
@@ -29,6 +32,10 @@ public:
     QList<QObject*> WorkCoordinateControls() const;
     // True while the work-coordinate controls hold the built-in defaults.
     bool WorkCoordinatesAtDefaults() const;
+
+    QTabWidget* sheets() const { return m_sheets; }
+    QWidget* referenceFilesSheet() const { return m_referenceFilesSheet; }
+    QWidget* workCoordinatesSheet() const { return m_workCoordinatesSheet; }
 
     TValEdit* ValEditDefScale;
     QLineEdit* EditObjDefFile;
@@ -100,4 +107,10 @@ public:
 
 private:
     QList<QObject*> m_stored;
+    QTabWidget* m_sheets = nullptr;
+    QWidget* m_referenceFilesSheet = nullptr;
+    QWidget* m_workCoordinatesSheet = nullptr;
 };
+
+// A sheet of options as wide as its widest row, scrolling only up and down.
+void FitWidthOfSheet(QScrollArea* sheet);

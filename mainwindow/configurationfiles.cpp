@@ -4,6 +4,7 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
 #include "cadbridge/symbology/activestate.h"
+#include "common/appinifile.h"
 #include "common/controlstates.h"
 #include "common/dialogservice.h"
 #include "common/files.h"
@@ -125,6 +126,7 @@ bool ConfigurationFiles::LoadConfiguration()
                             (K1Mode ? QStringLiteral("ElmHelpK1") : QStringLiteral("ElmHelpMZ"));
         }
 
+        loadViewSettings(path);
         ValEditDefScaleChange(m_table.state(), double(m_options.ValEditDefScale->value()));
         GlobalRescale = m_options.CheckBoxGlobalRescale->isChecked()
                             ? double(m_options.ValEditGlobalRescale->value())
@@ -244,22 +246,56 @@ bool ConfigurationFiles::SaveConfigurationIfChanged()
     const QString path = m_program.ConfigurationPath();
     if (!m_loaded || m_program.ConfigName.isEmpty() || !QFileInfo(path).isFile())
         return true;
-    if (!isChanged(path))
-        return true;
-    const int answer = DialogService::current().showMessage(MessageRequest(
-        LangMsg(QStringLiteral("CfgMsgChanged"), QStringLiteral("Konfiguracja %1 została zmieniona. Czy mam zapisać zmiany?"))
-            .arg(m_program.ConfigName),
-        MsgDlgType::Warning, mbYesNoCancel));
-    if (answer == mrCancel)
-        return false;
-    if (answer != mrYes)
-        return true;
-    return writeConfiguration(path);
+    const bool changed = isChanged(path);
+    int answer = mrYes;
+    if (changed) {
+        answer = DialogService::current().showMessage(MessageRequest(
+            LangMsg(QStringLiteral("CfgMsgChanged"), QStringLiteral("Konfiguracja %1 została zmieniona. Czy mam zapisać zmiany?"))
+                .arg(m_program.ConfigName),
+            MsgDlgType::Warning, mbYesNoCancel));
+    }
+    const bool viewInConfiguration =
+        m_options.CheckBoxSaveViewInCfg->isChecked() && answer == mrYes && SaveViewSettings;
+    bool result = answer != mrCancel;
+    const bool saveControls = changed && answer == mrYes;
+    // Only unsaved options keep the program open; view settings that could not be written do not.
+    if ((saveControls || viewInConfiguration) &&
+        !writeConfiguration(path, saveControls, viewInConfiguration) && saveControls)
+        result = false;
+    if (!viewInConfiguration)
+        viewIntoSettingsFile();
+    return result;
+}
+
+void ConfigurationFiles::loadViewSettings(const QString& path)
+{
+    if (!LoadViewSettings)
+        return;
+    if (m_loaded && m_options.CheckBoxSaveViewInCfg->isChecked()) {
+        LoadViewSettings(platform::ProfileFile(path));
+        return;
+    }
+    const bool opened = OpenAppIni();
+    if (AppIni())
+        LoadViewSettings(*AppIni());
+    if (opened)
+        CloseAppIni();
+}
+
+void ConfigurationFiles::viewIntoSettingsFile()
+{
+    if (!SaveViewSettings)
+        return;
+    const bool opened = OpenAppIni();
+    if (AppIni())
+        SaveViewSettings(*AppIni());
+    if (opened)
+        CloseAppIni();
 }
 
 // Writes the states into a copy and puts the copy in place in one step, so that a failed save
 // leaves the configuration as it was.
-bool ConfigurationFiles::writeConfiguration(const QString& path)
+bool ConfigurationFiles::writeConfiguration(const QString& path, bool controls, bool view)
 {
     QString reason;
     // The read-only attribute counts even for a user the system would let write.
@@ -279,7 +315,10 @@ bool ConfigurationFiles::writeConfiguration(const QString& path)
         }
         if (ok) {
             platform::ProfileFile ini(copy);
-            ok = SaveControlStates(ini, m_options.ConfigOptionControls());
+            if (controls)
+                ok = SaveControlStates(ini, m_options.ConfigOptionControls());
+            if (ok && view)
+                SaveViewSettings(ini);
         }
         QFile written(copy);
         if (ok && written.open(QIODevice::ReadOnly)) {

@@ -4,11 +4,16 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 class ConfigOptions;
 class DefinitionsFiles;
 class DefinitionTable;
 class Catalogue;
 struct ProgramState;
+namespace platform {
+class ProfileFile;
+}
 
 // Loading the active configuration into the option controls and saving it when it changed.
 // The template supplies every key the configuration leaves out. A configuration that could not
@@ -45,6 +50,11 @@ public:
     bool RulesCacheValid = false;
     QList<QPair<QString, QString>> ColumnOverrides;
 
+    // The main window's view settings (size, lists, tabs, band, toolbars): in the configuration
+    // when "Zapisz ustawienia wyglądu w konfiguracji" is ticked, in the settings file otherwise.
+    std::function<void(platform::ProfileFile&)> SaveViewSettings;
+    std::function<void(const platform::ProfileFile&)> LoadViewSettings;
+
 private:
     enum class FileCheck { Good, Missing, Unreadable, Damaged };
     static FileCheck checkConfigurationFile(const QString& path);
@@ -52,7 +62,9 @@ private:
     void loadDefinitions();
     void setCadResourceFolder();
     bool isChanged(const QString& path) const;
-    bool writeConfiguration(const QString& path);
+    bool writeConfiguration(const QString& path, bool controls, bool view);
+    void viewIntoSettingsFile();
+    void loadViewSettings(const QString& path);
 
     ProgramState& m_program;
     ConfigOptions& m_options;

@@ -8,6 +8,7 @@
 struct ProgramState
 {
     QString ProgramFolder;
+    QString DefaultConfigsFolder; // the common documents' "Ovra/Velmar/Cfg/"
     QString ConfigsFolder;
     QString ConfigName; // file name of the active configuration with ".cfg"; empty until chosen
     bool ShowConfigDialog = true;

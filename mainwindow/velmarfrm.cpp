@@ -9,9 +9,11 @@
 #include "common/controlstates.h"
 #include "common/dialogservice.h"
 #include "common/files.h"
+#include "common/ovgrid.h"
 #include "common/language.h"
 #include "common/paths.h"
 #include "common/shfolders.h"
+#include "definitions/k1codelist.h"
 #include "mainwindow/cfgf.h"
 #include "mainwindow/configoptions.h"
 #include "platform/specialfolders.h"
@@ -22,14 +24,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -51,8 +50,10 @@ struct AppIniScope
 
 TVelmarFrm::TVelmarFrm(QWidget* parent)
     : QMainWindow(parent)
+    , ODG(new TOvGrid)
+    , m_table(ODG->gridModel(), m_state)
     , m_options(new ConfigOptions)
-    , m_catalogue(m_table, *this, m_activation)
+    , m_catalogue(m_table, *this, m_activationRelay)
     , m_definitionsFiles(m_table, m_catalogue, *this)
     , m_configurationFiles(m_program, *m_options, m_table, m_catalogue, m_definitionsFiles)
     , m_libraryCheck(m_program, *m_options, m_configurationFiles)
@@ -66,70 +67,45 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     setWindowTitle(VersionName + ReleaseSuffix);
     m_tempBaseName = GetTempFileNameEx();
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Plik"));
-    QAction* choose = file->addAction(QStringLiteral("Wybór konfiguracji..."));
-    choose->setObjectName(QStringLiteral("Zmianakonfiguracji1"));
-    connect(choose, &QAction::triggered, this, &TVelmarFrm::Zmianakonfiguracji1Click);
-    file->addSeparator();
-    QAction* quit = file->addAction(QStringLiteral("Koniec"));
-    quit->setObjectName(QStringLiteral("Koniec1"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheetKreslenie = new QWidget;
-    TabSheetKreslenie->setObjectName(QStringLiteral("TabSheetKreslenie"));
-    auto* drawing = new QVBoxLayout(TabSheetKreslenie);
-    LabelConfiguration = new QLabel;
-    LabelConfiguration->setObjectName(QStringLiteral("LabelConfiguration"));
-    LabelConfiguration->setWordWrap(true);
-    CBe1 = new QComboBox;
-    CBe1->setObjectName(QStringLiteral("CBe1"));
-    drawing->addWidget(LabelConfiguration);
-    drawing->addWidget(new QLabel(QStringLiteral("Kategoria:")));
-    drawing->addWidget(CBe1);
-    drawing->addStretch();
-    PageControl1->addTab(TabSheetKreslenie, QStringLiteral("Kreślenie"));
-
-    TabSheetKonfiguracja = new QWidget;
-    TabSheetKonfiguracja->setObjectName(QStringLiteral("TabSheetKonfiguracja"));
-    auto* settings = new QVBoxLayout(TabSheetKonfiguracja);
-    auto* program = new QGroupBox(QStringLiteral("Program"));
-    auto* form = new QFormLayout(program);
-    const auto named = [](auto* widget, const char* name) {
-        widget->setObjectName(QString::fromLatin1(name));
-        return widget;
-    };
-    DirectoryEditConfigsPath = named(new QLineEdit, "DirectoryEditConfigsPath");
-    form->addRow(QStringLiteral("Folder konfiguracji:"), DirectoryEditConfigsPath);
-    EditHistoryScheme = named(new QLineEdit(QStringLiteral("$KTG - $OBJ - $ELM")), "EditHistoryScheme");
-    form->addRow(QStringLiteral("Schemat historii:"), EditHistoryScheme);
-    CheckBoxHideUndefinedDefs =
-        named(new QCheckBox(QStringLiteral("Ukryj elementy niezdefiniowane dla danej skali")), "CheckBoxHideUndefinedDefs");
-    CheckBoxHideUndefinedDefs->setChecked(true);
-    form->addRow(CheckBoxHideUndefinedDefs);
-    CheckBoxAcSmartTextEnable =
-        named(new QCheckBox(QStringLiteral("Ułatwione wstawianie tekstów")), "CheckBoxAcSmartTextEnable");
-    form->addRow(CheckBoxAcSmartTextEnable);
-    CheckBoxSetPrefTextDialog =
-        named(new QCheckBox(QStringLiteral("Edytor tekstu w oknie dialogowym")), "CheckBoxSetPrefTextDialog");
-    form->addRow(CheckBoxSetPrefTextDialog);
-    CheckBoxCloseQuery = named(new QCheckBox(QStringLiteral("Potwierdzaj zamknięcie programu")), "CheckBoxCloseQuery");
-    form->addRow(CheckBoxCloseQuery);
-    settings->addWidget(program);
-    settings->addWidget(m_options, 1);
-    PageControl1->addTab(TabSheetKonfiguracja, QStringLiteral("Konfiguracja"));
+    PageControl1->setUsesScrollButtons(false);
+    createDrawingTab();
+    createDefinitionsTab();
+    createOptionsTab();
     setCentralWidget(PageControl1);
+    StatusBar2 = new QStatusBar;
+    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
+    setStatusBar(StatusBar2);
+    createToolbars();
+    createMenus();
+    connectOptionHandlers();
+
+    m_configurationFiles.SaveViewSettings = [this](platform::ProfileFile& ini) { SaveViewSettings(ini); };
+    m_configurationFiles.LoadViewSettings = [this](const platform::ProfileFile& ini) { LoadViewSettings(ini); };
+    m_catalogue.history().onChanged = [this] { rebuildHistoryMenu(); };
 
     m_arguments = QCoreApplication::arguments().mid(1);
     resize(338, 435);
+}
+
+void TVelmarFrm::setActivation(DefinitionActivation* activation)
+{
+    m_activation = activation ? activation : &m_resolving;
+}
+
+void TVelmarFrm::Activation::ActivateDefinition(int row)
+{
+    // The engine reads the options as the controls stand now.
+    m_frm.activationOptions();
+    m_frm.m_activation->ActivateDefinition(row);
 }
 
 TVelmarFrm::~TVelmarFrm()
 {
     // A window destroyed without being closed still lets go of the CAD.
     if (!m_shutDown && m_started) {
-        m_elementHistory.reset();
+        m_historyExists = false;
         if (vkLinkOpen)
             vkDisconnect();
         vkReleaseCadLink();
@@ -170,6 +146,7 @@ void TVelmarFrm::findConfigsFolder()
     const QString documents = GetSpecialFolder(CSIDL_COMMON_DOCUMENTS);
     const QString defaultFolder =
         documents.isEmpty() ? QString() : withSlash(documents) + QStringLiteral("Ovra/Velmar/Cfg/");
+    m_program.DefaultConfigsFolder = defaultFolder;
     m_program.ConfigsFolder = defaultFolder;
     if (defaultFolder.isEmpty() || !QFileInfo(defaultFolder).isDir())
         m_program.ConfigsFolder = m_program.ProgramFolder + QStringLiteral("Cfg/");
@@ -178,7 +155,8 @@ void TVelmarFrm::findConfigsFolder()
 bool TVelmarFrm::startUp()
 {
     m_program.ProgramFolder = withSlash(platform::programFolder());
-    m_elementHistory.reset();
+    m_historyExists = false;
+    PageControlOpcje->setCurrentWidget(TabSheetKonfiguracja);
     PageControl1->setCurrentWidget(TabSheetKreslenie);
     if (m_program.StartupAborted)
         return false;
@@ -197,7 +175,8 @@ bool TVelmarFrm::startUp()
             RestoreControlStates(*AppIni(), startupControls());
         addOns = AppIniReadBool(kStartup, QStringLiteral("Dodatki"), false);
     }
-    Q_UNUSED(addOns); // the add-on commands come with the menus
+    if (!addOns)
+        removeAddOnItems();
 
     if (!QFileInfo(m_program.ConfigsFolder).isDir()) {
         DialogService::current().showMessage(MessageRequest(
@@ -221,10 +200,13 @@ bool TVelmarFrm::startUp()
     }
     vkDisconnect();
 
-    m_elementHistory = std::make_unique<QList<THistElm>>();
+    m_catalogue.history().ClearHistory();
+    m_historyExists = true;
     m_program.ConfigName.clear();
     if (!chooseAndLoad())
         return false;
+    // The easier text of the AutoCAD family follows its box from the start.
+    CheckBoxAcSmartTextEnableClick();
     m_state.SelectionPath[0] = DefinitionRows::Root;
     return true;
 }
@@ -246,7 +228,9 @@ void TVelmarFrm::applyCommandLine()
 bool TVelmarFrm::chooseAndLoad()
 {
     if (m_program.ShowConfigDialog) {
+        BeginCadInteraction(false);
         const QString chosen = m_chooser(m_program, QString());
+        EndCadInteraction(true);
         if (chosen.isEmpty())
             return false;
         m_program.ConfigName = chosen;
@@ -264,15 +248,9 @@ bool TVelmarFrm::chooseAndLoad()
 void TVelmarFrm::loadChosenConfiguration()
 {
     m_configurationFiles.LoadConfiguration();
+    afterConfigurationLoaded();
     m_libraryCheck.CheckCadLibraries();
     showCategories();
-}
-
-void TVelmarFrm::showCategories()
-{
-    CBe1->clear();
-    for (const CatalogueEntry& entry : m_catalogue.categories())
-        CBe1->addItem(entry.caption);
     const QString description = m_configurationFiles.ConfigurationLoaded()
                                     ? m_program.ConfigName.chopped(qMin<qsizetype>(4, m_program.ConfigName.size()))
                                     : QStringLiteral("(nie wczytano)");
@@ -283,7 +261,9 @@ void TVelmarFrm::Zmianakonfiguracji1Click()
 {
     if (!m_configurationFiles.SaveConfigurationIfChanged())
         return;
+    BeginCadInteraction(false);
     const QString chosen = m_chooser(m_program, m_program.ConfigName);
+    EndCadInteraction(true);
     if (chosen.isEmpty())
         return;
     m_program.ConfigName = chosen;
@@ -315,7 +295,8 @@ bool TVelmarFrm::FormClose()
         return false;
 
     // What exists is freed; a start-up stopped early has made less of it.
-    m_elementHistory.reset();
+    m_catalogue.history().ClearHistory();
+    m_historyExists = false;
     if (vkLinkOpen)
         vkDisconnect();
     vkReleaseCadLink();
@@ -338,7 +319,12 @@ bool TVelmarFrm::AutoFirstElm() const { return m_options->CheckBoxAutoFirstElm->
 void TVelmarFrm::SetAutoFirstElm(bool on) { m_options->CheckBoxAutoFirstElm->setChecked(on); }
 void TVelmarFrm::SetDrawingTabVisible(bool visible)
 {
+    // Hidden while the catalogue is walked; shown again as the page it was.
+    if (!visible)
+        m_drawingTabWasCurrent = PageControl1->currentWidget() == TabSheetKreslenie;
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetKreslenie), visible);
+    if (visible && m_drawingTabWasCurrent)
+        PageControl1->setCurrentWidget(TabSheetKreslenie);
 }
 QString TVelmarFrm::HistoryScheme() const { return EditHistoryScheme->text(); }
 QString TVelmarFrm::LayerNameScheme() const { return m_options->EditLayerNameScheme->text(); }
@@ -350,6 +336,10 @@ QString TVelmarFrm::ObjDefFileName() const { return m_options->EditObjDefFile->t
 void TVelmarFrm::SetObjDefFileName(const QString& fileName) { m_options->EditObjDefFile->setText(fileName); }
 void TVelmarFrm::ClearHistory()
 {
-    if (m_elementHistory)
-        m_elementHistory->clear();
+    m_catalogue.history().ClearHistory();
+}
+
+const QList<THistElm>* TVelmarFrm::ElementHistory() const
+{
+    return m_historyExists ? &m_catalogue.history().entries() : nullptr;
 }

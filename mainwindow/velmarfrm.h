@@ -1,18 +1,22 @@
 #pragma once
 
-#include "definitions/elementhistory.h"
-#include "common/ovgridmodel.h"
+#include "common/dialogservice.h"
+#include "definitions/activationhost.h"
+#include "definitions/activationoptions.h"
 #include "definitions/catalogue.h"
+#include "definitions/cataloguesearch.h"
 #include "definitions/definitionactivation.h"
-#include "definitions/definitionsfiles.h"
-#include "definitions/definitiontable.h"
-#include "mainwindow/cadlibrarycheck.h"
-#include "mainwindow/configurationfiles.h"
 #include "definitions/definitionoptions.h"
 #include "definitions/definitionsfilehost.h"
+#include "definitions/definitionsfiles.h"
 #include "definitions/definitionstate.h"
+#include "definitions/definitiontable.h"
+#include "definitions/elementhistory.h"
+#include "mainwindow/cadlibrarycheck.h"
+#include "mainwindow/configurationfiles.h"
 #include "mainwindow/programstate.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -20,17 +24,36 @@
 #include <memory>
 
 class ConfigOptions;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
 class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TOvGrid;
+class TValEdit;
+class K1CodeList;
+namespace platform {
+class ProfileFile;
+}
 
-// The main window: its life from start-up (the configurations folder, the start-up keys of the
-// settings file, the command line, the CAD link, the choice and load of a configuration) to
-// shutdown (the start-up keys written back, a changed configuration offered for saving, the
-// link released). A start-up stopped at any step shuts down cleanly.
-class TVelmarFrm : public QMainWindow, public DefinitionOptions, public DefinitionsFileHost
+// The main window: a small palette beside the CAD window with the catalogue, the definitions,
+// the options, the coordinates and the reference files on its tabs, the menus and toolbars that
+// start the commands, and the element history. Its life runs from start-up (the configurations
+// folder, the start-up keys of the settings file, the command line, the CAD link, the choice and
+// load of a configuration) to shutdown (the start-up keys written back, a changed configuration
+// offered for saving, the link released). A start-up stopped at any step shuts down cleanly.
+class TVelmarFrm : public QMainWindow,
+                   public DefinitionOptions,
+                   public DefinitionsFileHost,
+                   public ActivationHost
 {
     Q_OBJECT
 public:
@@ -49,8 +72,9 @@ public:
     ConfigurationFiles& configurationFiles() { return m_configurationFiles; }
     DefinitionTable& definitionTable() { return m_table; }
     Catalogue& catalogue() { return m_catalogue; }
+    CatalogueSearch& search() { return m_search; }
     ConfigOptions* options() { return m_options; }
-    const QList<THistElm>* ElementHistory() const { return m_elementHistory.get(); }
+    const QList<THistElm>* ElementHistory() const;
     bool shutDown() const { return m_shutDown; }
     // The run's temporary base name (no extension); the rule caches add their endings.
     const QString& TempBaseName() const { return m_tempBaseName; }
@@ -60,6 +84,60 @@ public:
     // The configuration chooser of the start-up and of the menu; the real one by default.
     using Chooser = std::function<QString(ProgramState&, const QString& loadedName)>;
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    // The drawing engine the catalogue activates definitions with; the window's own otherwise.
+    void setActivation(DefinitionActivation* activation);
+
+    // Messages while the palette may be topmost: both windows leave the band for the dialog and
+    // return to it as "Zawsze na wierzchu" says. The button chosen (mrOk, mrYes, ...).
+    int ShowMessageDlg(const QString& message, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0);
+
+    // The options the drawing engine reads, as the controls stand.
+    const ActivationOptions& activationOptions();
+
+    // Catalogue
+    void CBe1Change();
+    void CBe2Click();
+    void LVe3Click();
+    void ToolbarButton971Click();
+    void MenuItemHistoriaClick(int position);
+    void Pokadefinicj3Click();
+
+    // Options (the handlers of their controls)
+    void CheckBoxAttribClick();
+    void CheckBoxLockWindowClick();
+    void CheckBoxAcSmartTextEnableClick();
+    void CheckBoxAcUse3DpolyClick();
+    void CheckBoxGroupClick();
+    void CheckBoxAllowMultiFilesClick();
+    void CheckBoxAttachFilesClick();
+    void CheckBoxAFSpecClick();
+    void BitBtnAddRefClick();
+    void CheckBoxByLayerClick(QCheckBox* box, const QString& column);
+    // False when the layers of the definitions would get conflicting values of the column.
+    bool CheckLayerPropertyConflicts(const QString& column);
+    void ButtonSetDefaultConfigsPathClick();
+    void ColorBtnListColorClick();
+    void SpinEditFontSizeChange();
+    void CheckBoxBoldClick();
+    void MenuItemStayOnTopClick();
+    void Opcje2Click();
+    // Menus as they open
+    void Plik1Click();
+    void Karty1Click();
+    void Paskinarzdzi1Click();
+    void MenuItemElmDefInfoClick();
+
+    // After a switch of the design file: the file enters the menu of this session's files, the
+    // reference files to attach to it are listed, and the CAD's libraries are checked again.
+    void AddFileHistory(const QString& fileName);
+    QStringList ListReferenceFiles(const QString& designFile);
+    void CheckCadLibraries();
+
+    // The view settings: in the configuration or in the settings file.
+    void SaveViewSettings(platform::ProfileFile& ini);
+    void LoadViewSettings(const platform::ProfileFile& ini);
+    // The lock-while-drawing switch the options leave for the drawing engine.
+    bool lockWhileDrawing() const { return m_lockWhileDrawing; }
 
     // DefinitionOptions
     bool HideUndefinedDefs() const override;
@@ -78,18 +156,83 @@ public:
     QString ObjDefFileName() const override;
     void SetObjDefFileName(const QString& fileName) override;
     void ClearHistory() override;
+    // ActivationHost
+    void SetStatusText(const QString& text) override;
+    void BeginCadInteraction(bool activateCad) override;
+    void EndCadInteraction(bool focus) override;
+    bool TechnicalInstructionOpen() const override;
+    void ShowTechnicalInstruction(const QString& code) override;
+    bool AskYesNo(const QString& question) override;
+    QString ChooseText(const QStringList& values) override;
+    QString CreateDrawingFromSeed() override;
+    void EmbedLineStyles() override;
+    void RunUserCommand(const QString& command, int row) override;
+    void ShowAttributes(const QString& spec, const QString& values) override;
+    QString GetAttributeString() const override;
+    void ClearAttributes() override;
+    void EnableAttributeButtons(bool save, bool placeMore) override;
+    void ShowAttributeWindow(bool topmost) override;
 
     QTabWidget* PageControl1;
     QWidget* TabSheetKreslenie;
+    QWidget* TabSheetDefinicje;
+    QWidget* TabSheetOpcje;
+    QWidget* TabSheetWspolrzedne;
+    QWidget* TabSheetPlikiOdn;
+    QTabWidget* PageControlOpcje;
     QWidget* TabSheetKonfiguracja;
-    QComboBox* CBe1;
+    QStatusBar* StatusBar2;
+
+    // "Kreślenie"
     QLabel* LabelConfiguration;
+    QComboBox* CBe1;
+    QListWidget* CBe2;
+    QListWidget* LVe3;
+    // "Definicje": the definition table's own grid (made before the table, which is its model)
+    TOvGrid* ODG;
+    // "Konfiguracja" of "Opcje"
     QLineEdit* DirectoryEditConfigsPath;
+    QPushButton* ButtonOpenConfigsPathFolder;
+    QPushButton* ButtonSetDefaultConfigsPath;
     QLineEdit* EditHistoryScheme;
+    QCheckBox* CheckBoxAutoHide;
+    QCheckBox* CheckBoxLockWindow;
+    QCheckBox* CheckBoxCloseQuery;
+    QCheckBox* CheckBoxHideUndefinedDefs;
     QCheckBox* CheckBoxAcSmartTextEnable;
     QCheckBox* CheckBoxSetPrefTextDialog;
-    QCheckBox* CheckBoxHideUndefinedDefs;
-    QCheckBox* CheckBoxCloseQuery;
+    QPushButton* ColorBtnListColor;
+    QSpinBox* SpinEditFontSize;
+    QCheckBox* CheckBoxBold;
+    // "Współrzędne"
+    TValEdit* ValEditDBSearchRadius;
+    QCheckBox* CheckBoxUseModelHeight;
+    // "Pliki odn."
+    QPushButton* BitBtnAddRef;
+
+    // Toolbars
+    QToolBar* ToolbarFind;
+    QComboBox* EditFind;
+    QToolButton* ToolbarButton971;
+    QToolBar* ToolbarFile;
+    QToolBar* ToolbarEdit;
+    QToolBar* ToolbarTools;
+    QToolBar* ToolbarWorkCoords;
+    QToolBar* ToolbarInterpolat;
+    QToolBar* ToolbarLeaders;
+
+    // Menus and the items other code reads
+    QMenu* MenuHist;
+    QMenu* MenuFileHistory;
+    QAction* MenuReturnToPrevDesign;
+    QAction* MenuItemStayOnTop;
+    QAction* MenuAutoHelpK1;
+    QAction* MenuItemKreslenie;
+    QAction* MenuItemDefinicje;
+    QAction* MenuItemOpcje;
+    QAction* MenuItemWspolrzedne;
+    QAction* MenuItemPlikiOdn;
+    QMenu* PopupMenuObj;
 
 signals:
     // The window closed after its shutdown.
@@ -98,31 +241,73 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Building the window, one piece per file of its behaviour.
+    void createDrawingTab();
+    void createDefinitionsTab();
+    void createOptionsTab();
+    void createMenus();
+    void createToolbars();
+    void connectOptionHandlers();
+    void removeAddOnItems();
+
     bool startUp();
     void abortStartup();
     void findConfigsFolder();
     void applyCommandLine();
     bool chooseAndLoad();
     void loadChosenConfiguration();
-    void showCategories();
+    void afterConfigurationLoaded();
     QList<QObject*> startupControls() const;
+    QList<QObject*> viewControls() const;
+
+    // The catalogue's lists shown as the catalogue holds them.
+    void showCategories();
+    void showObjects();
+    void showElements();
+    void rebuildHistoryMenu();
+    void applyListAppearance();
+    void setBand(bool onTop);
+    QList<QWidget*> tabSheets() const;
+    QList<QAction*> tabMenuItems() const;
 
     ProgramState m_program;
     DefinitionState m_state;
-    TOvGridModel m_grid;
-    DefinitionTable m_table{m_grid, m_state};
-    ResolvingActivation m_activation{m_table};
+    DefinitionTable m_table;
+    ResolvingActivation m_resolving{m_table};
+    DefinitionActivation* m_activation = &m_resolving;
+    // The catalogue activates through here, so that the engine can be replaced.
+    class Activation : public DefinitionActivation
+    {
+    public:
+        explicit Activation(TVelmarFrm& frm) : m_frm(frm) {}
+        void ActivateDefinition(int row) override;
+
+    private:
+        TVelmarFrm& m_frm;
+    } m_activationRelay{*this};
     ConfigOptions* m_options;
     Catalogue m_catalogue;
+    CatalogueSearch m_search{m_catalogue};
     DefinitionsFiles m_definitionsFiles;
     ConfigurationFiles m_configurationFiles;
     CadLibraryCheck m_libraryCheck;
-    std::unique_ptr<QList<THistElm>> m_elementHistory;
+    std::unique_ptr<K1CodeList> m_k1Codes;
+    ActivationOptions m_activationOptions;
+    bool m_historyExists = false;
     QStringList m_arguments;
     Chooser m_chooser;
     QString m_tempBaseName;
+    QColor m_listColor;
+    QString m_referenceFilter;
+    QStringList m_fileHistory;
+    QString m_pendingAttributes;
+    bool m_lockWhileDrawing = false;
     bool m_started = false;
     bool m_shutDown = false;
+    bool m_showingLists = false;
+    bool m_drawingTabWasCurrent = false;
 };

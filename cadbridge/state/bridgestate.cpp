@@ -57,6 +57,10 @@ QString vkBlockFolder;
 QString vkCellLibrary;
 int vkActiveStyleTest;
 double vkTextStyleHeight;
+bool vkGroupFills;
+bool vkLockWhileDrawing;
+bool vkUse3DPoly;
+bool vkSmartText;
 QString vkAllowedKinds;
 CadSwitchOverrides vkCadSwitchOverrides;
 
@@ -138,6 +142,10 @@ void vkResetBridgeState()
     vkCellLibrary.clear();
     vkActiveStyleTest = -1;
     vkTextStyleHeight = -1.0;
+    vkGroupFills = false;
+    vkLockWhileDrawing = false;
+    vkUse3DPoly = false;
+    vkSmartText = false;
     vkAllowedKinds.clear();
     vkCadSwitchOverrides = {};
     vkClearDrawingLispFlags();

@@ -68,7 +68,7 @@ TEST_F(StartupTest, StartsWithTheSampleConfigurationAndClosesWithoutAQuestion)
     frm.show();
     QCoreApplication::processEvents();
     savePicture(frm, "main-window-started");
-    frm.PageControl1->setCurrentWidget(frm.TabSheetKonfiguracja);
+    frm.PageControl1->setCurrentWidget(frm.TabSheetOpcje);
     savePicture(frm, "main-window-configuration");
 
     frm.CheckBoxHideUndefinedDefs->setChecked(false);

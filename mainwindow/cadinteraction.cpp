@@ -1,0 +1,213 @@
+// How the main window gets out of the CAD's way and comes back: the topmost band, messages shown
+// while the palette may be topmost, and what the drawing engine asks of the window.
+
+#include "mainwindow/velmarfrm.h"
+
+#include "cadbridge/attach/cadwindow.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/bridgestate.h"
+#include "common/paths.h"
+#include "common/windowutils.h"
+#include "mainwindow/configoptions.h"
+#include "mainwindow/seltextfrm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QStatusBar>
+
+void TVelmarFrm::setBand(bool onTop)
+{
+    SetTopMost(this, onTop);
+}
+
+void TVelmarFrm::BeginCadInteraction(bool activateCad)
+{
+    if (CheckBoxAutoHide->isChecked())
+        setBand(false);
+    if (activateCad)
+        vkActivateCadWindow();
+}
+
+void TVelmarFrm::EndCadInteraction(bool focus)
+{
+    if (CheckBoxAutoHide->isChecked()) {
+        const bool stayOnTop = MenuItemStayOnTop->isChecked();
+        if (!stayOnTop)
+            raise();
+        setBand(stayOnTop);
+        if (!stayOnTop)
+            activateWindow();
+    }
+    if (focus)
+        activateWindow();
+}
+
+int TVelmarFrm::ShowMessageDlg(const QString& message, MsgDlgType type, MsgDlgButtons buttons, int helpContext)
+{
+    setBand(false);
+    activateWindow();
+    const int answer = DialogService::current().showMessage(MessageRequest(message, type, buttons, helpContext));
+    setBand(MenuItemStayOnTop->isChecked());
+    return answer;
+}
+
+void TVelmarFrm::SetStatusText(const QString& text)
+{
+    StatusBar2->showMessage(text);
+}
+
+void TVelmarFrm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // FormResize: the category combo follows the window's width.
+    if (event->size().width() >= 270)
+        CBe1->setFixedWidth(event->size().width() - 8 - 2 * TabSheetKreslenie->layout()->contentsMargins().left());
+}
+
+bool TVelmarFrm::TechnicalInstructionOpen() const
+{
+    return false; // the element help window is not part of this program yet
+}
+
+void TVelmarFrm::ShowTechnicalInstruction(const QString& code)
+{
+    Q_UNUSED(code);
+}
+
+bool TVelmarFrm::AskYesNo(const QString& question)
+{
+    return ShowMessageDlg(question, MsgDlgType::Confirmation, mbYesNo) == mrYes;
+}
+
+QString TVelmarFrm::ChooseText(const QStringList& values)
+{
+    TSelTextFrm window(this);
+    window.setWindowTitle(QStringLiteral("Wstawianie tekstu"));
+    window.Label1->setText(QStringLiteral("Lista zalecanych wartości:"));
+    window.ListBox1->addItems(values);
+    window.exec();
+    return window.result();
+}
+
+QString TVelmarFrm::CreateDrawingFromSeed()
+{
+    // The prototype named by the configuration, in the resource folder of the connected CAD.
+    const bool microStation = vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
+    const QString name = microStation ? m_options->EditSeed->text() : m_options->EditAcTemplate->text();
+    if (name.isEmpty() || m_configurationFiles.CadResourceFolder.isEmpty())
+        return {};
+    for (const QString& folder : {QStringLiteral("seed\\"), QStringLiteral("template\\"), QString()}) {
+        const QString path = LocalPath(m_configurationFiles.CadResourceFolder + folder + name);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+void TVelmarFrm::EmbedLineStyles()
+{
+    // Embedding the line-style libraries comes with the map-processing commands.
+}
+
+void TVelmarFrm::AddFileHistory(const QString& fileName)
+{
+    m_fileHistory.removeAll(fileName);
+    m_fileHistory.prepend(fileName);
+    MenuFileHistory->clear();
+    for (const QString& file : std::as_const(m_fileHistory))
+        MenuFileHistory->addAction(QDir::toNativeSeparators(file))->setEnabled(false);
+}
+
+QStringList TVelmarFrm::ListReferenceFiles(const QString& designFile)
+{
+    const ConfigOptions& o = *m_options;
+    const QFileInfo design(designFile);
+    const QDir folder = design.absoluteDir();
+    const bool microStation = vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
+    const QStringList patterns = microStation ? QStringList{QStringLiteral("*.dgn")} : QStringList{QStringLiteral("*.dwg")};
+    QStringList files;
+    const auto add = [&](const QString& path) {
+        if (QFileInfo(path).absoluteFilePath().compare(design.absoluteFilePath(), Qt::CaseInsensitive) == 0)
+            return;
+        for (const QString& known : std::as_const(files)) {
+            if (known.compare(path, Qt::CaseInsensitive) == 0)
+                return;
+        }
+        files.append(path);
+    };
+    if (o.CheckBoxAFDef->isChecked()) {
+        for (int row = DefinitionRows::Root + 1; row < m_table.rowCount(); ++row) {
+            const QString name = m_table.RawCell(QStringLiteral("plik"), row).trimmed();
+            if (name.isEmpty() || name.contains(u'*'))
+                continue;
+            QString path = folder.filePath(name);
+            if (QFileInfo(name).suffix().isEmpty())
+                path += u'.' + design.suffix();
+            if (QFileInfo(path).isFile())
+                add(path);
+        }
+    }
+    if (o.CheckBoxAFAll->isChecked()) {
+        for (const QFileInfo& file : folder.entryInfoList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase))
+            add(file.absoluteFilePath());
+    }
+    if (o.CheckBoxAFSpec->isChecked()) {
+        for (const QString& line : o.MemoRefFiles->toPlainText().split(u'\n', Qt::SkipEmptyParts)) {
+            if (!line.trimmed().isEmpty())
+                add(LocalPath(line.trimmed()));
+        }
+    }
+    return files;
+}
+
+void TVelmarFrm::CheckCadLibraries()
+{
+    m_libraryCheck.CheckCadLibraries();
+}
+
+void TVelmarFrm::RunUserCommand(const QString& command, int row)
+{
+    Q_UNUSED(row);
+    // The user commands come with the definitions' command interpreter.
+    SetStatusText(QStringLiteral("Nieobsługiwana komenda użytkownika: ") + command);
+}
+
+// Until the attribute editor is part of the program, the element gets the key set it was given.
+void TVelmarFrm::ShowAttributes(const QString& spec, const QString& values)
+{
+    Q_UNUSED(spec);
+    m_pendingAttributes = values;
+    if (!m_pendingAttributes.isEmpty() && !m_pendingAttributes.endsWith(u';'))
+        m_pendingAttributes += u';';
+}
+
+QString TVelmarFrm::GetAttributeString() const
+{
+    return m_pendingAttributes;
+}
+
+void TVelmarFrm::ClearAttributes()
+{
+    m_pendingAttributes.clear();
+}
+
+void TVelmarFrm::EnableAttributeButtons(bool save, bool placeMore)
+{
+    Q_UNUSED(save);
+    Q_UNUSED(placeMore);
+}
+
+void TVelmarFrm::ShowAttributeWindow(bool topmost)
+{
+    Q_UNUSED(topmost);
+}

@@ -1,0 +1,224 @@
+// The catalogue on the tab "Kreślenie": the category combo, the object list and the element list
+// show what the catalogue holds; choosing in them chooses in the catalogue. The search box of the
+// find toolbar and the menu "Historia" work on the same catalogue.
+
+#include "mainwindow/velmarfrm.h"
+
+#include "common/colorvalue.h"
+#include "common/ovgrid.h"
+#include "definitions/k1codelist.h"
+#include "mainwindow/elementicons.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// While the lists are refilled from the catalogue, their own signals choose nothing.
+class ListsRefresh
+{
+public:
+    explicit ListsRefresh(bool& flag)
+        : m_flag(flag)
+        , m_was(flag)
+    {
+        m_flag = true;
+    }
+    ~ListsRefresh() { m_flag = m_was; }
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
+} // namespace
+
+void TVelmarFrm::createDrawingTab()
+{
+    TabSheetKreslenie = new QWidget;
+    TabSheetKreslenie->setObjectName(QStringLiteral("TabSheetKreslenie"));
+    auto* layout = new QVBoxLayout(TabSheetKreslenie);
+    layout->setContentsMargins(4, 4, 4, 4);
+    LabelConfiguration = new QLabel;
+    LabelConfiguration->setObjectName(QStringLiteral("LabelConfiguration"));
+    LabelConfiguration->setWordWrap(true);
+    CBe1 = new QComboBox;
+    CBe1->setObjectName(QStringLiteral("CBe1"));
+    CBe1->setToolTip(QStringLiteral("Wybór kategorii"));
+    CBe1->setMaxVisibleItems(20);
+    CBe2 = new QListWidget;
+    CBe2->setObjectName(QStringLiteral("CBe2"));
+    CBe2->setToolTip(QStringLiteral("Lista obiektów"));
+    LVe3 = new QListWidget;
+    LVe3->setObjectName(QStringLiteral("LVe3"));
+    LVe3->setIconSize(ElementIconSize());
+    LVe3->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(LabelConfiguration);
+    layout->addWidget(CBe1);
+    layout->addWidget(CBe2, 3);
+    layout->addWidget(LVe3, 2);
+    PageControl1->addTab(TabSheetKreslenie, QStringLiteral("Kreślenie"));
+
+    PopupMenuObj = new QMenu(this);
+    PopupMenuObj->setObjectName(QStringLiteral("PopupMenuObj"));
+    QAction* info = PopupMenuObj->addAction(QStringLiteral("Informacje o definicji..."));
+    info->setObjectName(QStringLiteral("MenuItemElmDefInfo"));
+    connect(info, &QAction::triggered, this, &TVelmarFrm::MenuItemElmDefInfoClick);
+
+    connect(CBe1, &QComboBox::activated, this, [this] { CBe1Change(); });
+    connect(CBe2, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_showingLists)
+            CBe2Click();
+    });
+    connect(LVe3, &QListWidget::itemClicked, this, [this] { LVe3Click(); });
+    connect(LVe3, &QListWidget::itemActivated, this, [this] { LVe3Click(); });
+    // The popup menu of the element list only while an element is selected.
+    connect(LVe3, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (LVe3->currentItem() && LVe3->currentItem()->isSelected())
+            PopupMenuObj->popup(LVe3->viewport()->mapToGlobal(at));
+    });
+
+    auto* categoryMenu = new QMenu(this);
+    categoryMenu->setObjectName(QStringLiteral("PopupMenuCBN"));
+    QAction* show = categoryMenu->addAction(QStringLiteral("Pokaż definicję"));
+    show->setObjectName(QStringLiteral("Pokadefinicj3"));
+    connect(show, &QAction::triggered, this, &TVelmarFrm::Pokadefinicj3Click);
+    CBe1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(CBe1, &QWidget::customContextMenuRequested, this,
+            [this, categoryMenu](const QPoint& at) { categoryMenu->popup(CBe1->mapToGlobal(at)); });
+}
+
+void TVelmarFrm::createDefinitionsTab()
+{
+    TabSheetDefinicje = new QWidget;
+    TabSheetDefinicje->setObjectName(QStringLiteral("TabSheetDefinicje"));
+    auto* layout = new QVBoxLayout(TabSheetDefinicje);
+    layout->setContentsMargins(4, 4, 4, 4);
+    ODG->setObjectName(QStringLiteral("ODG"));
+    ODG->setFixedCols(1);
+    // The table is edited by the definitions editor; here it is shown.
+    ODG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(ODG);
+    PageControl1->addTab(TabSheetDefinicje, QStringLiteral("Definicje"));
+}
+
+void TVelmarFrm::showCategories()
+{
+    const ListsRefresh refresh(m_showingLists);
+    CBe1->clear();
+    for (const CatalogueEntry& entry : m_catalogue.categories())
+        CBe1->addItem(entry.caption);
+    CBe1->setCurrentIndex(m_catalogue.categoryIndex());
+    showObjects();
+    m_k1Codes.reset();
+    if (m_configurationFiles.K1Mode)
+        m_k1Codes = std::make_unique<K1CodeList>(m_program.ProgramFolder + QStringLiteral("K1_wykaz.txt"));
+    m_search.setK1CodeList(m_k1Codes.get());
+}
+
+void TVelmarFrm::showObjects()
+{
+    const ListsRefresh refresh(m_showingLists);
+    CBe1->setCurrentIndex(m_catalogue.categoryIndex());
+    CBe2->clear();
+    for (int i = 0; i < m_catalogue.objects().size(); ++i) {
+        auto* item = new QListWidgetItem(m_catalogue.objects()[i].caption, CBe2);
+        if (const std::optional<int> color = m_catalogue.objectMenuColor(i))
+            item->setBackground(ToQColor(TColor(*color)));
+    }
+    CBe2->setCurrentRow(m_catalogue.objectIndex());
+    showElements();
+}
+
+void TVelmarFrm::showElements()
+{
+    const ListsRefresh refresh(m_showingLists);
+    LVe3->clear();
+    for (const CatalogueEntry& entry : m_catalogue.elements())
+        new QListWidgetItem(ElementIconImage(entry.icon), entry.caption, LVe3);
+    LVe3->setVisible(!m_catalogue.elements().isEmpty() || m_table.state().SelectionDepth >= 3);
+    if (m_catalogue.elementIndex() >= 0)
+        LVe3->setCurrentRow(m_catalogue.elementIndex());
+}
+
+void TVelmarFrm::CBe1Change()
+{
+    if (CBe1->count() == 0)
+        return;
+    m_catalogue.chooseCategory(CBe1->currentIndex());
+    showObjects();
+}
+
+void TVelmarFrm::CBe2Click()
+{
+    if (CBe2->count() == 0 || CBe2->currentRow() < 0)
+        return;
+    m_catalogue.chooseObject(CBe2->currentRow());
+    showElements();
+}
+
+void TVelmarFrm::LVe3Click()
+{
+    const int index = LVe3->currentRow();
+    if (index < 0)
+        return;
+    if (m_catalogue.chooseElement(index) == Catalogue::ElementChoice::OpenedSubGroup)
+        showElements();
+}
+
+void TVelmarFrm::ToolbarButton971Click()
+{
+    const QString text = EditFind->currentText();
+    if (text.isEmpty())
+        return;
+    const CatalogueSearch::Result result = m_search.Search(text);
+    showObjects();
+    if (result.found) {
+        // The texts that found something, once each, for the box's list.
+        const QSignalBlocker blocker(EditFind);
+        for (const QString& recent : m_search.recentTexts()) {
+            if (EditFind->findText(recent, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+                EditFind->addItem(recent);
+        }
+        EditFind->setCurrentText(text);
+    }
+    if (!result.status.isEmpty())
+        SetStatusText(result.status);
+}
+
+void TVelmarFrm::rebuildHistoryMenu()
+{
+    MenuHist->clear();
+    const QList<THistElm>& entries = m_catalogue.history().entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        QAction* item = MenuHist->addAction(entries[i].Caption);
+        item->setObjectName(QStringLiteral("MenuItemHistoria%1").arg(i));
+        item->setShortcut(QKeySequence(ElementHistory::shortcutOf(i)));
+        connect(item, &QAction::triggered, this, [this, i] { MenuItemHistoriaClick(i); });
+    }
+    MenuHist->setEnabled(!entries.isEmpty());
+}
+
+void TVelmarFrm::MenuItemHistoriaClick(int position)
+{
+    m_catalogue.MenuItemHistoriaClick(position);
+    showObjects();
+}
+
+void TVelmarFrm::Pokadefinicj3Click()
+{
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetDefinicje), true);
+    PageControl1->setCurrentWidget(TabSheetDefinicje);
+    ODG->setFocus();
+    const int row = m_table.state().SelectionPath[1];
+    if (row > 0)
+        ODG->setCurrentIndex(ODG->model()->index(row - 1, 0));
+}

@@ -1,0 +1,318 @@
+// The menus and docking toolbars of the main window, and how their items are enabled and ticked
+// as a menu opens. Commands whose windows this program does not have yet stay disabled.
+
+#include "mainwindow/velmarfrm.h"
+
+#include "cadbridge/state/bridgesettings.h"
+#include "common/dialogservice.h"
+#include "mainwindow/configoptions.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QAction* item(QMenu* menu, const char* name, const QString& caption, bool built = false)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(built);
+    return action;
+}
+
+QMenu* submenu(QMenu* menu, const char* name, const QString& caption)
+{
+    QMenu* sub = menu->addMenu(caption);
+    sub->setObjectName(QString::fromLatin1(name));
+    sub->menuAction()->setObjectName(QString::fromLatin1(name));
+    return sub;
+}
+
+QToolBar* toolbar(TVelmarFrm* frm, const char* name, const QString& caption)
+{
+    auto* bar = new QToolBar(caption, frm);
+    bar->setObjectName(QString::fromLatin1(name));
+    frm->addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+} // namespace
+
+void TVelmarFrm::createToolbars()
+{
+    ToolbarFind = toolbar(this, "ToolbarFind", QStringLiteral("Wyszukiwarka"));
+    EditFind = new QComboBox;
+    EditFind->setObjectName(QStringLiteral("EditFind"));
+    EditFind->setEditable(true);
+    EditFind->setInsertPolicy(QComboBox::NoInsert);
+    EditFind->setMinimumContentsLength(18);
+    EditFind->setToolTip(QStringLiteral("Szukany tekst: nazwa lub kod obiektu"));
+    ToolbarFind->addWidget(EditFind);
+    ToolbarButton971 = new QToolButton;
+    ToolbarButton971->setObjectName(QStringLiteral("ToolbarButton971"));
+    ToolbarButton971->setText(QStringLiteral("Szukaj"));
+    ToolbarButton971->setToolTip(QStringLiteral("Szukaj dalej"));
+    ToolbarFind->addWidget(ToolbarButton971);
+    connect(ToolbarButton971, &QToolButton::clicked, this, &TVelmarFrm::ToolbarButton971Click);
+    connect(EditFind, &QComboBox::editTextChanged, this, [this] { m_search.EditFindChange(); });
+    // Enter searches once: the combo box would hand the key to its line edit a second time.
+    EditFind->lineEdit()->installEventFilter(this);
+
+    // The other toolbars carry commands this program does not have yet; they start hidden.
+    ToolbarFile = toolbar(this, "ToolbarFile", QStringLiteral("Plik"));
+    ToolbarEdit = toolbar(this, "ToolbarEdit", QStringLiteral("Edycja"));
+    ToolbarTools = toolbar(this, "ToolbarTools", QStringLiteral("Narzędzia"));
+    ToolbarWorkCoords = toolbar(this, "ToolbarWorkCoords", QStringLiteral("Współrzędne robocze"));
+    ToolbarInterpolat = toolbar(this, "ToolbarInterpolat", QStringLiteral("Pomocnik interpolacji ręcznej"));
+    ToolbarLeaders = toolbar(this, "ToolbarLeaders", QStringLiteral("Odnośniki tekstu"));
+    const QList<QPair<QToolBar*, QString>> placeholders = {
+        {ToolbarFile, QStringLiteral("Otwórz plik...")},
+        {ToolbarEdit, QStringLiteral("Edycja elementów")},
+        {ToolbarTools, QStringLiteral("Powierzchnie działek")},
+        {ToolbarWorkCoords, QStringLiteral("Włącz / wyłącz wyświetlanie współrzędnych roboczych")},
+        {ToolbarInterpolat, QStringLiteral("Interpolacja rzędnej")},
+        {ToolbarLeaders, QStringLiteral("Przesuń tekst i kreśl odnośnik dla numeru punktu z tabeli")}};
+    for (const auto& [bar, caption] : placeholders) {
+        bar->addAction(caption)->setEnabled(false);
+        bar->hide();
+    }
+}
+
+void TVelmarFrm::createMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("Plik"));
+    file->setObjectName(QStringLiteral("Plik1"));
+    item(file, "MenuNewDesign", QStringLiteral("Nowy plik..."));
+    item(file, "MenuOpenDesign", QStringLiteral("Otwórz plik..."));
+    item(file, "MenuExchangeDesign", QStringLiteral("Wymień plik na plik odniesienia..."));
+    MenuReturnToPrevDesign = item(file, "MenuReturnToPrevDesign", QStringLiteral("Powrót do poprzedniego pliku"));
+    MenuFileHistory = submenu(file, "MenuFileHistory", QStringLiteral("Historia plików bieżącej sesji"));
+    file->addSeparator();
+    QMenu* exports = submenu(file, "Eksport1", QStringLiteral("Eksport"));
+    item(exports, "Tango1", QStringLiteral("Tango"));
+    item(exports, "EwMapa1", QStringLiteral("EwMapa"));
+    item(exports, "MenuItemGML", QStringLiteral("GML"));
+    item(exports, "Pliktekstowyzkodami1", QStringLiteral("Plik tekstowy z kodami"));
+    QMenu* imports = submenu(file, "Import1", QStringLiteral("Import"));
+    item(imports, "GML1", QStringLiteral("GML"));
+    file->addSeparator();
+    QAction* choose = item(file, "Zmianakonfiguracji1", QStringLiteral("Wybór konfiguracji..."), true);
+    connect(choose, &QAction::triggered, this, &TVelmarFrm::Zmianakonfiguracji1Click);
+    file->addSeparator();
+    QAction* quit = item(file, "Koniec1", QStringLiteral("Koniec"), true);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    connect(file, &QMenu::aboutToShow, this, &TVelmarFrm::Plik1Click);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("Edycja"));
+    edit->setObjectName(QStringLiteral("Edycja1"));
+    item(edit, "MenuChangeElements", QStringLiteral("Zmień cechy elementów na aktywne"));
+    item(edit, "MenuChangeTexts", QStringLiteral("Zmień wysokość tekstów na aktywną"));
+    item(edit, "MenuIdentify", QStringLiteral("Identyfikacja elementu"));
+
+    QMenu* draw = bar->addMenu(QStringLiteral("Kreśl"));
+    draw->setObjectName(QStringLiteral("Kresl1"));
+    item(draw, "MenuItemInfo", QStringLiteral("Wstaw atrybuty (rozpoznawanie powierzchni)"));
+    item(draw, "Czowka1", QStringLiteral("Czołówka"));
+    item(draw, "Opispitrowy1", QStringLiteral("Opis piętrowy"));
+    item(draw, "Opisprzewodu1", QStringLiteral("Opis przewodu (wg K-1)"));
+    QMenu* special = submenu(draw, "Specjalne1", QStringLiteral("Specjalne"));
+    item(special, "KreslZTabeli1", QStringLiteral("Kreśl z tabeli współrzędnych"));
+
+    QMenu* tools = bar->addMenu(QStringLiteral("Narzędzia"));
+    tools->setObjectName(QStringLiteral("Narzdzia1"));
+    QAction* options = item(tools, "Opcje2", QStringLiteral("Opcje"), true);
+    connect(options, &QAction::triggered, this, &TVelmarFrm::Opcje2Click);
+    QAction* cad = item(tools, "UstawieniaCAD1", QStringLiteral("Ustawienia CAD"), true);
+    connect(cad, &QAction::triggered, this, [this] {
+        BeginCadInteraction(false);
+        vkShowSettingsDialog(false);
+        EndCadInteraction(true);
+    });
+    tools->addSeparator();
+    QMenu* processing = submenu(tools, "Przetwarzaniemapy1", QStringLiteral("Przetwarzanie mapy"));
+    QMenu* styles = submenu(processing, "Skalujstylelinii1", QStringLiteral("Skaluj style linii"));
+    item(styles, "Skalujstylelinii2", QStringLiteral("Skaluj style linii elementów"));
+    item(processing, "Zmianaskali1", QStringLiteral("Dostosuj mapę do wczytanej konfiguracji..."));
+    item(processing, "Translacjazaokrglanierzdnych1", QStringLiteral("Translacja, zaokrąglanie, aktualizacja opisów rzędnych"));
+    item(processing, "Ustawienieszerczcionekwzglwysokoci1", QStringLiteral("Ustawienie szer. czcionek wzgl. wysokości"));
+    item(processing, "Zamiecelkiniezaleneodwidokunazalene1", QStringLiteral("Zamień celki niezależne od widoku na zależne"));
+    item(processing, "Zamiecelkizaleneodwidokunaniezalene1", QStringLiteral("Zamień celki zależne od widoku na niezależne"));
+    item(processing, "Skalowanie1", QStringLiteral("Skalowanie"));
+    item(processing, "MenuItemShowHiddenElements", QStringLiteral("Pokaż ukryte elementy"));
+    item(processing, "MenuItemAcadExplodeBlockAttr", QStringLiteral("Przetwarzanie atrybutów bloków na teksty"));
+    item(processing, "MenuItemTextMask", QStringLiteral("Maska tekstu"));
+    QMenu* calculations = submenu(tools, "Obliczenia1", QStringLiteral("Obliczenia"));
+    item(calculations, "Wcicieliniowe1", QStringLiteral("Wcięcie liniowe"));
+    item(calculations, "Domiaryprostoktne1", QStringLiteral("Domiary prostokątne"));
+    item(tools, "MenuItemAreas", QStringLiteral("Powierzchnie działek"));
+    item(tools, "Generatorsiatki1", QStringLiteral("Generator siatki"));
+    item(tools, "WsprzdnePelvane1", QStringLiteral("Współrzędne (Pelvane)"));
+    QMenu* addOns = submenu(tools, "Dodatki1", QStringLiteral("Dodatki"));
+    item(addOns, "TangoExp", QStringLiteral("Eksport obszaru jako działki TANGO"));
+    item(addOns, "KreslTabelkeRzIOdl", QStringLiteral("Tabelka rzędnych i odległości"));
+    item(addOns, "AktualizujtabelCGEO1", QStringLiteral("Aktualizuj tabelę C-GEO"));
+    item(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Właściwości biblioteki symboli"));
+
+    QMenu* view = bar->addMenu(QStringLiteral("Widok"));
+    view->setObjectName(QStringLiteral("Widok1"));
+    QMenu* tabs = submenu(view, "Karty1", QStringLiteral("Karty"));
+    const auto tabItem = [&](const char* name, const QString& caption, QWidget* sheet) {
+        QAction* action = item(tabs, name, caption, true);
+        action->setCheckable(true);
+        action->setChecked(true);
+        connect(action, &QAction::triggered, this, [this, sheet](bool on) {
+            PageControl1->setTabVisible(PageControl1->indexOf(sheet), on);
+        });
+        return action;
+    };
+    MenuItemKreslenie = tabItem("MenuItemKreslenie", QStringLiteral("Kreślenie"), TabSheetKreslenie);
+    MenuItemDefinicje = tabItem("MenuItemDefinicje", QStringLiteral("Definicje"), TabSheetDefinicje);
+    MenuItemOpcje = tabItem("MenuItemOpcje", QStringLiteral("Opcje"), TabSheetOpcje);
+    MenuItemWspolrzedne = tabItem("MenuItemWspolrzedne", QStringLiteral("Współrzędne"), TabSheetWspolrzedne);
+    MenuItemPlikiOdn = tabItem("MenuItemPlikiOdn", QStringLiteral("Pliki odn."), TabSheetPlikiOdn);
+    connect(tabs, &QMenu::aboutToShow, this, &TVelmarFrm::Karty1Click);
+    QMenu* bars = submenu(view, "Paskinarzdzi1", QStringLiteral("Paski narzędzi"));
+    const QList<QPair<const char*, QToolBar*>> barItems = {
+        {"MenuFindVisible", ToolbarFind},         {"MenuFileVisible", ToolbarFile},
+        {"MenuEditVisible", ToolbarEdit},         {"MenuToolsVisible", ToolbarTools},
+        {"MenuWorkCoords", ToolbarWorkCoords},    {"MenuInterpolatVisible", ToolbarInterpolat},
+        {"MenuToolbarLeaders", ToolbarLeaders}};
+    for (const auto& [name, toolbarOf] : barItems) {
+        QAction* action = item(bars, name, toolbarOf->windowTitle(), true);
+        action->setCheckable(true);
+        QToolBar* target = toolbarOf;
+        connect(action, &QAction::triggered, this, [this, target](bool on) {
+            target->setVisible(on);
+            if (on && target == ToolbarFind)
+                EditFind->setFocus();
+        });
+        if (target == ToolbarFind)
+            action->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    }
+    connect(bars, &QMenu::aboutToShow, this, &TVelmarFrm::Paskinarzdzi1Click);
+    view->addSeparator();
+    MenuItemStayOnTop = item(view, "MenuItemStayOnTop", QStringLiteral("Zawsze na wierzchu"), true);
+    MenuItemStayOnTop->setCheckable(true);
+    MenuItemStayOnTop->setChecked(true);
+    connect(MenuItemStayOnTop, &QAction::triggered, this, &TVelmarFrm::MenuItemStayOnTopClick);
+
+    MenuHist = bar->addMenu(QStringLiteral("Historia"));
+    MenuHist->setObjectName(QStringLiteral("MenuHist"));
+    MenuHist->setEnabled(false);
+
+    QMenu* help = bar->addMenu(QStringLiteral("Pomoc"));
+    help->setObjectName(QStringLiteral("Pomoc1"));
+    item(help, "Pomoc2", QStringLiteral("Pomoc"));
+    item(help, "InstrukcjaK11", QStringLiteral("Instrukcja techniczna"));
+    MenuAutoHelpK1 = item(help, "MenuAutoHelpK1",
+                          QStringLiteral("Automatycznie wyświetlaj instr. techn. dla kreślonego elementu"), true);
+    MenuAutoHelpK1->setCheckable(true);
+    help->addSeparator();
+    item(help, "Oprogramie1", QStringLiteral("O programie..."));
+}
+
+bool TVelmarFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditFind->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ToolbarButton971Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TVelmarFrm::removeAddOnItems()
+{
+    // Without "Dodatki" the add-on commands are not there at all.
+    for (const char* name : {"TangoExp", "KreslTabelkeRzIOdl", "AktualizujtabelCGEO1",
+                             "MenuSymbolLibPropsSet", "MenuItemElmDefInfo"}) {
+        for (QAction* action : findChildren<QAction*>(QString::fromLatin1(name)))
+            delete action;
+    }
+}
+
+void TVelmarFrm::Plik1Click()
+{
+    // Opening another design file is not here yet, so there is no previous file to go back to.
+    MenuReturnToPrevDesign->setEnabled(false);
+    MenuFileHistory->setEnabled(!MenuFileHistory->isEmpty());
+}
+
+void TVelmarFrm::Karty1Click()
+{
+    const QList<QAction*> items = tabMenuItems();
+    const QList<QWidget*> sheets = tabSheets();
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setChecked(PageControl1->isTabVisible(PageControl1->indexOf(sheets[i])));
+}
+
+void TVelmarFrm::Paskinarzdzi1Click()
+{
+    const QList<QPair<const char*, QToolBar*>> barItems = {
+        {"MenuFindVisible", ToolbarFind},      {"MenuFileVisible", ToolbarFile},
+        {"MenuEditVisible", ToolbarEdit},      {"MenuToolsVisible", ToolbarTools},
+        {"MenuWorkCoords", ToolbarWorkCoords}, {"MenuInterpolatVisible", ToolbarInterpolat},
+        {"MenuToolbarLeaders", ToolbarLeaders}};
+    for (const auto& [name, bar] : barItems) {
+        if (QAction* action = findChild<QAction*>(QString::fromLatin1(name)))
+            action->setChecked(bar->isVisible());
+    }
+}
+
+QList<QWidget*> TVelmarFrm::tabSheets() const
+{
+    return {TabSheetKreslenie, TabSheetDefinicje, TabSheetOpcje, TabSheetWspolrzedne, TabSheetPlikiOdn};
+}
+
+QList<QAction*> TVelmarFrm::tabMenuItems() const
+{
+    return {MenuItemKreslenie, MenuItemDefinicje, MenuItemOpcje, MenuItemWspolrzedne, MenuItemPlikiOdn};
+}
+
+void TVelmarFrm::Opcje2Click()
+{
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetOpcje), true);
+    PageControl1->setCurrentWidget(TabSheetOpcje);
+}
+
+void TVelmarFrm::MenuItemStayOnTopClick()
+{
+    setBand(MenuItemStayOnTop->isChecked());
+}
+
+void TVelmarFrm::MenuItemElmDefInfoClick()
+{
+    const int index = LVe3->currentRow();
+    if (index < 0 || index >= m_catalogue.elements().size())
+        return;
+    DefinitionState& state = m_table.state();
+    const int row = m_catalogue.elements()[index].row;
+    if (state.SelectionDepth > 0)
+        state.SelectionPath[state.SelectionDepth] = row;
+    m_table.BuildActiveDefinition(row);
+    QString text;
+    for (const char* column :
+         {"kod", "typ", "opis", "kolor", "nr grubości linii", "styl linii", "nazwa symbolu", "font",
+          "wys. tekstu", "szer. tekstu", "wys./szer. tekstu", "pochyl. tekstu", "atrybuty tekstu",
+          "inne atrybuty", "wyrównanie tekstu", "domyślny tekst", "komenda użytkownika",
+          "komenda użytkownika 2", "skala", "warstwa", "nazwa warstwy", "Klasa obiektu", "styl użytkownika"}) {
+        const QString name = QString::fromUtf8(column);
+        const QString value = m_table.ActiveCell(name);
+        if (!value.isEmpty())
+            text += name + u':' + u'\n' + value + u'\n';
+    }
+    ShowMessageDlg(text, MsgDlgType::Information, mbOK);
+}

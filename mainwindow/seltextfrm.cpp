@@ -1,0 +1,90 @@
+#include "mainwindow/seltextfrm.h"
+
+#include "common/windowutils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TSelTextFrm::TSelTextFrm(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SelTextFrm"));
+    setWindowTitle(QStringLiteral("Wstawianie tekstu"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Lista zalecanych wartości:"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ListBox1 = new QListWidget;
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    PanelEd = new QWidget;
+    PanelEd->setObjectName(QStringLiteral("PanelEd"));
+    auto* panel = new QHBoxLayout(PanelEd);
+    panel->setContentsMargins(0, 0, 0, 0);
+    Edit1 = new QLineEdit;
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    panel->addWidget(Edit1);
+    PanelEd->hide();
+    BitBtn1 = new QPushButton(QStringLiteral("OK"));
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Anuluj"));
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addWidget(Label1);
+    layout->addWidget(ListBox1, 1);
+    layout->addWidget(PanelEd);
+    layout->addLayout(buttons);
+
+    connect(ListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { Edit1->setText(ItemValue(item->text())); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        m_result = ItemValue(item->text());
+        accept();
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, &TSelTextFrm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        m_result.clear();
+        reject();
+    });
+}
+
+QString TSelTextFrm::ItemValue(const QString& item)
+{
+    QString value = item;
+    const qsizetype spaced = value.indexOf(QLatin1String(" ("));
+    if (spaced > 0)
+        value.truncate(spaced);
+    const qsizetype bracket = value.indexOf(u'(');
+    if (bracket > 0)
+        value.truncate(bracket);
+    return value;
+}
+
+void TSelTextFrm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_result.clear();
+    Edit1->clear();
+    SetTopMost(this, true);
+}
+
+void TSelTextFrm::BitBtn1Click()
+{
+    if (PanelEd->isVisibleTo(this)) {
+        m_result = Edit1->text();
+    } else if (ListBox1->currentItem() && ListBox1->currentItem()->isSelected()) {
+        m_result = ItemValue(ListBox1->currentItem()->text());
+    } else if (ListBox1->count() > 0) {
+        m_result = ItemValue(ListBox1->item(0)->text());
+    } else {
+        m_result.clear();
+    }
+    accept();
+}

@@ -1,0 +1,379 @@
+// The main window as a user drives it with the keyboard and the mouse, against the embedded CAD
+// and the sample configuration: the search, the catalogue lists, the history, the options and
+// what they switch, the band around CAD work, and the options kept across a restart.
+
+#include "tests/mainwindow/mainwindowfixture.h"
+
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "common/appinifile.h"
+#include "common/valedit.h"
+#include "mainwindow/configoptions.h"
+#include "mainwindow/seltextfrm.h"
+#include "platform/profilefile.h"
+#include "tests/cadbridge/windowscript.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// The drawing engine as the catalogue sees it: every activation recorded with its mode, the
+// working row resolved as the real one does.
+class RecordingActivation : public DefinitionActivation
+{
+public:
+    explicit RecordingActivation(DefinitionTable& table)
+        : m_table(table)
+        , m_resolve(table)
+    {
+    }
+    void ActivateDefinition(int row) override
+    {
+        if (m_table.state().ActivationMode == 0)
+            drawn.append(row);
+        m_resolve.ActivateDefinition(row);
+    }
+    QList<int> drawn;
+
+private:
+    DefinitionTable& m_table;
+    ResolvingActivation m_resolve;
+};
+
+} // namespace
+
+class MainWindowUseTest : public MainWindowTest
+{
+protected:
+    MainWindowUseTest()
+    {
+        startAcad();
+        acad->setSupportPath(supportFolder());
+        QDir().mkpath(supportFolder());
+        QFile::copy(configsFolder() + "MZ500/AutoCAD/shx/mz500.lin", supportFolder() + "/mz500.lin");
+    }
+    QString supportFolder() const { return sandbox.root() + "/acad/support"; }
+
+    TVelmarFrm& started(const QString& configName = "Mapa zasadnicza 500.cfg")
+    {
+        TVelmarFrm& frm = makeWindow({"/cad:12"}, configName);
+        frm.FormShow();
+        EXPECT_FALSE(frm.program().StartupAborted);
+        frm.show();
+        QCoreApplication::processEvents();
+        return frm;
+    }
+    void search(TVelmarFrm& frm, const QString& text)
+    {
+        QLineEdit* box = frm.EditFind->lineEdit();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    void clickElement(TVelmarFrm& frm, int index)
+    {
+        QListWidgetItem* item = frm.LVe3->item(index);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(frm.LVe3->viewport(), Qt::LeftButton, {}, frm.LVe3->visualItemRect(item).center());
+    }
+    // The space bar on the focused box, as a user ticks it with the keyboard.
+    void click(QCheckBox* box)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+};
+
+TEST_F(MainWindowUseTest, SearchFindsTheBuildingAndTheClickedElementIsActivatedAndRemembered)
+{
+    TVelmarFrm& frm = started();
+    RecordingActivation engine(frm.definitionTable());
+    frm.setActivation(&engine);
+
+    search(frm, "budynek");
+    ASSERT_NE(frm.CBe2->currentItem(), nullptr);
+    EXPECT_EQ(frm.CBe2->currentItem()->text(), "Budynek mieszkalny");
+    ASSERT_EQ(frm.LVe3->count(), 2);
+    EXPECT_EQ(frm.LVe3->item(0)->text(), "Obrys budynku mieszkalnego");
+    EXPECT_EQ(frm.LVe3->item(1)->text(), "Opis budynku");
+    EXPECT_EQ(frm.PageControl1->currentWidget(), frm.TabSheetKreslenie) << "the search hides the tab only meanwhile";
+    EXPECT_TRUE(engine.drawn.isEmpty()) << "the search draws nothing";
+    EXPECT_EQ(frm.EditFind->findText("budynek"), 0) << "a text that found something is offered again";
+
+    clickElement(frm, 0);
+    DefinitionTable& table = frm.definitionTable();
+    ASSERT_EQ(engine.drawn.size(), 1);
+    EXPECT_EQ(table.RawCell("opis", engine.drawn.first()), "Obrys budynku mieszkalnego");
+    EXPECT_EQ(table.ActiveCell("opis"), "Obrys budynku mieszkalnego");
+    ASSERT_EQ(frm.MenuHist->actions().size(), 1);
+    EXPECT_TRUE(frm.MenuHist->isEnabled());
+    const QString caption = frm.MenuHist->actions()[0]->text();
+    EXPECT_TRUE(caption.endsWith("Budynek mieszkalny - Obrys budynku mieszkalnego")) << caption.toStdString();
+    EXPECT_EQ(frm.MenuHist->actions()[0]->shortcut(), QKeySequence("F8"));
+
+    // Enter again searches on, to the next building; an unknown text says so and keeps the
+    // selection.
+    QTest::keyClick(frm.EditFind->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(frm.CBe2->currentItem()->text(), "Budynek gospodarczy");
+    search(frm, "zamek na lodzie");
+    EXPECT_EQ(frm.StatusBar2->currentMessage(), "Nie znaleziono elementu");
+    EXPECT_EQ(frm.CBe2->currentItem()->text(), "Budynek gospodarczy");
+
+    // The history item draws its element again, however the lists stand.
+    clickElement(frm, 1);
+    ASSERT_EQ(frm.MenuHist->actions().size(), 2);
+    EXPECT_EQ(frm.MenuHist->actions()[1]->shortcut(), QKeySequence("F7"));
+    frm.MenuHist->actions()[1]->trigger();
+    ASSERT_EQ(engine.drawn.size(), 3);
+    EXPECT_EQ(engine.drawn.last(), engine.drawn.first());
+    EXPECT_EQ(frm.CBe2->currentItem()->text(), "Budynek mieszkalny");
+    EXPECT_EQ(frm.ElementHistory()->size(), 2);
+
+    frm.setActivation(nullptr);
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+TEST_F(MainWindowUseTest, OptionsAreKeptInTheConfigurationAndTheViewInTheSettingsFile)
+{
+    {
+        TVelmarFrm& frm = started();
+        ConfigOptions& o = *frm.options();
+        frm.PageControl1->setCurrentWidget(frm.TabSheetOpcje);
+        frm.PageControlOpcje->setCurrentWidget(frm.TabSheetKonfiguracja);
+        o.CheckBoxSetColor->ensurePolished();
+        click(o.CheckBoxSetColor);
+        EXPECT_FALSE(o.CheckBoxSetColor->isChecked());
+        o.ValEditTextRescale->selectAll();
+        QTest::keyClicks(o.ValEditTextRescale, "1,5");
+        click(frm.CheckBoxAutoHide);
+        EXPECT_FALSE(frm.CheckBoxAutoHide->isChecked());
+        frm.findChild<QAction*>("MenuItemDefinicje")->trigger();
+        EXPECT_FALSE(frm.PageControl1->isTabVisible(frm.PageControl1->indexOf(frm.TabSheetDefinicje)));
+        frm.SpinEditFontSize->setValue(11);
+        EXPECT_FALSE(frm.activationOptions().setColor);
+        EXPECT_DOUBLE_EQ(frm.activationOptions().textRescale, 1.5);
+
+        dialogs.answerMessage(mrYes);
+        ASSERT_TRUE(frm.FormClose());
+        EXPECT_NE(dialogs.last<MessageRequest>()->text.indexOf("została zmieniona"), -1);
+        window.reset();
+    }
+    const platform::ProfileFile cfg(samplePath());
+    EXPECT_EQ(cfg.readString("TCheckBox", "CheckBoxSetColor", ""), "0");
+    EXPECT_FALSE(cfg.sectionExists("View")) << "the view goes to the settings file";
+    const platform::ProfileFile settings(GetAppIniFileName());
+    EXPECT_EQ(settings.readString("TCheckBox", "CheckBoxAutoHide", ""), "0");
+    EXPECT_EQ(settings.readString("View", "FontSize", ""), "11");
+
+    TVelmarFrm& again = started();
+    ConfigOptions& o = *again.options();
+    EXPECT_FALSE(o.CheckBoxSetColor->isChecked());
+    EXPECT_DOUBLE_EQ(double(o.ValEditTextRescale->value()), 1.5);
+    EXPECT_FALSE(again.CheckBoxAutoHide->isChecked());
+    EXPECT_FALSE(again.PageControl1->isTabVisible(again.PageControl1->indexOf(again.TabSheetDefinicje)));
+    EXPECT_EQ(again.SpinEditFontSize->value(), 11);
+    EXPECT_EQ(again.CBe2->font().pointSize(), 11);
+    const size_t asked = dialogs.asked().size();
+    EXPECT_TRUE(again.FormClose());
+    EXPECT_EQ(dialogs.asked().size(), asked) << "an unchanged configuration asks nothing";
+}
+
+TEST_F(MainWindowUseTest, OptionControlsSwitchWhatTheyGovern)
+{
+    TVelmarFrm& frm = started();
+    ConfigOptions& o = *frm.options();
+    frm.PageControl1->setCurrentWidget(frm.TabSheetOpcje);
+
+    // Grouping: the block option follows the group option but keeps its own state.
+    frm.PageControlOpcje->setCurrentIndex(0);
+    click(o.CheckBoxGroup);
+    EXPECT_TRUE(vkGroupFills);
+    EXPECT_TRUE(o.CheckBoxAcadGroupAsBlock->isEnabled());
+    o.CheckBoxAcadGroupAsBlock->setChecked(true);
+    EXPECT_TRUE(vkGroupAsBlock);
+    click(o.CheckBoxGroup);
+    EXPECT_FALSE(vkGroupFills);
+    EXPECT_FALSE(o.CheckBoxAcadGroupAsBlock->isEnabled());
+    EXPECT_TRUE(o.CheckBoxAcadGroupAsBlock->isChecked());
+
+    // Reference files: each level enables the next.
+    frm.PageControl1->setCurrentWidget(frm.TabSheetPlikiOdn);
+    EXPECT_FALSE(o.CheckBoxAttachFiles->isEnabled());
+    click(o.CheckBoxAllowMultiFiles);
+    EXPECT_TRUE(o.CheckBoxAttachFiles->isEnabled());
+    EXPECT_FALSE(o.CheckBoxAFSpec->isEnabled());
+    click(o.CheckBoxAttachFiles);
+    EXPECT_TRUE(o.CheckBoxAFSpec->isEnabled());
+    EXPECT_FALSE(frm.BitBtnAddRef->isEnabled());
+    click(o.CheckBoxAFSpec);
+    ASSERT_TRUE(frm.BitBtnAddRef->isEnabled());
+    const QString dwg = sandbox.root() + "/mapa_02.dwg";
+    dialogs.answerFile({dwg});
+    QTest::mouseClick(frm.BitBtnAddRef, Qt::LeftButton);
+    EXPECT_EQ(dialogs.last<FileDialogRequest>()->filter, "DWG|*.dwg");
+    EXPECT_TRUE(dialogs.last<FileDialogRequest>()->allowMultiSelect);
+    EXPECT_EQ(o.MemoRefFiles->toPlainText(), QDir::toNativeSeparators(dwg));
+    QFile(dwg).open(QIODevice::WriteOnly);
+    EXPECT_EQ(frm.ListReferenceFiles(sandbox.root() + "/mapa_01.dwg"), QStringList{dwg});
+
+    // Attribute editing (on in the sample) holds the lock on while its box is disabled; without
+    // it the lock follows its box.
+    frm.PageControl1->setCurrentWidget(frm.TabSheetOpcje);
+    frm.PageControlOpcje->setCurrentIndex(0);
+    ASSERT_TRUE(o.CheckBoxAttrib->isChecked());
+    EXPECT_TRUE(vkLockWhileDrawing);
+    EXPECT_FALSE(frm.CheckBoxLockWindow->isEnabled());
+    click(o.CheckBoxAttrib);
+    EXPECT_FALSE(vkLockWhileDrawing);
+    EXPECT_TRUE(frm.CheckBoxLockWindow->isEnabled());
+    frm.PageControlOpcje->setCurrentIndex(frm.PageControlOpcje->count() - 1);
+    click(frm.CheckBoxLockWindow);
+    EXPECT_TRUE(vkLockWhileDrawing);
+    click(frm.CheckBoxLockWindow);
+    EXPECT_FALSE(vkLockWhileDrawing);
+    frm.PageControlOpcje->setCurrentIndex(0);
+    click(o.CheckBoxAttrib);
+    EXPECT_TRUE(o.CheckBoxAttrib->isChecked()) << "the sample's table has attributes";
+    EXPECT_TRUE(vkLockWhileDrawing);
+
+    frm.PageControlOpcje->setCurrentIndex(frm.PageControlOpcje->count() - 1);
+    click(frm.CheckBoxAcSmartTextEnable);
+    EXPECT_TRUE(vkSmartText);
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+TEST_F(MainWindowUseTest, AttributeEditingNeedsAttributesInTheDefinitions)
+{
+    // A configuration whose table has no "GML_Childs": the option refuses and the lock stays
+    // the user's.
+    QFile table(configsFolder() + "bez atrybutow.csv");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(QStringLiteral("t   lid;t   lobiekt nadrzędny;t   ctyp;t   lkod;t   lopis\r\n"
+                               "60;90;50;40;200\r\n_default_attr;;;;Ustawienia domyślne\r\n")
+                    .toUtf8());
+    table.close();
+    ASSERT_TRUE(QFile::copy(samplePath(), configsFolder() + "Bez atrybutow.cfg"));
+    platform::ProfileFile(configsFolder() + "Bez atrybutow.cfg").writeString("TEdit", "EditObjDefFile", "bez atrybutow.csv");
+
+    // The sample has attribute editing on: the load already refuses it.
+    dialogs.answerMessage(mrOk);
+    TVelmarFrm& frm = started("Bez atrybutow.cfg");
+    ConfigOptions& o = *frm.options();
+    ASSERT_LT(frm.definitionTable().ColumnIndex("GML_Childs"), 0);
+    EXPECT_EQ(dialogs.last<MessageRequest>()->text,
+              "Baza definicji elementów aktywnej konfiguracji nie zawiera informacji o atrybutach.");
+    EXPECT_FALSE(o.CheckBoxAttrib->isChecked());
+    frm.PageControl1->setCurrentWidget(frm.TabSheetOpcje);
+    frm.PageControlOpcje->setCurrentIndex(0);
+    dialogs.answerMessage(mrOk);
+    click(o.CheckBoxAttrib);
+    EXPECT_EQ(dialogs.last<MessageRequest>()->text,
+              "Baza definicji elementów aktywnej konfiguracji nie zawiera informacji o atrybutach.");
+    EXPECT_FALSE(o.CheckBoxAttrib->isChecked());
+    EXPECT_TRUE(frm.CheckBoxLockWindow->isEnabled());
+    EXPECT_FALSE(vkLockWhileDrawing);
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+TEST_F(MainWindowUseTest, TheBandAroundCadWorkAndMessages)
+{
+    TVelmarFrm& frm = started();
+    const auto onTop = [&] { return bool(frm.windowFlags() & Qt::WindowStaysOnTopHint); };
+    EXPECT_TRUE(frm.MenuItemStayOnTop->isChecked());
+
+    frm.BeginCadInteraction(false);
+    EXPECT_FALSE(onTop()) << "auto-hide takes the palette out of the band";
+    frm.EndCadInteraction(false);
+    EXPECT_TRUE(onTop());
+
+    frm.CheckBoxAutoHide->setChecked(false);
+    frm.BeginCadInteraction(false);
+    EXPECT_TRUE(onTop()) << "without auto-hide nothing changes";
+    frm.EndCadInteraction(true);
+    EXPECT_TRUE(onTop());
+
+    frm.MenuItemStayOnTop->trigger();
+    EXPECT_FALSE(onTop());
+    dialogs.answerMessage(mrYes);
+    EXPECT_EQ(frm.ShowMessageDlg("Pytanie?", MsgDlgType::Confirmation, mbYesNo), mrYes);
+    EXPECT_FALSE(onTop()) << "a message leaves the palette where the menu item says";
+    frm.MenuItemStayOnTop->trigger();
+    dialogs.answerMessage(mrNo);
+    EXPECT_FALSE(frm.AskYesNo("Pytanie?"));
+    EXPECT_TRUE(onTop());
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+TEST_F(MainWindowUseTest, TheTextChoiceGivesTheValueOfTheItem)
+{
+    TVelmarFrm& frm = started();
+    WindowScript script;
+    script.expect("SelTextFrm", [](QDialog& window) {
+        auto& choice = static_cast<TSelTextFrm&>(window);
+        EXPECT_EQ(choice.windowTitle(), "Wstawianie tekstu");
+        EXPECT_EQ(choice.Label1->text(), "Lista zalecanych wartości:");
+        QListWidgetItem* second = choice.ListBox1->item(1);
+        QTest::mouseClick(choice.ListBox1->viewport(), Qt::LeftButton, {},
+                          choice.ListBox1->visualItemRect(second).center());
+        savePicture(choice, "text-choice");
+        clickButton(choice, "BitBtn1");
+    });
+    EXPECT_EQ(frm.ChooseText({"m (mieszkalny)", "ul. (ulica)", "(1) pierwszy"}), "ul.");
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
+    EXPECT_EQ(TSelTextFrm::ItemValue("(1) pierwszy"), "(1) pierwszy");
+    EXPECT_EQ(TSelTextFrm::ItemValue("a(1)"), "a");
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+TEST_F(MainWindowUseTest, PicturesOfTheWindowAndEachTab)
+{
+    TVelmarFrm& frm = started();
+    search(frm, "budynek");
+    QCoreApplication::processEvents();
+    savePicture(frm, "main-window");
+    const QList<QPair<QWidget*, QString>> tabs = {{frm.TabSheetKreslenie, "main-window-drawing"},
+                                                  {frm.TabSheetDefinicje, "main-window-definitions"},
+                                                  {frm.TabSheetWspolrzedne, "main-window-coordinates"},
+                                                  {frm.TabSheetPlikiOdn, "main-window-reference-files"}};
+    for (const auto& [tab, name] : tabs) {
+        frm.PageControl1->setCurrentWidget(tab);
+        QCoreApplication::processEvents();
+        savePicture(frm, name);
+    }
+    frm.PageControl1->setCurrentWidget(frm.TabSheetOpcje);
+    for (int i = 0; i < frm.PageControlOpcje->count(); ++i) {
+        frm.PageControlOpcje->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        savePicture(frm, QStringLiteral("main-window-options-%1").arg(i + 1));
+    }
+    // No tab is cut off: the main tabs fit the palette's width.
+    QTabBar* bar = frm.PageControl1->tabBar();
+    int tabsWidth = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        tabsWidth += bar->tabRect(i).width();
+    EXPECT_LE(tabsWidth, frm.PageControl1->width());
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
