@@ -62,6 +62,7 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     })
 {
     setObjectName(QStringLiteral("VelmarFrm"));
+    m_activation = &m_engine;
     // FormCreate
     QApplication::setApplicationName(VersionName + ReleaseSuffix);
     setWindowTitle(VersionName + ReleaseSuffix);
@@ -91,7 +92,7 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
 
 void TVelmarFrm::setActivation(DefinitionActivation* activation)
 {
-    m_activation = activation ? activation : &m_resolving;
+    m_activation = activation ? activation : &m_engine;
 }
 
 void TVelmarFrm::Activation::ActivateDefinition(int row)

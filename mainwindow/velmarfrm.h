@@ -11,6 +11,7 @@
 #include "definitions/definitionsfiles.h"
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
+#include "definitions/drawingengine.h"
 #include "definitions/elementhistory.h"
 #include "mainwindow/cadlibrarycheck.h"
 #include "mainwindow/configurationfiles.h"
@@ -86,6 +87,7 @@ public:
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
     // The drawing engine the catalogue activates definitions with; the window's own otherwise.
     void setActivation(DefinitionActivation* activation);
+    DrawingEngine& engine() { return m_engine; }
 
     // Messages while the palette may be topmost: both windows leave the band for the dialog and
     // return to it as "Zawsze na wierzchu" says. The button chosen (mrOk, mrYes, ...).
@@ -277,8 +279,7 @@ private:
     ProgramState m_program;
     DefinitionState m_state;
     DefinitionTable m_table;
-    ResolvingActivation m_resolving{m_table};
-    DefinitionActivation* m_activation = &m_resolving;
+    DefinitionActivation* m_activation = nullptr;
     // The catalogue activates through here, so that the engine can be replaced.
     class Activation : public DefinitionActivation
     {
@@ -297,6 +298,7 @@ private:
     CadLibraryCheck m_libraryCheck;
     std::unique_ptr<K1CodeList> m_k1Codes;
     ActivationOptions m_activationOptions;
+    DrawingEngine m_engine{m_table, *this, m_activationOptions, *this};
     bool m_historyExists = false;
     QStringList m_arguments;
     Chooser m_chooser;

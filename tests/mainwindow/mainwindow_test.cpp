@@ -7,6 +7,8 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "common/appinifile.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/groupvalue.h"
 #include "common/valedit.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/seltextfrm.h"
@@ -143,6 +145,34 @@ TEST_F(MainWindowUseTest, SearchFindsTheBuildingAndTheClickedElementIsActivatedA
     EXPECT_EQ(frm.ElementHistory()->size(), 2);
 
     frm.setActivation(nullptr);
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+// The window's own engine: the element clicked in the list makes its layer and text settings
+// the CAD's active ones.
+TEST_F(MainWindowUseTest, TheClickedElementIsMadeActiveInTheCad)
+{
+    TVelmarFrm& frm = started();
+    cadhost::Drawing& drawing = *acad->activeDrawing();
+    search(frm, "budynek");
+    ASSERT_EQ(frm.LVe3->count(), 2);
+    clickElement(frm, 0);
+    DefinitionTable& table = frm.definitionTable();
+    EXPECT_EQ(table.ActiveCell("opis"), "Obrys budynku mieszkalnego");
+    const QString layer = table.ActiveCell("nazwa warstwy");
+    ASSERT_FALSE(layer.isEmpty());
+    EXPECT_TRUE(drawing.layers().contains(layer)) << layer.toStdString();
+    EXPECT_EQ(cadhost::groupText(*drawing.variable("CLAYER")).toUpper(), layer.toUpper());
+    EXPECT_EQ(frm.ElementHistory()->size(), 1);
+
+    // The text: its height at the map scale of 1:500 is half its height in millimetres.
+    clickElement(frm, 1);
+    EXPECT_EQ(table.ActiveCell("opis"), "Opis budynku");
+    EXPECT_DOUBLE_EQ(cadhost::groupReal(*drawing.variable("TEXTSIZE")), 1.0);
+    EXPECT_EQ(table.state().ActivationMode, 0);
+    EXPECT_FALSE(vkLinkOpen) << "the link opened for the activation is closed again";
+
     dialogs.answerMessage(mrNo);
     EXPECT_TRUE(frm.FormClose());
 }
