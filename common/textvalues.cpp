@@ -114,3 +114,15 @@ double MaxOfDoubles(const std::vector<double>& values)
         best = std::max(best, v);
     return best;
 }
+
+QString TextBeforeNote(const QString& text)
+{
+    QString value = text;
+    const qsizetype spaced = value.indexOf(QLatin1String(" ("));
+    if (spaced > 0)
+        value.truncate(spaced);
+    const qsizetype bracket = value.indexOf(u'(');
+    if (bracket > 0)
+        value.truncate(bracket);
+    return value;
+}

@@ -13,6 +13,9 @@ QString PolishToAscii(const QString& text);
 
 // The next label of a numbered label: "7" -> "8", "P12a" -> "P13a", "abc" -> "abc2", "E5" -> "E6".
 QString IncNumberInText(const QString& text);
+// The text before its note in parentheses: up to " (", then up to "(", each only where it comes
+// after the first character ("ul. (ulica)" gives "ul.", "(1) a" stays as it is).
+QString TextBeforeNote(const QString& text);
 
 // A colour as Windows keeps it: red in the low byte, then green, then blue.
 using WinColor = quint32;

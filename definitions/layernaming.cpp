@@ -81,13 +81,7 @@ QString ExpandNameScheme(DefinitionTable& table, const QString& scheme)
 
 QString MakeLayerName(DefinitionTable& table, const DefinitionOptions& options)
 {
-    QString name = ExpandNameScheme(table, options.LayerNameScheme());
-    const qsizetype spaced = name.indexOf(QLatin1String(" ("));
-    if (spaced > 0)
-        name.truncate(spaced);
-    const qsizetype bracket = name.indexOf(u'(');
-    if (bracket > 0)
-        name.truncate(bracket);
+    QString name = TextBeforeNote(ExpandNameScheme(table, options.LayerNameScheme()));
 
     if (vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn) {
         cleanLayerName(name, u' ', options.LevelDelSpaces(), options.LevelDelDia());

@@ -4,7 +4,9 @@
 
 #include "mainwindow/velmarfrm.h"
 
+#include "cadbridge/entities/grouping.h"
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/placementstate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "common/colorvalue.h"
 #include "common/dialogservice.h"

@@ -1,5 +1,6 @@
 #include "mainwindow/seltextfrm.h"
 
+#include "common/textvalues.h"
 #include "common/windowutils.h"
 
 #include <QHBoxLayout>
@@ -57,14 +58,7 @@ TSelTextFrm::TSelTextFrm(QWidget* parent)
 
 QString TSelTextFrm::ItemValue(const QString& item)
 {
-    QString value = item;
-    const qsizetype spaced = value.indexOf(QLatin1String(" ("));
-    if (spaced > 0)
-        value.truncate(spaced);
-    const qsizetype bracket = value.indexOf(u'(');
-    if (bracket > 0)
-        value.truncate(bracket);
-    return value;
+    return TextBeforeNote(item);
 }
 
 void TSelTextFrm::showEvent(QShowEvent* event)

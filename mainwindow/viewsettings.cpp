@@ -4,6 +4,7 @@
 #include "mainwindow/velmarfrm.h"
 
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/placementstate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "common/colorvalue.h"
 #include "common/controlstates.h"

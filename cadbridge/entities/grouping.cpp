@@ -158,6 +158,8 @@ GroupBlockNumbers& GroupBlockNumbers::current()
     return installed ? *installed : random;
 }
 
+bool vkGroupFills = false;
+
 int vkBeginEntityGroup()
 {
     if (vkIsAcadAutomation() || vkIsUstnAutomation()) {

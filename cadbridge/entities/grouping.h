@@ -14,6 +14,10 @@
 // begin starts the list anew); nothing for other kinds. Always 1.
 int vkBeginEntityGroup();
 
+// The drafting tools collect the fills they draw into one such group; the main window keeps it
+// equal to its option "Grupuj wypełnienia". False.
+extern bool vkGroupFills;
+
 // Adds an entity with two corners of its extents (interface coordinates). False when no group
 // is open.
 bool vkAddToEntityGroup(const platform::AutoValue& entity, double x1, double y1, double z1,

@@ -1,4 +1,5 @@
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/placementstate.h"
 
 #include "cadbridge/readback/lastpick.h"
 #include "cadbridge/windows/vkfrm.h"
@@ -57,12 +58,12 @@ QString vkBlockFolder;
 QString vkCellLibrary;
 int vkActiveStyleTest;
 double vkTextStyleHeight;
-bool vkGroupFills;
+QString vkAllowedKinds;
+CadSwitchOverrides vkCadSwitchOverrides;
+
 bool vkLockWhileDrawing;
 bool vkUse3DPoly;
 bool vkSmartText;
-QString vkAllowedKinds;
-CadSwitchOverrides vkCadSwitchOverrides;
 
 bool vkLispGetPointLoaded;
 bool vkLispPickLoaded;
@@ -142,12 +143,12 @@ void vkResetBridgeState()
     vkCellLibrary.clear();
     vkActiveStyleTest = -1;
     vkTextStyleHeight = -1.0;
-    vkGroupFills = false;
+    vkAllowedKinds.clear();
+    vkCadSwitchOverrides = {};
+
     vkLockWhileDrawing = false;
     vkUse3DPoly = false;
     vkSmartText = false;
-    vkAllowedKinds.clear();
-    vkCadSwitchOverrides = {};
     vkClearDrawingLispFlags();
 
     vkFrm.reset();

@@ -85,14 +85,6 @@ extern bool vkCollecting;                              // a group is open; false
 extern std::vector<platform::AutoValue> vkEntityGroup; // empty
 extern GroupRange vkGroupRange;                        // zeros
 extern bool vkGroupAsBlock; // AutoCAD-family groups become anonymous blocks; false
-extern bool vkGroupFills;   // the drafting tools collect their fills into one group; false
-
-// Placement switches, kept equal to the main window's options: wait until the user has finished
-// each placement and catch the placed element; AutoCAD-family line strings as 3D polylines; the
-// text tool instead of the CAD's TEXT command. All false.
-extern bool vkLockWhileDrawing;
-extern bool vkUse3DPoly;
-extern bool vkSmartText;
 
 // What the drawing primitives and the placements created, and where they find blocks and cells.
 extern QString vkPlacedHandle; // handle of the element created last, when it was caught; empty

@@ -4,7 +4,9 @@
 
 #include "tests/mainwindow/mainwindowfixture.h"
 
+#include "cadbridge/entities/grouping.h"
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/placementstate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "common/appinifile.h"
 #include "cadhost/drawing/drawing.h"
@@ -14,6 +16,7 @@
 #include "mainwindow/seltextfrm.h"
 #include "platform/profilefile.h"
 #include "tests/cadbridge/windowscript.h"
+#include "tests/definitions/definitionfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,28 +35,16 @@
 
 namespace {
 
-// The drawing engine as the catalogue sees it: every activation recorded with its mode, the
-// working row resolved as the real one does.
-class RecordingActivation : public DefinitionActivation
+// The rows activated to be drawn (mode 0), in order.
+QList<int> drawnRows(const RecordingActivation& engine)
 {
-public:
-    explicit RecordingActivation(DefinitionTable& table)
-        : m_table(table)
-        , m_resolve(table)
-    {
-    }
-    void ActivateDefinition(int row) override
-    {
-        if (m_table.state().ActivationMode == 0)
-            drawn.append(row);
-        m_resolve.ActivateDefinition(row);
-    }
     QList<int> drawn;
-
-private:
-    DefinitionTable& m_table;
-    ResolvingActivation m_resolve;
-};
+    for (qsizetype i = 0; i < engine.rows.size(); ++i) {
+        if (engine.modes[i] == 0)
+            drawn.append(engine.rows[i]);
+    }
+    return drawn;
+}
 
 } // namespace
 
@@ -112,13 +103,13 @@ TEST_F(MainWindowUseTest, SearchFindsTheBuildingAndTheClickedElementIsActivatedA
     EXPECT_EQ(frm.LVe3->item(0)->text(), "Obrys budynku mieszkalnego");
     EXPECT_EQ(frm.LVe3->item(1)->text(), "Opis budynku");
     EXPECT_EQ(frm.PageControl1->currentWidget(), frm.TabSheetKreslenie) << "the search hides the tab only meanwhile";
-    EXPECT_TRUE(engine.drawn.isEmpty()) << "the search draws nothing";
+    EXPECT_TRUE(drawnRows(engine).isEmpty()) << "the search draws nothing";
     EXPECT_EQ(frm.EditFind->findText("budynek"), 0) << "a text that found something is offered again";
 
     clickElement(frm, 0);
     DefinitionTable& table = frm.definitionTable();
-    ASSERT_EQ(engine.drawn.size(), 1);
-    EXPECT_EQ(table.RawCell("opis", engine.drawn.first()), "Obrys budynku mieszkalnego");
+    ASSERT_EQ(drawnRows(engine).size(), 1);
+    EXPECT_EQ(table.RawCell("opis", drawnRows(engine).first()), "Obrys budynku mieszkalnego");
     EXPECT_EQ(table.ActiveCell("opis"), "Obrys budynku mieszkalnego");
     ASSERT_EQ(frm.MenuHist->actions().size(), 1);
     EXPECT_TRUE(frm.MenuHist->isEnabled());
@@ -139,8 +130,8 @@ TEST_F(MainWindowUseTest, SearchFindsTheBuildingAndTheClickedElementIsActivatedA
     ASSERT_EQ(frm.MenuHist->actions().size(), 2);
     EXPECT_EQ(frm.MenuHist->actions()[1]->shortcut(), QKeySequence("F7"));
     frm.MenuHist->actions()[1]->trigger();
-    ASSERT_EQ(engine.drawn.size(), 3);
-    EXPECT_EQ(engine.drawn.last(), engine.drawn.first());
+    ASSERT_EQ(drawnRows(engine).size(), 3);
+    EXPECT_EQ(drawnRows(engine).last(), drawnRows(engine).first());
     EXPECT_EQ(frm.CBe2->currentItem()->text(), "Budynek mieszkalny");
     EXPECT_EQ(frm.ElementHistory()->size(), 2);
 
