@@ -52,7 +52,15 @@ void Argument::assignArray(std::vector<Value> elements) const
     if (!m_writeArray) {
         throw mismatch();
     }
-    m_writeArray(std::move(elements));
+    m_writeArray(std::move(elements), {});
+}
+
+void Argument::assignMatrix(std::vector<Value> elements, const std::vector<int>& extents) const
+{
+    if (!m_writeArray || extents.empty()) {
+        throw mismatch();
+    }
+    m_writeArray(std::move(elements), extents);
 }
 
 Value MacroHost::callMethod(const QString& object, const QString& method, Arguments&)

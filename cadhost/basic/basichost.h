@@ -19,11 +19,13 @@ class Argument
 {
 public:
     using Write = std::function<void(const Value&)>;
-    using WriteArray = std::function<void(std::vector<Value>)>;
+    // The elements, and the extents of each dimension (empty: one dimension as long as the
+    // elements).
+    using WriteArray = std::function<void(std::vector<Value>, const std::vector<int>&)>;
 
     explicit Argument(Value value);
     Argument(std::function<Value()> read, Write write);
-    // A whole array (passed by its name): only assignArray reaches it.
+    // A whole array (passed by its name): only assignArray and assignMatrix reach it.
     explicit Argument(WriteArray writeArray);
 
     // Type mismatch for a whole array.
@@ -32,6 +34,9 @@ public:
     // Makes the caller's dynamic array hold the elements from index 0; type mismatch when the
     // argument is no dynamic array.
     void assignArray(std::vector<Value> elements) const;
+    // Fills the caller's array of these extents (a fixed one of that shape, or a dynamic one
+    // made so from index 0) in storage order, the last index fastest; type mismatch otherwise.
+    void assignMatrix(std::vector<Value> elements, const std::vector<int>& extents) const;
 
 private:
     Value m_value;

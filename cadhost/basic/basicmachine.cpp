@@ -400,8 +400,21 @@ int Machine::execute(const Instruction& i, Frame& frame, int pc)
 {
     switch (i.op) {
     case Op::Nop: break;
-    case Op::Assign: assign(*i.target, eval(*i.value, frame), frame); break;
-    case Op::Call: evalCall(*i.value, frame, true); break;
+    case Op::Assign: {
+        const Value value = eval(*i.value, frame);
+        if (i.mode == 1 && value.type() != Value::Type::Object) {
+            throw mismatch(); // Set takes objects only
+        }
+        assign(*i.target, value, frame);
+        break;
+    }
+    case Op::Call:
+        if (i.value->kind == Expr::Kind::Method) {
+            evalMethod(*i.value, frame); // "object.method a, b"
+        } else {
+            evalCall(*i.value, frame, true);
+        }
+        break;
     case Op::Jump: return i.target2;
     case Op::JumpUnless: {
         const bool holds = eval(*i.value, frame).toBool();
@@ -731,11 +744,31 @@ Argument Machine::hostArgument(const Expr& e, Frame& frame)
             v = variable(e, frame); // a name seen first here is a new variable
         }
         if (v && v->isArray) {
-            return Argument([this, v](std::vector<Value> elements) {
-                if (!v->isDynamic) {
+            return Argument([this, v](std::vector<Value> elements, const std::vector<int>& extents) {
+                if (extents.empty() || v->isDynamic) {
+                    if (!v->isDynamic) {
+                        throw mismatch();
+                    }
+                    std::vector<std::pair<int, int>> bounds;
+                    if (extents.empty()) {
+                        bounds.emplace_back(0, static_cast<int>(elements.size()) - 1);
+                    }
+                    for (const int extent : extents) {
+                        bounds.emplace_back(0, extent - 1);
+                    }
+                    dimension(*v, bounds, false);
+                } else {
+                    bool same = extents.size() == v->bounds.size();
+                    for (size_t d = 0; same && d < extents.size(); ++d) {
+                        same = v->bounds[d].second - v->bounds[d].first + 1 == extents[d];
+                    }
+                    if (!same) {
+                        throw mismatch();
+                    }
+                }
+                if (elements.size() != v->elements.size()) {
                     throw mismatch();
                 }
-                dimension(*v, {{0, static_cast<int>(elements.size()) - 1}}, false);
                 for (size_t i = 0; i < elements.size(); ++i) {
                     v->elements[i] = coerce(elements[i], v->type);
                 }

@@ -437,6 +437,7 @@ private:
             {QStringLiteral("kill"), &Parser::killStatement},
             {QStringLiteral("call"), &Parser::callKeyword},
             {QStringLiteral("let"), &Parser::assignmentOrCall},
+            {QStringLiteral("set"), &Parser::setStatement},
         };
         return table;
     }
@@ -455,6 +456,16 @@ private:
     }
     void killStatement(int at) { add(Op::Kill, at).value = expression(); }
     void callKeyword(int at) { callStatement(at, true); }
+    // "Set name = object": the object itself, not a value of it.
+    void setStatement(int at)
+    {
+        ExprPtr t = target();
+        expectSymbol("=");
+        Instruction& i = add(Op::Assign, at);
+        i.target = std::move(t);
+        i.value = expression();
+        i.mode = 1;
+    }
 
     void statement()
     {
@@ -471,7 +482,7 @@ private:
                        .contains(h)) {
             fail(QStringLiteral("%1 bez początku bloku").arg(peek().text));
         } else if (QStringList{QStringLiteral("gosub"), QStringLiteral("return"),
-                               QStringLiteral("set"), QStringLiteral("with"),
+                               QStringLiteral("with"),
                                QStringLiteral("type"), QStringLiteral("declare"),
                                QStringLiteral("sub"), QStringLiteral("function"),
                                QStringLiteral("get"), QStringLiteral("put"),
@@ -1039,8 +1050,23 @@ private:
         } else {
             fail(QStringLiteral("Nieobsługiwany tryb otwarcia pliku „%1”").arg(shown(peek())));
         }
+        // Access Read | Write | Read Write, which the mode must allow; a lock (Shared, Lock
+        // Read | Write | Read Write) matters to no one: the macro is the file's only user.
         if (acceptWord("Access")) {
-            fail(QStringLiteral("Access nie jest obsługiwane"));
+            const bool read = acceptWord("Read");
+            const bool write = acceptWord("Write");
+            if (!read && !write) {
+                fail(QStringLiteral("Nieznany tryb dostępu „%1”").arg(shown(peek())));
+            }
+            if ((mode == 2 && write) || (mode != 2 && read)) {
+                fail(QStringLiteral("Tryb dostępu nie pasuje do trybu otwarcia pliku"));
+            }
+        }
+        if (!acceptWord("Shared") && acceptWord("Lock")) {
+            const bool read = acceptWord("Read");
+            if (!acceptWord("Write") && !read) {
+                fail(QStringLiteral("Nieznany rodzaj blokady „%1”").arg(shown(peek())));
+            }
         }
         expectWord("As");
         ExprPtr channel = fileNumber();

@@ -79,7 +79,7 @@ struct Instruction
 {
     enum class Op {
         Nop,
-        Assign,     // target = value
+        Assign,     // target = value; mode 1: Set, the value an object
         Call,       // a sub, a function or a call into the CAD, its value dropped
         Jump,       // to `target`
         JumpUnless, // to `target` when `value` is false

@@ -1,8 +1,13 @@
 #include "cadhost/ustn/macroelement.h"
 
 #include "cadhost/basic/basicerror.h"
+#include "cadhost/drawing/entitygeometry.h"
+#include "cadhost/ustn/activesettings.h"
 #include "cadhost/ustn/elementtypes.h"
+#include "cadhost/ustn/symbology.h"
 #include "cadhost/ustn/ustnhost.h"
+
+#include <algorithm>
 
 namespace cadhost::ustn {
 
@@ -85,19 +90,86 @@ int fileNumberOfModel(const UstnHost& host, const std::shared_ptr<DesignModel>& 
 
 // --- MbeElement
 
-MacroElement::MacroElement(UstnHost& host)
+namespace {
+
+const QStringList& elementMembers()
+{
+    static const QStringList names{
+        QStringLiteral("type"),         QStringLiteral("filepos"),
+        QStringLiteral("filenum"),      QStringLiteral("filesize"),
+        QStringLiteral("componentfilepos"), QStringLiteral("isfromactivemodel"),
+        QStringLiteral("color"),        QStringLiteral("weight"),
+        QStringLiteral("style"),        QStringLiteral("level"),
+        QStringLiteral("levelcode"),    QStringLiteral("levelname"),
+        QStringLiteral("cellname"),     QStringLiteral("charheight"),
+        QStringLiteral("charwidth"),    QStringLiteral("justification"),
+        QStringLiteral("font"),         QStringLiteral("fromfile"),
+        QStringLiteral("fromlocate"),   QStringLiteral("nextcomponent"),
+        QStringLiteral("getpoints"),    QStringLiteral("getstring"),
+        QStringLiteral("getorigin"),    QStringLiteral("getcentroid"),
+        QStringLiteral("getrange"),     QStringLiteral("getrotation"),
+        QStringLiteral("display")};
+    return names;
+}
+
+const QStringList& elementMethods()
+{
+    static const QStringList names{
+        QStringLiteral("fromfile"),    QStringLiteral("fromlocate"),
+        QStringLiteral("nextcomponent"), QStringLiteral("getpoints"),
+        QStringLiteral("getstring"),   QStringLiteral("getorigin"),
+        QStringLiteral("getcentroid"), QStringLiteral("getrange"),
+        QStringLiteral("getrotation"), QStringLiteral("display")};
+    return names;
+}
+
+double rotationOf(const Entity& e)
+{
+    if (const TextData* t = e.textData()) {
+        return t->rotation;
+    }
+    switch (e.kind()) {
+    case EntityKind::MText: return e.data<MTextData>().rotation;
+    case EntityKind::Insert: return e.data<InsertData>().rotation;
+    default: return 0.0;
+    }
+}
+
+Value rangeRecord(const BoundingBox& box)
+{
+    const Point3 low = box.min();
+    const Point3 high = box.max();
+    auto r = std::make_shared<basic::Record>();
+    r->type = QStringLiteral("mberange");
+    const std::pair<const char*, double> fields[] = {{"xlow", low.x},   {"ylow", low.y},
+                                                     {"zlow", low.z},   {"xhigh", high.x},
+                                                     {"yhigh", high.y}, {"zhigh", high.z}};
+    for (const auto& [name, value] : fields) {
+        r->fields.emplace_back(QString::fromLatin1(name), std::make_shared<Value>(Value::real(value)));
+    }
+    return Value::record(std::move(r));
+}
+
+bool isComplex(int type)
+{
+    return type == ElementType::CellHeader || type == ElementType::TextNode ||
+           type == ElementType::ComplexChain || type == ElementType::ComplexShape;
+}
+
+} // namespace
+
+MacroElement::MacroElement(UstnHost& host, std::shared_ptr<const MacroLocate> locate)
     : m_host(&host)
+    , m_locate(std::move(locate))
 {
 }
 
-const QStringList& MacroElement::memberNames()
+bool MacroElement::hasMember(const UstnHost& host, const QString& name)
 {
-    static const QStringList names{
-        QStringLiteral("type"),     QStringLiteral("filepos"),   QStringLiteral("filenum"),
-        QStringLiteral("filesize"), QStringLiteral("componentfilepos"),
-        QStringLiteral("fromfile"), QStringLiteral("getpoints"), QStringLiteral("getstring"),
-        QStringLiteral("getorigin"), QStringLiteral("display")};
-    return names;
+    if (name == QLatin1String("levelname") && host.identity().isV7()) {
+        return false;
+    }
+    return elementMembers().contains(name);
 }
 
 UstnHost& MacroElement::host() const
@@ -116,9 +188,28 @@ const Entity& MacroElement::element() const
     return *m_element;
 }
 
+const Drawing& MacroElement::drawing() const
+{
+    const Drawing* drawing = m_model ? m_model->drawing() : nullptr;
+    if (!drawing || !m_element) {
+        throw BasicError(basic::CadFailed, QStringLiteral("Element nie został wczytany"));
+    }
+    return *drawing;
+}
+
+const TextData& MacroElement::text() const
+{
+    const TextData* t = element().textData();
+    if (!t) {
+        throw BasicError(basic::CadFailed, QStringLiteral("Element nie jest tekstem"));
+    }
+    return *t;
+}
+
 qint64 MacroElement::fromFile(qint64 filePosition, int fileNumber)
 {
     m_element.reset();
+    m_components.clear();
     m_model = modelOfFileNumber(host(), fileNumber);
     const Drawing* drawing = m_model ? m_model->drawing() : nullptr;
     if (!drawing || filePosition < 0 || filePosition >= drawing->modelSpace().count()) {
@@ -132,14 +223,48 @@ qint64 MacroElement::fromFile(qint64 filePosition, int fileNumber)
     return filePosition;
 }
 
-Value MacroElement::member(const QString& name)
+qint64 MacroElement::fromLocate()
+{
+    const UstnHost& h = host();
+    if (!m_locate || !m_locate->found) {
+        m_element.reset();
+        m_model.reset();
+        m_filePosition = -1;
+        return macroFailure; // the locate found nothing
+    }
+    const UstnHost::ElementRef& found = *m_locate->found;
+    const Drawing* drawing = found.model ? found.model->drawing() : nullptr;
+    const int fileNumber = fileNumberOfModel(h, found.model);
+    const qint64 position = drawing ? drawing->modelSpace().indexOf(found.handle) : -1;
+    if (fileNumber < 0 || position < 0) {
+        m_element.reset();
+        m_model.reset();
+        m_filePosition = -1;
+        return macroFailure; // erased or detached since
+    }
+    return fromFile(position, fileNumber);
+}
+
+bool MacroElement::nextComponent()
+{
+    if (m_components.empty()) {
+        if (!isComplex(elementType(element(), drawing()))) {
+            return false;
+        }
+        m_components = explodeEntity(element(), drawing());
+        m_nextComponent = 0;
+    }
+    if (m_nextComponent >= m_components.size()) {
+        return false;
+    }
+    m_element = m_components[m_nextComponent++];
+    return true;
+}
+
+Value MacroElement::property(const QString& name) const
 {
     if (name == QLatin1String("type")) {
-        const Drawing* drawing = m_model ? m_model->drawing() : nullptr;
-        if (!drawing) {
-            throw BasicError(basic::CadFailed, QStringLiteral("Element nie został wczytany"));
-        }
-        return Value::integer(elementType(element(), *drawing));
+        return Value::integer(elementType(element(), drawing()));
     }
     if (name == QLatin1String("filepos") || name == QLatin1String("componentfilepos")) {
         return Value::longValue(m_filePosition);
@@ -151,11 +276,64 @@ Value MacroElement::member(const QString& name)
         element();
         return Value::longValue(1);
     }
-    if (memberNames().contains(name)) {
+    if (name == QLatin1String("isfromactivemodel")) {
+        drawing();
+        return Value::boolean(m_model == host().activeModel());
+    }
+    const Entity& e = element();
+    if (name == QLatin1String("color")) {
+        return Value::longValue(ustnColorFromEntity(e.color));
+    }
+    if (name == QLatin1String("weight")) {
+        return Value::longValue(ustnWeightFromLineweight(e.lineweight));
+    }
+    if (name == QLatin1String("style")) {
+        const QString style = ustnStyleFromLinetype(e.linetype);
+        if (const auto number = standardStyleNumber(style)) {
+            return Value::longValue(*number);
+        }
+        return Value::text(style);
+    }
+    if (name == QLatin1String("level") || name == QLatin1String("levelcode")) {
+        return Value::longValue(drawing().layers().indexOf(e.layer) + 1);
+    }
+    if (name == QLatin1String("levelname") && hasMember(host(), name)) {
+        return Value::text(e.layer);
+    }
+    if (name == QLatin1String("cellname")) {
+        if (e.kind() != EntityKind::Insert) {
+            throw BasicError(basic::CadFailed, QStringLiteral("Element nie jest komórką"));
+        }
+        return Value::text(e.data<InsertData>().block);
+    }
+    if (name == QLatin1String("charheight")) {
+        return Value::real(e.kind() == EntityKind::MText ? e.data<MTextData>().height
+                                                         : text().height);
+    }
+    if (name == QLatin1String("charwidth")) {
+        if (e.kind() == EntityKind::MText) {
+            return Value::real(e.data<MTextData>().height);
+        }
+        return Value::real(text().height * text().widthFactor);
+    }
+    if (name == QLatin1String("justification")) {
+        return Value::integer(justificationFromAlignment({text().horizontal, text().vertical}));
+    }
+    if (name == QLatin1String("font")) {
+        const QString style = e.kind() == EntityKind::MText ? e.data<MTextData>().style
+                                                            : text().style;
+        return Value::integer(std::max(fontNumberOfStyle(style), 0));
+    }
+    throw noMember(QStringLiteral("MbeElement"), name);
+}
+
+Value MacroElement::member(const QString& name)
+{
+    if (elementMethods().contains(name)) {
         Arguments none;
         return callMethod(name, none);
     }
-    throw noMember(QStringLiteral("MbeElement"), name);
+    return property(name);
 }
 
 void MacroElement::setMember(const QString& name, const Value&)
@@ -170,6 +348,12 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
         const qint64 position = argument(a, 0).value().toLong();
         const int fileNumber = a.size() > 1 ? a[1].value().toInteger() : 0;
         return Value::longValue(fromFile(position, fileNumber));
+    }
+    if (name == QLatin1String("fromlocate")) {
+        return Value::longValue(fromLocate());
+    }
+    if (name == QLatin1String("nextcomponent")) {
+        return status(nextComponent());
     }
     if (name == QLatin1String("getpoints")) {
         const auto vertices = elementVertices(element());
@@ -199,10 +383,43 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
         argument(a, 0).assign(macroPoint(*origin));
         return status(true);
     }
+    if (name == QLatin1String("getcentroid")) {
+        const Argument& centroid = argument(a, 0);
+        pointOfMacroValue(centroid.value());
+        if (elementType(element(), drawing()) != ElementType::Ellipse) {
+            return status(false); // the centroid of a closed curve only
+        }
+        centroid.assign(macroPoint(entityBounds(element(), &drawing()).centre()));
+        return status(true);
+    }
+    if (name == QLatin1String("getrange")) {
+        const Argument& range = argument(a, 0);
+        const Value v = range.value();
+        if (v.type() != Value::Type::Record || v.toRecord()->type != QLatin1String("mberange")) {
+            throw BasicError(basic::TypeMismatch, QStringLiteral("Niezgodność typów"));
+        }
+        range.assign(rangeRecord(entityBounds(element(), &drawing())));
+        return status(true);
+    }
+    if (name == QLatin1String("getrotation")) {
+        // The rows are the element's axes: the first row is its x direction.
+        const std::vector<double> m = rotationMatrixAboutZ(rotationOf(element()));
+        std::vector<Value> rows;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                rows.push_back(Value::real(m[static_cast<size_t>(column * 3 + row)]));
+            }
+        }
+        argument(a, 0).assignMatrix(std::move(rows), {3, 3});
+        return status(true);
+    }
     if (name == QLatin1String("display")) {
         element(); // the window follows the drawing by itself
         argument(a, 0).value().toInteger();
         return status(true);
+    }
+    if (a.empty()) {
+        return property(name);
     }
     throw noMember(QStringLiteral("MbeElement"), name);
 }
@@ -261,6 +478,7 @@ Value MacroElementSet::callMethod(const QString& name, Arguments& a)
     if (name == QLatin1String("fromselectionset")) {
         m_members.clear();
         m_next = 0;
+        m_fromSelection = true;
         for (const UstnHost::ElementRef& ref : m_host->selection()) {
             const Drawing* drawing = ref.model->drawing();
             const int fileNumber = fileNumberOfModel(*m_host, ref.model);
@@ -280,6 +498,9 @@ Value MacroElementSet::callMethod(const QString& name, Arguments& a)
     if (name == QLatin1String("clear")) {
         m_members.clear();
         m_next = 0;
+        if (m_fromSelection) {
+            m_host->clearSelection(); // the set is the selection set
+        }
         return status(true);
     }
     throw noMember(QStringLiteral("MbeElementSet"), name);

@@ -3,6 +3,7 @@
 #include "cadhost/basic/basichost.h"
 #include "cadhost/drawing/geometry.h"
 #include "cadhost/ustn/designmodel.h"
+#include "cadhost/ustn/ustnhost.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -12,11 +13,10 @@
 
 namespace cadhost::ustn {
 
-class UstnHost;
-
 // What the calls of a macro answer: MBE_Success, or a failure.
 constexpr int macroSuccess = 0;
 constexpr int macroFailure = -1;
+constexpr int macroElementNotFound = -2; // the locate found nothing under the point
 
 // MbePoint records.
 basic::Value macroPoint(Point3 point);
@@ -26,13 +26,22 @@ Point3 pointOfMacroValue(const basic::Value& value); // type mismatch for anythi
 std::shared_ptr<DesignModel> modelOfFileNumber(const UstnHost& host, int fileNumber);
 int fileNumberOfModel(const UstnHost& host, const std::shared_ptr<DesignModel>& model);
 
+// What the locate started by MbeStartLocate found under the data point sent on to it.
+struct MacroLocate
+{
+    bool started = false;
+    std::optional<UstnHost::ElementRef> found;
+};
+
 // MbeElement: a copy of one element of a design file, read by its file position (the
-// element's place in the file, counted in elements: each is one long) and file number.
+// element's place in the file, counted in elements: each is one long) and file number, or
+// taken from the locate. nextComponent steps into a complex element's components.
 class MacroElement : public basic::HostObject
 {
 public:
-    explicit MacroElement(UstnHost& host);
-    static const QStringList& memberNames();
+    MacroElement(UstnHost& host, std::shared_ptr<const MacroLocate> locate);
+    // A V7 knows its levels by number only: no levelName.
+    static bool hasMember(const UstnHost& host, const QString& name);
 
     basic::Value member(const QString& name) override;
     void setMember(const QString& name, const basic::Value& value) override;
@@ -41,13 +50,22 @@ public:
 private:
     UstnHost& host() const;
     const Entity& element() const; // raises when nothing was read
+    const Drawing& drawing() const; // the element's
+    const TextData& text() const; // raises for anything but a text
     qint64 fromFile(qint64 filePosition, int fileNumber);
+    qint64 fromLocate();
+    basic::Value property(const QString& name) const;
+    bool nextComponent();
 
     QPointer<UstnHost> m_host;
+    std::shared_ptr<const MacroLocate> m_locate;
     std::optional<Entity> m_element;
     std::shared_ptr<DesignModel> m_model;
     qint64 m_filePosition = -1;
     int m_fileNumber = 0;
+    // The components of the header read, once nextComponent stepped into them.
+    std::vector<Entity> m_components;
+    size_t m_nextComponent = 0;
 };
 
 // MbeElementSet: the file positions and numbers of a set of elements (the selection set).
@@ -72,6 +90,7 @@ private:
     QPointer<UstnHost> m_host;
     std::vector<Member> m_members;
     size_t m_next = 0;
+    bool m_fromSelection = false;
 };
 
 } // namespace cadhost::ustn

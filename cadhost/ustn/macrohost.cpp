@@ -3,6 +3,7 @@
 #include "cadhost/basic/basicerror.h"
 #include "cadhost/ustn/elementtypes.h"
 #include "cadhost/ustn/macroelement.h"
+#include "cadhost/ustn/macroreffile.h"
 #include "cadhost/ustn/symbology.h"
 #include "cadhost/ustn/ustnhost.h"
 
@@ -56,6 +57,7 @@ const QHash<QString, int>& constants()
 {
     static const QHash<QString, int> values{
         {QStringLiteral("mbe_success"), macroSuccess},
+        {QStringLiteral("mbe_elementnotfound"), macroElementNotFound},
         {QStringLiteral("mbe_commandinput"), static_cast<int>(InputType::Command)},
         {QStringLiteral("mbe_resetinput"), static_cast<int>(InputType::Reset)},
         {QStringLiteral("mbe_datapointinput"), static_cast<int>(InputType::DataPoint)},
@@ -93,6 +95,7 @@ MacroHost::MacroHost(UstnHost& host)
     addState();
     addFunctions();
     addInputFunctions();
+    addReferenceFiles();
 }
 
 void MacroHost::addSettings()
@@ -210,6 +213,30 @@ void MacroHost::addState()
     QHash<QString, Member>& s = m_objects[QStringLiteral("mbestate")];
     s.insert(QStringLiteral("inputtype"),
              {[this] { return Value::integer(static_cast<int>(m_input.type)); }, {}});
+    // Whether the CAD's messages show while the macro runs.
+    s.insert(QStringLiteral("messages"), {[this] { return Value::integer(m_messages); },
+                                          [this](const Value& v) { m_messages = v.toInteger(); }});
+    // The locate finds whole elements: the component is the header itself. -1: nothing.
+    auto located = [this](bool fileNumber) {
+        return Member{[this, fileNumber] {
+                          MacroElement element(m_host, m_locate);
+                          Arguments none;
+                          const qint64 position = element.callMethod(QStringLiteral("fromlocate"),
+                                                                     none)
+                                                      .toLong();
+                          if (position < 0) {
+                              return Value::longValue(-1);
+                          }
+                          return fileNumber ? element.member(QStringLiteral("filenum"))
+                                            : Value::longValue(position);
+                      },
+                      {}};
+    };
+    // What the last input sent on did: the locate says whether it found an element.
+    s.insert(QStringLiteral("cmdresult"), {[this] { return Value::integer(m_commandResult); }, {}});
+    s.insert(QStringLiteral("locateheaderfilepos"), located(false));
+    s.insert(QStringLiteral("locatecomponentfilepos"), located(false));
+    s.insert(QStringLiteral("locatefilenum"), located(true));
     QHash<QString, Function>& m = m_methods[QStringLiteral("mbestate")];
     // getInputDataPoint(point [, view [, screen point]])
     m.insert(QStringLiteral("getinputdatapoint"), [this](Arguments& a) {
@@ -262,7 +289,22 @@ void MacroHost::addInputFunctions()
         }
         return Value::longValue(0);
     });
-    m_functions.insert(QStringLiteral("mbesendlastinput"), [&h](Arguments&) {
+    // MbeStartLocate: the person's next data point, sent on, locates an element.
+    m_functions.insert(QStringLiteral("mbestartlocate"), [this](Arguments& a) {
+        for (const Argument& option : a) {
+            option.value().toLong();
+        }
+        *m_locate = MacroLocate{true, std::nullopt};
+        return Value::longValue(0);
+    });
+    m_functions.insert(QStringLiteral("mbesendlastinput"), [this, &h](Arguments&) {
+        const std::optional<CadInput> input = h.lastInput();
+        if (m_locate->started && input && input->type == InputType::DataPoint) {
+            m_locate->found = h.locate(input->point);
+            m_commandResult = m_locate->found ? macroSuccess : macroElementNotFound;
+            return Value::longValue(0);
+        }
+        m_commandResult = macroSuccess;
         guarded([&] { h.sendLastInput(); });
         return Value::longValue(0);
     });
@@ -283,11 +325,29 @@ void MacroHost::addInputFunctions()
     });
 }
 
+void MacroHost::addReferenceFiles()
+{
+    UstnHost& h = m_host;
+    m_objects[QStringLiteral("mbereffiles")].insert(
+        QStringLiteral("maxreffiles"), {[] { return Value::integer(macroReferenceSlots); }, {}});
+    // MbeRefFiles(n): the n-th reference slot, attached or empty.
+    m_functions.insert(QStringLiteral("mbereffiles"), [&h](Arguments& a) {
+        const qint64 slot = argument(a, 0).value().toLong();
+        if (slot < 1 || slot > macroReferenceSlots) {
+            throw BasicError(basic::SubscriptRange, QStringLiteral("Indeks poza zakresem"));
+        }
+        return Value::object(std::make_shared<MacroRefFile>(h, static_cast<int>(slot)));
+    });
+}
+
 void MacroHost::addFunctions()
 {
     UstnHost& h = m_host;
-    auto keyin = [&h](Arguments& a) {
-        h.keyin(text(a, 0));
+    // A command sent ends the locate.
+    auto keyin = [this, &h](Arguments& a) {
+        const QString command = text(a, 0);
+        m_locate->started = false;
+        h.keyin(command);
         return Value::longValue(0);
     };
     m_functions.insert(QStringLiteral("mbesendcommand"), keyin);
@@ -302,7 +362,8 @@ void MacroHost::addFunctions()
         guarded([&] { h.resetInput(); });
         return Value::longValue(0);
     });
-    m_functions.insert(QStringLiteral("mbestartdefaultcommand"), [&h](Arguments&) {
+    m_functions.insert(QStringLiteral("mbestartdefaultcommand"), [this, &h](Arguments&) {
+        m_locate->started = false;
         guarded([&] { h.startDefaultCommand(); });
         return Value::longValue(0);
     });
@@ -324,15 +385,15 @@ void MacroHost::addFunctions()
         return Value::text(h.configurationVariable(text(a, 0), true).value_or(QString()));
     });
     m_functions.insert(QStringLiteral("mbewritestatus"), [&h](Arguments& a) {
-        h.showStatus(text(a, 0));
+        h.showStatus(a.empty() ? QString() : text(a, 0)); // without a text: cleared
         return Value::longValue(0);
     });
     m_functions.insert(QStringLiteral("mbewriteprompt"), [&h](Arguments& a) {
-        h.showPrompt(text(a, 0));
+        h.showPrompt(a.empty() ? QString() : text(a, 0)); // without a text: cleared
         return Value::longValue(0);
     });
     m_functions.insert(QStringLiteral("mbewritecommand"), [&h](Arguments& a) {
-        h.showCommand(text(a, 0));
+        h.showCommand(a.empty() ? QString() : text(a, 0)); // without a text: cleared
         return Value::longValue(0);
     });
     // MbeSetAppVariable application, variable, value: a variable of an application's tool
@@ -425,16 +486,20 @@ Value MacroHost::callMethod(const QString& object, const QString& method, Argume
 
 bool MacroHost::hasClass(const QString& type) const
 {
-    return type == QLatin1String("mbeelement") || type == QLatin1String("mbeelementset");
+    return type == QLatin1String("mbeelement") || type == QLatin1String("mbeelementset") ||
+           type == QLatin1String("mbereffile");
 }
 
 bool MacroHost::classHasMember(const QString& type, const QString& member) const
 {
     if (type == QLatin1String("mbeelement")) {
-        return MacroElement::memberNames().contains(member);
+        return MacroElement::hasMember(m_host, member);
     }
     if (type == QLatin1String("mbeelementset")) {
         return MacroElementSet::memberNames().contains(member);
+    }
+    if (type == QLatin1String("mbereffile")) {
+        return MacroRefFile::memberNames().contains(member);
     }
     return false;
 }
@@ -442,10 +507,13 @@ bool MacroHost::classHasMember(const QString& type, const QString& member) const
 std::shared_ptr<basic::HostObject> MacroHost::newObject(const QString& type)
 {
     if (type == QLatin1String("mbeelement")) {
-        return std::make_shared<MacroElement>(m_host);
+        return std::make_shared<MacroElement>(m_host, m_locate);
     }
     if (type == QLatin1String("mbeelementset")) {
         return std::make_shared<MacroElementSet>(m_host);
+    }
+    if (type == QLatin1String("mbereffile")) {
+        return std::make_shared<MacroRefFile>(m_host, 0); // no slot: no file
     }
     return basic::MacroHost::newObject(type);
 }
@@ -473,6 +541,11 @@ std::optional<QStringList> MacroHost::recordFields(const QString& type) const
 {
     if (type == QLatin1String("mbepoint")) {
         return QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+    }
+    if (type == QLatin1String("mberange")) {
+        return QStringList{QStringLiteral("xlow"),  QStringLiteral("ylow"),
+                           QStringLiteral("zlow"),  QStringLiteral("xhigh"),
+                           QStringLiteral("yhigh"), QStringLiteral("zhigh")};
     }
     if (type == QLatin1String("mbesetmember")) {
         return QStringList{QStringLiteral("filepos"), QStringLiteral("filenum")};

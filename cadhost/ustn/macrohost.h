@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cadhost/basic/basichost.h"
+#include "cadhost/ustn/macroelement.h"
 #include "cadhost/ustn/ustnhost.h"
 
 #include <QHash>
@@ -11,10 +12,12 @@ namespace cadhost::ustn {
 
 // What a BASIC macro reaches of this CAD: MbeSettings (the active symbology and text
 // settings), MbeDgnInfo (the active design file), MbeSession (who the CAD is), MbeState (the
-// input MbeGetInput took from the person), the classes MbeElement and MbeElementSet, the Mbe
-// calls that send key-ins, data points and resets, locate elements, reach C expressions,
-// applications and configuration variables, the MBE_ constants, and the MbePoint and
-// MbeSetMember records. A V7 has no level names.
+// input MbeGetInput took from the person and what the locate found), the classes MbeElement
+// and MbeElementSet, the Mbe calls that send key-ins, data points and resets, locate elements
+// (MbeStartLocate: a data point sent on with MbeSendLastInput locates the element under it),
+// reach C expressions, applications and configuration variables, the MBE_ constants, and the
+// MbePoint, MbeRange and MbeSetMember records, and the reference slots (MbeRefFiles,
+// MbeRefFile). A V7 has no level names.
 class MacroHost : public basic::MacroHost
 {
 public:
@@ -51,6 +54,7 @@ private:
     void addState();
     void addFunctions();
     void addInputFunctions();
+    void addReferenceFiles();
     const Member* findMember(const QString& object, const QString& member) const;
 
     UstnHost& m_host;
@@ -60,6 +64,10 @@ private:
     // What MbeGetInput took last; MbeState answers from it.
     CadInput m_input;
     std::vector<InputType> m_accepted;
+    // What MbeStartLocate's locate found; the macro's elements read it too.
+    std::shared_ptr<MacroLocate> m_locate = std::make_shared<MacroLocate>();
+    int m_messages = 1;
+    int m_commandResult = 0;
 };
 
 } // namespace cadhost::ustn

@@ -138,7 +138,6 @@ TEST_F(DrawingTables, MicroStationV7SwitchesByKeyinAndCannotToggle)
 
 TEST_F(DrawingTables, MicroStationV7ListsItsReferenceSlotsByMacro)
 {
-    GTEST_SKIP() << "the embedded MicroStation's BASIC has no MbeRefFiles yet";
     const QString first = writeReference("ulice.dgn");
     attachUstnKeyins(CadKind::Ustn7);
     ustn->keyin("RF=" + first + ",U");

@@ -519,7 +519,6 @@ INSTANTIATE_TEST_SUITE_P(Editions, BasicPicks,
 
 TEST_P(BasicPicks, ThePersonPicksAnElementAndTheMacroAnswers)
 {
-    GTEST_SKIP() << "the embedded MicroStation's BASIC does not locate the picked element yet";
     const Handle first = add(Entity::line({0, 0, 0}, {10, 0, 0}));
     const Handle second = add(Entity::line({0, 5, 0}, {10, 5, 0}));
     ustn->select({ustn->activeModel(), first});
@@ -599,7 +598,6 @@ TEST_P(BasicPicks, ThePersonPicksAnElementAndTheMacroAnswers)
 
 TEST_P(BasicPicks, AResetOrAKeyinInPlaceOfAPickPicksNothing)
 {
-    GTEST_SKIP() << "the embedded MicroStation's BASIC does not locate the picked element yet";
     add(Entity::line({0, 0, 0}, {10, 0, 0}));
     user.escape();
     double X = 1, Y = 2;
@@ -622,7 +620,6 @@ TEST_P(BasicPicks, AResetOrAKeyinInPlaceOfAPickPicksNothing)
 
 TEST_P(BasicPicks, TheLineAndTextPicksLocateAgainUntilTheElementFits)
 {
-    GTEST_SKIP() << "the embedded MicroStation's BASIC does not locate the picked element yet";
     add(Entity::circle({50, 50, 0}, 5));
     const Handle path = add(cadhost::ustn::lineStringEntity({{0, 20, 1}, {10, 20, 2}, {10, 30, 3}}, false));
     Entity label = Entity::text(QStringLiteral("Działka 12/3"), {20, 60, 0}, 2.0);
@@ -679,7 +676,6 @@ TEST_P(BasicPicks, TheLineAndTextPicksLocateAgainUntilTheElementFits)
 
 TEST_P(BasicPicks, EveryDrawnKindReadsBackAsDrawn)
 {
-    GTEST_SKIP() << "the embedded MicroStation's BASIC does not locate the picked element yet";
     ustn->keyin(QStringLiteral("co=5;wt=4"));
     drawing().addBlock(QStringLiteral("DRZEWO"));
     Entity component = Entity::line({-1, 0, 0}, {1, 0, 0});

@@ -264,6 +264,18 @@ TEST_F(BasicInterpreter, FilesAreWrittenAppendedReadAndDeleted)
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.line, 2);
     EXPECT_EQ(missing.message, "Nie znaleziono pliku " + data);
+
+    // Access and lock clauses: the access must fit the mode.
+    EXPECT_EQ(answer(open + "Output Access Write Lock Write As #2\nPrint #2, \"a\"\nClose #2\n" +
+                     open + "Input Access Read Shared As #2\nLine Input #2, l\nClose #2\n"
+                            "Print #1, l"),
+              QStringList({"a"}));
+    for (const QString& clause : {"Input Access Write", "Output Access Read", "Output Lock Tight"}) {
+        SCOPED_TRACE(clause.toStdString());
+        const MacroResult wrong = run("Sub main\n" + open + clause + " As #1\nEnd Sub\n");
+        EXPECT_FALSE(wrong.ok);
+        EXPECT_EQ(wrong.line, 2);
+    }
 }
 
 TEST_F(BasicInterpreter, TheCadsObjectsAndCallsAreReached)
@@ -304,12 +316,13 @@ TEST_F(BasicInterpreter, WhatTheLanguageDoesNotHaveStopsTheMacroAtItsLine)
         {"Sub main\nx = \"open\nEnd Sub\n", 2, "Niezakończony tekst"},
         {"x = 1\nSub main\nEnd Sub\n", 1, "Instrukcja poza procedurą: „x”"},
         {"Sub other\nEnd Sub\n", 1, "Brak procedury Sub main"},
-        {"Sub main\nSet x = 1\nEnd Sub\n", 2, "Instrukcja Set nie jest obsługiwana"},
+        {"Sub main\nWith x\nEnd Sub\n", 2, "Instrukcja With nie jest obsługiwana"},
         {"Sub main\nx = 1 +\nEnd Sub\n", 2, "Błąd składni przy „koniec wiersza”"},
         {"Option Explicit\nSub main\nDim a\na = 1\nb = 2\nEnd Sub\n", 5,
          "Zmienna b nie jest zadeklarowana"},
         // run-time errors without a handler
         {"Sub main\nDim i As Integer\n\ni = \"abc\"\nEnd Sub\n", 4, "Niezgodność typów"},
+        {"Sub main\nSet x = 1\nEnd Sub\n", 2, "Niezgodność typów"}, // Set takes objects only
         {"Sub main\nDim i As Integer\ni = 40000\nEnd Sub\n", 3, "Przepełnienie"},
         {"Sub main\nDim a(2)\na(3) = 1\nEnd Sub\n", 3, "Indeks poza zakresem"},
         {"Sub main\nPrint #4, 1\nEnd Sub\n", 2, "Nieprawidłowy numer pliku"},

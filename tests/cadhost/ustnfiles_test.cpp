@@ -1,24 +1,10 @@
 #include "tests/cadhost/ustnfixture.h"
 
-#include "cadhost/dxf/dxffile.h"
-
 #include <QFileInfo>
 
 using platform::AutoArray;
 using platform::AutomationError;
 using platform::AutoValue;
-
-namespace {
-
-QString writeDesignFile(const QString& path, const cadhost::Entity& entity)
-{
-    cadhost::Drawing drawing;
-    drawing.add(entity);
-    EXPECT_TRUE(cadhost::saveDxf(drawing, path).ok);
-    return path;
-}
-
-} // namespace
 
 TEST_F(UstnTest, DesignFilesKeepElementsIdsAndTheirData)
 {

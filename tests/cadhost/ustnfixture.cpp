@@ -56,3 +56,11 @@ AutoValue point(double x, double y, double z)
 {
     return AutoValue::point(x, y, z);
 }
+
+QString writeDesignFile(const QString& path, const cadhost::Entity& entity)
+{
+    cadhost::Drawing drawing;
+    drawing.add(entity);
+    EXPECT_TRUE(cadhost::saveDxf(drawing, path).ok);
+    return path;
+}

@@ -44,3 +44,5 @@ protected:
 };
 
 platform::AutoValue point(double x, double y, double z = 0.0);
+// A design file holding one element; its path.
+QString writeDesignFile(const QString& path, const cadhost::Entity& entity);

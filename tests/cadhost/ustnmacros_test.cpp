@@ -129,6 +129,8 @@ TEST_F(UstnMacros, EditionsDifferInAutomationLevelNamesAndBasic)
               QStringList({"2", "6"})) << "\"Default\" is the second level";
     runMacro("Write #1,MbeSettings.levelname");
     EXPECT_EQ(host->macros().back().error, "Obiekt MbeSettings nie ma składowej levelname");
+    runMacro("Dim e As New MbeElement\r\nx = e.levelName");
+    EXPECT_EQ(host->macros().back().error, "Klasa MbeElement nie ma składowej levelName");
     for (const char* v8Only : {"level create Rowy", "texteditor playcommand insert_text Rowy"}) {
         SCOPED_TRACE(v8Only);
         const int levels = host->activeDrawing()->layers().count();
@@ -243,6 +245,93 @@ TEST_F(UstnMacros, MacrosReadElementsByFilePositionAndTheSelectionSet)
     EXPECT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
 }
 
+// The locate of the pick macros: the person clicks, the macro sends the point on to the locate
+// and reads the element under it; the element's calls fill the variables and arrays given.
+TEST_F(UstnMacros, MacrosLocateTheElementThePersonPicksAndReadIt)
+{
+    using cadhost::Entity;
+    host->addElement(Entity::line({0, 0, 0}, {10, 0, 0}));
+    const cadhost::Handle path =
+        host->addElement(cadhost::ustn::lineStringEntity({{0, 5, 1}, {10, 5, 2}, {10, 15, 3}}, false));
+    Entity label = Entity::text("Działka 12/3", {20, 20, 0}, 2.0);
+    label.textData()->rotation = 0.5;
+    const cadhost::Handle text = host->addElement(label);
+    host->drawing().addBlock("DRZEWO");
+    Entity component = Entity::circle({0, 0, 0}, 1.0);
+    component.color = 4;
+    host->drawing().add(component, "DRZEWO");
+    cadhost::ustn::markCellDefinition(host->drawing(), "DRZEWO");
+    host->addElement(Entity::insert("DRZEWO", {40, 40, 0}));
+    host->select({host->activeModel(), path});
+    const QString locate = "Dim elemSet as New MbeElementSet\r\nDim elem as New MbeElement\r\n"
+                           "Dim point as MbePoint\r\nDim screen as MbePoint\r\nDim view as Integer\r\n"
+                           "If elemSet.fromSelectionSet (1) = MBE_Success Then\r\nelemSet.clear\r\n"
+                           "End If\r\nMbeWritePrompt \"Wskaż element\"\r\n"
+                           "MbeStartLocate 0,0,0,FALSE\r\n"
+                           "MbeGetInput MBE_DataPointInput, MBE_ResetInput\r\n"
+                           "If MbeState.inputType = MBE_DataPointInput Then\r\n"
+                           "stat = MbeState.getInputDataPoint (point, view, screen)\r\n"
+                           "MbeSendLastInput\r\nEnd If\r\n"
+                           "filePos = elem.fromLocate ()\r\n"
+                           "Print #1, filePos; MbeState.locateHeaderFilePos; point.x; view\r\n";
+
+    user.expecting("Wskaż element").point({5, 5, 1.5});
+    EXPECT_EQ(runMacro(locate + "dim points() as MbePoint\r\nPrint #1, elem.type; "
+                                "elem.getPoints (points); UBound(points)\r\n"
+                                "Print #1, points(2).x; points(2).z; elem.isFromActiveModel\r\n"),
+              QStringList({" 1 1 5 1", " 4 0 2", " 10 3True"}));
+    EXPECT_TRUE(host->selection().empty()) << "clearing the set taken from the selection empties it";
+
+    user.point({20.5, 20.5, 0});
+    const QString level = host->drawing().entity(text)->layer;
+    EXPECT_EQ(runMacro(locate + "dim r(1 to 3, 1 to 3) as Double\r\ndim s as String\r\n"
+                                "Dim range as MbeRange\r\n"
+                                "Print #1, elem.type; elem.getString (s); s\r\n"
+                                "stat = elem.getRotation (r)\r\nPrint #1, Atn(r(1,2)/r(1,1))\r\n"
+                                "stat = elem.getRange (range)\r\n"
+                                "Print #1, range.xLow < 20; range.xHigh > 20; range.yHigh > 21\r\n"
+                                "Print #1, elem.charHeight; \" \"; elem.levelName\r\n"),
+              QStringList({" 2 2 20.5 1", " 17 0Działka 12/3", " 0.5", "TrueTrueTrue",
+                           " 2 " + level}));
+
+    // A cell reads as its header, then as its components.
+    user.point({41, 40, 0});
+    EXPECT_EQ(runMacro(locate + "Print #1, elem.type; \" \"; elem.cellName\r\n"
+                                "Print #1, elem.nextComponent; elem.type; elem.color\r\n"
+                                "Print #1, elem.nextComponent\r\n"),
+              QStringList({" 3 3 41 1", " 2 DRZEWO", " 0 15 4", "-1"}));
+
+    user.escape();
+    EXPECT_EQ(runMacro(locate), QStringList({"-1-1 0 0"})) << "a reset locates nothing";
+    user.point({70, 70, 0});
+    EXPECT_EQ(runMacro(locate + "Print #1, MbeState.cmdResult = MBE_ElementNotFound\r\n"),
+              QStringList({"-1-1 70 1", "True"}))
+        << "a point on nothing locates nothing";
+    EXPECT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
+    EXPECT_EQ(user.pending(), 0);
+}
+
+// A locate reaches the references: the macro learns the slot and reads the slot's file.
+TEST_F(UstnMacros, MacrosLocateInReferencesAndReadTheirSlots)
+{
+    const QString reference = writeDesignFile(sandbox.root() + "/ewidencja.dgn",
+                                              cadhost::Entity::text("dz. 12", {50, 50, 0}, 2.0));
+    host->newDesignFile(sandbox.root() + "/plan.dgn");
+    host->addElement(cadhost::Entity::line({0, 0, 0}, {10, 0, 0}));
+    host->keyin("RF=\"" + reference + "\",ewid,,,,,");
+    user.point({50.5, 50.5, 0});
+    EXPECT_EQ(runMacro("Dim elem as New MbeElement\r\nDim refFile As MbeRefFile\r\n"
+                       "MbeStartLocate\r\nMbeGetInput MBE_DataPointInput, MBE_ResetInput\r\n"
+                       "MbeSendLastInput\r\n"
+                       "Print #1, MbeState.cmdResult = MBE_Success; MbeState.locateFileNum\r\n"
+                       "Print #1, elem.fromLocate(); elem.fileNum; elem.isFromActiveModel\r\n"
+                       "Set refFile = MbeRefFiles(MbeState.locateFileNum)\r\n"
+                       "Print #1, refFile.fileName\r\nPrint #1, refFile.logicalName\r\n"
+                       "Print #1, MbeRefFiles.maxRefFiles; \"[\"; MbeRefFiles(2).fileName; \"]\""),
+              QStringList({"True 1", " 0 1False", reference, "ewid", " 255[]"}));
+    EXPECT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
+}
+
 // What the real CAD refuses stops the macro with its line: before it runs when the text
 // shows it, else where it happens.
 TEST_F(UstnMacros, WrongMembersClassesAndArgumentsStopTheMacroAtTheirLine)
@@ -267,6 +356,16 @@ TEST_F(UstnMacros, WrongMembersClassesAndArgumentsStopTheMacroAtTheirLine)
          6, "Niezgodność typów"},
         {"MbeSendAppMessage \"ROZNE\", \"FirstLine a\"", 3, "Aplikacja ROZNE nie jest załadowana"},
         {"MbeGetInput 9", 3, "Nieznany rodzaj wejścia 9"},
+        {"Dim r(8) As Double\r\nDim e As New MbeElement\r\nx = e.fromFile(0)\r\n"
+         "x = e.getRotation(r)",
+         6, "Niezgodność typów"},
+        {"Dim e As New MbeElement\r\nx = e.fromFile(0)\r\nx = e.cellName", 5,
+         "Element nie jest komórką"},
+        {"Dim e As New MbeElement\r\nx = e.fromLocate()\r\nx = e.color", 5,
+         "Element nie został wczytany"},
+        {"Dim r As MbeRefFile\r\nSet r = 5", 4, "Niezgodność typów"},
+        {"Dim r As MbeRefFile\r\nSet r = MbeRefFiles(0)", 4, "Indeks poza zakresem"},
+        {"Dim r As MbeRefFile\r\nx = r.path", 4, "Klasa MbeRefFile nie ma składowej path"},
     };
     host->addElement(cadhost::ustn::shapeEntity({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}));
     for (const Case& c : cases) {
