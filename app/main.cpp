@@ -1,4 +1,6 @@
+#include "app/embeddedcad.h"
 #include "cadbridge/state/bridgeunits.h"
+#include "cadbridge/state/cadkinds.h"
 #include "cadhost/acad/acadhost.h"
 #include "cadhost/ustn/ustnhost.h"
 #include "cadhost/window/acadwindow.h"
@@ -10,39 +12,41 @@
 
 #include <memory>
 
-namespace {
-
-// The embedded CAD stands where the user's CAD program would run beside Velmar. "/cad:2" (the
-// program's own switch for MicroStation V8 and later) starts it as MicroStation; otherwise it
-// is an AutoCAD-family CAD.
-bool wantsMicroStation(const QStringList& arguments)
-{
-    for (const QString& argument : arguments) {
-        if (argument.compare(QLatin1String("/cad:2"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Velmar"));
 
+    // The embedded CAD stands where the user's CAD program would run beside Velmar. It is made
+    // once the units are up and outlives their finalisation, which releases the link to it.
     std::unique_ptr<cadhost::ustn::UstnHost> microStation;
     std::unique_ptr<cadhost::AcadHost> autoCad;
-    if (wantsMicroStation(QCoreApplication::arguments())) {
-        microStation = std::make_unique<cadhost::ustn::UstnHost>();
-        microStation->window().show();
-    } else {
-        autoCad = std::make_unique<cadhost::AcadHost>();
-        autoCad->window().show();
-    }
-
     const CommonUnits units(QCoreApplication::applicationFilePath());
     const BridgeUnits bridge;
+
+    TVelmarFrm::AllowCadKinds();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    switch (EmbeddedCadKind(arguments)) {
+    case CadKind::Ustn7:
+        microStation = std::make_unique<cadhost::ustn::UstnHost>(cadhost::ustn::UstnIdentity::v7());
+        break;
+    case CadKind::Ustn:
+        microStation = std::make_unique<cadhost::ustn::UstnHost>(
+            arguments.value(0) == QLatin1String("USTNXM") ? cadhost::ustn::UstnIdentity::v8(QStringLiteral("08.09.04.88"))
+                                                          : cadhost::ustn::UstnIdentity::connect());
+        break;
+    case CadKind::Icad:
+        autoCad = std::make_unique<cadhost::AcadHost>(cadhost::AcadIdentity::intelliCad());
+        break;
+    default:
+        autoCad = std::make_unique<cadhost::AcadHost>();
+        break;
+    }
+    if (microStation)
+        microStation->window().show();
+    else
+        autoCad->window().show();
+
     // The program ends with its main window; the CAD's window stays a guest.
     TVelmarFrm mainWindow;
     QObject::connect(&mainWindow, &TVelmarFrm::closed, &application, &QCoreApplication::quit);

@@ -12,10 +12,12 @@
 #include "common/dialogservice.h"
 #include "common/ovgrid.h"
 #include "common/language.h"
+#include "common/paths.h"
 #include "common/processes.h"
 #include "common/valedit.h"
 #include "mainwindow/configoptions.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +33,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -83,6 +86,11 @@ void TVelmarFrm::createOptionsTab()
     auto* folderBox = new QGroupBox(QStringLiteral("Folder konfiguracji"));
     auto* folderLayout = new QVBoxLayout(folderBox);
     DirectoryEditConfigsPath = named(new QLineEdit, "DirectoryEditConfigsPath");
+    QAction* browse = DirectoryEditConfigsPath->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                                          QLineEdit::TrailingPosition);
+    browse->setObjectName(QStringLiteral("DirectoryEditConfigsPathDialog"));
+    browse->setToolTip(QStringLiteral("Wybierz folder konfiguracji..."));
+    connect(browse, &QAction::triggered, this, &TVelmarFrm::DirectoryEditConfigsPathDialog);
     folderLayout->addWidget(DirectoryEditConfigsPath);
     auto* buttons = new QHBoxLayout;
     ButtonOpenConfigsPathFolder =
@@ -313,6 +321,25 @@ void TVelmarFrm::BitBtnAddRefClick()
         return;
     for (const QString& file : chosen.files)
         m_options->MemoRefFiles->appendPlainText(QDir::toNativeSeparators(file));
+}
+
+void TVelmarFrm::DirectoryEditConfigsPathDialog()
+{
+    // The folder dialog opens below the palette's band, not behind it.
+    setBand(false);
+    FolderRequest request;
+    request.title = QStringLiteral("Folder konfiguracji");
+    request.initialFolder = LocalPath(DirectoryEditConfigsPath->text());
+    const std::optional<QString> chosen = DialogService::current().chooseFolder(request);
+    if (!chosen) {
+        setBand(MenuItemStayOnTop->isChecked());
+        return;
+    }
+    QString folder = QDir::toNativeSeparators(*chosen);
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    DirectoryEditConfigsPath->setText(folder);
+    ShowMessageDlg(restartWarning(), MsgDlgType::Warning, mbOK);
 }
 
 void TVelmarFrm::ButtonSetDefaultConfigsPathClick()

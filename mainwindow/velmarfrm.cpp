@@ -187,7 +187,7 @@ bool TVelmarFrm::startUp()
         return false;
     }
 
-    vkSetAllowedCadKinds({CadKind::Ustn7, CadKind::Ustn, CadKind::Acad, CadKind::Icad});
+    AllowCadKinds();
     applyCommandLine();
     vkInitialize();
     if (!vkConnected)
@@ -210,6 +210,11 @@ bool TVelmarFrm::startUp()
     CheckBoxAcSmartTextEnableClick();
     m_state.SelectionPath[0] = DefinitionRows::Root;
     return true;
+}
+
+void TVelmarFrm::AllowCadKinds()
+{
+    vkSetAllowedCadKinds({CadKind::Ustn7, CadKind::Ustn, CadKind::Acad, CadKind::Icad});
 }
 
 void TVelmarFrm::applyCommandLine()

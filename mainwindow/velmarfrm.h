@@ -63,6 +63,9 @@ public:
 
     // The start-up; runs once, after the window is first shown.
     void FormShow();
+    // The CAD kinds the program works with (MicroStation V7 and V8, the AutoCAD and IntelliCAD
+    // families), set for the bridge before its first operation.
+    static void AllowCadKinds();
     // "Koniec" and the window's close: the confirmation and the shutdown.
     bool FormCloseQuery();
     bool FormClose();
@@ -118,6 +121,8 @@ public:
     // False when the layers of the definitions would get conflicting values of the column.
     bool CheckLayerPropertyConflicts(const QString& column);
     void ButtonSetDefaultConfigsPathClick();
+    // The folder button of the configurations folder's box.
+    void DirectoryEditConfigsPathDialog();
     void ColorBtnListColorClick();
     void SpinEditFontSizeChange();
     void CheckBoxBoldClick();

@@ -35,16 +35,33 @@ int numberAfter(const QString& argument, qsizetype prefixLength, int fallback)
     return ok ? number : fallback;
 }
 
-void applyCadSwitch(const QString& argument, const QStringList& arguments)
+// The allowed kind a "/cad:" switch names; None for no kind, a negative one or one not allowed.
+int kindOfCadSwitch(const QString& argument)
 {
-    int kind = numberAfter(argument, kCadSwitch.size(), CadKind::None);
+    const int kind = numberAfter(argument, kCadSwitch.size(), CadKind::None);
     if (kind >= 1 && !vkIsCadKindAllowed(kind)) {
         DebugLog(QStringLiteral("Rodzaj CAD z wiersza poleceń nie jest dozwolony: ") +
                  QString::number(kind));
-        kind = CadKind::None;
+        return CadKind::None;
     }
-    // No kind (or a negative one) leaves the choice to detection.
-    vkCadKind = std::max(kind, CadKind::None);
+    return std::max(kind, CadKind::None);
+}
+
+// The first argument that hands over a CAD: "/cad:" or "/vksvr:", longer than five characters.
+const QString* handOverSwitch(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (argument.size() > 5 && (argument.startsWith(kCadSwitch, Qt::CaseInsensitive) ||
+                                    argument.startsWith(kServerSwitch, Qt::CaseInsensitive)))
+            return &argument;
+    }
+    return nullptr;
+}
+
+void applyCadSwitch(const QString& argument, const QStringList& arguments)
+{
+    // No kind leaves the choice to detection.
+    vkCadKind = kindOfCadSwitch(argument);
     if (vkCadKind == CadKind::None)
         return;
     vkCadSwitchOverrides = {hasSwitch(arguments, kNoOle), hasSwitch(arguments, kNoPreferVba),
@@ -101,18 +118,21 @@ void vkRunProgramWithCad(const QString& exeFile, const QString& parameters)
 
 void vkApplyCadCommandLine(const QStringList& arguments)
 {
-    for (const QString& argument : arguments) {
-        if (argument.size() <= 5)
-            continue;
-        if (argument.startsWith(kCadSwitch, Qt::CaseInsensitive)) {
-            applyCadSwitch(argument, arguments);
-            return;
-        }
-        if (argument.startsWith(kServerSwitch, Qt::CaseInsensitive)) {
-            applyServerSwitch(argument);
-            return;
-        }
-    }
+    const QString* argument = handOverSwitch(arguments);
+    if (!argument)
+        return;
+    if (argument->startsWith(kCadSwitch, Qt::CaseInsensitive))
+        applyCadSwitch(*argument, arguments);
+    else
+        applyServerSwitch(*argument);
+}
+
+std::optional<int> vkCommandLineCadKind(const QStringList& arguments)
+{
+    const QString* argument = handOverSwitch(arguments);
+    if (!argument || !argument->startsWith(kCadSwitch, Qt::CaseInsensitive))
+        return std::nullopt;
+    return kindOfCadSwitch(*argument);
 }
 
 void vkApplyCadCommandLine()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The command-line switches with which one program hands its CAD connection to another:
 //   "/cad:<kind>"      use that CAD kind (decimal, an allowed kind)
 //   "/cadddde"         no COM automation         } only together with "/cad:", and they hold
@@ -22,3 +24,6 @@ void vkRunProgramWithCad(const QString& exeFile, const QString& parameters);
 // characters.
 void vkApplyCadCommandLine(const QStringList& arguments);
 void vkApplyCadCommandLine(); // the program's own arguments
+// The kind that the counting "/cad:" switch names, without applying it: CadKind::None when it
+// names no allowed kind, nothing when no "/cad:" switch counts (none, or "/vksvr:" first).
+std::optional<int> vkCommandLineCadKind(const QStringList& arguments);

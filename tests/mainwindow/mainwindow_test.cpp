@@ -9,6 +9,7 @@
 #include "cadbridge/state/placementstate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "common/appinifile.h"
+#include "common/paths.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
 #include "common/valedit.h"
@@ -338,6 +339,25 @@ TEST_F(MainWindowUseTest, TheBandAroundCadWorkAndMessages)
     frm.MenuItemStayOnTop->trigger();
     dialogs.answerMessage(mrNo);
     EXPECT_FALSE(frm.AskYesNo("Pytanie?"));
+    EXPECT_TRUE(onTop());
+
+    // The folder button of the configurations folder: a cancelled dialog changes nothing; a
+    // chosen folder is told to count from the next start; the palette is back in its band.
+    QAction* browse = frm.findChild<QAction*>("DirectoryEditConfigsPathDialog");
+    ASSERT_NE(browse, nullptr);
+    const QString before = frm.DirectoryEditConfigsPath->text();
+    const size_t asked = dialogs.asked().size();
+    dialogs.cancelFolder();
+    browse->trigger();
+    EXPECT_EQ(frm.DirectoryEditConfigsPath->text(), before);
+    EXPECT_EQ(dialogs.asked().size(), asked + 1) << "no warning after a cancelled dialog";
+    EXPECT_EQ(dialogs.last<FolderRequest>()->initialFolder, LocalPath(before));
+    EXPECT_TRUE(onTop());
+    dialogs.answerFolder(sandbox.root());
+    dialogs.answerMessage(mrOk);
+    browse->trigger();
+    EXPECT_EQ(frm.DirectoryEditConfigsPath->text(), QDir::toNativeSeparators(sandbox.root() + '/'));
+    EXPECT_EQ(dialogs.last<MessageRequest>()->text, "Zmiany zostaną uwzględnione po ponownym uruchomieniu programu");
     EXPECT_TRUE(onTop());
 
     dialogs.answerMessage(mrNo);
