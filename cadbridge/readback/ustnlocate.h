@@ -18,5 +18,15 @@ struct UstnLocated
 };
 std::optional<UstnLocated> vkUstnLocate(const QString& prompt);
 
+// One step of that locate, its texts shown by the caller: the user's data point or reset;
+// a data point is handed to the selection command and what it selected there is taken out of
+// the selection again. Raises AutomationError.
+struct UstnLocateInput
+{
+    bool dataPoint = false;
+    std::optional<UstnLocated> located; // nothing under the point, or no point
+};
+UstnLocateInput vkUstnLocateOnce();
+
 // The model line of a BASIC answer: the element's file number, "0" (the active model) empty.
 QString vkUstnModelOfFileNumber(const QString& line);
