@@ -94,3 +94,16 @@ QString MakeLayerName(DefinitionTable& table, const DefinitionOptions& options)
         name.clear();
     return name;
 }
+
+QString DefinitionLayerName(DefinitionTable& table, const DefinitionOptions& options,
+                            bool createLayers)
+{
+    const QString warstwa = table.ActiveCell(QStringLiteral("warstwa"));
+    const bool microStation = vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
+    if (microStation && !vkUstnV8)
+        return warstwa;
+    if (createLayers)
+        return MakeLayerName(table, options);
+    const QString name = table.ActiveCell(QStringLiteral("nazwa warstwy"));
+    return name.isEmpty() ? warstwa : name;
+}

@@ -18,3 +18,10 @@ QString ExpandNameScheme(DefinitionTable& table, const QString& scheme);
 // characters the CAD refuses ("_" in the AutoCAD family, blanks in MicroStation, trimmed
 // there), spaces and Polish letters removed as the options ask. Empty when only blanks remain.
 QString MakeLayerName(DefinitionTable& table, const DefinitionOptions& options);
+
+// The layer or level name the activation of the active definition makes active in the
+// connected CAD: the scheme's name with "Twórz warstwy wg schematu:" on (MicroStation V8 and
+// the other CADs), else "nazwa warstwy", or "warstwa" when that is empty; MicroStation below V8
+// only knows "warstwa". An element the program drew lies on it.
+QString DefinitionLayerName(DefinitionTable& table, const DefinitionOptions& options,
+                            bool createLayers);

@@ -4,6 +4,7 @@ QString vkLastPickHandle;
 QString vkLastPickModel;
 PickPoint vkLastPickPoint;
 qint64 vkLastPickFilePos = 0;
+int vkLastPickColor = 0;
 
 void vkResetLastPick()
 {
@@ -11,4 +12,5 @@ void vkResetLastPick()
     vkLastPickModel.clear();
     vkLastPickPoint = PickPoint();
     vkLastPickFilePos = 0;
+    vkLastPickColor = 0;
 }

@@ -17,6 +17,10 @@ struct PickPoint
     double Z = 0.0;
 };
 extern PickPoint vkLastPickPoint;
+// The colour of the element vkPickElementProperties picked last, in the connected CAD's own
+// numbering (an AutoCAD colour index in the AutoCAD family: 256 by layer), whatever terms the
+// properties were read in.
+extern int vkLastPickColor;
 // The MicroStation file position the last BASIC pick answered.
 extern qint64 vkLastPickFilePos;
 

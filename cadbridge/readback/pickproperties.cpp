@@ -91,6 +91,7 @@ void rereadSymbology(const QString& handle, ElementProperties& p)
     element = vkElementFromHandleInModel(handle, vkLastPickModel);
     try {
         p.color = element.get(QStringLiteral("Color")).toInt();
+        vkLastPickColor = p.color;
         p.weight = element.get(QStringLiteral("LineWeight")).toInt();
         p.lineStyle =
             element.get(QStringLiteral("LineStyle")).get(QStringLiteral("Name")).toText();
@@ -124,6 +125,7 @@ int pickByBasic(const QString& prompt, ElementProperties& p)
         p.text = lines.value(9); // a blank for other elements
         p.blockName = line(10);
         p.color = int(number(11));
+        vkLastPickColor = p.color;
         p.layer = line(12);
         if (v8)
             p.layer = line(14); // the level's name in place of its number
@@ -168,6 +170,7 @@ int pickConnect(const QString& prompt, ElementProperties& p)
     p.lineStyle = read->isText || read->isCell ? QStringLiteral("0") : read->lineStyle;
     p.kindWord = vkUstnKindWord(read->type);
     p.weight = read->weight;
+    vkLastPickColor = read->color;
     vkLastPickHandle = handle;
     return 1;
 }
@@ -181,7 +184,9 @@ int pickAcad(const QString& prompt, ElementProperties& p)
     if (handle.isEmpty())
         return 0;
     try {
-        vkGetEntityProperties(vkDocument.call(QStringLiteral("HandleToObject"), {handle}), p);
+        const AutoValue entity = vkDocument.call(QStringLiteral("HandleToObject"), {handle});
+        vkGetEntityProperties(entity, p);
+        vkLastPickColor = vkGetEntityColor(entity);
         return 1;
     } catch (const AutomationError&) {
         return 0;
@@ -282,10 +287,15 @@ void vkGetEntityProperties(const AutoValue& entity, ElementProperties& p)
         p.text.clear();
     p.weight = -1;
     tryRead([&] {
-        p.weight = vkUstnWeightFromLineWeight(entity.get(QStringLiteral("Lineweight")).toInt());
+        const int lineWeight = entity.get(QStringLiteral("Lineweight")).toInt();
+        p.weight = vkUstnTermsReadBack ? vkUstnWeightFromLineWeight(lineWeight) : lineWeight;
     });
+    // Colours and weights in MicroStation terms unless the caller asked for the CAD's own.
     const int color = vkGetEntityColor(entity);
-    p.color = color < 0 ? -1 : vkUstnColorFromAcadColor(color);
+    if (vkUstnTermsReadBack)
+        p.color = color < 0 ? -1 : vkUstnColorFromAcadColor(color);
+    else
+        p.color = color;
     p.height = 0;
     tryRead([&] { p.height = entity.get(QStringLiteral("Height")).toDouble(); });
     p.width = 0;
@@ -306,6 +316,7 @@ int vkPickElementProperties(const QString& prompt, ElementProperties& properties
 {
     vkLastPickHandle.clear();
     vkLastPickModel.clear();
+    vkLastPickColor = 0;
     const CadOperation operation;
     switch (vkCadKind) {
     case CadKind::Ustn7: return pickByBasic(prompt, properties);

@@ -22,10 +22,13 @@ struct ElementProperties
     QString text;
 };
 
-// Lets the user pick any element and reads its properties. Above 0 when an element was read
-// (the BASIC route gives the wait's result, 1 or 2), 0 or below when nothing was, -100 for kinds
-// other than 1, 2, 11, 12 and 21 and for the AutoCAD family without automation.
+// Lets the user pick any element and reads its properties, and vkLastPickColor. Above 0 when an
+// element was read (the BASIC route gives the wait's result, 1 or 2), 0 or below when nothing
+// was, -100 for kinds other than 1, 2, 11, 12 and 21 and for the AutoCAD family without
+// automation.
 int vkPickElementProperties(const QString& prompt, ElementProperties& properties);
 
-// The properties of an AutoCAD-family automation object; what cannot be read takes its default.
+// The properties of an AutoCAD-family automation object, colour and weight in MicroStation
+// terms while vkUstnTermsReadBack is on, else as the CAD has them; what cannot be read takes
+// its default.
 void vkGetEntityProperties(const platform::AutoValue& entity, ElementProperties& properties);

@@ -64,6 +64,7 @@ CadSwitchOverrides vkCadSwitchOverrides;
 bool vkLockWhileDrawing;
 bool vkUse3DPoly;
 bool vkSmartText;
+QString vkPendingAttributes;
 
 bool vkLispGetPointLoaded;
 bool vkLispPickLoaded;
@@ -149,6 +150,7 @@ void vkResetBridgeState()
     vkLockWhileDrawing = false;
     vkUse3DPoly = false;
     vkSmartText = false;
+    vkPendingAttributes.clear();
     vkClearDrawingLispFlags();
 
     vkFrm.reset();

@@ -282,6 +282,46 @@ TEST_F(ReadBack, EveryDrawnKindReadsBackAsDrawnInAutoCad)
     }
 }
 
+// The element import reads colours and weights as the CAD numbers them; the colour the CAD
+// gave is kept for the definition walk either way.
+TEST_F(ReadBack, AutoCadPropertiesInTheCadsOwnTerms)
+{
+    attachAcad();
+    open();
+    Entity e = Entity::line({0, 0, 0}, {10, 0, 0});
+    e.color = 1;
+    e.lineweight = 35;
+    const Handle h = drawing().add(e);
+    Entity byLayer = Entity::line({0, 5, 0}, {10, 5, 0});
+    byLayer.color = 256;
+    const Handle hb = drawing().add(byLayer);
+    struct Case
+    {
+        bool ustnTerms;
+        Handle entity;
+        int color;
+        double weight;
+        int pickColor;
+    };
+    const Case cases[] = {
+        {true, h, 3, 3.0, 1},
+        {false, h, 1, 35.0, 1},
+        {true, hb, -1, -1.0, 256},
+        {false, hb, 256, -1.0, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ustnTerms);
+        vkUstnTermsReadBack = c.ustnTerms;
+        user.pick(c.entity, c.entity == h ? Point3{5, 0, 0} : Point3{5, 5, 0});
+        ElementProperties p;
+        EXPECT_EQ(vkPickElementProperties(QStringLiteral("Wskaż element:"), p), 1);
+        EXPECT_EQ(p.color, c.color);
+        EXPECT_EQ(p.weight, c.weight);
+        EXPECT_EQ(vkLastPickColor, c.pickColor);
+    }
+    vkUstnTermsReadBack = true;
+}
+
 TEST_F(ReadBack, EveryDrawnKindReadsBackAsDrawnInMicroStation)
 {
     attachConnect();
