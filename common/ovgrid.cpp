@@ -135,6 +135,8 @@ public:
     {
         if (orientation == Qt::Horizontal) {
             if (role == Qt::DisplayRole)
+                return m_owner->fittedCaption(section, grid().DspStr(section + fixed(), 0));
+            if (role == Qt::ToolTipRole)
                 return grid().DspStr(section + fixed(), 0);
             if (role == Qt::TextAlignmentRole)
                 return int(Qt::AlignCenter);
@@ -225,6 +227,7 @@ TOvGrid::TOvGrid(QWidget* parent)
             [this](int section, int, int size) {
                 if (!m_syncing)
                     m_grid->setColWidth(section + m_fixedCols, size);
+                emit m_view->headerDataChanged(Qt::Horizontal, section, section);
             });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
             [this](int, int from, int to) { onSectionMoved(Qt::Horizontal, from, to); });
@@ -232,6 +235,14 @@ TOvGrid::TOvGrid(QWidget* parent)
             [this](int, int from, int to) { onSectionMoved(Qt::Vertical, from, to); });
     applyColumnWidths();
     syncCurrentFromGrid();
+}
+
+QString TOvGrid::fittedCaption(int section, const QString& caption) const
+{
+    // The header draws a caption too wide for its column without an ellipsis, cut at both ends.
+    const QHeaderView* header = horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return header->fontMetrics().elidedText(caption, Qt::ElideRight, header->sectionSize(section) - margin);
 }
 
 void TOvGrid::setRowIndexDisplay(bool on)

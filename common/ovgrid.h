@@ -63,6 +63,8 @@ private:
     void enterPressed();
     void syncCurrentFromGrid();
     void applyColumnWidths();
+    // A column's caption as it fits the column, ending in an ellipsis when it is cut.
+    QString fittedCaption(int section, const QString& caption) const;
     void onSectionMoved(Qt::Orientation orientation, int oldVisual, int newVisual);
 
     TOvGridModel* m_grid;

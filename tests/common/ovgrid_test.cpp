@@ -195,6 +195,15 @@ TEST(OvGrid, CellsShowTheirDisplayTextAlignmentAndMarks)
               QColor(Qt::red));
     EXPECT_FALSE(view->headerData(0, Qt::Vertical, Qt::BackgroundRole).isValid());
 
+    // A caption wider than its column ends in an ellipsis; its tooltip keeps it whole.
+    cells.setNaglowek({"t    L.p.", "f1  cX", "t   lnazwa obiektu nadrzędnego", "i    n"});
+    cells.setColWidth(2, 60);
+    const QString fitted = view->headerData(1, Qt::Horizontal).toString();
+    EXPECT_TRUE(fitted.startsWith("naz") && fitted.endsWith(QChar(0x2026))) << fitted.toStdString();
+    EXPECT_EQ(view->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), "nazwa obiektu nadrzędnego");
+    cells.setColWidth(2, 400);
+    EXPECT_EQ(view->headerData(1, Qt::Horizontal).toString(), "nazwa obiektu nadrzędnego");
+
     grid.setFixedCols(0);
     EXPECT_EQ(view->columnCount(), 4);
     EXPECT_EQ(view->data(view->index(1, 0)).toString(), "2") << "row numbers in column 0";

@@ -165,6 +165,17 @@ TEST_F(MainWindowUseTest, TheClickedElementIsMadeActiveInTheCad)
     EXPECT_EQ(table.state().ActivationMode, 0);
     EXPECT_FALSE(vkLinkOpen) << "the link opened for the activation is closed again";
 
+    // A symbol found by its element's caption: the manhole on the sewer layer its object gives.
+    search(frm, "studzienka");
+    ASSERT_NE(frm.CBe2->currentItem(), nullptr);
+    EXPECT_EQ(frm.CBe2->currentItem()->text(), "Sieć kanalizacyjna");
+    ASSERT_GE(frm.LVe3->count(), 2);
+    EXPECT_EQ(frm.LVe3->item(1)->text(), "Studzienka kanalizacyjna");
+    clickElement(frm, 1);
+    EXPECT_EQ(table.state().ActiveSymbolName, "STUDNIA");
+    EXPECT_EQ(cadhost::groupText(*drawing.variable("CLAYER")).toUpper(), "SIEC_KAN");
+    EXPECT_EQ(frm.ElementHistory()->size(), 3);
+
     dialogs.answerMessage(mrNo);
     EXPECT_TRUE(frm.FormClose());
 }
