@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <deque>
 #include <numbers>
@@ -18,19 +19,56 @@ namespace {
 constexpr double arcTolerance = 1e-5;
 
 // A member's vertices with the bulge of the segment that starts at each; a bulge the list does
-// not have is 0.
-struct Piece
+// not have is 0. The end vertices, and the bulges of a piece of two vertices, are copied into the
+// piece: the search for the pieces at the chain's ends, and the join of a short piece, then read
+// one array in order instead of members spread over memory.
+class Piece
 {
-    std::span<const TPointRec> vertices;
-    std::span<const double> bulges;
+public:
+    Piece(std::span<const TPointRec> vertices, std::span<const double> bulges)
+        : m_vertices(vertices)
+        , m_bulges(bulges)
+        , m_count(std::ptrdiff_t(vertices.size()))
+    {
+        if (!vertices.empty()) {
+            m_first = vertices.front();
+            m_last = vertices.back();
+        }
+        if (m_count <= 2) {
+            for (std::size_t i = 0; i < std::min<std::size_t>(2, bulges.size()); ++i)
+                m_endBulges[i] = bulges[i];
+            m_bulges = {};
+        }
+    }
+    // An arc's chord: its start and end with the arc's bulge.
+    Piece(const TPointRec& start, const TPointRec& end, double bulge)
+        : m_first(start)
+        , m_last(end)
+        , m_endBulges{bulge, 0.0}
+        , m_count(2)
+    {
+    }
 
+    std::ptrdiff_t count() const { return m_count; }
+    const TPointRec& first() const { return m_first; }
+    const TPointRec& last() const { return m_last; }
+    const TPointRec& vertex(std::ptrdiff_t k) const
+    {
+        return k == 0 ? m_first : k == m_count - 1 ? m_last : m_vertices[std::size_t(k)];
+    }
     double bulge(std::ptrdiff_t i) const
     {
-        return i >= 0 && std::size_t(i) < bulges.size() ? bulges[std::size_t(i)] : 0.0;
+        if (m_count <= 2)
+            return i >= 0 && i < 2 ? m_endBulges[std::size_t(i)] : 0.0;
+        return i >= 0 && std::size_t(i) < m_bulges.size() ? m_bulges[std::size_t(i)] : 0.0;
     }
-    std::ptrdiff_t count() const { return std::ptrdiff_t(vertices.size()); }
-    const TPointRec& first() const { return vertices.front(); }
-    const TPointRec& last() const { return vertices.back(); }
+
+private:
+    std::span<const TPointRec> m_vertices;
+    std::span<const double> m_bulges;
+    TPointRec m_first{}, m_last{};
+    std::array<double, 2> m_endBulges{};
+    std::ptrdiff_t m_count = 0;
 };
 
 enum class Join { None, AppendForward, AppendReversed, PrependForward, PrependReversed };
@@ -42,7 +80,7 @@ public:
     explicit Chain(const Piece& start)
     {
         for (std::ptrdiff_t i = 0; i < start.count(); ++i) {
-            m_vertices.push_back(start.vertices[std::size_t(i)]);
+            m_vertices.push_back(start.vertex(i));
             m_bulges.push_back(start.bulge(i));
         }
     }
@@ -108,12 +146,12 @@ public:
 private:
     void push_back(const Piece& p, std::ptrdiff_t k, double bulge)
     {
-        m_vertices.push_back(p.vertices[std::size_t(k)]);
+        m_vertices.push_back(p.vertex(k));
         m_bulges.push_back(bulge);
     }
     void push_front(const Piece& p, std::ptrdiff_t k, double bulge)
     {
-        m_vertices.push_front(p.vertices[std::size_t(k)]);
+        m_vertices.push_front(p.vertex(k));
         m_bulges.push_front(bulge);
     }
 
@@ -131,69 +169,84 @@ bool finite(const TPointRec& p)
 // found in a grid as fine as a typical piece is long. An end that is not finite meets nothing.
 // The members of all points lie in one array, point by point and in member order within a point;
 // a joined member's places are skipped by links that lead to the next place still in use.
+// Indices are 32 bits and what one step reads lies together: on long chains the steps go all
+// over these arrays, and their size decides how much of them the cache holds.
 class EndIndex
 {
 public:
+    using Index = std::uint32_t;
+
     explicit EndIndex(const std::vector<Piece>& pieces)
         : m_grid(cellSize(pieces))
     {
-        m_grid.reserve(pieces.size() * 2);
-        m_ends.reserve(pieces.size());
+        // A chain has one point more than pieces; pieces lying apart grow the grid.
+        m_grid.reserve(pieces.size() + 1);
+        m_members.reserve(pieces.size());
         for (const Piece& p : pieces)
-            m_ends.push_back({nodeOf(p.first()), nodeOf(p.last())});
+            m_members.push_back({{nodeOf(p.first()), nodeOf(p.last())}, {}});
 
-        std::vector<std::size_t> start(m_points.size() + 1, 0);
-        for (const auto& [first, last] : m_ends) {
-            ++start[std::size_t(first) + 1];
-            if (last != first)
-                ++start[std::size_t(last) + 1];
+        std::vector<Index> start(m_points.size() + 1, 0);
+        for (const Member& m : m_members) {
+            ++start[m.nodes[0] + 1];
+            if (m.nodes[1] != m.nodes[0])
+                ++start[m.nodes[1] + 1];
         }
         for (std::size_t n = 1; n < start.size(); ++n)
             start[n] += start[n - 1];
         m_start = start;
-        m_members.resize(start.back());
-        m_places.resize(pieces.size());
-        for (std::size_t m = 0; m < pieces.size(); ++m) {
-            const auto [first, last] = m_ends[m];
-            m_places[m] = {start[std::size_t(first)], start[std::size_t(last)]};
-            m_members[start[std::size_t(first)]++] = m;
-            if (last != first)
-                m_members[start[std::size_t(last)]++] = m;
+        m_places.resize(std::size_t(start.back()) + 1); // the last one ends every link
+        for (Index m = 0; m < Index(m_members.size()); ++m) {
+            Member& member = m_members[m];
+            member.places = {start[member.nodes[0]], start[member.nodes[1]]};
+            m_places[start[member.nodes[0]]++].member = m;
+            if (member.nodes[1] != member.nodes[0])
+                m_places[start[member.nodes[1]]++].member = m;
         }
-        m_nextInUse.resize(m_members.size() + 1);
-        for (std::size_t i = 0; i < m_nextInUse.size(); ++i)
-            m_nextInUse[i] = i;
+        for (Index i = 0; i < Index(m_places.size()); ++i)
+            m_places[i].nextInUse = i;
     }
 
-    int firstNode(std::size_t m) const { return m_ends[m][0]; }
-    int lastNode(std::size_t m) const { return m_ends[m][1]; }
+    Index firstNode(std::size_t m) const { return m_members[m].nodes[0]; }
+    Index lastNode(std::size_t m) const { return m_members[m].nodes[1]; }
 
     // The first member after `after` still ending at the node; `none` when there is none.
-    std::size_t firstAfter(int node, std::size_t after, std::size_t none)
+    std::size_t firstAfter(Index node, std::size_t after, std::size_t none)
     {
-        const auto begin = m_members.begin() + std::ptrdiff_t(m_start[std::size_t(node)]);
-        const auto end = m_members.begin() + std::ptrdiff_t(m_start[std::size_t(node) + 1]);
-        const auto later = std::upper_bound(begin, end, after);
-        const std::size_t place = inUseFrom(std::size_t(later - m_members.begin()));
-        return place < std::size_t(end - m_members.begin()) ? m_members[place] : none;
+        const Index begin = m_start[node], end = m_start[node + 1];
+        const auto later =
+            std::partition_point(m_places.begin() + begin, m_places.begin() + end,
+                                 [after](const Place& p) { return p.member <= after; });
+        const Index place = inUseFrom(Index(later - m_places.begin()));
+        return place < end ? m_places[place].member : none;
     }
 
     void remove(std::size_t m)
     {
-        for (const std::size_t place : m_places[m])
-            m_nextInUse[place] = place + 1;
+        for (const Index place : m_members[m].places)
+            m_places[place].nextInUse = place + 1;
     }
 
 private:
-    // The first place at or after `place` still in use; the links are shortened on the way.
-    std::size_t inUseFrom(std::size_t place)
+    struct Member
     {
-        std::size_t found = place;
-        while (m_nextInUse[found] != found)
-            found = m_nextInUse[found];
-        while (m_nextInUse[place] != found) {
-            const std::size_t next = m_nextInUse[place];
-            m_nextInUse[place] = found;
+        std::array<Index, 2> nodes;  // first and last
+        std::array<Index, 2> places; // in m_places
+    };
+    struct Place
+    {
+        Index member = 0;
+        Index nextInUse = 0; // itself while in use
+    };
+
+    // The first place at or after `place` still in use; the links are shortened on the way.
+    Index inUseFrom(Index place)
+    {
+        Index found = place;
+        while (m_places[found].nextInUse != found)
+            found = m_places[found].nextInUse;
+        while (m_places[place].nextInUse != found) {
+            const Index next = m_places[place].nextInUse;
+            m_places[place].nextInUse = found;
             place = next;
         }
         return found;
@@ -223,7 +276,7 @@ private:
         return std::max(cell, largest * 1e-9);
     }
 
-    int nodeOf(const TPointRec& p)
+    Index nodeOf(const TPointRec& p)
     {
         int found = -1;
         if (finite(p))
@@ -236,16 +289,14 @@ private:
             found = m_grid.add(p.xy());
             m_points.push_back(p);
         }
-        return found;
+        return Index(found);
     }
 
     PointGrid m_grid;
-    std::vector<TPointRec> m_points;        // of each node, with its height
-    std::vector<std::array<int, 2>> m_ends; // first and last node of each member
-    std::vector<std::size_t> m_start;       // where each node's members begin in m_members
-    std::vector<std::size_t> m_members;
-    std::vector<std::array<std::size_t, 2>> m_places; // of each member in m_members
-    std::vector<std::size_t> m_nextInUse;
+    std::vector<TPointRec> m_points; // of each node, with its height
+    std::vector<Member> m_members;
+    std::vector<Index> m_start; // where each node's members begin in m_places
+    std::vector<Place> m_places;
 };
 
 // The chain through all pieces, or null when some piece stays unjoined. A member joins when it
@@ -259,7 +310,7 @@ std::unique_ptr<Chain> chainOf(const std::vector<Piece>& pieces)
     auto chain = std::make_unique<Chain>(pieces[0]);
     EndIndex ends(pieces);
     ends.remove(0);
-    int startNode = ends.firstNode(0), endNode = ends.lastNode(0);
+    EndIndex::Index startNode = ends.firstNode(0), endNode = ends.lastNode(0);
     std::size_t left = pieces.size() - 1;
     const std::size_t none = pieces.size();
 
@@ -357,23 +408,17 @@ std::unique_ptr<CmEntity> joinGroup(CmEntities& group)
         return circle;
     }
 
-    // Arcs become their chords with their bulges; the storage stays put while pieces look at it.
-    std::vector<std::array<TPointRec, 2>> chords;
-    std::vector<std::array<double, 2>> chordBulges;
-    chords.reserve(std::size_t(arcs));
-    chordBulges.reserve(std::size_t(arcs));
+    // Arcs become their chords with their bulges.
     std::vector<Piece> pieces;
     pieces.reserve(std::size_t(count));
     for (const auto& member : group.EntList()) {
-        if (const auto* arc = ExactlyAs<CmArcEntity>(member.get())) {
-            chords.push_back({arc->StartPoint(), arc->EndPoint()});
-            chordBulges.push_back({std::tan(arc->sweepAngle / 4), 0.0});
-            pieces.push_back({chords.back(), chordBulges.back()});
-        } else if (const auto* line = ExactlyAs<CmPolyarcEntity>(member.get())) {
-            pieces.push_back({line->Vertices.points(), line->Bulges});
-        } else {
-            pieces.push_back({PolylineOrPolyarc(member.get())->Vertices.points(), {}});
-        }
+        if (const auto* arc = ExactlyAs<CmArcEntity>(member.get()))
+            pieces.emplace_back(arc->StartPoint(), arc->EndPoint(), std::tan(arc->sweepAngle / 4));
+        else if (const auto* line = ExactlyAs<CmPolyarcEntity>(member.get()))
+            pieces.emplace_back(line->Vertices.points(), line->Bulges);
+        else
+            pieces.emplace_back(PolylineOrPolyarc(member.get())->Vertices.points(),
+                                std::span<const double>{});
     }
     const std::unique_ptr<Chain> chain = chainOf(pieces);
     if (!chain)
