@@ -7,6 +7,7 @@
 #include "cadhost/window/ustnwindow.h"
 #include "common/commonunits.h"
 #include "mainwindow/velmarfrm.h"
+#include "model/sidefilestore.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     std::unique_ptr<cadhost::AcadHost> autoCad;
     const CommonUnits units(QCoreApplication::applicationFilePath());
     const BridgeUnits bridge;
+    InstallSideFileStore();
 
     TVelmarFrm::AllowCadKinds();
     const QStringList arguments = QCoreApplication::arguments().mid(1);

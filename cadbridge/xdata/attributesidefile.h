@@ -28,8 +28,8 @@ public:
     virtual bool save() = 0;
 };
 
-// Opens the store of the file: a missing, short or unreadable file gives an empty store that
-// save() creates.
+// Opens the store of the file: a missing file gives an empty store that save() creates. The
+// program's store opens a damaged file as one that reads nothing and whose save() refuses.
 using AttributeSideFileOpener =
     std::function<std::unique_ptr<AttributeSideFile>(const QString& fileName)>;
 void vkSetAttributeSideFileOpener(AttributeSideFileOpener opener);
