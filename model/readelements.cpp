@@ -3,9 +3,14 @@
 #include "cadbridge/attach/indexbase.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/lisp.h"
+#include "cadbridge/elements/elementhandles.h"
+#include "cadbridge/readback/lastpick.h"
+#include "cadbridge/readback/pickelement.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
+#include "cadbridge/xdata/xdata.h"
+#include "cadbridge/xdata/xdatatext.h"
 #include "common/files.h"
 #include "common/waitforfile.h"
 #include "model/lispdump.h"
@@ -44,7 +49,10 @@ std::unique_ptr<CmEntities> readAcad(int mode, const QString& promptOrHandle, do
 {
     QString handle;
     if (mode == 3) {
-        return nullptr; // picking an element comes with the bridge's read-back
+        vkPickElement(promptOrHandle, X, Y, handle);
+        Z = vkLastPickPoint.Z;
+        if (handle.isEmpty())
+            return nullptr;
     } else if (mode == 4) {
         handle = promptOrHandle;
     }
@@ -64,6 +72,33 @@ std::unique_ptr<CmEntities> readAcad(int mode, const QString& promptOrHandle, do
 }
 
 } // namespace
+
+void RefreshEntityAttributes(CmEntities& model)
+{
+    if (vkCadKind != CadKind::Ustn)
+        return;
+    const bool opened = vkConnect();
+    for (const auto& member : model.EntList()) {
+        bool isNumber = false;
+        const qint64 filePos = member->Handle.toLongLong(&isNumber);
+        if (!isNumber || filePos < 0)
+            continue;
+        // Both or neither: a member the CAD cannot answer for stays as it was read.
+        try {
+            const QString handle = vkHandleFromFilePos(filePos, 0);
+            if (handle.isEmpty())
+                continue;
+            QString attributes;
+            if (vkGetXData(vkElementFromHandle(handle), vkXDataAppName, attributes) != 1)
+                continue;
+            member->Handle = handle;
+            member->XDataString = attributes;
+        } catch (const platform::AutomationError&) {
+        }
+    }
+    if (opened)
+        vkDisconnect();
+}
 
 std::unique_ptr<CmEntities> ReadElements(int mode, const QString& promptOrHandle, double& X,
                                          double& Y, double& Z, const QString& fileNumber)

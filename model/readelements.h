@@ -23,6 +23,11 @@ extern bool RefreshAttributesOnRead;
 // kind is not supported. The caller owns the model.
 std::unique_ptr<CmEntities> ReadElements(int mode, const QString& promptOrHandle, double& X,
                                          double& Y, double& Z, const QString& fileNumber);
+// MicroStation V8: every top-level member whose Handle is a file position (a number of 0 or
+// more, as the BASIC dump gives it) gets the element's handle and its attribute text. A member
+// the CAD cannot answer for stays as it was; other kinds are not touched. Opens the link for the
+// call when it is not open.
+void RefreshEntityAttributes(CmEntities& model);
 // Every element of the active drawing.
 std::unique_ptr<CmEntities> ReadDrawing();
 // The one entity the user clicks; null when the click read nothing or more than one entity.

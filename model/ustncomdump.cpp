@@ -1,6 +1,11 @@
 #include "model/ustncomdump.h"
 
+#include "cadbridge/elements/elementhandles.h"
+#include "cadbridge/readback/lastpick.h"
+#include "cadbridge/readback/pickelement.h"
 #include "cadbridge/state/bridgealiases.h"
+#include "cadbridge/xdata/xdata.h"
+#include "cadbridge/xdata/xdatatext.h"
 #include "platform/atomicfile.h"
 #include "platform/automationerror.h"
 #include "platform/codepage.h"
@@ -42,6 +47,18 @@ bool isComplex(const AutoValue& element)
     } catch (const AutomationError&) {
         return false;
     }
+}
+
+// One element as a top-level block, or nothing when it cannot be read.
+void writeElement(QStringList& out, const AutoValue& element, bool withProperties)
+{
+    QStringList block;
+    try {
+        WriteUstnComElementBlock(block, 0, element, vkUstnApplication, withProperties);
+    } catch (const AutomationError&) {
+        return;
+    }
+    out << block;
 }
 
 void writeElements(QStringList& out, const AutoValue& enumerator, bool withProperties)
@@ -130,6 +147,9 @@ void WriteUstnComElementInfo(QStringList& out, int level, const AutoValue& eleme
             << QString::number(weight) << QStringLiteral("Style")
             << (style.isEmpty() ? QStringLiteral("0") : style);
         out << QStringLiteral("Cplx") << QString::number(isComplex(element) ? 1 : 0);
+        QString attributes;
+        if (vkGetXData(element, vkXDataAppName, attributes) == 1 && !attributes.isEmpty())
+            out << QStringLiteral("XData") << attributes;
     }
     if (type == 2 || type == 35)
         keyed([&] {
@@ -231,6 +251,14 @@ bool WriteUstnComDump(const QString& dumpFile, const QString& fileNumber,
             writeElements(out, scanned.call(QStringLiteral("Scan"), {criteria}), withProperties);
         } else if (mode == 1) {
             writeElements(out, model.call(QStringLiteral("GetSelectedElements")), withProperties);
+        } else if (mode == 3) {
+            QString handle;
+            vkPickElement(promptOrHandle, X, Y, handle);
+            Z = vkLastPickPoint.Z;
+            if (!handle.isEmpty())
+                writeElement(out, vkElementFromHandleInModel(handle, vkLastPickModel), withProperties);
+        } else if (mode == 4) {
+            writeElement(out, vkElementFromHandle(promptOrHandle), withProperties);
         }
     } catch (const AutomationError&) {
         // what was written so far stays

@@ -1,5 +1,7 @@
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/handle.h"
 #include "cadhost/ustn/elementtypes.h"
@@ -324,7 +326,10 @@ TEST_F(ReadingTheDrawing, AMicroStationConnectModelReadsElementByElementOverAuto
     Layer roads;
     roads.name = QStringLiteral("Drogi");
     d.addLayer(roads);
-    d.add(withSymbology(Entity::line({10, 20, 0}, {15, 20, 1.5}), QStringLiteral("Drogi"), 3));
+    d.registerApplication(QStringLiteral("OVRA"));
+    Entity line = withSymbology(Entity::line({10, 20, 0}, {15, 20, 1.5}), QStringLiteral("Drogi"), 3);
+    line.xdata.push_back({QStringLiteral("OVRA"), {{1000, QStringLiteral("NR=12;OPIS=dom")}}});
+    d.add(line);
     d.add(withSymbology(ustn::lineStringEntity({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, false), QStringLiteral("Drogi"), 256));
     d.add(ustn::shapeEntity({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}));
     d.add(Entity::circle({100, 200, 0}, 2.5));
@@ -348,4 +353,107 @@ TEST_F(ReadingTheDrawing, AMicroStationConnectModelReadsElementByElementOverAuto
         expected << expectedUstn(d.modelSpace().at(i), d);
     EXPECT_EQ(describe(model.get()), expected);
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+}
+
+TEST_F(ReadingTheDrawing, OnePickedElementOrOneByItsHandle)
+{
+    struct Case
+    {
+        const char* what;
+        bool microStation;
+    };
+    for (const Case& c : {Case{"AutoCAD", false}, Case{"MicroStation CONNECT", true}}) {
+        SCOPED_TRACE(c.what);
+        Drawing* d = nullptr;
+        if (c.microStation) {
+            d = startUstn().activeDrawing();
+        } else {
+            d = startAcad(AcadIdentity::autoCad(19)).activeDrawing();
+            d->setVariable("TRUSTEDPATHS", QStringLiteral("C:\\trusted"));
+        }
+        d->registerApplication(QStringLiteral("OVRA"));
+        Entity line = Entity::line({0, 0, 3}, {10, 5, 3});
+        line.xdata.push_back({QStringLiteral("OVRA"), {{1000, QStringLiteral("NR=7")}}});
+        const Handle lineHandle = d->add(line);
+        const Handle circleHandle = d->add(Entity::circle({100, 200, 0}, 2.5));
+        attachAs(c.microStation ? CadKind::Ustn : CadKind::Acad);
+        auto expected = [&](int i) {
+            return c.microStation ? expectedUstn(d->modelSpace().at(i), *d) : expectedAcad(d->modelSpace().at(i));
+        };
+
+        if (c.microStation)
+            user.point({4, 2, 3});
+        else
+            user.pick(lineHandle, {4, 2, 3});
+        double X = 0, Y = 0, Z = 0;
+        const std::unique_ptr<CmEntity> picked = PickEntity(QStringLiteral("Wskaż element:"), X, Y, Z);
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(describe(*picked), expected(0));
+        EXPECT_DOUBLE_EQ(X, 2.0) << "X is the CAD's y";
+        EXPECT_DOUBLE_EQ(Y, 4.0);
+        EXPECT_DOUBLE_EQ(Z, 3.0);
+        EXPECT_TRUE(user.prompts().join('|').contains("Wskaż element:"));
+
+        user.escape();
+        X = Y = Z = -1;
+        EXPECT_EQ(PickEntity(QStringLiteral("Wskaż element:"), X, Y, Z), nullptr) << "nothing picked";
+
+        const QString circle = c.microStation ? QString::number(circleHandle) : handleText(circleHandle);
+        const auto one = ReadElements(4, circle, X, Y, Z, QString());
+        ASSERT_TRUE(one);
+        EXPECT_EQ(describe(one.get()), QStringList{expected(1)});
+        EXPECT_EQ(ReadElements(4, QStringLiteral("987654"), X, Y, Z, QString()), nullptr);
+        EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+        acad.reset();
+        ustn.reset();
+    }
+}
+
+TEST_F(ReadingTheDrawing, MicroStationV8FilePositionsBecomeHandlesWithTheirAttributes)
+{
+    startUstn(UstnIdentity::v8());
+    Drawing& d = *ustn->activeDrawing();
+    d.registerApplication(QStringLiteral("OVRA"));
+    Entity line = Entity::line({0, 0, 0}, {10, 5, 0});
+    line.xdata.push_back({QStringLiteral("OVRA"), {{1000, QStringLiteral("NR=7;OPIS=słup")}}});
+    const Handle lineHandle = d.add(line);
+    const Handle circleHandle = d.add(Entity::circle({100, 200, 0}, 2.5));
+    attachAs(CadKind::Ustn);
+    std::unique_ptr<CadOperation> link = std::make_unique<CadOperation>();
+    const qint64 linePos = vkFilePosFromHandle(QString::number(lineHandle));
+    const qint64 circlePos = vkFilePosFromHandle(QString::number(circleHandle));
+    link.reset();
+
+    CmEntities model;
+    auto add = [&model](const QString& handle) -> CmEntity& {
+        CmPolylineEntity& e = model.Add<CmPolylineEntity>();
+        e.Handle = handle;
+        e.XDataString = QStringLiteral("stare");
+        return e;
+    };
+    add(QString::number(linePos));
+    add(QString::number(circlePos));
+    add(QStringLiteral("A1"));
+    add(QStringLiteral("-1"));
+    add(QStringLiteral("999999"));
+    CmEntities& group = model.Add<CmEntities>();
+    group.Add<CmPolylineEntity>().Handle = QString::number(linePos);
+
+    RefreshEntityAttributes(model);
+
+    struct Expected
+    {
+        QString handle, attributes;
+    };
+    const std::vector<Expected> expected{{QString::number(lineHandle), QStringLiteral("NR=7;OPIS=słup")},
+                                         {QString::number(circleHandle), QString()},
+                                         {QStringLiteral("A1"), QStringLiteral("stare")},
+                                         {QStringLiteral("-1"), QStringLiteral("stare")},
+                                         {QStringLiteral("999999"), QStringLiteral("stare")}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(model.GetEntity(int(i))->Handle, expected[i].handle) << i;
+        EXPECT_EQ(model.GetEntity(int(i))->XDataString, expected[i].attributes) << i;
+    }
+    EXPECT_EQ(group.GetEntity(0)->Handle, QString::number(linePos)) << "members of groups are left";
+    EXPECT_FALSE(vkLinkOpen) << "the link opened for the call is closed again";
 }
