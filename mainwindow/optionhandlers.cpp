@@ -15,6 +15,7 @@
 #include "common/paths.h"
 #include "common/processes.h"
 #include "common/valedit.h"
+#include "definitions/elementidentification.h"
 #include "mainwindow/configoptions.h"
 
 #include <QAction>
@@ -277,9 +278,8 @@ void TVelmarFrm::CheckBoxByLayerClick(QCheckBox* box, const QString& column)
 
 bool TVelmarFrm::CheckLayerPropertyConflicts(const QString& column)
 {
-    Q_UNUSED(column);
-    // No conflict known to the window itself: the element identification looks for them.
-    return true;
+    ElementIdentification identification(m_catalogue, m_activationRelay, activationOptions(), *this);
+    return identification.CheckLayerPropertyConflicts(column);
 }
 
 void TVelmarFrm::CheckBoxAllowMultiFilesClick()

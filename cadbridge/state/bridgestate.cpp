@@ -1,6 +1,7 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/placementstate.h"
 
+#include "cadbridge/entities/grouping.h"
 #include "cadbridge/readback/lastpick.h"
 #include "cadbridge/windows/vkfrm.h"
 #include "platform/dde.h"
@@ -139,6 +140,7 @@ void vkResetBridgeState()
     vkEntityGroup.clear();
     vkGroupRange = {};
     vkGroupAsBlock = false;
+    vkGroupFills = false;
     vkPlacedHandle.clear();
     vkBlockFolder.clear();
     vkCellLibrary.clear();

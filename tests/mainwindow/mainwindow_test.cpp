@@ -325,6 +325,52 @@ TEST_F(MainWindowUseTest, AttributeEditingNeedsAttributesInTheDefinitions)
     EXPECT_TRUE(frm.FormClose());
 }
 
+TEST_F(MainWindowUseTest, ByLayerColourIsRefusedWhereDefinitionsOfALayerDisagree)
+{
+    // Two elements on one layer with their own colours, a third that forces its colour.
+    QFile table(configsFolder() + "konflikt.csv");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(QStringLiteral("t   lid;t   lobiekt nadrzędny;t   ctyp;t   lkod;t   lopis;t   lwarstwa;t   lnazwa warstwy;t   lkolor\r\n"
+                               "60;90;50;40;200;60;60;60\r\n"
+                               "_default_attr;;;;Ustawienia domyślne;OPISY;;rgb:0,0,0\r\n"
+                               "KAT;_default_attr;;K;Kategoria;;;\r\n"
+                               "OBI;KAT;;&O;Obiekt;;;\r\n"
+                               ";OBI;Line;&1;Krawędź;L1;L1;1\r\n"
+                               ";OBI;Line;&2;Skarpa;L1;L1;2\r\n"
+                               ";OBI;Line;&3;Oś;L1;L1;!3\r\n")
+                    .toUtf8());
+    table.close();
+    ASSERT_TRUE(QFile::copy(samplePath(), configsFolder() + "Konflikt.cfg"));
+    platform::ProfileFile(configsFolder() + "Konflikt.cfg").writeString("TEdit", "EditObjDefFile", "konflikt.csv");
+    dialogs.answerMessage(mrOk); // the table has no attributes for the attribute editing
+    TVelmarFrm& frm = started("Konflikt.cfg");
+    ConfigOptions& o = *frm.options();
+    frm.PageControl1->setCurrentWidget(frm.TabSheetOpcje);
+    frm.PageControlOpcje->setCurrentIndex(2);
+    ASSERT_FALSE(o.CheckBoxAcColorByLayer->isChecked()) << "the sample leaves the layers' colours off";
+
+    const size_t asked = dialogs.asked().size();
+    dialogs.answerMessage(mrCancel);
+    click(o.CheckBoxAcColorByLayer);
+    ASSERT_EQ(dialogs.asked().size(), asked + 1);
+    const QString message = dialogs.last<MessageRequest>()->text;
+    EXPECT_TRUE(message.startsWith("Wykryto konfikt cechy \"kolor\" dla warstwy \"L1\"")) << message.toStdString();
+    EXPECT_NE(message.indexOf("Kategoria > Obiekt > Skarpa"), -1) << message.toStdString();
+    EXPECT_EQ(message.indexOf("!3"), -1) << "a forced colour is its own";
+    EXPECT_FALSE(o.CheckBoxAcColorByLayer->isChecked()) << "the conflict unticks the box";
+
+    dialogs.answerMessage(mrOk);
+    click(o.CheckBoxAcColorByLayer);
+    EXPECT_TRUE(o.CheckBoxAcColorByLayer->isChecked()) << "the user accepted the conflicts";
+    // The line style agrees on the layer: no question.
+    click(o.CheckBoxAcLStyleByLayer);
+    EXPECT_TRUE(o.CheckBoxAcLStyleByLayer->isChecked());
+    EXPECT_EQ(dialogs.asked().size(), asked + 2);
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
 TEST_F(MainWindowUseTest, TheBandAroundCadWorkAndMessages)
 {
     TVelmarFrm& frm = started();
