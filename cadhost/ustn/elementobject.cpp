@@ -103,19 +103,6 @@ bool isClosedEntity(const Entity& e, int type)
     return false;
 }
 
-double rotationOf(const Entity& e)
-{
-    if (const TextData* t = e.textData()) {
-        return t->rotation;
-    }
-    switch (e.kind()) {
-    case EntityKind::MText: return e.data<MTextData>().rotation;
-    case EntityKind::Insert: return e.data<InsertData>().rotation;
-    case EntityKind::Ellipse: return conicOf(e)->rotation;
-    default: return 0.0;
-    }
-}
-
 std::vector<Point3> verticesOrFail(const Entity& e)
 {
     const auto vertices = elementVertices(e);
@@ -437,7 +424,7 @@ void ElementObject::addGeometryMembers()
     addProperty(QStringLiteral("StartAngle"), [conicValue] { return conicValue(&Conic::start); });
     addProperty(QStringLiteral("SweepAngle"), [conicValue] { return conicValue(&Conic::sweep); });
     addProperty(QStringLiteral("RotationMatrix"),
-                [this] { return matrixValue(rotationMatrixAboutZ(rotationOf(entity()))); });
+                [this] { return matrixValue(rotationMatrixAboutZ(elementRotation(entity()))); });
     addProperty(QStringLiteral("Name"), [this] {
         const Entity& e = entity();
         if (e.kind() != EntityKind::Insert) {

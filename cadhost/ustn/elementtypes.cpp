@@ -250,6 +250,22 @@ void moveElementOrigin(Entity& entity, Point3 origin)
     }
 }
 
+double elementRotation(const Entity& e)
+{
+    if (const TextData* t = e.textData()) {
+        return t->rotation;
+    }
+    switch (e.kind()) {
+    case EntityKind::MText: return e.data<MTextData>().rotation;
+    case EntityKind::Insert: return e.data<InsertData>().rotation;
+    case EntityKind::Ellipse: {
+        const Point3 axis = e.data<EllipseData>().majorAxis;
+        return std::atan2(axis.y, axis.x);
+    }
+    default: return 0.0;
+    }
+}
+
 std::vector<double> rotationMatrixAboutZ(double angle)
 {
     const double c = std::cos(angle);

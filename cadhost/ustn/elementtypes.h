@@ -62,6 +62,9 @@ void moveElementOrigin(Entity& entity, Point3 origin);
 
 // The rotation of texts, text nodes and cells as a 3 x 3 row-major matrix about z.
 std::vector<double> rotationMatrixAboutZ(double angle);
+// The turn about z of texts, text nodes, cells and ellipses, counter-clockwise radians; 0 for
+// other elements.
+double elementRotation(const Entity& entity);
 double angleOfRotationMatrix(const std::vector<double>& matrix);
 
 // The text of texts, text nodes (lines joined by line feeds) and tags.

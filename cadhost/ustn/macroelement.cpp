@@ -92,23 +92,18 @@ int fileNumberOfModel(const UstnHost& host, const std::shared_ptr<DesignModel>& 
 
 namespace {
 
-const QStringList& elementMembers()
+const QStringList& elementProperties()
 {
     static const QStringList names{
-        QStringLiteral("type"),         QStringLiteral("filepos"),
-        QStringLiteral("filenum"),      QStringLiteral("filesize"),
+        QStringLiteral("type"),          QStringLiteral("filepos"),
+        QStringLiteral("filenum"),       QStringLiteral("filesize"),
         QStringLiteral("componentfilepos"), QStringLiteral("isfromactivemodel"),
-        QStringLiteral("color"),        QStringLiteral("weight"),
-        QStringLiteral("style"),        QStringLiteral("level"),
-        QStringLiteral("levelcode"),    QStringLiteral("levelname"),
-        QStringLiteral("cellname"),     QStringLiteral("charheight"),
-        QStringLiteral("charwidth"),    QStringLiteral("justification"),
-        QStringLiteral("font"),         QStringLiteral("fromfile"),
-        QStringLiteral("fromlocate"),   QStringLiteral("nextcomponent"),
-        QStringLiteral("getpoints"),    QStringLiteral("getstring"),
-        QStringLiteral("getorigin"),    QStringLiteral("getcentroid"),
-        QStringLiteral("getrange"),     QStringLiteral("getrotation"),
-        QStringLiteral("display")};
+        QStringLiteral("color"),         QStringLiteral("weight"),
+        QStringLiteral("style"),         QStringLiteral("level"),
+        QStringLiteral("levelcode"),     QStringLiteral("levelname"),
+        QStringLiteral("cellname"),      QStringLiteral("charheight"),
+        QStringLiteral("charwidth"),     QStringLiteral("justification"),
+        QStringLiteral("font")};
     return names;
 }
 
@@ -121,18 +116,6 @@ const QStringList& elementMethods()
         QStringLiteral("getcentroid"), QStringLiteral("getrange"),
         QStringLiteral("getrotation"), QStringLiteral("display")};
     return names;
-}
-
-double rotationOf(const Entity& e)
-{
-    if (const TextData* t = e.textData()) {
-        return t->rotation;
-    }
-    switch (e.kind()) {
-    case EntityKind::MText: return e.data<MTextData>().rotation;
-    case EntityKind::Insert: return e.data<InsertData>().rotation;
-    default: return 0.0;
-    }
 }
 
 Value rangeRecord(const BoundingBox& box)
@@ -169,7 +152,7 @@ bool MacroElement::hasMember(const UstnHost& host, const QString& name)
     if (name == QLatin1String("levelname") && host.identity().isV7()) {
         return false;
     }
-    return elementMembers().contains(name);
+    return elementProperties().contains(name) || elementMethods().contains(name);
 }
 
 UstnHost& MacroElement::host() const
@@ -403,7 +386,7 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
     }
     if (name == QLatin1String("getrotation")) {
         // The rows are the element's axes: the first row is its x direction.
-        const std::vector<double> m = rotationMatrixAboutZ(rotationOf(element()));
+        const std::vector<double> m = rotationMatrixAboutZ(elementRotation(element()));
         std::vector<Value> rows;
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column) {
