@@ -62,6 +62,13 @@ std::optional<QString> vkKeyinArgument(const QString& text)
     return text;
 }
 
+std::optional<QString> vkKeyinQuotedText(const QString& text)
+{
+    if (text.contains(u'"') || !vkKeyinArgument(text))
+        return std::nullopt;
+    return u'"' + text + u'"';
+}
+
 std::optional<QString> vkKeyinPath(const QString& path)
 {
     if (holdsAny(path, u"\";\r\n"))

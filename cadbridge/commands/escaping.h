@@ -22,6 +22,10 @@ QString vkBasicString(const QString& text);
 // cannot carry (the CAD would get "?" in its place).
 std::optional<QString> vkKeyinArgument(const QString& text);
 
+// A text in double quotes in a MicroStation key-in ("TEXTEDITOR PLAYCOMMAND INSERT_TEXT"):
+// nothing when it holds a double quote (the end of the text) or what vkKeyinArgument refuses.
+std::optional<QString> vkKeyinQuotedText(const QString& text);
+
 // A file path in a MicroStation key-in ("MACRO", "RD=", "VBA LOAD", "@"), in double quotes so
 // that blanks stay inside it; nothing when it holds a double quote, a ";" or a line break, which
 // a key-in cannot carry.

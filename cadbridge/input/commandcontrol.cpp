@@ -7,6 +7,7 @@
 #include "cadbridge/state/operationframe.h"
 #include "cadbridge/windows/vkfrm.h"
 #include "common/debuglog.h"
+#include "common/numbers.h"
 #include "platform/automationerror.h"
 
 using platform::AutomationError;
@@ -38,6 +39,23 @@ void cancelMicroStation(bool startDefault)
 }
 
 } // namespace
+
+int vkSendDataPoint(double X, double Y, double Z)
+{
+    const QString x = FloatToStrDec(6, Y); // the CAD's x is the easting
+    const QString y = FloatToStrDec(6, X);
+    const QString z = FloatToStrDec(6, Z);
+    vkEnsureInitialized();
+    if (vkIsMicroStation()) {
+        QString keyin = QStringLiteral("xy=") + x + u',' + y;
+        if (Z != 0.0)
+            keyin += u',' + z;
+        return vkSendCommand(keyin) == vkDone ? vkDone : vkFailed;
+    }
+    if (vkIsAcadFamily())
+        return vkSendCommand(x + u',' + y + u',' + z + u'\r') == vkDone ? vkDone : vkFailed;
+    return vkNotSupported;
+}
 
 int vkCancelCommand(bool startDefault)
 {

@@ -37,5 +37,5 @@ AcadTextAlignment vkAcadTextAlignment(int justification)
         if (row.code == justification)
             return {true, row.alignment, row.vertical, row.horizontal, row.attachment,
                     QLatin1String(row.word)};
-    return {true, 0, 0, 0, 1, QStringLiteral("BL")};
+    return {true, 0, 0, 0, 1, QStringLiteral("BL"), false};
 }

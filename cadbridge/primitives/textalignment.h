@@ -13,6 +13,7 @@ struct AcadTextAlignment
     int horizontal = 0;
     int attachment = 1;
     QString word; // "TL", "BL", ... "L" for left baseline
+    bool known = true; // false for a code outside the table
 };
 
 // A code outside the table aligns as the table's last row: "BL" with the values 0.

@@ -66,6 +66,7 @@ bool vkLockWhileDrawing;
 bool vkUse3DPoly;
 bool vkSmartText;
 QString vkPendingAttributes;
+std::vector<UndoMarkKind> vkUndoMarks;
 
 bool vkLispGetPointLoaded;
 bool vkLispPickLoaded;
@@ -153,6 +154,7 @@ void vkResetBridgeState()
     vkUse3DPoly = false;
     vkSmartText = false;
     vkPendingAttributes.clear();
+    vkUndoMarks.clear();
     vkClearDrawingLispFlags();
 
     vkFrm.reset();

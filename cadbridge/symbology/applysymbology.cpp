@@ -1,24 +1,14 @@
 #include "cadbridge/symbology/applysymbology.h"
 
-#include "cadbridge/state/bridgestate.h"
 #include "cadbridge/entities/entitycolors.h"
+#include "cadbridge/state/automationsteps.h"
+#include "cadbridge/state/bridgestate.h"
 #include "common/numbers.h"
 #include "platform/automationerror.h"
 
-#include <functional>
-
-using platform::AutomationError;
 using platform::AutoValue;
 
 namespace {
-
-void guarded(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const AutomationError&) {
-    }
-}
 
 QString activeName(const char* active)
 {
@@ -34,16 +24,19 @@ AutoValue variable(const char* name)
 
 void vkApplyActiveSymbology(const AutoValue& entity)
 {
-    guarded([&] { entity.put(QStringLiteral("Layer"), activeName("ActiveLayer")); });
-    guarded([&] { entity.put(QStringLiteral("Linetype"), activeName("ActiveLinetype")); });
-    guarded([&] { entity.put(QStringLiteral("Lineweight"), variable("CELWEIGHT")); });
-    guarded([&] {
+    vkIgnoringAutomationErrors(
+        [&] { entity.put(QStringLiteral("Layer"), activeName("ActiveLayer")); });
+    vkIgnoringAutomationErrors(
+        [&] { entity.put(QStringLiteral("Linetype"), activeName("ActiveLinetype")); });
+    vkIgnoringAutomationErrors(
+        [&] { entity.put(QStringLiteral("Lineweight"), variable("CELWEIGHT")); });
+    vkIgnoringAutomationErrors([&] {
         const QString color = variable("CECOLOR").toText();
         vkSetEntityColor(entity, color.compare(QLatin1String("BYLAYER"), Qt::CaseInsensitive) == 0
                                      ? -1
                                      : (IsNumber(color) ? color.trimmed().toInt() : 0));
     });
-    guarded([&] {
+    vkIgnoringAutomationErrors([&] {
         entity.get(QStringLiteral("TextString")); // only texts have it
         entity.put(QStringLiteral("StyleName"), activeName("ActiveTextStyle"));
     });

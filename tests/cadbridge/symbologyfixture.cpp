@@ -2,6 +2,7 @@
 
 #include "cadbridge/state/batchmode.h"
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/placementstate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
@@ -72,6 +73,8 @@ void SymbologyTest::attachAcadBy(bool automation)
 void SymbologyTest::forgetCad()
 {
     vkCadKind = CadKind::None;
+    vkCadSwitchOverrides = {};
+    vkUndoMarks.clear();
     acad.reset();
     ustn.reset();
 }
