@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/autovalue.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,10 @@ public:
     virtual void AddFileHistory(const QString& fileName) = 0;
     virtual QStringList ListReferenceFiles(const QString& designFile) = 0;
     virtual void CheckCadLibraries() = 0;
+
+    // The close-polyline window for an outline the user left open; true when the user closed
+    // it (the window's element then stands for the placed one).
+    virtual bool CloseOutline(const platform::AutoValue& element) = 0;
 
     // A definition's user command.
     virtual void RunUserCommand(const QString& command, int row) = 0;

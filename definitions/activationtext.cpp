@@ -6,7 +6,9 @@
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
+#include "cadbridge/state/placementstate.h"
 #include "cadbridge/symbology/symbologycache.h"
 #include "cadbridge/symbology/textsettings.h"
 #include "common/numbers.h"
@@ -14,6 +16,14 @@
 #include "definitions/activationoptions.h"
 #include "definitions/definitionstate.h"
 #include "model/textjustification.h"
+#include "platform/automationerror.h"
+
+namespace {
+
+// Entities in model space above which the AutoCAD text style is not touched.
+constexpr int LargeModelSpace = 500000;
+
+} // namespace
 
 void DrawingEngine::setTextSettings(const QString& type, int mode, Placement& placement)
 {
@@ -39,7 +49,7 @@ QString DrawingEngine::defaultText(const QString& type, const QString& cmd1) con
     QString text = cell(QStringLiteral("domyślny tekst"));
     if (vkIsMicroStation() && !m_options.prefTextDialogEnabled)
         text.clear();
-    if (vkIsAcadFamily()) // the TEXT command takes no default text
+    if (vkIsAcadFamily() && !vkSmartText) // the CAD's TEXT command takes no default text
         text.clear();
     if (type != u"USER" && text.contains(u';') && cmd1 != u"$OPISPRZEW")
         text = m_host.ChooseText(text.split(u';'));
@@ -66,7 +76,31 @@ void DrawingEngine::setTextSize()
         vkSymbologyCache.TextWidth = m_state.ActiveTextWidth;
         return;
     }
+    if (cacheTextSizeOnly()) {
+        vkSymbologyCache.TextHeight = height;
+        vkSymbologyCache.TextWidth = m_state.ActiveTextWidth;
+        return;
+    }
     vkSetTextSize(height, m_state.ActiveTextWidth, -1);
+}
+
+// The bridge's text tool sizes its texts from the cache: AutoCAD's own style is left alone
+// where setting it would cost a pass over a large drawing or run for every text of a table.
+bool DrawingEngine::cacheTextSizeOnly() const
+{
+    if (vkCadKind != CadKind::Acad || !vkUseOle || !vkSmartText)
+        return false;
+    const int mode = m_state.ActivationMode;
+    if (m_state.TablePlacementRunning || mode == 6)
+        return true;
+    if (mode != 0)
+        return false;
+    try {
+        return vkDocument.get(QStringLiteral("ModelSpace")).get(QStringLiteral("Count")).toInt() >
+               LargeModelSpace;
+    } catch (const platform::AutomationError&) {
+        return false;
+    }
 }
 
 void DrawingEngine::setJustification()

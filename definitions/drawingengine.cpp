@@ -4,6 +4,12 @@
 
 #include "cadbridge/attach/cadwindow.h"
 #include "cadbridge/commands/commands.h"
+#include "cadbridge/entities/entitycolors.h"
+#include "cadbridge/input/commandcontrol.h"
+#include "cadbridge/placement/elementclass.h"
+#include "cadbridge/selection/selectionsets.h"
+#include "cadbridge/state/placementstate.h"
+#include "cadbridge/symbology/weighttables.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
@@ -12,6 +18,8 @@
 #include "definitions/activationoptions.h"
 #include "definitions/definitiontable.h"
 #include "definitions/definitionstate.h"
+#include "definitions/layernaming.h"
+#include "platform/automationerror.h"
 
 bool IsSymbolType(const QString& type)
 {
@@ -61,6 +69,8 @@ void DrawingEngine::ActivateDefinition(int row)
     const CadOperation link(CadOperation::Start::ConnectOnly);
     if (!vkConnected)
         return;
+    if (mode != 3)
+        vkCancelCommand(false);
     if (type != u"USERONLY" && m_options.allowMultiFiles)
         switchDesignFile();
 
@@ -73,6 +83,7 @@ void DrawingEngine::ActivateDefinition(int row)
         setFactors();
         if (m_options.setLayer)
             setLevel();
+        setClass();
         if (m_options.setColor && !cell(QStringLiteral("kolor")).isEmpty())
             ApplyColor(cell(QStringLiteral("kolor")));
         if (m_options.setWeight && !cell(QStringLiteral("nr grubości linii")).isEmpty())
@@ -95,10 +106,18 @@ void DrawingEngine::ActivateDefinition(int row)
     if (IsTextType(type) || type == u"USER")
         setTextSettings(type, mode, placement);
 
-    if (mode != 3 && mode != 6)
+    if (mode != 3 && mode != 6) {
+        if (vkLockWhileDrawing)
+            m_host.BeginCadInteraction(false);
         vkActivateCadWindow();
+    }
+    QString gmlTarget;
+    if (mode == 0 || mode == 6)
+        gmlTarget = placeDefinition(row, mode, cmd1, placement);
     if (mode == 1 || mode == 2)
         changePickedElements(mode);
+    if (mode != 3 && vkLockWhileDrawing)
+        afterPlacement(mode, type, cmd1, gmlTarget);
 }
 
 void DrawingEngine::DrawDefinitionPlain(int row)
@@ -120,9 +139,26 @@ void DrawingEngine::DrawDefinitionPlain(int row)
     m_state.PlacementPoint = savedPoint;
 }
 
-// The CAD's own change tool applies the active settings to what the user picks.
+// MicroStation's class of the elements placed next.
+void DrawingEngine::setClass()
+{
+    if (!vkIsMicroStation())
+        return;
+    const QString elementClass = cell(QStringLiteral("Klasa obiektu"));
+    if (m_options.setClassPrimary || elementClass == u"P")
+        vkSetPrimaryClass();
+    else if (elementClass == u"C")
+        vkSetConstructionClass();
+}
+
+// MicroStation's own change tool applies the active settings to what the user picks; on the
+// AutoCAD family the program changes the selected entities itself.
 void DrawingEngine::changePickedElements(int mode)
 {
+    if (vkIsAcadFamily()) {
+        changePickedEntities(mode);
+        return;
+    }
     if (!vkIsMicroStation())
         return;
     vkSendCommandEx(mode == 1 ? QStringLiteral("nocommand;CHANGE ICON")
@@ -130,4 +166,40 @@ void DrawingEngine::changePickedElements(int mode)
                                                "tcb->msToolSettings.changeText.just=0|tcb->"
                                                "msToolSettings.changeText.just;modify text"),
                     true);
+}
+
+void DrawingEngine::changePickedEntities(int mode)
+{
+    if ((vkCadKind != CadKind::Acad && vkCadKind != CadKind::Icad) || !vkUseOle)
+        return;
+    const platform::AutoValue selection = vkGetSelectedEntities();
+    if (!selection.isArray())
+        return;
+    // Each change on its own: an entity that refuses one keeps the others.
+    auto guarded = [](auto&& change) {
+        try {
+            change();
+        } catch (const platform::AutomationError&) {
+        }
+    };
+    for (const platform::AutoValue& entity : selection.toArray()) {
+        if (mode == 1) {
+            guarded([&] {
+                entity.put(QStringLiteral("Layer"), MakeLayerName(m_table, m_definitionOptions));
+            });
+            guarded([&] {
+                QString lineType = m_state.ActiveLineStyle == u"0" ? QStringLiteral("CONTINUOUS")
+                                                                    : m_state.ActiveLineStyle;
+                entity.put(QStringLiteral("Linetype"), lineType.replace(u'/', u' '));
+            });
+            guarded([&] {
+                entity.put(QStringLiteral("Lineweight"),
+                           vkLineWeightFromUstnWeight(m_state.ActiveWeight));
+            });
+            guarded([&] { m_state.ActiveColor = vkGetEntityColor(entity); });
+        } else {
+            guarded([&] { entity.put(QStringLiteral("Height"), m_state.ActiveTextHeight); });
+        }
+        guarded([&] { entity.call(QStringLiteral("Update")); });
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "definitions/definitionactivation.h"
+#include "platform/autovalue.h"
 
 #include <QString>
 
@@ -39,6 +40,15 @@ public:
     // colour to the layer. ActiveColor follows.
     void ApplyColor(const QString& colorText);
 
+    // Starts the CAD's placement command of the definition's "typ" (mode 6: draws the text or
+    // symbol at PlacementPoint); `text` is the default text, `multi` repeats texts and
+    // symbols. The element the bridge caught is in vkPlacedHandle.
+    void DrawByType(const QString& text, bool multi);
+
+    // "Kreśl kolejne": the element of the selection path at its depth once more, the new
+    // element getting the attribute string the attribute window already holds.
+    void PlaceMore();
+
 private:
     // What the symbology and text steps hand to the placement.
     struct Placement
@@ -57,9 +67,19 @@ private:
     void setTextSettings(const QString& type, int mode, Placement& placement);
     QString defaultText(const QString& type, const QString& cmd1) const;
     void setTextSize();
+    bool cacheTextSizeOnly() const;
     void setJustification();
     void setTextAttributes();
+    void setClass();
     void changePickedElements(int mode);
+    void changePickedEntities(int mode);
+    QString placeDefinition(int row, int mode, const QString& cmd1, Placement placement);
+    void afterPlacement(int mode, const QString& type, const QString& cmd1,
+                        const QString& gmlTarget);
+    void labelAttributes(const platform::AutoValue& element);
+    bool startMultiline(const QString& command);
+    bool placeShape(const QString& command);
+    void fillPlaced(const QString& type);
     void switchDesignFile();
     void createDesignFile(const QString& full, const QString& name, const QString& previous);
     void attachReferenceFiles(const QString& full);

@@ -135,6 +135,7 @@ TEST_F(Activation, TextJustificationByNameOrByTheKeyin)
 TEST_F(Activation, SuggestedDefaultTextsAreOfferedForAChoice)
 {
     table.SetCell("domyślny tekst", rowOf("Tekst"), "bet.;asf.;kostka");
+    user.setStrict(false); // the text the placement asks for is not this test's
     attachConnect();
     activate("Tekst", 3);
     EXPECT_TRUE(host.offeredTexts.isEmpty()) << "only a placement offers them";

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // The main window as the engine sees it: what it was asked, and the answers a test scripts.
 class FakeActivationHost : public ActivationHost
 {
@@ -35,6 +37,11 @@ public:
     void AddFileHistory(const QString& fileName) override { fileHistory.append(fileName); }
     QStringList ListReferenceFiles(const QString&) override { return referenceFiles; }
     void CheckCadLibraries() override { ++libraryChecks; }
+    bool CloseOutline(const platform::AutoValue& element) override
+    {
+        ++outlinesOffered;
+        return onCloseOutline ? onCloseOutline(element) : false;
+    }
     void RunUserCommand(const QString& command, int row) override
     {
         userCommands.append(command + QStringLiteral(" @") + QString::number(row));
@@ -61,7 +68,9 @@ public:
     bool answerYes = false;
     QString chosenText, seed, attributes;
     int embedded = 0;
+    int outlinesOffered = 0;
     std::function<void(const QString&)> onUserCommand;
+    std::function<bool(const platform::AutoValue&)> onCloseOutline;
 };
 
 // A definition table, the engine over it and the embedded CAD in the personality a test attaches.
