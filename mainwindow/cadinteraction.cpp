@@ -4,6 +4,8 @@
 #include "mainwindow/velmarfrm.h"
 
 #include "cadbridge/attach/cadwindow.h"
+#include "cadbridge/elements/elementhandles.h"
+#include "cadbridge/elements/vertexedits.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/bridgestate.h"
 #include "common/paths.h"
@@ -87,6 +89,21 @@ void TVelmarFrm::ShowTechnicalInstruction(const QString& code)
 bool TVelmarFrm::AskYesNo(const QString& question)
 {
     return ShowMessageDlg(question, MsgDlgType::Confirmation, mbYesNo) == mrYes;
+}
+
+// The outline the user left open, closed on the user's word; the closed element is the placed
+// one from now on.
+bool TVelmarFrm::CloseOutline(const platform::AutoValue& element)
+{
+    if (!AskYesNo(QStringLiteral("Zamknięcie polilinii\rObrys nie jest zamknięty. Czy zamknąć go?")))
+        return false;
+    platform::AutoValue closed = element;
+    if (vkSetElementClosed(closed) != vkDone)
+        return false;
+    const QString handle = vkHandleFromElement(closed);
+    if (!handle.isEmpty())
+        vkPlacedHandle = handle;
+    return true;
 }
 
 QString TVelmarFrm::ChooseText(const QStringList& values)

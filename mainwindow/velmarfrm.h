@@ -173,6 +173,7 @@ public:
     QString ChooseText(const QStringList& values) override;
     QString CreateDrawingFromSeed() override;
     void EmbedLineStyles() override;
+    bool CloseOutline(const platform::AutoValue& element) override;
     void RunUserCommand(const QString& command, int row) override;
     void ShowAttributes(const QString& spec, const QString& values) override;
     QString GetAttributeString() const override;

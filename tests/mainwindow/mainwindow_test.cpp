@@ -149,7 +149,9 @@ TEST_F(MainWindowUseTest, TheClickedElementIsMadeActiveInTheCad)
     cadhost::Drawing& drawing = *acad->activeDrawing();
     search(frm, "budynek");
     ASSERT_EQ(frm.LVe3->count(), 2);
+    user.escape(); // the person leaves the placement the click starts
     clickElement(frm, 0);
+    EXPECT_TRUE(user.prompts().contains("Określ punkt początkowy:")) << "the outline's placement";
     DefinitionTable& table = frm.definitionTable();
     EXPECT_EQ(table.ActiveCell("opis"), "Obrys budynku mieszkalnego");
     const QString layer = table.ActiveCell("nazwa warstwy");
@@ -159,6 +161,7 @@ TEST_F(MainWindowUseTest, TheClickedElementIsMadeActiveInTheCad)
     EXPECT_EQ(frm.ElementHistory()->size(), 1);
 
     // The text: its height at the map scale of 1:500 is half its height in millimetres.
+    user.escape();
     clickElement(frm, 1);
     EXPECT_EQ(table.ActiveCell("opis"), "Opis budynku");
     EXPECT_DOUBLE_EQ(cadhost::groupReal(*drawing.variable("TEXTSIZE")), 1.0);
