@@ -24,6 +24,7 @@ public:
     QString ChooseText(const QStringList&) override { return QString(); }
     QString CreateDrawingFromSeed() override { return QString(); }
     void EmbedLineStyles() override {}
+    bool CloseOutline(const platform::AutoValue&) override { return false; }
     void AddFileHistory(const QString&) override {}
     QStringList ListReferenceFiles(const QString&) override { return {}; }
     void CheckCadLibraries() override {}
