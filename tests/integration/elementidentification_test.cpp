@@ -229,6 +229,7 @@ TEST_F(ElementInformationTest, TheMatchIsShownWithItsPathAndCanBeDrawnAgain)
     const int historyBefore = int(catalogue.history().entries().size());
     pickAt(handle, {25, 10, 0});
     dialogs.answerMessage(mrYes);
+    user.escape(); // the person leaves the line's placement the activation starts
     identification.ElementInformation();
     EXPECT_EQ(state.SelectionDepth, 3);
     EXPECT_EQ(state.SelectionPath[3], rowOf("Linia"));
