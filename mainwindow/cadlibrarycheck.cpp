@@ -3,6 +3,7 @@
 #include "cadbridge/commands/cadvariables.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/lisp.h"
+#include "cadbridge/placement/celllibrary.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
@@ -290,6 +291,8 @@ void CadLibraryCheck::CheckCadLibraries()
         const bool opened = vkConnect();
         m_files.CadResourceFolder = IncludeTrailingPathDelimiter(
             LocalPath(RemoveDoubleBackslashes(resources + QStringLiteral("\\AutoCAD\\"))));
+        vkBlockFolder = IncludeTrailingPathDelimiter(LocalPath(
+            RemoveDoubleBackslashes(m_files.CadResourceFolder + m_options.EditAcBlkFolder->text())));
         searchFolders = autoCadSearchFolders();
         if (opened)
             vkDisconnect();
@@ -313,6 +316,31 @@ void CadLibraryCheck::CheckCadLibraries()
         if (opened)
             vkDisconnect();
     }
+    if (isMicroStation())
+        attachCellLibrary(cellFolders);
+}
+
+// The configuration's cell library: the one the CAD finds in its cell folders, else the
+// program's copy among the resources.
+void CadLibraryCheck::attachCellLibrary(const QStringList& cellFolders)
+{
+    const QString name = m_options.EditCellLib->text().trimmed();
+    if (name.isEmpty())
+        return;
+    vkCellLibrary.clear();
+    for (const QString& folder : ExistingFolders(cellFolders)) {
+        if (QFileInfo::exists(QDir(LocalPath(folder)).filePath(name))) {
+            vkCellLibrary = name;
+            break;
+        }
+    }
+    const QString copy =
+        LocalPath(RemoveDoubleBackslashes(m_files.CadResourceFolder + QStringLiteral("cell\\") + name));
+    if (vkCellLibrary.isEmpty() && IsSafeLibraryName(name) && QFileInfo::exists(copy))
+        vkCellLibrary = copy;
+    vkAttachCellLibrary();
+    if (vkCellLibrary.isEmpty())
+        message(QStringLiteral("Brak biblioteki symboli ") + name);
 }
 
 bool IsSafeLibraryName(const QString& name)

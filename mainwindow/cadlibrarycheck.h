@@ -33,6 +33,7 @@ public:
 
 private:
     QStringList microStationSearchFolders(QStringList* cellFolders);
+    void attachCellLibrary(const QStringList& cellFolders);
     QStringList autoCadSearchFolders();
     QString resourceCopy(const QString& name) const;
     QString chooseTargetFolder(const QStringList& searchFolders);

@@ -125,3 +125,24 @@ TEST_F(CadLibraryCheckTest, SearchFoldersAreTheExistingOnesEachOnce)
         EXPECT_FALSE(IsSafeLibraryName(name)) << name;
     EXPECT_TRUE(IsSafeLibraryName("mz500.lin"));
 }
+
+// The configuration's symbols: the AutoCAD family's blocks from the resources' block folder,
+// MicroStation's cell library from the resources when the CAD's cell folders lack it.
+TEST_F(CadLibraryCheckTest, TheSymbolLibrariesOfTheConfigurationAreTheCads)
+{
+    dialogs.answerMessage(mrNo);
+    dialogs.answerMessage(mrOk);
+    check();
+    EXPECT_TRUE(QFileInfo::exists(vkBlockFolder + "STUDNIA.dxf") ||
+                QFileInfo::exists(vkBlockFolder + "STUDNIA.dwg"))
+        << vkBlockFolder.toStdString();
+
+    vkCadKind = CadKind::None;
+    acad.reset();
+    startUstn(cadhost::UstnIdentity::connect());
+    attachAs(CadKind::Ustn);
+    check();
+    EXPECT_EQ(QFileInfo(vkCellLibrary).absoluteFilePath(),
+              QFileInfo(configsFolder() + "MZ500/MicroStation8/cell/mz500.cel").absoluteFilePath());
+    EXPECT_EQ(QFileInfo(ustn->cellLibrary().fileName()).fileName(), "mz500.cel");
+}

@@ -174,6 +174,7 @@ TEST_F(MainWindowUseTest, TheClickedElementIsMadeActiveInTheCad)
     EXPECT_EQ(frm.CBe2->currentItem()->text(), "Sieć kanalizacyjna");
     ASSERT_GE(frm.LVe3->count(), 2);
     EXPECT_EQ(frm.LVe3->item(1)->text(), "Studzienka kanalizacyjna");
+    user.escape();
     clickElement(frm, 1);
     EXPECT_EQ(table.state().ActiveSymbolName, "STUDNIA");
     EXPECT_EQ(cadhost::groupText(*drawing.variable("CLAYER")).toUpper(), "SIEC_KAN");
