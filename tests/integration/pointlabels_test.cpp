@@ -1,0 +1,263 @@
+#include "tests/integration/enginefixture.h"
+
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/placementstate.h"
+#include "cadbridge/xdata/xdatatext.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/handle.h"
+#include "cadhost/dxf/dxffile.h"
+#include "definitions/pointlabels.h"
+#include "definitions/usercommands.h"
+#include "tests/definitions/recordingtools.h"
+
+#include <cmath>
+
+using cadhost::Entity;
+using cadhost::EntityKind;
+using cadhost::Point3;
+
+namespace {
+
+// Checked coordinate tables: points in list order, H 1e20 without an elevation.
+class FakeTables : public PointTables
+{
+public:
+    struct Point
+    {
+        double x, y, h;
+        QString number;
+    };
+    std::vector<Point> points;
+
+    bool FindNearestTablePoint(bool requireHeight, QString& number, double x, double y,
+                               double radius, double& px, double& py, double& ph) const override
+    {
+        double best = 5000000.0;
+        const Point* nearest = nullptr;
+        for (const Point& p : points) {
+            if ((!number.isEmpty() && p.number != number) || (requireHeight && p.h == 1e20))
+                continue;
+            const double d = std::hypot(p.x - x, p.y - y);
+            if (d < best) {
+                best = d;
+                nearest = &p;
+            }
+        }
+        if (!nearest || best > radius)
+            return false;
+        number = nearest->number;
+        px = nearest->x;
+        py = nearest->y;
+        ph = nearest->h;
+        return true;
+    }
+};
+
+// The label commands as the user commands reach them.
+class LabelTools : public RecordingTools
+{
+public:
+    explicit LabelTools(PointLabels& labels)
+        : m_labels(labels)
+    {
+    }
+    void PlaceElementDescription(const QString& id, const QString& tag, int kind,
+                                 int decimals) override
+    {
+        m_labels.PlaceElementDescription(id, tag, kind, decimals);
+    }
+
+private:
+    PointLabels& m_labels;
+};
+
+class PointLabelsTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        setTable({"id", "obiekt nadrzędny", "typ", "kod", "opis", "nazwa warstwy", "kolor",
+                  "nr grubości linii", "styl linii", "nazwa symbolu", "wys. tekstu",
+                  "komenda użytkownika", "domyślny tekst"},
+                 {{DefaultAttrId, "", "", "", "Domyślne", "", "", "", "", "", "1|2|3|4"},
+                  {"K", DefaultAttrId, "", "K", "Kategoria"},
+                  {"O", "K", "", "&O", "Obiekt"},
+                  {"S1", "O", "Symbol", "&1", "Punkt", "PKT", "!2", "!0", "0", "ZNAK"},
+                  {"T1", "O", "Text", "&2", "Rzędna", "RZ", "!1", "!0", "0"},
+                  {"", "O", "User", "&3", "Pikieta", "PIK", "!4", "!0", "0"},
+                  {"S2", "O", "Symbol", "&4", "Drzewo", "DRZ", "!3", "!0", "0", "DRZEWO"}});
+        tables.points = {{100, 200, 123.456, "11"}, {100.4, 200, 1e20, "12"}};
+        state.MapScale = 500;
+        state.ScaleIndex = 1;
+        host.onUserCommand = [this](const QString& command) {
+            commands.RunUserCommand(command, DefinitionRows::Active);
+        };
+    }
+
+    void attach(bool microStation)
+    {
+        forgetCad();
+        if (microStation) {
+            attachConnect();
+            vkCellLibrary = writeSymbols();
+        } else {
+            attachAcad();
+            vkSmartText = true;
+            for (const char* name : {"ZNAK", "DRZEWO"}) {
+                drawing().addBlock(name);
+                drawing().add(Entity::circle({0, 0, 0}, 1.0), name);
+            }
+        }
+        vkLockWhileDrawing = true;
+    }
+
+    QString writeSymbols() const
+    {
+        cadhost::Drawing file;
+        for (const char* name : {"ZNAK", "DRZEWO"}) {
+            file.addBlock(name);
+            file.add(Entity::circle({0, 0, 0}, 1.0), name);
+        }
+        const QString path = sandbox.root() + "/komorki.cel";
+        EXPECT_TRUE(cadhost::saveDxf(file, path).ok);
+        return path;
+    }
+
+    std::vector<const Entity*> entitiesOf(EntityKind kind) const
+    {
+        std::vector<const Entity*> found;
+        const cadhost::Block& model = drawing().modelSpace();
+        for (int i = 0; i < model.count(); ++i)
+            if (model.at(i).kind() == kind)
+                found.push_back(&model.at(i));
+        return found;
+    }
+
+    FakeTables tables;
+    LabelOptions labelOptions;
+    PointLabels labels{engine, table, labelOptions, host, tables};
+    LabelTools tools{labels};
+    UserCommands commands{table, options, host, tools};
+};
+
+// Click after click: a symbol at the click, raised to the point's elevation, and its label
+// from the nearest table point, until the user stops.
+TEST_F(PointLabelsTest, PointsFromTheTablesGetASymbolAndALabel)
+{
+    struct Case
+    {
+        int kind;
+        int decimals;
+        bool dot;
+        const char* label;
+        double z;
+    };
+    const Case cases[] = {
+        {1, 2, false, "123,46", 123.456}, // the nearer point has no elevation
+        {0, 0, false, "12", 0},
+        {2, 1, true, "100.4", 0},
+    };
+    for (const bool microStation : {false, true}) {
+        SCOPED_TRACE(microStation ? "MicroStation" : "AutoCAD");
+        attach(microStation);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            labelOptions.decimalSeparatorDot = c.dot;
+            const std::size_t inserts = entitiesOf(EntityKind::Insert).size();
+            const std::size_t texts = entitiesOf(EntityKind::Text).size();
+            user.point({200.5, 100.3, 0}).point({203, 101, 0}).escape();
+            labels.PlaceFromPointTables(rowOf("Pikieta"), 0, c.decimals, false, c.kind);
+            EXPECT_EQ(user.pending(), 0);
+            ASSERT_EQ(entitiesOf(EntityKind::Insert).size(), inserts + 1);
+            const Entity& symbol = *entitiesOf(EntityKind::Insert).back();
+            EXPECT_EQ(symbol.data<cadhost::InsertData>().block.toUpper(), "ZNAK");
+            EXPECT_EQ(symbol.layer, "PKT");
+            EXPECT_EQ(symbol.data<cadhost::InsertData>().position, (Point3{200.5, 100.3, c.z}));
+            ASSERT_EQ(entitiesOf(EntityKind::Text).size(), texts + 1);
+            const Entity& label = *entitiesOf(EntityKind::Text).back();
+            EXPECT_EQ(label.textData()->text, c.label);
+            EXPECT_EQ(label.layer, "RZ");
+            EXPECT_FALSE(state.TablePlacementRunning);
+            EXPECT_EQ(state.ActivationMode, 0);
+        }
+    }
+}
+
+TEST_F(PointLabelsTest, ALabelAloneTakesTheRowsOwnDefinition)
+{
+    attach(false);
+    user.point({200, 100, 0}).point({203, 101, 0}).escape();
+    labels.PlaceFromPointTables(rowOf("Rzędna"), 0, 1, true, 1);
+    EXPECT_TRUE(entitiesOf(EntityKind::Insert).empty());
+    ASSERT_EQ(entitiesOf(EntityKind::Text).size(), 1u);
+    EXPECT_EQ(entitiesOf(EntityKind::Text)[0]->textData()->text, "123,5");
+    EXPECT_EQ(entitiesOf(EntityKind::Text)[0]->layer, "RZ");
+}
+
+TEST_F(PointLabelsTest, TwoSymbolsAtEachPoint)
+{
+    for (const bool microStation : {false, true}) {
+        SCOPED_TRACE(microStation ? "MicroStation" : "AutoCAD");
+        attach(microStation);
+        user.point({10, 20, 0}).point({30, 40, 0}).escape();
+        labels.PlaceTwoSymbols("S1", "S2");
+        const auto inserts = entitiesOf(EntityKind::Insert);
+        ASSERT_EQ(inserts.size(), 4u);
+        EXPECT_EQ(inserts[0]->data<cadhost::InsertData>().block.toUpper(), "ZNAK");
+        EXPECT_EQ(inserts[0]->layer, "PKT");
+        EXPECT_EQ(inserts[1]->data<cadhost::InsertData>().block.toUpper(), "DRZEWO");
+        EXPECT_EQ(inserts[1]->layer, "DRZ");
+        EXPECT_EQ(inserts[1]->data<cadhost::InsertData>().position, (Point3{10, 20, 0}));
+
+        // An unknown first id skips the point; an unknown second keeps the first symbol.
+        user.point({50, 60, 0}).escape();
+        labels.PlaceTwoSymbols("X", "S2");
+        user.point({50, 60, 0}).escape();
+        labels.PlaceTwoSymbols("S1", "T1");
+        EXPECT_EQ(entitiesOf(EntityKind::Insert).size(), 5u);
+        EXPECT_EQ(user.pending(), 0);
+    }
+}
+
+// "OPIS(": at the caller's point the symbol and its elevation label are drawn without the
+// user; the label is tied to the symbol and the activation ends on the symbol.
+TEST_F(PointLabelsTest, TheSymbolsDescriptionIsPlacedBesideIt)
+{
+    for (const bool microStation : {false, true}) {
+        SCOPED_TRACE(microStation ? "MicroStation" : "AutoCAD");
+        attach(microStation);
+        options.attributes = true;
+        labelOptions.attributes = true;
+        table.SetCell("komenda użytkownika", rowOf("Punkt"), "$OPIS(T1,_,1,2)");
+        state.PlacementPoint = {100, 200, 123.456};
+        state.PlacementPointNumber = "11";
+        activate("Punkt", 6);
+        state.ActivationMode = 0;
+        const auto inserts = entitiesOf(EntityKind::Insert);
+        const auto texts = entitiesOf(EntityKind::Text);
+        ASSERT_EQ(inserts.size(), 1u);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->textData()->text, "123,46");
+        EXPECT_EQ(texts[0]->layer, "RZ");
+        EXPECT_EQ(inserts[0]->layer, "PKT");
+        const QString symbolHandle = microStation ? QString::number(inserts[0]->handle)
+                                                  : cadhost::handleText(inserts[0]->handle);
+        EXPECT_EQ(vkPlacedHandle, symbolHandle);
+        EXPECT_EQ(table.ActiveCell("opis"), "Punkt");
+        const cadhost::XData* link = texts[0]->findXData(vkXDataAppName);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(user.pending(), 0);
+        table.SetCell("komenda użytkownika", rowOf("Punkt"), QString());
+    }
+}
+
+// A text definition describes nothing.
+TEST_F(PointLabelsTest, ATextDefinitionGetsNoDescription)
+{
+    attach(false);
+    activate("Rzędna", 4);
+    labels.PlaceElementDescription("T1", "_", 1, 2);
+    EXPECT_EQ(drawing().modelSpace().count(), 0);
+}
+
+} // namespace
