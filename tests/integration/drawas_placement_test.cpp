@@ -30,31 +30,10 @@ protected:
 
     void attach(bool microStation)
     {
-        forgetCad();
-        if (microStation) {
-            attachConnect();
-            vkCellLibrary = writeSymbols();
-        } else {
-            attachAcad();
+        attachWithSymbols(microStation, {"ZNAK", "INFO"});
+        vkSmartText = false;
+        if (!microStation)
             cadhost::loadLinetypes(drawing(), writeLinetypeFile(), "DASHED");
-            for (const char* name : {"ZNAK", "INFO"}) {
-                drawing().addBlock(name);
-                drawing().add(Entity::circle({0, 0, 0}, 1.0), name);
-            }
-        }
-        vkLockWhileDrawing = true;
-    }
-
-    QString writeSymbols() const
-    {
-        cadhost::Drawing file;
-        for (const char* name : {"ZNAK", "INFO"}) {
-            file.addBlock(name);
-            file.add(Entity::circle({0, 0, 0}, 1.0), name);
-        }
-        const QString path = sandbox.root() + "/komorki.cel";
-        EXPECT_TRUE(cadhost::saveDxf(file, path).ok);
-        return path;
     }
 
     void select(const QString& opis)

@@ -44,24 +44,14 @@ protected:
         table.SetCell("styl linii", rowOf("Linia"), microStation ? "!2" : "!DASHED");
         forgetCad();
         if (microStation) {
-            vkCellLibrary = writeCellLibrary();
             attachConnect();
+            vkCellLibrary = writeSymbolFile("znaki.cel", {"ZNAK"});
         } else {
             attachAcad();
             cadhost::loadLinetypes(drawing(), writeLinetypeFile(), "DASHED");
             drawing().addBlock("ZNAK");
             drawing().add(Entity::circle({0, 0, 0}, 1.0), "ZNAK");
         }
-    }
-
-    QString writeCellLibrary() const
-    {
-        cadhost::Drawing library;
-        library.addBlock("ZNAK");
-        library.add(Entity::circle({0, 0, 0}, 1.0), "ZNAK");
-        const QString path = sandbox.root() + "/znaki.cel";
-        EXPECT_TRUE(cadhost::saveDxf(library, path).ok);
-        return path;
     }
 
     // The element of a definition as the program draws it: its symbology made active, then

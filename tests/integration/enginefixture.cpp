@@ -1,5 +1,13 @@
 #include "tests/integration/enginefixture.h"
 
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/placementstate.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/dxf/dxffile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 void EngineTest::setTable(const QStringList& titles, const QList<QStringList>& rows)
 {
     FillDefinitionGrid(grid, titles, rows);
@@ -48,4 +56,34 @@ void EngineTest::activate(const QString& opis, int mode)
     state.SelectionDepth = 3;
     state.ActivationMode = mode;
     engine.ActivateDefinition(rowOf(opis));
+}
+
+void EngineTest::attachWithSymbols(bool microStation, const QStringList& symbols)
+{
+    forgetCad();
+    if (microStation) {
+        attachConnect();
+        vkCellLibrary = writeSymbolFile(QStringLiteral("komorki.cel"), symbols);
+    } else {
+        attachAcad();
+        vkSmartText = true;
+        for (const QString& name : symbols) {
+            drawing().addBlock(name);
+            drawing().add(cadhost::Entity::circle({0, 0, 0}, 1.0), name);
+        }
+    }
+    vkLockWhileDrawing = true;
+}
+
+QString EngineTest::writeSymbolFile(const QString& relativePath, const QStringList& symbols) const
+{
+    cadhost::Drawing file;
+    for (const QString& name : symbols) {
+        file.addBlock(name);
+        file.add(cadhost::Entity::circle({0, 0, 0}, 1.0), name);
+    }
+    const QString path = sandbox.root() + u'/' + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    EXPECT_TRUE(cadhost::saveDxf(file, path).ok);
+    return path;
 }

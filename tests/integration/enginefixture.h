@@ -84,6 +84,12 @@ protected:
     int rowOf(const QString& opis) const;
     // The row activated along its parents, as the catalogue picks it.
     void activate(const QString& opis, int mode);
+    // The CAD in a personality with the symbols: blocks of the drawing in the AutoCAD family
+    // (with the bridge's text tool), cells of the library vkCellLibrary names in MicroStation;
+    // the placed elements are caught.
+    void attachWithSymbols(bool microStation, const QStringList& symbols);
+    // A drawing of the symbols (circles) under the sandbox: a cell library or a block file.
+    QString writeSymbolFile(const QString& relativePath, const QStringList& symbols) const;
 
     TOvGridModel grid;
     DefinitionState state;

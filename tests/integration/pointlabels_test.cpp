@@ -94,34 +94,7 @@ protected:
         };
     }
 
-    void attach(bool microStation)
-    {
-        forgetCad();
-        if (microStation) {
-            attachConnect();
-            vkCellLibrary = writeSymbols();
-        } else {
-            attachAcad();
-            vkSmartText = true;
-            for (const char* name : {"ZNAK", "DRZEWO"}) {
-                drawing().addBlock(name);
-                drawing().add(Entity::circle({0, 0, 0}, 1.0), name);
-            }
-        }
-        vkLockWhileDrawing = true;
-    }
-
-    QString writeSymbols() const
-    {
-        cadhost::Drawing file;
-        for (const char* name : {"ZNAK", "DRZEWO"}) {
-            file.addBlock(name);
-            file.add(Entity::circle({0, 0, 0}, 1.0), name);
-        }
-        const QString path = sandbox.root() + "/komorki.cel";
-        EXPECT_TRUE(cadhost::saveDxf(file, path).ok);
-        return path;
-    }
+    void attach(bool microStation) { attachWithSymbols(microStation, {"ZNAK", "DRZEWO"}); }
 
     std::vector<const Entity*> entitiesOf(EntityKind kind) const
     {
