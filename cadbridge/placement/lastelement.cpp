@@ -6,19 +6,12 @@
 #include "cadbridge/state/placementstate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
+#include "cadbridge/xdata/xdata.h"
+#include "cadbridge/xdata/xdatatext.h"
 #include "platform/automationerror.h"
 
 using platform::AutomationError;
 using platform::AutoValue;
-
-namespace {
-
-void attachPendingAttributes(const AutoValue& element)
-{
-    static_cast<void>(element);
-}
-
-} // namespace
 
 void vkGetLastElementHandle(const QString& handle)
 {
@@ -49,7 +42,7 @@ void vkGetLastElementHandle(const QString& handle)
         default: return;
         }
         if (!vkPendingAttributes.isEmpty())
-            attachPendingAttributes(element);
+            vkSetXData(element, vkXDataAppName, vkPendingAttributes);
     } catch (const AutomationError&) {
     }
 }
