@@ -184,6 +184,38 @@ TEST_F(MainWindowUseTest, TheClickedElementIsMadeActiveInTheCad)
     EXPECT_TRUE(frm.FormClose());
 }
 
+// From the search to the drawing: the person finds an object, clicks its element and gives its
+// points in the CAD; what the CAD draws has the definition's layer, colour and symbol.
+TEST_F(MainWindowUseTest, AFoundElementIsDrawnByThePersonWithItsDefinitionsSymbology)
+{
+    TVelmarFrm& frm = started();
+    cadhost::Drawing& drawing = *acad->activeDrawing();
+    DefinitionTable& table = frm.definitionTable();
+
+    search(frm, "budynek");
+    user.point({0, 0, 0}).point({12, 0, 0}).point({12, 8, 0}).point({0, 8, 0}).type("_C");
+    clickElement(frm, 0);
+    ASSERT_EQ(drawing.modelSpace().count(), 1);
+    const cadhost::Entity& outline = *drawing.newest();
+    EXPECT_TRUE(cadhost::isPolylineKind(outline.kind()));
+    EXPECT_EQ(outline.layer.toUpper(), table.ActiveCell("nazwa warstwy").toUpper());
+    EXPECT_TRUE(outline.data<cadhost::PolylineData>().closed);
+
+    search(frm, "studzienka");
+    ASSERT_GE(frm.LVe3->count(), 2);
+    user.point({30, 30, 0});
+    clickElement(frm, 1);
+    const cadhost::Entity& manhole = *drawing.newest();
+    ASSERT_EQ(manhole.kind(), cadhost::EntityKind::Insert);
+    EXPECT_EQ(manhole.data<cadhost::InsertData>().block.toUpper(), "STUDNIA");
+    EXPECT_EQ(manhole.layer.toUpper(), "SIEC_KAN");
+    EXPECT_EQ(manhole.data<cadhost::InsertData>().position, (cadhost::Point3{30, 30, 0}));
+    EXPECT_EQ(user.pending(), 0);
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
 TEST_F(MainWindowUseTest, OptionsAreKeptInTheConfigurationAndTheViewInTheSettingsFile)
 {
     {
