@@ -7,6 +7,7 @@
 #include "cadhost/window/ustnwindow.h"
 #include "common/commonunits.h"
 #include "mainwindow/velmarfrm.h"
+#include "model/entitymodelvertices.h"
 #include "model/sidefilestore.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     const CommonUnits units(QCoreApplication::applicationFilePath());
     const BridgeUnits bridge;
     InstallSideFileStore();
+    InstallEntityModelVertexReader();
 
     TVelmarFrm::AllowCadKinds();
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -1,5 +1,7 @@
 #include "cadbridge/entities/entityvertices.h"
 
+#include "cadbridge/elements/elementhandles.h"
+
 #include "cadbridge/entities/automationpoints.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
@@ -177,6 +179,36 @@ void readUstnVertices(const AutoValue& element, int& typeCode, std::vector<doubl
 
 } // namespace
 
+namespace {
+
+EntityModelVertexReader& modelReader()
+{
+    static EntityModelVertexReader reader;
+    return reader;
+}
+
+void readThroughModel(const AutoValue& entity, std::vector<double>& x, std::vector<double>& y,
+                      std::vector<double>& z, int& count)
+{
+    count = 0;
+    if (!modelReader())
+        return;
+    QString handle;
+    try {
+        handle = vkHandleFromElement(entity);
+    } catch (const AutomationError&) {
+    }
+    if (!handle.isEmpty())
+        count = modelReader()(handle, x, y, z);
+}
+
+} // namespace
+
+void vkSetEntityModelVertexReader(EntityModelVertexReader reader)
+{
+    modelReader() = std::move(reader);
+}
+
 void vkGetEntityVertices(const AutoValue& entity, std::vector<double>& x, std::vector<double>& y,
                          std::vector<double>& z, int& typeCode, int& count)
 {
@@ -185,18 +217,22 @@ void vkGetEntityVertices(const AutoValue& entity, std::vector<double>& x, std::v
         return;
     if (vkCadKind == CadKind::Ustn) {
         readUstnVertices(entity, typeCode, x, y, z, count);
+        if (count == 0)
+            readThroughModel(entity, x, y, z, count);
         return;
     }
-    if (vkCadKind != CadKind::Acad && vkCadKind != CadKind::Icad)
+    if (vkCadKind != CadKind::Acad && vkCadKind != CadKind::Icad) {
+        readThroughModel(entity, x, y, z, count);
         return;
+    }
     VertexList vertices(x, y, z, count);
     try {
         if (typeCode == 0)
             typeCode = vkGetEntityTypeCode(entity);
         readAcadVertices(entity, typeCode, vertices);
     } catch (const AutomationError&) {
-        count = 0; // the drawing model would read it
+        readThroughModel(entity, x, y, z, count);
     } catch (const std::exception&) {
-        count = 0;
+        readThroughModel(entity, x, y, z, count);
     }
 }

@@ -2,6 +2,9 @@
 
 #include "platform/autovalue.h"
 
+#include <QString>
+
+#include <functional>
 #include <vector>
 
 // The vertices of an AutoCAD-family entity in interface coordinates (X = CAD y, Y = CAD x):
@@ -15,3 +18,11 @@
 // Needs automation; `count` is 0 when nothing could be read. Works on the caller's link.
 void vkGetEntityVertices(const platform::AutoValue& entity, std::vector<double>& x,
                          std::vector<double>& y, std::vector<double>& z, int& typeCode, int& count);
+
+// Where the CAD's own members give no vertices (another kind, or an automation error), the
+// element of the handle is read through the drawing model, which the program installs here
+// (the model lies above the bridge). The reader fills the arrays as above and answers the
+// count; without a reader nothing is read that way.
+using EntityModelVertexReader = std::function<int(
+    const QString& handle, std::vector<double>& x, std::vector<double>& y, std::vector<double>& z)>;
+void vkSetEntityModelVertexReader(EntityModelVertexReader reader);
