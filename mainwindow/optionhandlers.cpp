@@ -185,8 +185,11 @@ void TVelmarFrm::connectOptionHandlers()
     const QList<QPair<QCheckBox*, QString>> byLayer = {{o.CheckBoxAcColorByLayer, QStringLiteral("kolor")},
                                                        {o.CheckBoxAcLStyleByLayer, QStringLiteral("styl linii")},
                                                        {o.CheckBoxAcWeightByLayer, QStringLiteral("nr grubości linii")}};
-    for (const auto& [box, column] : byLayer)
+    for (const auto& entry : byLayer) {
+        QCheckBox* const box = entry.first;
+        const QString column = entry.second;
         connect(box, &QCheckBox::toggled, this, [this, box, column] { CheckBoxByLayerClick(box, column); });
+    }
     connect(o.CheckBoxSetCellScaleAuto, &QCheckBox::toggled, this,
             [this] { m_configurationFiles.UpdateCellScaleFactor(); });
     connect(o.CheckBoxAllowMultiFiles, &QCheckBox::toggled, this, &TVelmarFrm::CheckBoxAllowMultiFilesClick);
