@@ -42,13 +42,15 @@ std::optional<bool> onOff(const QString& word, bool current)
 }
 
 // A colour or weight: a number in range, or "bylevel" / "bycell".
-std::optional<int> symbologyNumber(const QString& text, int highest)
+// A colour or weight of the key-in; "BYLEVEL" and "BYCELL" only where the edition knows them
+// (V8 and later).
+std::optional<int> symbologyNumber(const QString& text, int highest, bool byLevelKnown)
 {
     const QString t = text.trimmed().toUpper();
-    if (t == QLatin1String("BYLEVEL")) {
+    if (byLevelKnown && t == QLatin1String("BYLEVEL")) {
         return ByLevel;
     }
-    if (t == QLatin1String("BYCELL")) {
+    if (byLevelKnown && t == QLatin1String("BYCELL")) {
         return ByCell;
     }
     bool ok = false;
@@ -165,7 +167,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
     }
     if (key == QLatin1String("CO") || key == QLatin1String("WT")) {
         const bool color = key == QLatin1String("CO");
-        const auto n = symbologyNumber(value, color ? 255 : 31);
+        const auto n = symbologyNumber(value, color ? 255 : 31, !m_identity.isV7());
         if (!n) {
             return refuse(QStringLiteral("Nieprawidłowa wartość: %1").arg(keyin));
         }

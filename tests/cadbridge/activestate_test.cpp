@@ -64,17 +64,20 @@ TEST_F(ActiveState, MicroStationWithoutAutomationAnswersThroughItsMacro)
         const char* levelLine;
         const char* level; // as the bridge reads it back
         int justification;
+        const char* color; // keyed in: a V7 knows no colour by level
+        int colorRead;
     };
     // A V7 names its level by number (levels "0", "Default", "Budynki 1" are 1, 2, 3).
     const std::vector<Case> cases = {
-        {CadKind::Ustn7, "Write #1,MbeSettings.level", "3", 31},
-        {CadKind::Ustn, "Write #1,MbeSettings.levelname", "Budynki 1", 31},
+        {CadKind::Ustn7, "Write #1,MbeSettings.level", "3", 31, "5", 5},
+        {CadKind::Ustn, "Write #1,MbeSettings.levelname", "Budynki 1", 31, "bylevel", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         attachUstnKeyins(c.kind);
         ustn->createLevel("Budynki 1"); // a V7 has it in its level table
-        ustn->keyin("lv=\"Budynki 1\";co=bylevel;wt=4;lc=3;th=2.5;tw=1.5;ft=1;active txj=CB");
+        ustn->keyin(QStringLiteral("lv=\"Budynki 1\";co=%1;wt=4;lc=3;th=2.5;tw=1.5;ft=1;active txj=CB")
+                        .arg(c.color));
 
         ActiveSymbology s;
         EXPECT_EQ(vkGetActiveSymbology(s), vkDone);
@@ -87,7 +90,7 @@ TEST_F(ActiveState, MicroStationWithoutAutomationAnswersThroughItsMacro)
                                "Write #1,MbeSettings.textJustification", "Close #1"}));
         EXPECT_TRUE(ustn->macros().back().ran) << ustn->macros().back().error.toStdString();
         EXPECT_EQ(s.Level, c.level);
-        EXPECT_EQ(s.Color, -1) << "by level";
+        EXPECT_EQ(s.Color, c.colorRead);
         EXPECT_EQ(s.Weight, 4.0);
         EXPECT_EQ(s.LineStyle, "3");
         EXPECT_EQ(s.TextHeight, 2.5);

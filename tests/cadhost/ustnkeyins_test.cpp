@@ -60,6 +60,18 @@ TEST_F(UstnTest, RefusedKeyinsKeepTheSettingsAndSaySo)
     EXPECT_EQ(host->statusText(), "Nieznane polecenie: place nothing");
 }
 
+// Colour and weight by level came with V8: a V7 refuses them and keeps its settings.
+TEST_F(UstnTest, AV7KnowsNoSymbologyByLevel)
+{
+    restart(cadhost::ustn::UstnIdentity::v7());
+    for (const char* k : {"co=4;wt=2", "co=bylevel", "wt=bycell"}) {
+        host->keyin(k);
+    }
+    EXPECT_EQ(host->activeColor(), 4);
+    EXPECT_EQ(host->activeWeight(), 2);
+    EXPECT_EQ(host->statusText(), "Nieprawidłowa wartość: wt=bycell");
+}
+
 TEST_F(UstnTest, ChainedKeyinsAndFileTailsRunInOrder)
 {
     const QString tail = sandbox.writeFile("tail", "xy=10,0;co=4\r\nxy=20,0");
