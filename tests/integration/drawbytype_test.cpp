@@ -111,7 +111,9 @@ TEST_F(DrawingByType, EveryKindIsPlacedWithItsSymbologyAndGetsItsAttributes)
         EntityKind acadKind;
         EntityKind ustnKind;
         const char* layer;
-        int color; // MicroStation colour of the definition
+        int color;  // MicroStation colour of the definition
+        int weight; // and weight
+        const char* symbol;
         const char* attributes;
     };
     const std::vector<Case> cases = {
@@ -120,15 +122,15 @@ TEST_F(DrawingByType, EveryKindIsPlacedWithItsSymbologyAndGetsItsAttributes)
              user.point({0, 0, 0}).point({10, 0, 0}).point({10, 5, 0});
              acad ? user.enter() : user.escape();
          },
-         EntityKind::LwPolyline, EntityKind::LwPolyline, "SIEC_L", 3, "KOD=KO1"},
+         EntityKind::LwPolyline, EntityKind::LwPolyline, "SIEC_L", 3, 2, "", "KOD=KO1"},
         {"Powierzchnia", [this] { square(); }, EntityKind::LwPolyline,
-         EntityKind::LwPolyline, "POW", 4, "KOD=KO3"},
+         EntityKind::LwPolyline, "POW", 4, 0, "", "KOD=KO3"},
         {"Symbol", [this] { user.point({20, 20, 0}); }, EntityKind::Insert,
-         EntityKind::Insert, "ZNAKI", 2, "KOD=KO4"},
+         EntityKind::Insert, "ZNAKI", 2, 0, "ZNAK", "KOD=KO4"},
         {"Tekst", [this] { user.point({30, 30, 0}); }, EntityKind::Text,
-         EntityKind::Text, "OPISY", 1, "-"},
+         EntityKind::Text, "OPISY", 1, 0, "", "-"},
         {"Blok z atrybutami", [this] { user.point({40, 40, 0}); },
-         EntityKind::Insert, EntityKind::Insert, "BLOKI", 6, "KOD=KO6"},
+         EntityKind::Insert, EntityKind::Insert, "BLOKI", 6, 1, "BLOK_A", "KOD=KO6"},
     };
     for (const bool microStation : {false, true}) {
         SCOPED_TRACE(microStation ? "MicroStation" : "AutoCAD");
@@ -151,6 +153,11 @@ TEST_F(DrawingByType, EveryKindIsPlacedWithItsSymbologyAndGetsItsAttributes)
                 EXPECT_EQ(placed->color, cadhost::ustn::entityColorFromUstn(c.color));
             else
                 EXPECT_EQ(placed->color, vkAcadColorFromUstnColor(c.color));
+            EXPECT_EQ(placed->lineweight,
+                      microStation ? cadhost::ustn::lineweightFromUstnWeight(c.weight)
+                                   : vkLineWeightFromUstnWeight(c.weight));
+            if (placed->kind() == EntityKind::Insert)
+                EXPECT_EQ(placed->data<cadhost::InsertData>().block, c.symbol);
             EXPECT_EQ(attributesOf(*placed), c.attributes);
             EXPECT_EQ(user.pending(), 0);
         }
