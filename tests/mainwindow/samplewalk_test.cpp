@@ -1,12 +1,14 @@
-// Every definition of the sample configuration made active in both personalities of the
-// embedded CAD through the bridge's symbology setters: its layer, colour, weight and line style
-// become the CAD's active settings, and its symbol comes from the configuration's resources.
+// Every definition of the sample configuration in both personalities of the embedded CAD: made
+// active through the bridge's symbology setters (its layer, colour, weight and line style become
+// the CAD's active settings, its symbol comes from the configuration's resources), and drawn by
+// the drawing engine, the element checked in the drawing.
 
 #include "tests/mainwindow/mainwindowfixture.h"
 
 #include "cadbridge/entities/blockdefinitions.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/placementstate.h"
 #include "cadbridge/symbology/colorsetter.h"
 #include "cadbridge/symbology/colortexts.h"
 #include "cadbridge/symbology/levelsetter.h"
@@ -15,7 +17,15 @@
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
 #include "cadhost/dxf/dxffile.h"
+#include "cadhost/drawing/handle.h"
 #include "definitions/catalogue.h"
+#include "definitions/definitionstate.h"
+#include "definitions/drawingengine.h"
+#include "mainwindow/seltextfrm.h"
+#include "tests/cadbridge/windowscript.h"
+
+#include <QCheckBox>
+#include <QListWidget>
 
 class SampleWalkTest : public MainWindowTest, public ::testing::WithParamInterface<int>
 {
@@ -65,6 +75,97 @@ TEST_P(SampleWalkTest, EveryDefinitionSetsItsSymbologyInTheCad)
         }
     });
     EXPECT_GT(walked, 50);
+}
+
+// Symbols and texts are drawn at a point as a caller without the user does (a text with no
+// default text gets the caller's text, one with suggested values the first of them); lines and
+// outlines are placed by the user.
+TEST_P(SampleWalkTest, EveryDefinitionIsDrawnOnItsLayerWithItsSymbolOrText)
+{
+    const bool microStation = GetParam() == CadKind::Ustn;
+    cadhost::Drawing* drawing = nullptr;
+    if (microStation)
+        drawing = &startUstn().drawing();
+    else
+        drawing = startAcad().activeDrawing();
+    attachAs(GetParam());
+    TVelmarFrm& frm = windowWith("Mapa zasadnicza 500.cfg");
+    const QString resources = frm.configurationFiles().CadResourceFolder;
+    ASSERT_FALSE(resources.isEmpty());
+    vkLinetypeFile = configsFolder() + "MZ500/AutoCAD/shx/mz500.lin";
+    vkBlockFolder = resources + "blk/";
+    vkCellLibrary = configsFolder() + "MZ500/MicroStation8/cell/mz500.cel";
+    vkSmartText = true;
+    frm.CheckBoxSetPrefTextDialog->setChecked(true);
+    vkLockWhileDrawing = true;
+
+    DefinitionTable& table = frm.definitionTable();
+    DefinitionState& state = table.state();
+    QMap<QString, int> drawnByType;
+    ForEachDefinition(frm.catalogue(), true, [&](bool&) {
+        const QString type = table.ActiveCell("typ").toUpper();
+        const QString layer = table.ActiveCell("nazwa warstwy");
+        const QString symbol = table.ActiveCell("nazwa symbolu");
+        SCOPED_TRACE((type + " " + table.ActiveCell("opis")).toStdString());
+        WindowScript script;
+        QString text = table.ActiveCell("domyślny tekst");
+        if (IsTextType(type) && text.contains(';')) {
+            text = TSelTextFrm::ItemValue(text.section(';', 0, 0));
+            script.expect("SelTextFrm", [](QDialog& window) {
+                auto& choice = static_cast<TSelTextFrm&>(window);
+                choice.ListBox1->setCurrentRow(0);
+                clickButton(choice, "BitBtn1");
+            });
+        } else if (IsTextType(type) && text.isEmpty()) {
+            text = "Opis 12";
+            table.SetCell("domyślny tekst", DefinitionRows::Active, text);
+        }
+        if (IsTextType(type) || IsSymbolType(type)) {
+            state.ActivationMode = 6;
+            state.PlacementPoint = {100.0, 200.0, 0.0};
+        } else if (type == "LINE") {
+            state.ActivationMode = 0;
+            user.point({0, 0, 0}).point({10, 0, 0}).point({10, 5, 0});
+            microStation ? user.escape() : user.enter();
+        } else if (type == "SHAPE") {
+            state.ActivationMode = 0;
+            user.point({0, 0, 0}).point({10, 0, 0}).point({10, 10, 0}).point({0, 10, 0});
+            const QString fill = table.ActiveCell("wypełnienie");
+            if (microStation)
+                user.point({0, 0, 0});
+            else if (fill.isEmpty() || fill == "OFF")
+                user.type("_C");
+            else // the hatch command's last Enter repeats it, and the person ends it
+                user.type("_C").escape();
+        } else {
+            ADD_FAILURE() << "a type the walk does not place";
+            return;
+        }
+        frm.activationOptions();
+        frm.engine().ActivateDefinition(DefinitionRows::Active);
+        state.ActivationMode = 0;
+        EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
+        EXPECT_EQ(user.pending(), 0);
+
+        const cadhost::Entity* placed = drawing->entity(
+            microStation ? vkPlacedHandle.toULongLong()
+                         : cadhost::parseHandle(vkPlacedHandle).value_or(0));
+        ASSERT_NE(placed, nullptr) << "nothing was drawn";
+        ++drawnByType[type];
+        EXPECT_EQ(placed->layer.toUpper(), layer.toUpper());
+        if (IsSymbolType(type)) {
+            ASSERT_EQ(placed->kind(), cadhost::EntityKind::Insert);
+            EXPECT_EQ(placed->data<cadhost::InsertData>().block.toUpper(), symbol.toUpper());
+        } else if (IsTextType(type)) {
+            ASSERT_NE(placed->textData(), nullptr);
+            EXPECT_TRUE(placed->textData()->text.contains(text))
+                << placed->textData()->text.toStdString() << " / " << text.toStdString();
+        } else {
+            EXPECT_EQ(placed->kind(), cadhost::EntityKind::LwPolyline);
+        }
+    });
+    EXPECT_EQ(drawnByType.keys(), (QStringList{"LINE", "SHAPE", "SYMBOL", "SYMBOL1", "TEXT", "TEXT1"}));
+    EXPECT_GT(drawnByType["LINE"] + drawnByType["SYMBOL"] + drawnByType["TEXT"], 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPersonalities, SampleWalkTest,
