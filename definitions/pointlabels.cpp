@@ -57,8 +57,10 @@ constexpr int kMaxVertices = 400;
 int DetachLabelFromBlockAttribute(const QString& tag, const AutoValue& block,
                                   const AutoValue& text, bool noUseBlockAttr)
 {
-    if (!noUseBlockAttr)
-        return AttachTextToBlockAttribute(tag, block, text);
+    if (!noUseBlockAttr) {
+        AutoValue attached = text;
+        return AttachTextToBlockAttribute(tag, block, attached) ? 1 : 0;
+    }
     try {
         vkSetXData(text, vkXDataAppName, QStringLiteral("LINK=") + vkHandleFromElement(block));
         if (vkCadKind == CadKind::Ustn)

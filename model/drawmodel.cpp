@@ -24,8 +24,8 @@
 #include "common/debuglog.h"
 #include "common/paramstring.h"
 #include "model/attributelinks.h"
-#include "model/blockattributes.h"
 #include "model/cadmodel.h"
+#include "model/textblockattribute.h"
 #include "model/transferstate.h"
 #include "platform/automationerror.h"
 
