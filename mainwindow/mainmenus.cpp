@@ -162,7 +162,7 @@ void TVelmarFrm::createMenus()
     item(addOns, "TangoExp", QStringLiteral("Eksport obszaru jako działki TANGO"));
     item(addOns, "KreslTabelkeRzIOdl", QStringLiteral("Tabelka rzędnych i odległości"));
     item(addOns, "AktualizujtabelCGEO1", QStringLiteral("Aktualizuj tabelę C-GEO"));
-    item(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Właściwości biblioteki symboli"));
+    item(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Dostosuj cechy symboli w bibliotece"));
 
     QMenu* view = bar->addMenu(QStringLiteral("Widok"));
     view->setObjectName(QStringLiteral("Widok1"));
