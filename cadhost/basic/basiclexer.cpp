@@ -176,6 +176,8 @@ private:
             if (suffix == QLatin1Char('!') || suffix == QLatin1Char('#') || real) {
                 t.number = Value::real(d);
             } else if (suffix == QLatin1Char('%') || (suffix.isNull() && d <= 32767)) {
+                if (d > 32767.0) // no integer: the conversion itself would overflow
+                    throw BasicError::syntax(m_line, QStringLiteral("Przepełnienie: %1").arg(digits));
                 t.number = Value::integer(static_cast<qint64>(d));
             } else if (d <= 2147483647.0) {
                 t.number = Value::longValue(static_cast<qint64>(d));

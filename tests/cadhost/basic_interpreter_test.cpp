@@ -318,6 +318,8 @@ TEST_F(BasicInterpreter, WhatTheLanguageDoesNotHaveStopsTheMacroAtItsLine)
         {"Sub other\nEnd Sub\n", 1, "Brak procedury Sub main"},
         {"Sub main\nWith x\nEnd Sub\n", 2, "Instrukcja With nie jest obsługiwana"},
         {"Sub main\nx = 1 +\nEnd Sub\n", 2, "Błąd składni przy „koniec wiersza”"},
+        {"Sub main\nx = 777777777777777777777777777777777777777%\nEnd Sub\n", 2,
+         "Przepełnienie: 777777777777777777777777777777777777777"},
         {"Option Explicit\nSub main\nDim a\na = 1\nb = 2\nEnd Sub\n", 5,
          "Zmienna b nie jest zadeklarowana"},
         // run-time errors without a handler
