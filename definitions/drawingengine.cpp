@@ -17,6 +17,7 @@
 #include "definitions/activationhost.h"
 #include "definitions/activationoptions.h"
 #include "definitions/definitiontable.h"
+#include "definitions/elementimport.h"
 #include "definitions/definitionstate.h"
 #include "definitions/layernaming.h"
 #include "platform/automationerror.h"
@@ -39,6 +40,14 @@ DrawingEngine::DrawingEngine(DefinitionTable& table, const DefinitionOptions& de
     , m_options(options)
     , m_host(host)
 {
+}
+
+DrawingEngine::~DrawingEngine() = default;
+
+void DrawingEngine::SetElementImportHost(ElementImportHost* importHost)
+{
+    m_importHost = importHost;
+    m_import.reset();
 }
 
 QString DrawingEngine::cell(const QString& name) const
@@ -116,6 +125,12 @@ void DrawingEngine::ActivateDefinition(int row)
         gmlTarget = placeDefinition(row, mode, cmd1, placement);
     if (mode == 1 || mode == 2)
         changePickedElements(mode);
+    if (mode == 5 && m_importHost) {
+        if (!m_import)
+            m_import =
+                std::make_unique<ElementImport>(m_table, m_definitionOptions, m_host, *m_importHost);
+        m_import->ImportPickedElements();
+    }
     if (mode != 3 && vkLockWhileDrawing)
         afterPlacement(mode, type, cmd1, gmlTarget);
 }

@@ -5,9 +5,13 @@
 
 #include <QString>
 
+#include <memory>
+
 class ActivationHost;
 class DefinitionOptions;
 class DefinitionTable;
+class ElementImport;
+class ElementImportHost;
 struct ActivationOptions;
 struct DefinitionState;
 
@@ -24,6 +28,11 @@ class DrawingEngine : public DefinitionActivation
 public:
     DrawingEngine(DefinitionTable& table, const DefinitionOptions& definitionOptions,
                   const ActivationOptions& options, ActivationHost& host);
+    ~DrawingEngine() override;
+
+    // Where mode 5 (the import of picked elements) shows its dialog and converts; without
+    // one, mode 5 imports nothing.
+    void SetElementImportHost(ElementImportHost* importHost);
 
     // Rows above the root row are resolved first; the working and the root row are used as
     // they stand.
@@ -90,4 +99,6 @@ private:
     const DefinitionOptions& m_definitionOptions;
     const ActivationOptions& m_options;
     ActivationHost& m_host;
+    ElementImportHost* m_importHost = nullptr;
+    std::unique_ptr<ElementImport> m_import; // made on first use; keeps the dialog's choices
 };

@@ -192,3 +192,25 @@ TEST_F(ElementImportTest, TheImportIsAppendedToTheSchema)
 }
 
 } // namespace
+
+namespace {
+
+// The engine's mode 5: the element list's "Importuj elementy" activates the element, and the
+// picked element's kind is converted to it.
+TEST_F(ElementImportTest, TheEnginesImportModeRunsTheImport)
+{
+    attachAcad();
+    importHost.choose = [](ElementImportForm& f) { f.confirm = false; };
+    activate("Linia", 5);
+    EXPECT_TRUE(importHost.conversions.isEmpty()) << "without an import host nothing is imported";
+
+    engine.SetElementImportHost(&importHost);
+    pickedLine();
+    activate("Linia", 5);
+    ASSERT_EQ(importHost.conversions.size(), 1);
+    EXPECT_TRUE(importHost.conversions[0].startsWith("|ET=Line;")) << importHost.conversions[0].toStdString();
+    EXPECT_EQ(state.ActivationMode, 0);
+    EXPECT_EQ(user.pending(), 0);
+}
+
+} // namespace
