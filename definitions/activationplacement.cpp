@@ -152,7 +152,7 @@ void DrawingEngine::afterPlacement(int mode, const QString& type, const QString&
     vkSetTextUnderline(false);
 }
 
-// "$etykieta" in the attribute specification: the placed text names the object.
+// "$etykieta" among the attributes: the placed text names the object.
 void DrawingEngine::labelAttributes(const platform::AutoValue& element)
 {
     if (!m_state.AttrGmlChilds.contains(QLatin1String("$etykieta")))
