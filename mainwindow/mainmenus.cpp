@@ -139,6 +139,8 @@ void TVelmarFrm::createMenus()
         vkShowSettingsDialog(false);
         EndCadInteraction(true);
     });
+    QAction* information = item(tools, "Informacjaoelemencie1", QStringLiteral("Informacja o elemencie"), true);
+    connect(information, &QAction::triggered, this, &TVelmarFrm::ElementInformation);
     tools->addSeparator();
     QMenu* processing = submenu(tools, "Przetwarzaniemapy1", QStringLiteral("Przetwarzanie mapy"));
     QMenu* styles = submenu(processing, "Skalujstylelinii1", QStringLiteral("Skaluj style linii"));

@@ -285,6 +285,12 @@ bool TVelmarFrm::CheckLayerPropertyConflicts(const QString& column)
     return identification.CheckLayerPropertyConflicts(column);
 }
 
+void TVelmarFrm::ElementInformation()
+{
+    ElementIdentification identification(m_catalogue, m_activationRelay, activationOptions(), *this);
+    identification.ElementInformation();
+}
+
 void TVelmarFrm::CheckBoxAllowMultiFilesClick()
 {
     const bool multi = m_options->CheckBoxAllowMultiFiles->isChecked();

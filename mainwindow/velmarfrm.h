@@ -120,6 +120,8 @@ public:
     void CheckBoxByLayerClick(QCheckBox* box, const QString& column);
     // False when the layers of the definitions would get conflicting values of the column.
     bool CheckLayerPropertyConflicts(const QString& column);
+    // "Informacja o elemencie": the picked element's definition.
+    void ElementInformation();
     void ButtonSetDefaultConfigsPathClick();
     // The folder button of the configurations folder's box.
     void DirectoryEditConfigsPathDialog();

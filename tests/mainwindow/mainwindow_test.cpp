@@ -216,6 +216,28 @@ TEST_F(MainWindowUseTest, AFoundElementIsDrawnByThePersonWithItsDefinitionsSymbo
     EXPECT_TRUE(frm.FormClose());
 }
 
+// "Informacja o elemencie" of the Narzędzia menu: an element drawn without the program's data
+// is reported as matching no definition.
+TEST_F(MainWindowUseTest, ElementInformationReportsAnElementOfNoDefinition)
+{
+    TVelmarFrm& frm = started();
+    cadhost::Drawing& drawing = *acad->activeDrawing();
+    const cadhost::Handle line = drawing.add(cadhost::Entity::line({0, 0, 0}, {10, 0, 0}));
+    user.pick(line, {5, 0, 0});
+    dialogs.answerMessage(mrOk);
+    QAction* information = frm.findChild<QAction*>("Informacjaoelemencie1");
+    ASSERT_NE(information, nullptr);
+    EXPECT_EQ(information->text(), "Informacja o elemencie");
+    information->trigger();
+    const MessageRequest* shown = dialogs.last<MessageRequest>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text.endsWith("Nie znaleziono pasującej definicji")) << shown->text.toStdString();
+    EXPECT_EQ(user.pending(), 0);
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
 TEST_F(MainWindowUseTest, OptionsAreKeptInTheConfigurationAndTheViewInTheSettingsFile)
 {
     {
