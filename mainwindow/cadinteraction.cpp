@@ -194,9 +194,7 @@ void TVelmarFrm::CheckCadLibraries()
 
 void TVelmarFrm::RunUserCommand(const QString& command, int row)
 {
-    Q_UNUSED(row);
-    // The user commands come with the definitions' command interpreter.
-    SetStatusText(QStringLiteral("Nieobsługiwana komenda użytkownika: ") + command);
+    m_userCommands.RunUserCommand(command, row);
 }
 
 // Until the attribute editor is part of the program, the element gets the key set it was given.

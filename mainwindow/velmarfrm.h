@@ -15,7 +15,9 @@
 #include "definitions/elementhistory.h"
 #include "mainwindow/cadlibrarycheck.h"
 #include "mainwindow/configurationfiles.h"
+#include "definitions/usercommands.h"
 #include "mainwindow/programstate.h"
+#include "mainwindow/unavailabletools.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -307,6 +309,8 @@ private:
     std::unique_ptr<K1CodeList> m_k1Codes;
     ActivationOptions m_activationOptions;
     DrawingEngine m_engine{m_table, *this, m_activationOptions, *this};
+    UnavailableDraftingTools m_draftingTools{[this](const QString& text) { SetStatusText(text); }};
+    UserCommands m_userCommands{m_table, m_activationOptions, *this, m_draftingTools};
     bool m_historyExists = false;
     QStringList m_arguments;
     Chooser m_chooser;

@@ -238,6 +238,25 @@ TEST_F(MainWindowUseTest, ElementInformationReportsAnElementOfNoDefinition)
     EXPECT_TRUE(frm.FormClose());
 }
 
+// A definition's user command runs in the window: a raw command of the CAD family draws, a
+// drafting tool this program does not have says so.
+TEST_F(MainWindowUseTest, UserCommandsRunInTheWindow)
+{
+    TVelmarFrm& frm = started();
+    cadhost::Drawing& drawing = *acad->activeDrawing();
+    frm.RunUserCommand("$ACAD(_LINE#130,0#1310,0#13#13)", 3);
+    ASSERT_EQ(drawing.modelSpace().count(), 1);
+    EXPECT_EQ(drawing.newest()->kind(), cadhost::EntityKind::Line);
+
+    frm.RunUserCommand("$SKARPA", 3);
+    EXPECT_EQ(frm.StatusBar2->currentMessage(),
+              "Narzędzie „Skarpa” nie jest dostępne w tej wersji programu.");
+    EXPECT_EQ(drawing.modelSpace().count(), 1);
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
 TEST_F(MainWindowUseTest, OptionsAreKeptInTheConfigurationAndTheViewInTheSettingsFile)
 {
     {
