@@ -59,12 +59,7 @@ Columns columnsOf(const TPointList& points, int size)
 {
     Columns c{std::vector<double>(std::size_t(size)), std::vector<double>(std::size_t(size)),
               std::vector<double>(std::size_t(size))};
-    for (int i = 0; i < points.Count() && i < size; ++i) {
-        const TPointRec& p = points.at(i);
-        c.x[std::size_t(i)] = p.y;
-        c.y[std::size_t(i)] = p.x;
-        c.z[std::size_t(i)] = p.z;
-    }
+    PointListToSurvey(points, c.x, c.y, c.z);
     return c;
 }
 

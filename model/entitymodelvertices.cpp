@@ -2,6 +2,7 @@
 
 #include "cadbridge/entities/entityvertices.h"
 #include "model/cadmodel.h"
+#include "model/pointlist.h"
 #include "model/readelements.h"
 
 #include <vector>
@@ -10,25 +11,6 @@ namespace {
 
 // The element of a handle, without its attributes.
 constexpr int kHandleWithoutAttributes = 14;
-
-struct Columns
-{
-    std::vector<double>& x;
-    std::vector<double>& y;
-    std::vector<double>& z;
-    int count = 0;
-
-    // Survey order: X the northing.
-    void add(double px, double py, double pz)
-    {
-        if (count >= int(x.size()))
-            return;
-        x[std::size_t(count)] = py;
-        y[std::size_t(count)] = px;
-        z[std::size_t(count)] = pz;
-        ++count;
-    }
-};
 
 int readVertices(const QString& handle, std::vector<double>& x, std::vector<double>& y,
                  std::vector<double>& z)
@@ -39,24 +21,19 @@ int readVertices(const QString& handle, std::vector<double>& x, std::vector<doub
     const CmEntity* first = model ? model->GetEntity(0) : nullptr;
     if (!first)
         return 0;
-    Columns columns{x, y, z};
+    TPointList points;
     if (const CmPolylineEntity* line = PolylineOrPolyarc(first)) {
-        for (int i = 0; i < line->Vertices.Count(); ++i) {
-            const TPointRec& p = line->Vertices.at(i);
-            columns.add(p.x, p.y, p.z);
-        }
-        if (line->Closed && line->Vertices.Count() > 0) {
-            const TPointRec& p = line->Vertices.first();
-            columns.add(p.x, p.y, p.z);
-        }
+        points = line->Vertices;
+        if (line->Closed && !points.empty())
+            points.Add(TPointRec(points.first()));
     } else if (const auto* symbol = ExactlyAs<CmSymbolEntity>(first)) {
-        columns.add(symbol->x, symbol->y, symbol->z);
+        points.AddPoint(symbol->x, symbol->y, symbol->z);
     } else if (const auto* text = ExactlyAs<CmTextEntity>(first)) {
-        columns.add(text->x, text->y, text->z);
+        points.AddPoint(text->x, text->y, text->z);
     } else if (const auto* circle = dynamic_cast<const CmCircleEntity*>(first)) {
-        columns.add(circle->x, circle->y, circle->z); // also an arc's centre
+        points.AddPoint(circle->x, circle->y, circle->z); // also an arc's centre
     }
-    return columns.count;
+    return PointListToSurvey(points, x, y, z);
 }
 
 } // namespace

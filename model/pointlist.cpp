@@ -31,6 +31,18 @@ void PointListToXY(const TPointList& list, std::span<double> x, std::span<double
     }
 }
 
+int PointListToSurvey(const TPointList& list, std::span<double> x, std::span<double> y,
+                      std::span<double> z)
+{
+    const std::size_t n = std::min({std::size_t(list.Count()), x.size(), y.size(), z.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = list.items()[i].y;
+        y[i] = list.items()[i].x;
+        z[i] = list.items()[i].z;
+    }
+    return int(n);
+}
+
 bool RemoveDuplicatePoints(TPointList& list)
 {
     // One pass that keeps the first of each run: deleting one by one would move the tail each time.

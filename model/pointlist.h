@@ -63,6 +63,10 @@ bool SamePoint(const TPointRec& a, const TPointRec& b);
 // x of point i into x[i] and y into y[i], in list order, as far as the spans reach (the caller
 // sizes them to Count()).
 void PointListToXY(const TPointList& list, std::span<double> x, std::span<double> y);
+// The same in the bridge's survey order: x[i] the point's y (the northing), y[i] its x, z[i]
+// its z. The number of points written.
+int PointListToSurvey(const TPointList& list, std::span<double> x, std::span<double> y,
+                      std::span<double> z);
 
 // Every point exactly equal to its predecessor is removed, so a run of equal points shrinks to
 // its first. True when a point was removed.
