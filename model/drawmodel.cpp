@@ -137,8 +137,6 @@ void drawLeader(const CmPolylineEntity& leader)
     vkDrawPolyline(c.x, c.y, std::min(leader.Vertices.Count(), kLeaderPoints));
 }
 
-int drawAttributes(CmSymbolEntity& symbol);
-
 // Draws the entity's own element; false when the CAD made none.
 bool drawOwn(CmEntity& entity, int& missing)
 {
