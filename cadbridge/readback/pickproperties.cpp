@@ -19,6 +19,9 @@
 #include "cadbridge/symbology/weighttables.h"
 #include "common/numbers.h"
 #include "common/processes.h"
+#include "model/cadmodel.h"
+#include "model/readelements.h"
+#include "model/ustncomdump.h"
 #include "platform/automationerror.h"
 
 using platform::AutomationError;
@@ -144,34 +147,35 @@ int pickByBasic(const QString& prompt, ElementProperties& p)
     return answer.waited;
 }
 
+// The picked element read into a drawing model; the element itself gives its kind and weight.
 int pickConnect(const QString& prompt, ElementProperties& p)
 {
-    double x = 0.0, y = 0.0;
-    QString handle;
-    vkPickElement(prompt, x, y, handle);
-    if (handle.isEmpty())
+    double x = 0.0, y = 0.0, z = 0.0;
+    const std::unique_ptr<CmEntities> model = ReadElements(3, prompt, x, y, z, QString());
+    if (!model || model->Count() == 0)
         return 0;
-    AutoValue element;
-    element = vkElementFromHandleInModel(handle, vkLastPickModel);
-    const std::optional<UstnElementReading> read = vkReadUstnElement(element);
-    if (!read)
-        return 0;
-    if (read->isText) {
-        p.height = read->height;
-        p.width = read->width;
-        p.justification = read->justification;
+    const CmEntity* entity = model->GetEntity(0);
+    if (const auto* text = ExactlyAs<CmTextEntity>(entity)) {
+        p.height = text->FontHeight;
+        p.width = text->FontWidith;
+        p.justification = text->alignment;
         p.textStyle.clear();
-        p.text = read->text;
+        p.text = text->Text;
     }
-    if (read->isCell)
-        p.blockName = read->cellName;
-    p.color = read->color;
-    p.layer = read->layer;
-    p.lineStyle = read->isText || read->isCell ? QStringLiteral("0") : read->lineStyle;
-    p.kindWord = vkUstnKindWord(read->type);
-    p.weight = read->weight;
-    vkLastPickColor = read->color;
-    vkLastPickHandle = handle;
+    if (const auto* symbol = ExactlyAs<CmSymbolEntity>(entity))
+        p.blockName = symbol->SymbolName;
+    p.color = entity->Color;
+    p.layer = entity->Layer;
+    const auto* graphic = dynamic_cast<const CmGraphicEntity*>(entity);
+    p.lineStyle = graphic ? graphic->LineStyle : QStringLiteral("0");
+    AutoValue element;
+    element = vkElementFromHandleInModel(entity->Handle, vkLastPickModel);
+    if (const std::optional<UstnElementReading> read = vkReadUstnElement(element)) {
+        p.kindWord = vkUstnKindWord(UstnElementType(element));
+        p.weight = read->weight; // of the first component of a complex element
+    }
+    vkLastPickColor = p.color;
+    vkLastPickHandle = entity->Handle;
     return 1;
 }
 

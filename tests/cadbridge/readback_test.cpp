@@ -346,7 +346,9 @@ TEST_F(ReadBack, EveryDrawnKindReadsBackAsDrawnInMicroStation)
     text.get("TextStyle").put("Height", 2.5);
     const AutoValue cellLine = app.call(
         "CreateLineElement", {none, AutoValue::point(-1, 0, 0), AutoValue::point(1, 0, 0)});
-    cellLine.put("LineWeight", 4); // a cell's weight is its first component's
+    // A cell reads with its first component's colour and weight.
+    cellLine.put("LineWeight", 4);
+    cellLine.put("Color", 5);
     const AutoValue cell = app.call(
         "CreateCellFromElements",
         {QStringLiteral("DRZEWO"), AutoValue(platform::AutoArray{cellLine}), AutoValue::point(0, 0, 0)});
