@@ -284,7 +284,7 @@ void ElementObject::addMembers()
         const int type = elementType(e, drawing());
         if (type == ElementType::CellHeader || type == ElementType::TextNode ||
             type == ElementType::ComplexChain || type == ElementType::ComplexShape) {
-            for (Entity& part : explodeEntity(e, drawing())) {
+            for (Entity& part : elementComponents(e, drawing())) {
                 parts.push_back(
                     AutoValue(detached(m_binding.host(), m_binding.modelOrNull(), part)));
             }

@@ -87,6 +87,30 @@ int elementType(const Entity& entity, const Drawing& drawing)
     return 0;
 }
 
+std::vector<Entity> elementComponents(const Entity& entity, const Drawing& drawing)
+{
+    std::vector<Entity> parts = explodeEntity(entity, drawing);
+    if (entity.kind() != EntityKind::Insert) {
+        return parts;
+    }
+    for (Entity& part : parts) {
+        if (part.layer == u"0") {
+            part.layer = entity.layer;
+        }
+        if (part.color == Colors::ByBlock) {
+            part.color = entity.color;
+        }
+        if (part.lineweight == Lineweights::ByBlock) {
+            part.lineweight = entity.lineweight;
+        }
+        if (part.linetype.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0) {
+            part.linetype = entity.linetype;
+            part.linetypeScale = entity.linetypeScale;
+        }
+    }
+    return parts;
+}
+
 std::optional<std::vector<Point3>> elementVertices(const Entity& entity)
 {
     std::vector<Point3> points;

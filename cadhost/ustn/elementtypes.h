@@ -37,6 +37,10 @@ bool isCellDefinition(const Drawing& drawing, const QString& blockName);
 
 int elementType(const Entity& entity, const Drawing& drawing);
 
+// The components of a complex element, placed. A cell's library components drawn on level
+// "0" or by cell take the cell's level and symbology, as the placed elements hold them.
+std::vector<Entity> elementComponents(const Entity& entity, const Drawing& drawing);
+
 // The vertex list of linear elements (lines, points, line strings, shapes, curves,
 // multilines): a shape repeats its first vertex at the end, a point is a line of two equal
 // vertices. Nothing for elements without one.

@@ -234,7 +234,7 @@ bool MacroElement::nextComponent()
         if (!isComplex(elementType(element(), drawing()))) {
             return false;
         }
-        m_components = explodeEntity(element(), drawing());
+        m_components = elementComponents(element(), drawing());
         m_nextComponent = 0;
     }
     if (m_nextComponent >= m_components.size()) {

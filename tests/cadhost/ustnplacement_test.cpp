@@ -194,6 +194,36 @@ TEST_F(UstnTest, CellsComeFromTheAttachedLibrary)
     EXPECT_NEAR(std::atan2(m[3].toDouble(), m[0].toDouble()), std::numbers::pi / 2, 1e-9);
 }
 
+TEST_F(UstnTest, ComponentsDrawnByCellTakeThePlacedCellsLevelAndSymbology)
+{
+    cadhost::Drawing library;
+    library.addBlock("ZNAK");
+    cadhost::Entity byCell = cadhost::Entity::circle({0, 0, 0}, 1.0);
+    byCell.color = cadhost::Colors::ByBlock;
+    byCell.lineweight = cadhost::Lineweights::ByBlock;
+    byCell.linetype = "ByBlock";
+    library.add(byCell, "ZNAK");
+    cadhost::Entity own = cadhost::Entity::line({0, -1, 0}, {0, -3, 0});
+    own.color = 5;
+    library.add(own, "ZNAK");
+    const QString path = sandbox.root() + "/znaki.cel";
+    ASSERT_TRUE(cadhost::saveDxf(library, path).ok);
+
+    keyin("level create Granice;lv=Granice;co=3;wt=2");
+    keyin("attach library " + path + ";ar=ZNAK;xy=5,5;nocommand");
+    ASSERT_EQ(elementCount(), 1);
+    const AutoValue parts = newest().call("SubElements");
+    ASSERT_TRUE(parts.call("MoveNext").toBool());
+    const AutoValue circle = parts.get("Current");
+    EXPECT_EQ(read(circle, "Level.Name").toText(), "Granice");
+    EXPECT_EQ(circle.get("Color").toInt(), 3);
+    EXPECT_EQ(circle.get("LineWeight").toInt(), 2);
+    ASSERT_TRUE(parts.call("MoveNext").toBool());
+    const AutoValue line = parts.get("Current");
+    EXPECT_EQ(read(line, "Level.Name").toText(), "Granice") << "level 0 is the cell's";
+    EXPECT_EQ(line.get("Color").toInt(), 5) << "its own colour stays";
+}
+
 TEST_F(UstnTest, TheDefaultCommandSelectsTheElementUnderADataPoint)
 {
     keyin("place line;xy=0,0;xy=10,0;nocommand");

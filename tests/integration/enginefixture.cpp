@@ -79,8 +79,14 @@ QString EngineTest::writeSymbolFile(const QString& relativePath, const QStringLi
 {
     cadhost::Drawing file;
     for (const QString& name : symbols) {
+        // Drawn by cell, as the sample library's symbols are: placed, they take the cell's
+        // level and symbology.
+        cadhost::Entity circle = cadhost::Entity::circle({0, 0, 0}, 1.0);
+        circle.color = cadhost::Colors::ByBlock;
+        circle.lineweight = cadhost::Lineweights::ByBlock;
+        circle.linetype = QStringLiteral("ByBlock");
         file.addBlock(name);
-        file.add(cadhost::Entity::circle({0, 0, 0}, 1.0), name);
+        file.add(circle, name);
     }
     const QString path = sandbox.root() + u'/' + relativePath;
     QDir().mkpath(QFileInfo(path).absolutePath());
