@@ -132,8 +132,8 @@ TCfgF::TCfgF(ProgramState& program, const QString& loadedName, QWidget* parent)
     connect(LV1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(LV1->viewport()->mapToGlobal(at)); });
 
-    m_defaultName = AppIniReadString(kStartup, QStringLiteral("config"),
-                                     QStringLiteral("Mapa zasadnicza 500 '2015.cfg"));
+    m_defaultName =
+        AppIniReadString(kStartup, QStringLiteral("config"), m_program.FallbackConfigName());
     CheckBox1->setChecked(m_program.ShowConfigDialog);
     fillLabels();
     RefreshList();

@@ -17,6 +17,9 @@ struct ProgramState
     QString ConfigurationPath() const { return ConfigsFolder + ConfigName; }
     // The template of new configurations and of keys a configuration leaves out.
     QString TemplatePath() const { return ProgramFolder + QStringLiteral("_new.cf_"); }
+    // The configuration taken when the settings file names none: the sample base map when the
+    // configurations folder has it. Start-up and the chooser show the same one.
+    QString FallbackConfigName() const;
 };
 
 inline const QString VersionName = QStringLiteral("Velmar v2.5");

@@ -241,11 +241,9 @@ bool TVelmarFrm::chooseAndLoad()
             return false;
         m_program.ConfigName = chosen;
     } else {
-        const QString fallback = QFileInfo(m_program.ConfigsFolder + QStringLiteral("Mapa zasadnicza 500.cfg")).isFile()
-                                     ? QStringLiteral("Mapa zasadnicza 500.cfg")
-                                     : QStringLiteral("K1-98-1000.cfg");
         const AppIniScope ini;
-        m_program.ConfigName = AppIniReadString(kStartup, QStringLiteral("config"), fallback);
+        m_program.ConfigName =
+            AppIniReadString(kStartup, QStringLiteral("config"), m_program.FallbackConfigName());
     }
     loadChosenConfiguration();
     return true;

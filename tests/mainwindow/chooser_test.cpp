@@ -82,6 +82,21 @@ TEST_F(ChooserTest, WithoutConfigurationsNothingCanBeLoaded)
     EXPECT_TRUE(chooser.result().isEmpty());
 }
 
+// With no configuration named in the settings file the chooser offers what start-up loads: the
+// sample when the folder has it, otherwise the 1:1000 one.
+TEST_F(ChooserTest, TheDefaultWithoutASettingIsTheOneStartUpLoads)
+{
+    TCfgF withSample(program, QString());
+    EXPECT_EQ(withSample.LabelDefault->text(), "Domyślna: Mapa zasadnicza 500");
+    ASSERT_EQ(withSample.LV1->selectedItems().size(), 1);
+    EXPECT_EQ(withSample.LV1->selectedItems().first()->text(0), "Mapa zasadnicza 500");
+
+    ASSERT_TRUE(QFile::remove(samplePath()));
+    TCfgF withoutSample(program, QString());
+    EXPECT_EQ(withoutSample.LabelDefault->text(), "Domyślna: K1-98-1000");
+    EXPECT_EQ(program.FallbackConfigName(), "K1-98-1000.cfg");
+}
+
 // Names typed for "Nowa" and "Kopiuj": a path or ".." is refused, an existing configuration is
 // replaced only after Yes.
 TEST_F(ChooserTest, NewAndCopiedConfigurationsStayInTheFolderAndAskBeforeReplacing)
