@@ -124,6 +124,18 @@ QStringList CellLibrary::cellNames() const
     return names;
 }
 
+bool CellLibrary::save(QString* message) const
+{
+    if (!m_library) {
+        return false;
+    }
+    const DxfResult result = saveDxf(*m_library, m_fileName);
+    if (!result.ok && message) {
+        *message = result.message;
+    }
+    return result.ok;
+}
+
 bool CellLibrary::provide(Drawing& drawing, const QString& name, bool asCell) const
 {
     if (name.trimmed().isEmpty()) {

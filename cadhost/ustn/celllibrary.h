@@ -21,6 +21,11 @@ public:
     bool isAttached() const { return m_library != nullptr; }
     QString fileName() const { return m_fileName; }
     QStringList cellNames() const;
+    // The library's own drawing, whose cells a model of the library edits; null when none is
+    // attached.
+    Drawing* drawing() const { return m_library.get(); }
+    // Writes the library back to its file, replaced whole; false with a message otherwise.
+    bool save(QString* message) const;
     // Makes the cell's definition available in the drawing, copied from the library the first
     // time; a cell (not a shared cell) definition is marked as such. False when neither the
     // library nor the drawing has it.

@@ -35,6 +35,8 @@ public:
     QString attachedFileName; // as attached (references)
     QString logicalName;
     QString description;
+    // The cell of a cell library whose elements are this model's; empty for a file's own model.
+    QString cell;
 
 private:
     Role m_role;

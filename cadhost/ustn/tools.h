@@ -100,6 +100,10 @@ std::unique_ptr<Tool> makePlaceLineStringTool(UstnHost& host);
 // Deletes the selection at once (no tool: nullptr), else each element identified and accepted.
 std::unique_ptr<Tool> makeDeleteTool(UstnHost& host);
 std::unique_ptr<Tool> makeMoveTool(UstnHost& host, bool copy);
+// The active value "CHANGE COLOR", "CHANGE WEIGHT", "CHANGE LEVEL" and "CHANGE STYLE" give.
+enum class ElementChange { Color, Weight, Level, Style };
+// Changes the selection at once (no tool: nullptr), else each element the person identifies.
+std::unique_ptr<Tool> makeChangeTool(UstnHost& host, ElementChange what);
 enum class LevelSwitch { Off, On, Toggle };
 std::unique_ptr<Tool> makeSetLevelsTool(UstnHost& host, LevelSwitch how, const QString& levels);
 

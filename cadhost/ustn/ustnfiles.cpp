@@ -169,6 +169,7 @@ void UstnHost::setActiveModel(Drawing* drawing)
                        : nullptr;
     m_settings = ActiveSettings();
     m_selection.clear();
+    m_cellModel.reset();
     if (m_active) {
         restoreReferences();
     }

@@ -210,6 +210,24 @@ public:
     // Removes the shared cell definitions no element uses.
     int deleteUnusedSharedCells();
 
+    // --- models (ustnmodels.cpp)
+    // "model active": a cell of the attached cell library becomes the model the selection and
+    // the change commands work in, "Default" the design file's own model again; false when
+    // there is no model of that name. Another design file or library brings "Default" back.
+    bool activateModel(const QString& name);
+    QString activeModelName() const;
+    // The cell's model while one is active, else null.
+    std::shared_ptr<DesignModel> cellModel() const;
+    // The model "CHOOSE ALL" and the change commands work in: the cell's or the design file's.
+    std::shared_ptr<DesignModel> workingModel() const;
+    // Its elements on levels that are shown and not locked, in file order.
+    std::vector<Handle> workingElements() const;
+    void chooseAll();
+    std::optional<ElementRef> locateInWorkingModel(Point3 point) const;
+    // The elements take the active colour, weight, level or line style; a cell library's file
+    // is written at once. Reference elements stay as they are.
+    void changeElements(const std::vector<ElementRef>& elements, ElementChange what);
+
 signals:
     void activeModelChanged();
 
@@ -222,6 +240,7 @@ private:
     void storeReferences();
     void updateWindowTitle();
     void registerSeam();
+    void saveCellLibrary();
     void scheduleUserTurn();
     void afterToolCall();
     void cancelCommand(); // Esc: what is under way is dropped
@@ -244,6 +263,7 @@ private:
     QHash<QString, platform::AutoValue> m_cExpressions;
     QHash<QString, QString> m_configuration;
     CellLibrary m_cells;
+    std::shared_ptr<DesignModel> m_cellModel;
     std::vector<MacroFile> m_macros;
     basic::MacroLimits m_macroLimits;
     int m_macroDepth = 0;

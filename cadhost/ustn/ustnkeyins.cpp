@@ -138,6 +138,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
     }
     // A V7 has its fixed levels (with names from its table) and no text editor to play into.
     if (m_identity.isV7() && (words(2) == QLatin1String("LEVEL CREATE") ||
+                              words(2) == QLatin1String("MODEL ACTIVE") ||
                               upper.startsWith(QLatin1String("TEXTEDITOR ")))) {
         return false;
     }
@@ -310,6 +311,24 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         attachCellLibrary(unquoted(rest(2)));
         return true;
     }
+    if (words(2) == QLatin1String("MODEL ACTIVE")) {
+        const QString name = unquoted(rest(2));
+        if (name.isEmpty()) {
+            return refuse(QStringLiteral("Nie podano nazwy modelu"));
+        }
+        if (!activateModel(name)) {
+            return refuse(QStringLiteral("Nie znaleziono modelu %1").arg(name));
+        }
+        return true;
+    }
+    if (upper.simplified() == QLatin1String("CHOOSE ALL")) {
+        chooseAll();
+        return true;
+    }
+    if (upper.simplified() == QLatin1String("CHOOSE NONE")) {
+        clearSelection();
+        return true;
+    }
     if (words(1) == QLatin1String("MACRO")) {
         runMacroFile(unquoted(rest(1)));
         return true;
@@ -392,6 +411,10 @@ bool UstnHost::runOneKeyin(const QString& keyin)
              return nullptr;
          }},
         {"ROTATE", also(icon, {"ORIGINAL"}), [this] { return makeRotateTool(*this); }},
+        {"CHANGE COLOR", icon, [this] { return makeChangeTool(*this, ElementChange::Color); }},
+        {"CHANGE WEIGHT", icon, [this] { return makeChangeTool(*this, ElementChange::Weight); }},
+        {"CHANGE LEVEL", icon, [this] { return makeChangeTool(*this, ElementChange::Level); }},
+        {"CHANGE STYLE", icon, [this] { return makeChangeTool(*this, ElementChange::Style); }},
         {"DELETE", also(icon, {"ELEMENT"}), [this] { return makeDeleteTool(*this); }},
         {"MOVE", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, false); }},
         {"COPY", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, true); }},
