@@ -1,7 +1,6 @@
 #include "model/joinentities.h"
 
 #include "common/distances.h"
-#include "common/pointgrid.h"
 #include "model/cadmodel.h"
 #include "model/entityshapes.h"
 
@@ -9,8 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <cmath>
-#include <deque>
+#include <bit>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,9 +19,7 @@ namespace {
 constexpr double arcTolerance = 1e-5;
 
 // A member's vertices with the bulge of the segment that starts at each; a bulge the list does
-// not have is 0. The end vertices, and the bulges of a piece of two vertices, are copied into the
-// piece: the search for the pieces at the chain's ends, and the join of a short piece, then read
-// one array in order instead of members spread over memory.
+// not have is 0. A view of the member, made where it is needed rather than kept for every member.
 class Piece
 {
 public:
@@ -71,119 +69,45 @@ private:
     std::ptrdiff_t m_count = 0;
 };
 
-enum class Join { None, AppendForward, AppendReversed, PrependForward, PrependReversed };
+enum class Join : std::uint32_t { None, AppendForward, AppendReversed, PrependForward, PrependReversed };
 
-// The chain of vertices with their bulges, grown at both ends.
-class Chain
+// The piece a member gives the chain; arcs become their chords with their bulges.
+Piece pieceOf(const CmEntity& member)
 {
-public:
-    explicit Chain(const Piece& start)
-    {
-        for (std::ptrdiff_t i = 0; i < start.count(); ++i) {
-            m_vertices.push_back(start.vertex(i));
-            m_bulges.push_back(start.bulge(i));
-        }
-    }
-
-    const TPointRec& start() const { return m_vertices.front(); }
-    const TPointRec& end() const { return m_vertices.back(); }
-
-    // The first way in which the piece meets the chain, as the ends stand now.
-    Join joinOf(const Piece& p) const
-    {
-        if (SamePoint(p.first(), end()))
-            return Join::AppendForward;
-        if (SamePoint(p.last(), end()))
-            return Join::AppendReversed;
-        if (SamePoint(p.first(), start()))
-            return Join::PrependForward;
-        if (SamePoint(p.last(), start()))
-            return Join::PrependReversed;
-        return Join::None;
-    }
-
-    void join(const Piece& p, Join how)
-    {
-        const std::ptrdiff_t n = p.count();
-        switch (how) {
-        case Join::AppendForward:
-            m_bulges.back() = p.bulge(0);
-            for (std::ptrdiff_t k = 1; k < n; ++k)
-                push_back(p, k, p.bulge(k));
-            break;
-        case Join::AppendReversed:
-            m_bulges.back() = -p.bulge(n - 2);
-            for (std::ptrdiff_t k = n - 2; k >= 0; --k)
-                push_back(p, k, k > 0 ? -p.bulge(k - 1) : 0.0);
-            break;
-        case Join::PrependForward: // the chain then begins with the piece's last vertex
-            for (std::ptrdiff_t k = 1; k < n; ++k)
-                push_front(p, k, -p.bulge(k - 1));
-            break;
-        case Join::PrependReversed:
-            for (std::ptrdiff_t k = n - 2; k >= 0; --k)
-                push_front(p, k, p.bulge(k));
-            break;
-        case Join::None: break;
-        }
-    }
-
-    std::unique_ptr<CmPolylineEntity> polyline() const
-    {
-        auto line = std::make_unique<CmPolylineEntity>();
-        line->Vertices.items().assign(m_vertices.begin(), m_vertices.end());
-        return line;
-    }
-
-    std::unique_ptr<CmPolyarcEntity> polyarc() const
-    {
-        auto line = std::make_unique<CmPolyarcEntity>();
-        line->Vertices.items().assign(m_vertices.begin(), m_vertices.end());
-        line->Bulges.assign(m_bulges.begin(), m_bulges.end());
-        return line;
-    }
-
-private:
-    void push_back(const Piece& p, std::ptrdiff_t k, double bulge)
-    {
-        m_vertices.push_back(p.vertex(k));
-        m_bulges.push_back(bulge);
-    }
-    void push_front(const Piece& p, std::ptrdiff_t k, double bulge)
-    {
-        m_vertices.push_front(p.vertex(k));
-        m_bulges.push_front(bulge);
-    }
-
-    std::deque<TPointRec> m_vertices;
-    std::deque<double> m_bulges;
-};
+    if (const auto* arc = ExactlyAs<CmArcEntity>(&member))
+        return {arc->StartPoint(), arc->EndPoint(), std::tan(arc->sweepAngle / 4)};
+    if (const auto* line = ExactlyAs<CmPolyarcEntity>(&member))
+        return {line->Vertices.points(), line->Bulges};
+    return {PolylineOrPolyarc(&member)->Vertices.points(), std::span<const double>{}};
+}
 
 bool finite(const TPointRec& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// The distinct end points of the pieces and, at each, the members not yet joined that end there,
-// so that the pieces at a chain end are found without looking at all of them. The points are
-// found in a grid as fine as a typical piece is long. An end that is not finite meets nothing.
+// The distinct end points of the members and, at each, the members not yet joined that end there,
+// so that the pieces at a chain end are found without looking at all of them. Equal points are
+// found by hashing their exact coordinates; an end that is not finite meets nothing.
 // The members of all points lie in one array, point by point and in member order within a point;
 // a joined member's places are skipped by links that lead to the next place still in use.
-// Indices are 32 bits and what one step reads lies together: on long chains the steps go all
-// over these arrays, and their size decides how much of them the cache holds.
+// Everything is 32-bit indices in a few flat arrays: on long chains the steps go all over them,
+// and their size decides how much of them the cache holds.
 class EndIndex
 {
 public:
     using Index = std::uint32_t;
 
-    explicit EndIndex(const std::vector<Piece>& pieces)
-        : m_grid(cellSize(pieces))
+    explicit EndIndex(const std::vector<std::unique_ptr<CmEntity>>& members)
     {
-        // A chain has one point more than pieces; pieces lying apart grow the grid.
-        m_grid.reserve(pieces.size() + 1);
-        m_members.reserve(pieces.size());
-        for (const Piece& p : pieces)
+        // A chain has one point more than pieces; pieces lying apart grow the table.
+        m_points.reserve(members.size() + 1);
+        resizeSlots(members.size() + 1);
+        m_members.reserve(members.size());
+        for (const auto& member : members) {
+            const Piece p = pieceOf(*member);
             m_members.push_back({{nodeOf(p.first()), nodeOf(p.last())}, {}});
+        }
 
         std::vector<Index> start(m_points.size() + 1, 0);
         for (const Member& m : m_members) {
@@ -237,6 +161,7 @@ private:
         Index member = 0;
         Index nextInUse = 0; // itself while in use
     };
+    static constexpr Index freeSlot = ~Index(0);
 
     // The first place at or after `place` still in use; the links are shortened on the way.
     Index inUseFrom(Index place)
@@ -252,95 +177,168 @@ private:
         return found;
     }
 
-    static double cellSize(const std::vector<Piece>& pieces)
+    // -0 and 0 are the same coordinate.
+    static std::uint64_t bitsOf(double c)
     {
-        std::vector<double> spans;
-        spans.reserve(pieces.size());
-        double largest = 0.0;
-        for (const Piece& p : pieces) {
-            const double span = Distance2D(p.first().xy(), p.last().xy());
-            if (span > 0 && std::isfinite(span))
-                spans.push_back(span);
-            for (const TPointRec* v : {&p.first(), &p.last()})
-                for (const double c : {v->x, v->y})
-                    if (std::isfinite(c))
-                        largest = std::max(largest, std::abs(c));
-        }
-        double cell = 1.0;
-        if (!spans.empty()) {
-            const auto middle = spans.begin() + std::ptrdiff_t(spans.size() / 2);
-            std::nth_element(spans.begin(), middle, spans.end());
-            cell = *middle;
-        }
-        // Cells so small that the cell numbers outgrew the grid would put every point apart.
-        return std::max(cell, largest * 1e-9);
+        return std::bit_cast<std::uint64_t>(c + 0.0);
+    }
+    std::size_t slotOf(const TPointRec& p) const
+    {
+        std::uint64_t h = bitsOf(p.x) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ bitsOf(p.y)) * 0xC2B2AE3D27D4EB4Full;
+        h = (h ^ bitsOf(p.z)) * 0x165667B19E3779F9ull;
+        return std::size_t(h >> 32 ^ h) & (m_slots.size() - 1);
+    }
+    // Room for `points` at most half full.
+    void resizeSlots(std::size_t points)
+    {
+        std::size_t size = 16;
+        while (size < 2 * points)
+            size *= 2;
+        m_slots.assign(size, freeSlot);
+        for (Index n = 0; n < Index(m_points.size()); ++n)
+            if (finite(m_points[n])) {
+                std::size_t s = slotOf(m_points[n]);
+                while (m_slots[s] != freeSlot)
+                    s = (s + 1) & (m_slots.size() - 1);
+                m_slots[s] = n;
+            }
     }
 
     Index nodeOf(const TPointRec& p)
     {
-        int found = -1;
-        if (finite(p))
-            m_grid.visitCells(p.xy(), 0, [&](int n) {
-                if (SamePoint(m_points[std::size_t(n)], p))
-                    found = n;
-                return found >= 0;
-            });
-        if (found < 0) {
-            found = m_grid.add(p.xy());
+        const Index added = Index(m_points.size());
+        if (!finite(p)) {
             m_points.push_back(p);
+            return added;
         }
-        return Index(found);
+        std::size_t s = slotOf(p);
+        for (; m_slots[s] != freeSlot; s = (s + 1) & (m_slots.size() - 1))
+            if (SamePoint(m_points[m_slots[s]], p))
+                return m_slots[s];
+        m_slots[s] = added;
+        m_points.push_back(p);
+        if (2 * m_points.size() > m_slots.size())
+            resizeSlots(2 * m_points.size());
+        return added;
     }
 
-    PointGrid m_grid;
-    std::vector<TPointRec> m_points; // of each node, with its height
+    std::vector<Index> m_slots;      // open addressing: node of each used slot
+    std::vector<TPointRec> m_points; // of each node
     std::vector<Member> m_members;
     std::vector<Index> m_start; // where each node's members begin in m_places
     std::vector<Place> m_places;
 };
 
-// The chain through all pieces, or null when some piece stays unjoined. A member joins when it
-// meets an end of the chain as the chain stands at that moment: the pieces are tried in passes
-// over the member order until a pass joins nothing, and the index only skips the members that
-// could not have joined.
-std::unique_ptr<Chain> chainOf(const std::vector<Piece>& pieces)
+// One join of the chain: the member and how it met the chain's end.
+struct Step
 {
-    if (std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.count() == 0; }))
-        return nullptr;
-    auto chain = std::make_unique<Chain>(pieces[0]);
-    EndIndex ends(pieces);
+    std::uint32_t member;
+    Join how;
+};
+
+// The joins that take the chain through all members, or nothing when some member stays unjoined.
+// A member joins when it meets an end of the chain as the chain stands at that moment: the
+// members are tried in passes over the member order until a pass joins nothing, and the index
+// only skips the members that could not have joined.
+std::optional<std::vector<Step>> stepsOf(const std::vector<std::unique_ptr<CmEntity>>& members)
+{
+    EndIndex ends(members);
     ends.remove(0);
     EndIndex::Index startNode = ends.firstNode(0), endNode = ends.lastNode(0);
-    std::size_t left = pieces.size() - 1;
-    const std::size_t none = pieces.size();
+    std::vector<Step> steps;
+    steps.reserve(members.size() - 1);
+    const std::size_t none = members.size();
 
     std::size_t cursor = 0;
     bool joinedInPass = false;
-    while (left > 0) {
+    while (steps.size() + 1 < members.size()) {
         const std::size_t next = std::min(ends.firstAfter(endNode, cursor, none),
                                           ends.firstAfter(startNode, cursor, none));
         if (next == none) {
             if (!joinedInPass)
-                break;
+                return std::nullopt;
             cursor = 0;
             joinedInPass = false;
             continue;
         }
-        const Join how = chain->joinOf(pieces[next]);
-        chain->join(pieces[next], how);
-        switch (how) {
-        case Join::AppendForward: endNode = ends.lastNode(next); break;
-        case Join::AppendReversed: endNode = ends.firstNode(next); break;
-        case Join::PrependForward: startNode = ends.lastNode(next); break;
-        case Join::PrependReversed: startNode = ends.firstNode(next); break;
-        case Join::None: return nullptr; // the index and the ends disagree: cannot happen
+        // The order of the tests is the order in which a piece meets the chain's ends.
+        Join how;
+        if (ends.firstNode(next) == endNode) {
+            how = Join::AppendForward;
+            endNode = ends.lastNode(next);
+        } else if (ends.lastNode(next) == endNode) {
+            how = Join::AppendReversed;
+            endNode = ends.firstNode(next);
+        } else if (ends.firstNode(next) == startNode) {
+            how = Join::PrependForward;
+            startNode = ends.lastNode(next);
+        } else {
+            how = Join::PrependReversed;
+            startNode = ends.firstNode(next);
         }
+        steps.push_back({std::uint32_t(next), how});
         ends.remove(next);
-        --left;
         cursor = next;
         joinedInPass = true;
     }
-    return left == 0 ? std::move(chain) : nullptr;
+    return steps;
+}
+
+// The chain's vertices, with their bulges when `bulges` is not null, written once into their
+// places: the pieces joined in front of the first member come before it, last joined first.
+void chainOf(const std::vector<std::unique_ptr<CmEntity>>& members, const std::vector<Step>& steps,
+             std::vector<TPointRec>& vertices, std::vector<double>* bulges)
+{
+    const Piece first = pieceOf(*members[0]);
+    std::size_t total = std::size_t(first.count()), front = 0;
+    for (const Step& s : steps) {
+        const auto added = std::size_t(pieceOf(*members[s.member]).count() - 1);
+        total += added;
+        if (s.how == Join::PrependForward || s.how == Join::PrependReversed)
+            front += added;
+    }
+    vertices.resize(total);
+    std::vector<double> noBulges;
+    std::vector<double>& b = bulges ? *bulges : noBulges;
+    if (bulges)
+        b.resize(total);
+    const auto put = [&](std::size_t at, const TPointRec& v, double bulge) {
+        vertices[at] = v;
+        if (bulges)
+            b[at] = bulge;
+    };
+
+    std::size_t head = front, tail = front;
+    for (std::ptrdiff_t i = 0; i < first.count(); ++i)
+        put(tail++, first.vertex(i), first.bulge(i));
+    for (const Step& s : steps) {
+        const Piece p = pieceOf(*members[s.member]);
+        const std::ptrdiff_t n = p.count();
+        switch (s.how) {
+        case Join::AppendForward:
+            if (bulges)
+                b[tail - 1] = p.bulge(0);
+            for (std::ptrdiff_t k = 1; k < n; ++k)
+                put(tail++, p.vertex(k), p.bulge(k));
+            break;
+        case Join::AppendReversed:
+            if (bulges)
+                b[tail - 1] = -p.bulge(n - 2);
+            for (std::ptrdiff_t k = n - 2; k >= 0; --k)
+                put(tail++, p.vertex(k), k > 0 ? -p.bulge(k - 1) : 0.0);
+            break;
+        case Join::PrependForward: // the chain then begins with the piece's last vertex
+            for (std::ptrdiff_t k = 1; k < n; ++k)
+                put(--head, p.vertex(k), -p.bulge(k - 1));
+            break;
+        case Join::PrependReversed:
+            for (std::ptrdiff_t k = n - 2; k >= 0; --k)
+                put(--head, p.vertex(k), p.bulge(k));
+            break;
+        case Join::None: break;
+        }
+    }
 }
 
 // Two arcs that close a circle.
@@ -408,24 +406,21 @@ std::unique_ptr<CmEntity> joinGroup(CmEntities& group)
         return circle;
     }
 
-    // Arcs become their chords with their bulges.
-    std::vector<Piece> pieces;
-    pieces.reserve(std::size_t(count));
-    for (const auto& member : group.EntList()) {
-        if (const auto* arc = ExactlyAs<CmArcEntity>(member.get()))
-            pieces.emplace_back(arc->StartPoint(), arc->EndPoint(), std::tan(arc->sweepAngle / 4));
-        else if (const auto* line = ExactlyAs<CmPolyarcEntity>(member.get()))
-            pieces.emplace_back(line->Vertices.points(), line->Bulges);
-        else
-            pieces.emplace_back(PolylineOrPolyarc(member.get())->Vertices.points(),
-                                std::span<const double>{});
-    }
-    const std::unique_ptr<Chain> chain = chainOf(pieces);
-    if (!chain)
+    const auto& members = group.EntList();
+    if (std::any_of(members.begin(), members.end(),
+                    [](const auto& m) { return pieceOf(*m).count() == 0; }))
         return nullptr;
-    if (polylines == count)
-        return chain->polyline();
-    return chain->polyarc();
+    const std::optional<std::vector<Step>> steps = stepsOf(members);
+    if (!steps)
+        return nullptr;
+    if (polylines == count) {
+        auto line = std::make_unique<CmPolylineEntity>();
+        chainOf(members, *steps, line->Vertices.items(), nullptr);
+        return line;
+    }
+    auto line = std::make_unique<CmPolyarcEntity>();
+    chainOf(members, *steps, line->Vertices.items(), &line->Bulges);
+    return line;
 }
 
 } // namespace
