@@ -5,18 +5,22 @@
 #include "cadbridge/commands/lisp.h"
 #include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/readback/lastpick.h"
+#include "cadbridge/readback/locatemacro.h"
 #include "cadbridge/readback/pickelement.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
+#include "cadbridge/windows/vkfrm.h"
 #include "cadbridge/xdata/xdata.h"
 #include "cadbridge/xdata/xdatatext.h"
 #include "common/files.h"
+#include "common/numbers.h"
 #include "common/waitforfile.h"
 #include "model/lispdump.h"
 #include "model/ovdumplisp.h"
 #include "model/ustncomdump.h"
 #include "model/ustndump.h"
+#include "model/ustndumpmacro.h"
 #include "platform/automationerror.h"
 
 #include <QFile>
@@ -71,6 +75,49 @@ std::unique_ptr<CmEntities> readAcad(int mode, const QString& promptOrHandle, do
     return model;
 }
 
+// V7 and V8: the BASIC dump macro writes the dump; a pick also writes the point clicked.
+std::unique_ptr<CmEntities> readUstnByMacro(int mode, const QString& promptOrHandle, double& X,
+                                            double& Y, double& Z, const QString& fileNumber,
+                                            const QString& dumpFile)
+{
+    if (!vkFrm)
+        return nullptr;
+    const bool v7 = vkCadKind == CadKind::Ustn7;
+    if (mode == 3) {
+        const QString pointFile = GetTempFileNameEx();
+        LocateMacro macro;
+        macro.functions = UstnDumpMacroFunctions(v7);
+        macro.dims = vkLocateDims();
+        macro.body = [&](const QString&) { return UstnDumpLocateBody(dumpFile, pointFile); };
+        const LocateAnswer answer =
+            vkRunLocateMacro(macro, promptOrHandle, QStringLiteral("Czekam na wybór elementów"));
+        std::unique_ptr<CmEntities> model = answer.waited > 0 ? ReadUstnDump(dumpFile) : nullptr;
+        QFile point(pointFile);
+        if (point.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            const QStringList lines = QString::fromLatin1(point.readAll()).split(u'\n');
+            if (lines.size() >= 3) {
+                Y = StrToFloatTolerant(lines[0].trimmed());
+                X = StrToFloatTolerant(lines[1].trimmed());
+                Z = StrToFloatTolerant(lines[2].trimmed());
+            }
+            point.close();
+        }
+        QFile::remove(pointFile);
+        return model;
+    }
+    qint64 filePos = 0;
+    if (mode == 4) {
+        // An unknown handle also gives position 0: the first element only when it is that one.
+        filePos = vkFilePosFromHandle(promptOrHandle);
+        if (filePos < 0 || (filePos == 0 && vkHandleFromFilePos(0, 0) != promptOrHandle.trimmed()))
+            return nullptr;
+    }
+    vkFrm->SetMacroLines(UstnDumpMacro(mode, dumpFile, fileNumber.trimmed().toInt(), filePos, v7));
+    if (vkFrm->RunMacro() < 1)
+        return nullptr;
+    return ReadUstnDump(dumpFile);
+}
+
 } // namespace
 
 void RefreshEntityAttributes(CmEntities& model)
@@ -117,8 +164,11 @@ std::unique_ptr<CmEntities> ReadElements(int mode, const QString& promptOrHandle
             if (vkCadVersion >= 10.0f) {
                 if (WriteUstnComDump(dumpFile, fileNumber, promptOrHandle, givenMode, X, Y, Z))
                     model = ReadUstnDump(dumpFile);
+                break; // the dump carries the attributes itself
             }
-            // V7 and V8 write the dump with a BASIC macro, which is not built here.
+            model = readUstnByMacro(mode, promptOrHandle, X, Y, Z, fileNumber, dumpFile);
+            if (model && vkCadKind == CadKind::Ustn && RefreshAttributesOnRead && refresh)
+                RefreshEntityAttributes(*model);
             break;
         case CadKind::AcadR14:
         case CadKind::Acad:

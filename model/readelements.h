@@ -9,8 +9,9 @@
 #include <memory>
 
 // Reading elements of the drawing open in the CAD into a drawing model: the CAD writes an element
-// dump into a temporary file (generated AutoLISP in the AutoCAD family, the program itself over
-// automation for MicroStation CONNECT) and the dump is read (lispdump.h, ustndump.h).
+// dump into a temporary file (generated AutoLISP in the AutoCAD family, a generated BASIC macro in
+// MicroStation V7 and V8, the program itself over automation for MicroStation CONNECT) and the
+// dump is read (lispdump.h, ustndump.h).
 
 // When true, models read from MicroStation V8 get their handles and attribute strings refreshed;
 // callers that do not need attributes set it false around their read.

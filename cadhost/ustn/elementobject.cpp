@@ -22,57 +22,6 @@ namespace {
 
 constexpr double twoPi = 2.0 * std::numbers::pi;
 
-struct Conic
-{
-    Point3 centre;
-    double primary = 0.0;
-    double secondary = 0.0;
-    double rotation = 0.0;
-    double start = 0.0;
-    double sweep = twoPi;
-};
-
-std::optional<Conic> conicOf(const Entity& e)
-{
-    switch (e.kind()) {
-    case EntityKind::Circle: {
-        const auto& c = e.data<CircleData>();
-        return Conic{c.centre, c.radius, c.radius};
-    }
-    case EntityKind::Arc: {
-        const auto& a = e.data<ArcData>();
-        double sweep = normalizedAngle(a.endAngle - a.startAngle);
-        if (sweep < 1e-12) {
-            sweep = twoPi;
-        }
-        return Conic{a.centre, a.radius, a.radius, 0.0, a.startAngle, sweep};
-    }
-    case EntityKind::Ellipse: {
-        const auto& el = e.data<EllipseData>();
-        const double major = el.majorAxis.length();
-        double sweep = el.endParameter - el.startParameter;
-        if (el.isFull()) {
-            sweep = twoPi;
-        } else if (sweep < 0) {
-            sweep += twoPi;
-        }
-        return Conic{el.centre,         major,
-                     major * el.ratio,  std::atan2(el.majorAxis.y, el.majorAxis.x),
-                     el.startParameter, sweep};
-    }
-    default: return std::nullopt;
-    }
-}
-
-Point3 pointOnConic(const Conic& c, double angle)
-{
-    const double x = c.primary * std::cos(angle);
-    const double y = c.secondary * std::sin(angle);
-    const double cr = std::cos(c.rotation);
-    const double sr = std::sin(c.rotation);
-    return {c.centre.x + x * cr - y * sr, c.centre.y + x * sr + y * cr, c.centre.z};
-}
-
 bool isLinearType(int type)
 {
     switch (type) {

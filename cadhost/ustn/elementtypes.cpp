@@ -372,4 +372,68 @@ std::optional<Entity> ellipseEntity(Point3 centre, double primary, double second
 }
 
 
+std::optional<Conic> conicOf(const Entity& e)
+{
+    switch (e.kind()) {
+    case EntityKind::Circle: {
+        const auto& c = e.data<CircleData>();
+        return Conic{c.centre, c.radius, c.radius};
+    }
+    case EntityKind::Arc: {
+        const auto& a = e.data<ArcData>();
+        double sweep = normalizedAngle(a.endAngle - a.startAngle);
+        if (sweep < 1e-12) {
+            sweep = 2.0 * std::numbers::pi;
+        }
+        return Conic{a.centre, a.radius, a.radius, 0.0, a.startAngle, sweep};
+    }
+    case EntityKind::Ellipse: {
+        const auto& el = e.data<EllipseData>();
+        const double major = el.majorAxis.length();
+        double sweep = el.endParameter - el.startParameter;
+        if (el.isFull()) {
+            sweep = 2.0 * std::numbers::pi;
+        } else if (sweep < 0) {
+            sweep += 2.0 * std::numbers::pi;
+        }
+        return Conic{el.centre,         major,
+                     major * el.ratio,  std::atan2(el.majorAxis.y, el.majorAxis.x),
+                     el.startParameter, sweep};
+    }
+    default: return std::nullopt;
+    }
+}
+
+Point3 pointOnConic(const Conic& c, double angle)
+{
+    const double x = c.primary * std::cos(angle);
+    const double y = c.secondary * std::sin(angle);
+    const double cr = std::cos(c.rotation);
+    const double sr = std::sin(c.rotation);
+    return {c.centre.x + x * cr - y * sr, c.centre.y + x * sr + y * cr, c.centre.z};
+}
+
+std::optional<std::pair<Point3, Point3>> elementEndPoints(const Entity& entity, const Drawing& drawing)
+{
+    switch (elementType(entity, drawing)) {
+    case ElementType::Arc: {
+        const Conic c = *conicOf(entity);
+        return std::pair{pointOnConic(c, c.start), pointOnConic(c, c.start + c.sweep)};
+    }
+    case ElementType::Line:
+    case ElementType::LineString:
+    case ElementType::Curve:
+    case ElementType::BsplineCurve:
+    case ElementType::Multiline:
+    case ElementType::ComplexChain: {
+        const auto v = elementVertices(entity);
+        if (!v || v->empty()) {
+            return std::nullopt;
+        }
+        return std::pair{v->front(), v->back()};
+    }
+    default: return std::nullopt;
+    }
+}
+
 } // namespace cadhost::ustn

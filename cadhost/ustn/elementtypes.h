@@ -2,7 +2,9 @@
 
 #include "cadhost/drawing/entity.h"
 
+#include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace cadhost {
@@ -58,6 +60,23 @@ Entity shapeEntity(std::vector<Point3> points);
 // the whole ellipse); equal radii make a circle or circular arc. Nothing without two radii.
 std::optional<Entity> ellipseEntity(Point3 centre, double primary, double secondary,
                                     double rotation, double start, double sweep);
+
+// An ellipse or arc as its parameters: radii, rotation of the primary axis, start and sweep
+// (counter-clockwise radians; a whole ellipse sweeps a whole turn). Nothing for other elements.
+struct Conic
+{
+    Point3 centre;
+    double primary = 0.0;
+    double secondary = 0.0;
+    double rotation = 0.0;
+    double start = 0.0;
+    double sweep = 2.0 * std::numbers::pi;
+};
+std::optional<Conic> conicOf(const Entity& entity);
+Point3 pointOnConic(const Conic& conic, double angle);
+// The start and end of open elements: lines, line strings, curves, chains, arcs. Nothing for
+// closed ones and for elements without either.
+std::optional<std::pair<Point3, Point3>> elementEndPoints(const Entity& entity, const Drawing& drawing);
 
 // The point the element is placed by: a text's justification point, a cell's origin, an
 // arc's or ellipse's centre, a line's start.

@@ -32,6 +32,9 @@ const Argument& argument(const Arguments& a, size_t i)
     return a[i];
 }
 
+constexpr int primaryClass = 0;
+constexpr int attributeDataBit = 0x0800;
+
 Value status(bool success)
 {
     return Value::integer(success ? macroSuccess : macroFailure);
@@ -103,7 +106,12 @@ const QStringList& elementProperties()
         QStringLiteral("levelcode"),     QStringLiteral("levelname"),
         QStringLiteral("cellname"),      QStringLiteral("charheight"),
         QStringLiteral("charwidth"),     QStringLiteral("justification"),
-        QStringLiteral("font")};
+        QStringLiteral("font"),          QStringLiteral("properties"),
+        QStringLiteral("class"),         QStringLiteral("graphicgroup"),
+        QStringLiteral("iscomplex"),     QStringLiteral("isheader"),
+        QStringLiteral("isgraphics"),    QStringLiteral("primaryaxis"),
+        QStringLiteral("secondaryaxis"), QStringLiteral("startangle"),
+        QStringLiteral("sweepangle")};
     return names;
 }
 
@@ -114,7 +122,8 @@ const QStringList& elementMethods()
         QStringLiteral("nextcomponent"), QStringLiteral("getpoints"),
         QStringLiteral("getstring"),   QStringLiteral("getorigin"),
         QStringLiteral("getcentroid"), QStringLiteral("getrange"),
-        QStringLiteral("getrotation"), QStringLiteral("display")};
+        QStringLiteral("getrotation"), QStringLiteral("getendpoints"),
+        QStringLiteral("display")};
     return names;
 }
 
@@ -133,7 +142,8 @@ Value rangeRecord(const BoundingBox& box)
     return Value::record(std::move(r));
 }
 
-bool isComplex(int type)
+// Headers of complex elements: their components follow them.
+bool isHeaderType(int type)
 {
     return type == ElementType::CellHeader || type == ElementType::TextNode ||
            type == ElementType::ComplexChain || type == ElementType::ComplexShape;
@@ -231,7 +241,7 @@ qint64 MacroElement::fromLocate()
 bool MacroElement::nextComponent()
 {
     if (m_components.empty()) {
-        if (!isComplex(elementType(element(), drawing()))) {
+        if (!isHeaderType(elementType(element(), drawing()))) {
             return false;
         }
         m_components = elementComponents(element(), drawing());
@@ -264,6 +274,37 @@ Value MacroElement::property(const QString& name) const
         return Value::boolean(m_model == host().activeModel());
     }
     const Entity& e = element();
+    if (name == QLatin1String("properties")) {
+        // The class (primary) in the low bits; the attribute-data bit when the element has any.
+        return Value::integer(primaryClass | (e.xdata.empty() ? 0 : attributeDataBit));
+    }
+    if (name == QLatin1String("class")) {
+        return Value::integer(primaryClass);
+    }
+    if (name == QLatin1String("graphicgroup")) {
+        return Value::longValue(0); // no element of this CAD is in a graphic group
+    }
+    if (name == QLatin1String("iscomplex")) {
+        return Value::boolean(!m_components.empty()); // a component of the header read
+    }
+    if (name == QLatin1String("isheader")) {
+        return Value::boolean(m_components.empty() && isHeaderType(elementType(e, drawing())));
+    }
+    if (name == QLatin1String("isgraphics")) {
+        return Value::boolean(true);
+    }
+    if (name == QLatin1String("primaryaxis") || name == QLatin1String("secondaryaxis") ||
+        name == QLatin1String("startangle") || name == QLatin1String("sweepangle")) {
+        const auto conic = conicOf(e);
+        if (!conic) {
+            throw BasicError(basic::CadFailed, QStringLiteral("Element nie jest łukiem ani elipsą"));
+        }
+        const double value = name == QLatin1String("primaryaxis")     ? conic->primary
+                             : name == QLatin1String("secondaryaxis") ? conic->secondary
+                             : name == QLatin1String("startangle")    ? conic->start
+                                                                       : conic->sweep;
+        return Value::real(value);
+    }
     if (name == QLatin1String("color")) {
         return Value::longValue(ustnColorFromEntity(e.color));
     }
@@ -364,6 +405,19 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
             return status(false);
         }
         argument(a, 0).assign(macroPoint(*origin));
+        return status(true);
+    }
+    if (name == QLatin1String("getendpoints")) {
+        const Argument& start = argument(a, 0);
+        const Argument& end = argument(a, 1);
+        pointOfMacroValue(start.value());
+        pointOfMacroValue(end.value());
+        const auto ends = elementEndPoints(element(), drawing());
+        if (!ends) {
+            return status(false);
+        }
+        start.assign(macroPoint(ends->first));
+        end.assign(macroPoint(ends->second));
         return status(true);
     }
     if (name == QLatin1String("getcentroid")) {

@@ -1,4 +1,10 @@
 #include "cadbridge/elements/elementhandles.h"
+#include "cadbridge/primitives/ellipses.h"
+#include "cadbridge/primitives/lines.h"
+#include "cadbridge/primitives/polylines.h"
+#include "cadbridge/primitives/texts.h"
+#include "cadbridge/xdata/xdata.h"
+#include "cadbridge/xdata/xdatatext.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
@@ -355,60 +361,6 @@ TEST_F(ReadingTheDrawing, AMicroStationConnectModelReadsElementByElementOverAuto
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
 }
 
-TEST_F(ReadingTheDrawing, OnePickedElementOrOneByItsHandle)
-{
-    struct Case
-    {
-        const char* what;
-        bool microStation;
-    };
-    for (const Case& c : {Case{"AutoCAD", false}, Case{"MicroStation CONNECT", true}}) {
-        SCOPED_TRACE(c.what);
-        Drawing* d = nullptr;
-        if (c.microStation) {
-            d = startUstn().activeDrawing();
-        } else {
-            d = startAcad(AcadIdentity::autoCad(19)).activeDrawing();
-            d->setVariable("TRUSTEDPATHS", QStringLiteral("C:\\trusted"));
-        }
-        d->registerApplication(QStringLiteral("OVRA"));
-        Entity line = Entity::line({0, 0, 3}, {10, 5, 3});
-        line.xdata.push_back({QStringLiteral("OVRA"), {{1000, QStringLiteral("NR=7")}}});
-        const Handle lineHandle = d->add(line);
-        const Handle circleHandle = d->add(Entity::circle({100, 200, 0}, 2.5));
-        attachAs(c.microStation ? CadKind::Ustn : CadKind::Acad);
-        auto expected = [&](int i) {
-            return c.microStation ? expectedUstn(d->modelSpace().at(i), *d) : expectedAcad(d->modelSpace().at(i));
-        };
-
-        if (c.microStation)
-            user.point({4, 2, 3});
-        else
-            user.pick(lineHandle, {4, 2, 3});
-        double X = 0, Y = 0, Z = 0;
-        const std::unique_ptr<CmEntity> picked = PickEntity(QStringLiteral("Wskaż element:"), X, Y, Z);
-        ASSERT_TRUE(picked);
-        EXPECT_EQ(describe(*picked), expected(0));
-        EXPECT_DOUBLE_EQ(X, 2.0) << "X is the CAD's y";
-        EXPECT_DOUBLE_EQ(Y, 4.0);
-        EXPECT_DOUBLE_EQ(Z, 3.0);
-        EXPECT_TRUE(user.prompts().join('|').contains("Wskaż element:"));
-
-        user.escape();
-        X = Y = Z = -1;
-        EXPECT_EQ(PickEntity(QStringLiteral("Wskaż element:"), X, Y, Z), nullptr) << "nothing picked";
-
-        const QString circle = c.microStation ? QString::number(circleHandle) : handleText(circleHandle);
-        const auto one = ReadElements(4, circle, X, Y, Z, QString());
-        ASSERT_TRUE(one);
-        EXPECT_EQ(describe(one.get()), QStringList{expected(1)});
-        EXPECT_EQ(ReadElements(4, QStringLiteral("987654"), X, Y, Z, QString()), nullptr);
-        EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
-        acad.reset();
-        ustn.reset();
-    }
-}
-
 TEST_F(ReadingTheDrawing, MicroStationV8FilePositionsBecomeHandlesWithTheirAttributes)
 {
     startUstn(UstnIdentity::v8());
@@ -456,4 +408,197 @@ TEST_F(ReadingTheDrawing, MicroStationV8FilePositionsBecomeHandlesWithTheirAttri
     }
     EXPECT_EQ(group.GetEntity(0)->Handle, QString::number(linePos)) << "members of groups are left";
     EXPECT_FALSE(vkLinkOpen) << "the link opened for the call is closed again";
+}
+
+namespace {
+
+// The model entity an element should read as through the BASIC dump of V7 or V8: V7 knows no
+// level names and names elements by file position; the dump's rotation is counter-clockwise. A
+// cell keeps its header's symbology, V7's takes its component's.
+QString expectedUstnMacro(const Entity& e, int position, const Drawing& d, bool v7)
+{
+    const QString handle = v7 ? QString::number(position) : QString::number(e.handle);
+    const QString layer = v7 ? QString() : e.layer;
+    const QString data = v7 ? QString() : ownXData(e);
+    const QString style = ustn::ustnStyleFromLinetype(e.linetype);
+    const QString s = QStringLiteral("h=%1 l=%2 c=%3 x=%4").arg(handle, layer).arg(ustn::ustnColorFromEntity(e.color)).arg(data);
+    const QString styled = s + QStringLiteral(" s=") + (style.isEmpty() ? QStringLiteral("0") : style);
+    const int type = ustn::elementType(e, d);
+    if (type == ustn::ElementType::Line) {
+        const std::vector<Point3> v = *ustn::elementVertices(e);
+        if (distance(v[0], v[1]) < 1e-4)
+            return styled + QStringLiteral(" symbol  ") + pt(v[0].x, v[0].y, v[0].z) + QStringLiteral(" 1.000000 0.000000 ");
+    }
+    if (type == ustn::ElementType::Text) {
+        const auto& t = e.data<TextData>();
+        const Point3 p = *ustn::elementOrigin(e);
+        const int justification = ustn::justificationFromAlignment({t.horizontal, t.vertical});
+        return s + QStringLiteral(" text \"%1\" ").arg(t.text) + pt(p.x, p.y, p.z) + u' ' + num(t.height) + u' '
+               + num(t.rotation) + QStringLiteral(" j=%1").arg(UstnJustificationToCode(justification));
+    }
+    if (type == ustn::ElementType::CellHeader) {
+        const auto& i = e.data<InsertData>();
+        const Entity& source = v7 ? d.block(i.block)->at(0) : e;
+        return QStringLiteral("h=%1 l=%2 c=%3 x= s=%4 symbol %5 ")
+                   .arg(handle, layer)
+                   .arg(ustn::ustnColorFromEntity(source.color))
+                   .arg(ustn::ustnStyleFromLinetype(source.linetype), i.block)
+               + pt(i.position.x, i.position.y, i.position.z) + u' ' + num(i.scaleX) + u' ' + num(i.rotation) + u' ';
+    }
+    QString expected = expectedUstn(e, d);
+    return expected.replace(0, expected.indexOf(QStringLiteral(" s=")), s);
+}
+
+} // namespace
+
+// The drawing the bridge's primitives made in V8 and in V7, read back by the BASIC dump macro
+// the CAD runs, element by element as the design file holds it.
+TEST_F(ReadingTheDrawing, AMicroStationV8OrV7DrawingReadsElementByElementThroughTheDumpMacro)
+{
+    for (const bool v7 : {false, true}) {
+        SCOPED_TRACE(v7 ? "V7" : "V8");
+        Drawing& d = *startUstn(v7 ? UstnIdentity::v7() : UstnIdentity::v8()).activeDrawing();
+        Layer roads;
+        roads.name = QStringLiteral("Drogi");
+        d.addLayer(roads);
+        d.registerApplication(QStringLiteral("OVRA"));
+        d.addBlock(QStringLiteral("SLUP"));
+        d.add(withSymbology(Entity::circle({0, 0, 0}, 0.5), QStringLiteral("Drogi"), 2), QStringLiteral("SLUP"));
+        ustn::markCellDefinition(d, QStringLiteral("SLUP"));
+        attachAs(v7 ? CadKind::Ustn7 : CadKind::Ustn);
+        {
+            const CadOperation link;
+            const std::vector<double> x{0, 10, 10, 20}, y{0, 0, 10, 10}, b{0.5, 0, 0.3, 0};
+            ASSERT_GE(vkDrawLine(10, 20, 0, 15, 20, 1.5), vkDone);
+            if (!v7)
+                ASSERT_EQ(vkSetXData(vkElementFromHandle(vkGetNewestElementHandle()), vkXDataAppName,
+                                     QStringLiteral("NR=12;OPIS=dom")),
+                          1);
+            ASSERT_GE(vkDrawPoint(5, 5, 2), vkDone);
+            ASSERT_GE(vkDrawPolyline(x, y, 4), vkDone);
+            ASSERT_GE(vkDrawBulgePolyline(x, y, {}, b, 4, false), vkDone);
+            ASSERT_GE(vkDrawCircle(100, 200, 0, 2.5), vkDone);
+            ASSERT_GE(vkDrawEllipse(50, 60, 0, 4, 4, 0, 30, 120), vkDone);
+            ASSERT_GE(vkDrawText(QStringLiteral("Łódź 12"), 1, 2, 0), vkDone);
+        }
+        Entity shape = withSymbology(ustn::shapeEntity({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}),
+                                     QStringLiteral("Drogi"), 5);
+        d.add(shape);
+        Entity turned = Entity::text(QStringLiteral("dz. 7/3"), {30, 40, 0}, 2.0);
+        turned.data<TextData>().rotation = Pi / 6;
+        d.add(turned);
+        d.add(Entity::insert(QStringLiteral("SLUP"), {300, 400, 0}, 1.0, Pi / 4));
+
+        const std::unique_ptr<CmEntities> model = ReadDrawing();
+
+        QStringList expected;
+        for (int i = 0; i < d.modelSpace().count(); ++i)
+            expected << expectedUstnMacro(d.modelSpace().at(i), i, d, v7);
+        EXPECT_EQ(describe(model.get()), expected);
+        EXPECT_TRUE(ustn->macros().back().ran) << ustn->macros().back().error.toStdString();
+        EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+        ustn.reset();
+    }
+}
+
+TEST_F(ReadingTheDrawing, OnePickedElementOrOneByItsHandle)
+{
+    struct Case
+    {
+        const char* what;
+        bool microStation;
+        bool v8 = false; // the BASIC dump macro
+    };
+    for (const Case& c : {Case{"AutoCAD", false}, Case{"MicroStation CONNECT", true},
+                          Case{"MicroStation V8", true, true}}) {
+        SCOPED_TRACE(c.what);
+        Drawing* d = nullptr;
+        if (c.microStation) {
+            d = startUstn(c.v8 ? UstnIdentity::v8() : UstnIdentity::connect()).activeDrawing();
+        } else {
+            d = startAcad(AcadIdentity::autoCad(19)).activeDrawing();
+            d->setVariable("TRUSTEDPATHS", QStringLiteral("C:\\trusted"));
+        }
+        d->registerApplication(QStringLiteral("OVRA"));
+        Entity line = Entity::line({0, 0, 3}, {10, 5, 3});
+        line.xdata.push_back({QStringLiteral("OVRA"), {{1000, QStringLiteral("NR=7")}}});
+        const Handle lineHandle = d->add(line);
+        const Handle circleHandle = d->add(Entity::circle({100, 200, 0}, 2.5));
+        attachAs(c.microStation ? CadKind::Ustn : CadKind::Acad);
+        auto expected = [&](int i) {
+            const Entity& e = d->modelSpace().at(i);
+            if (c.v8)
+                return expectedUstnMacro(e, i, *d, false);
+            return c.microStation ? expectedUstn(e, *d) : expectedAcad(e);
+        };
+
+        if (c.microStation)
+            user.point({4, 2, 3});
+        else
+            user.pick(lineHandle, {4, 2, 3});
+        double X = 0, Y = 0, Z = 0;
+        const std::unique_ptr<CmEntity> picked = PickEntity(QStringLiteral("Wskaż element:"), X, Y, Z);
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(describe(*picked), expected(0));
+        EXPECT_DOUBLE_EQ(X, 2.0) << "X is the CAD's y";
+        EXPECT_DOUBLE_EQ(Y, 4.0);
+        EXPECT_DOUBLE_EQ(Z, 3.0);
+        EXPECT_TRUE(user.prompts().join('|').contains("Wskaż element:"));
+
+        user.escape();
+        X = Y = Z = -1;
+        EXPECT_EQ(PickEntity(QStringLiteral("Wskaż element:"), X, Y, Z), nullptr) << "nothing picked";
+
+        const QString circle = c.microStation ? QString::number(circleHandle) : handleText(circleHandle);
+        const auto one = ReadElements(4, circle, X, Y, Z, QString());
+        ASSERT_TRUE(one);
+        EXPECT_EQ(describe(one.get()), QStringList{expected(1)});
+        EXPECT_EQ(ReadElements(4, QStringLiteral("987654"), X, Y, Z, QString()), nullptr);
+        EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+        acad.reset();
+        ustn.reset();
+    }
+}
+
+
+// V8's other readings: the selection set, and a pick without the attribute refresh, which keeps
+// file positions as handles.
+TEST_F(ReadingTheDrawing, MicroStationV8ReadsTheSelectionAndPicksWithoutRefreshing)
+{
+    Drawing& d = *startUstn(UstnIdentity::v8()).activeDrawing();
+    d.registerApplication(QStringLiteral("OVRA"));
+    Entity line = Entity::line({0, 0, 3}, {10, 5, 3});
+    line.xdata.push_back({QStringLiteral("OVRA"), {{1000, QStringLiteral("NR=7")}}});
+    d.add(line);
+    const Handle circle = d.add(Entity::circle({100, 200, 0}, 2.5));
+    const Handle text = d.add(Entity::text(QStringLiteral("dz. 7"), {50, 50, 0}, 2.0));
+    attachAs(CadKind::Ustn);
+    double X = 0, Y = 0, Z = 0;
+
+    EXPECT_EQ(ReadElements(1, QString(), X, Y, Z, QString()), nullptr) << "nothing selected";
+    EXPECT_TRUE(ustn->promptText().contains(QStringLiteral("Nie zaznaczono żadnych elementów")))
+        << ustn->promptText().toStdString();
+    ustn->select({ustn->activeModel(), circle});
+    ustn->select({ustn->activeModel(), text});
+    const auto selected = ReadElements(1, QString(), X, Y, Z, QString());
+    EXPECT_EQ(describe(selected.get()),
+              QStringList({expectedUstnMacro(d.modelSpace().at(1), 1, d, false),
+                           expectedUstnMacro(d.modelSpace().at(2), 2, d, false)}));
+
+    user.point({4, 2, 3});
+    const auto picked = ReadElements(13, QStringLiteral("Wskaż element:"), X, Y, Z, QString());
+    ASSERT_TRUE(picked);
+    ASSERT_EQ(picked->Count(), 1);
+    EXPECT_EQ(picked->GetEntity(0)->Handle, QStringLiteral("0")) << "the file position";
+    EXPECT_EQ(picked->GetEntity(0)->XDataString, QString());
+    EXPECT_DOUBLE_EQ(X, 2.0);
+    EXPECT_DOUBLE_EQ(Y, 4.0);
+
+    RefreshAttributesOnRead = false;
+    const auto unrefreshed = ReadElements(4, QString::number(circle), X, Y, Z, QString());
+    RefreshAttributesOnRead = true;
+    ASSERT_TRUE(unrefreshed);
+    EXPECT_EQ(unrefreshed->GetEntity(0)->Handle, QStringLiteral("1"));
+    EXPECT_TRUE(ustn->macros().back().ran) << ustn->macros().back().error.toStdString();
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
 }

@@ -332,6 +332,32 @@ TEST_F(UstnMacros, MacrosLocateInReferencesAndReadTheirSlots)
     EXPECT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
 }
 
+// The members the element dump reads: the properties word with its attribute-data bit, the
+// header and component flags, end points and the arc's own axes and angles.
+TEST_F(UstnMacros, MacrosReadTheHeaderWordEndPointsAndArcParametersOfElements)
+{
+    using cadhost::Entity;
+    host->drawing().registerApplication("OVRA");
+    Entity chain = Entity::polyline(cadhost::EntityKind::LwPolyline, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+    chain.data<cadhost::PolylineData>().vertices[0].bulge = 0.5;
+    chain.xdata.push_back({"OVRA", {{1000, QStringLiteral("NR=1")}}});
+    host->addElement(chain);
+    host->addElement(Entity::arc({50, 60, 1}, 4.0, 0.25, 2.25));
+    host->addElement(Entity::circle({0, 0, 0}, 2.0));
+    const QStringList answer = runMacro(
+        "Dim e As New MbeElement\r\nDim s As MbePoint\r\nDim t As MbePoint\r\n"
+        "x = e.fromFile(0)\r\n"
+        "Print #1, e.type; e.properties; e.class; e.graphicGroup; e.isHeader; e.isComplex\r\n"
+        "Print #1, e.getEndPoints(s, t); s.x; t.x; t.y\r\n"
+        "x = e.nextComponent\r\nPrint #1, e.type; e.isHeader; e.isComplex\r\n"
+        "x = e.fromFile(1)\r\nPrint #1, e.type; e.properties; e.getEndPoints(s, t); Int(t.y * 1000)\r\n"
+        "Print #1, e.primaryAxis; e.secondaryAxis; e.startAngle; e.sweepAngle\r\n"
+        "x = e.fromFile(2)\r\nPrint #1, e.type; e.primaryAxis; e.getEndPoints(s, t)");
+    EXPECT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
+    EXPECT_EQ(answer, QStringList({" 12 2048 0 0TrueFalse", " 0 0 10 10", " 16FalseTrue",
+                                   " 16 0 0 63112", " 4 4 0.25 2", " 15 2-1"}));
+}
+
 // What the real CAD refuses stops the macro with its line: before it runs when the text
 // shows it, else where it happens.
 TEST_F(UstnMacros, WrongMembersClassesAndArgumentsStopTheMacroAtTheirLine)
@@ -366,6 +392,12 @@ TEST_F(UstnMacros, WrongMembersClassesAndArgumentsStopTheMacroAtTheirLine)
         {"Dim r As MbeRefFile\r\nSet r = 5", 4, "Niezgodność typów"},
         {"Dim r As MbeRefFile\r\nSet r = MbeRefFiles(0)", 4, "Indeks poza zakresem"},
         {"Dim r As MbeRefFile\r\nx = r.path", 4, "Klasa MbeRefFile nie ma składowej path"},
+        {"Dim e As New MbeElement\r\nx = e.fromFile(0)\r\nx = e.sweepAngle", 5,
+         "Element nie jest łukiem ani elipsą"},
+        {"Dim p As MbePoint\r\nDim e As New MbeElement\r\nx = e.fromFile(0)\r\n"
+         "x = e.getEndPoints(p)",
+         6, "Brak argumentu"},
+        {"Dim e As New MbeElement\r\nx = e.endPoint", 4, "Klasa MbeElement nie ma składowej endPoint"},
     };
     host->addElement(cadhost::ustn::shapeEntity({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}));
     for (const Case& c : cases) {
