@@ -4,6 +4,8 @@
 #include "mainwindow/velmarfrm.h"
 
 #include "cadbridge/state/bridgesettings.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 #include "common/dialogservice.h"
 #include "mainwindow/configoptions.h"
 
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -164,7 +167,14 @@ void TVelmarFrm::createMenus()
     item(addOns, "TangoExp", QStringLiteral("Eksport obszaru jako działki TANGO"));
     item(addOns, "KreslTabelkeRzIOdl", QStringLiteral("Tabelka rzędnych i odległości"));
     item(addOns, "AktualizujtabelCGEO1", QStringLiteral("Aktualizuj tabelę C-GEO"));
-    item(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Dostosuj cechy symboli w bibliotece"));
+    QAction* symbolLibrary =
+        item(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Dostosuj cechy symboli w bibliotece"), true);
+    connect(symbolLibrary, &QAction::triggered, this, &TVelmarFrm::MenuSymbolLibPropsSetClick);
+    // Only MicroStation V8 and later keep cells as models of a library.
+    connect(addOns, &QMenu::aboutToShow, this, [symbolLibrary = QPointer<QAction>(symbolLibrary)] {
+        if (symbolLibrary)
+            symbolLibrary->setEnabled(vkCadKind == CadKind::Ustn);
+    });
 
     QMenu* view = bar->addMenu(QStringLiteral("Widok"));
     view->setObjectName(QStringLiteral("Widok1"));

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+class BatchAbort;
 class ConfigOptions;
 class QAction;
 class QCheckBox;
@@ -137,6 +138,9 @@ public:
     void Karty1Click();
     void Paskinarzdzi1Click();
     void MenuItemElmDefInfoClick();
+    // "Dostosuj cechy symboli w bibliotece" (MicroStation V8 and later): the cells of the
+    // attached library take the symbology of the definitions that place them.
+    void MenuSymbolLibPropsSetClick();
 
     // After a switch of the design file: the file enters the menu of this session's files, the
     // reference files to attach to it are listed, and the CAD's libraries are checked again.
@@ -265,6 +269,7 @@ private:
     void createToolbars();
     void connectOptionHandlers();
     void removeAddOnItems();
+    void SetSymbolLibraryProperties(bool& continueWalk, const BatchAbort& batch);
 
     bool startUp();
     void abortStartup();
