@@ -68,6 +68,56 @@ void writeElements(QStringList& out, const AutoValue& enumerator, bool withPrope
                                  withProperties);
 }
 
+double planeDistance(double x1, double y1, double x2, double y2)
+{
+    return std::hypot(x1 - x2, y1 - y2);
+}
+
+// Justifications past the basic ones are not numbers the readers know: the one the text's
+// origin shows on a sample text made from it, unrotated.
+int writtenJustification(int justification, const AutoValue& element, const AutoValue& application,
+                         double charHeight)
+{
+    if (justification <= 100)
+        return justification;
+    const AutoValue sample = application.call(
+        QStringLiteral("CreateTextElement"),
+        {element, QStringLiteral("123"), element.get(QStringLiteral("Origin")),
+         application.call(QStringLiteral("RotationAboutZ"), {0.0})});
+    const AutoValue range = sample.get(QStringLiteral("Range"));
+    const platform::Point3 low = range.get(QStringLiteral("Low")).toPoint();
+    const platform::Point3 high = range.get(QStringLiteral("High")).toPoint();
+    const platform::Point3 origin = sample.get(QStringLiteral("Origin")).toPoint();
+    const double cx = (low[0] + high[0]) / 2, cy = (low[1] + high[1]) / 2;
+    const double limit = charHeight / 20;
+    const double ox = origin[0], oy = origin[1];
+    if (planeDistance(ox, oy, cx, cy) < limit)
+        return 7;
+    if (planeDistance(ox, oy, low[0], low[1]) < limit)
+        return 2;
+    if (planeDistance(ox, oy, high[0], low[1]) < limit)
+        return 11;
+    if (planeDistance(ox, oy, cx, low[1]) < limit)
+        return 8;
+    // The direction from the centre in grads, 0 towards +y, clockwise.
+    double grads = std::atan2(ox - cx, oy - cy) * 200 / std::numbers::pi;
+    if (grads < 0)
+        grads += 400;
+    struct Sector
+    {
+        double below;
+        int justification;
+    };
+    static constexpr Sector sectors[] = {{1, 6},    {99, 9},   {101, 10}, {199, 24}, {201, 20},
+                                         {299, 16}, {301, 1},  {399, 0}};
+    if (grads > 399)
+        return 6;
+    for (const Sector& sector : sectors)
+        if (grads < sector.below)
+            return sector.justification;
+    return justification; // exactly 399
+}
+
 } // namespace
 
 int UstnElementType(const AutoValue& element)
@@ -185,15 +235,25 @@ void WriteUstnComElementInfo(QStringList& out, int level, const AutoValue& eleme
         if (withProperties)
             keyed([&] {
                 const AutoValue style = element.get(QStringLiteral("TextStyle"));
-                out << QStringLiteral("ChWidth") << real(style.get(QStringLiteral("Width")).toDouble())
-                    << QStringLiteral("ChHeight") << real(style.get(QStringLiteral("Height")).toDouble());
+                double factor = 1.0;
+                keyed([&] {
+                    factor = application.get(QStringLiteral("ActiveModelReference"))
+                                 .get(QStringLiteral("ResolutionFactor"))
+                                 .toDouble();
+                });
+                if (!(factor > 0))
+                    factor = 1.0;
+                const double height = style.get(QStringLiteral("Height")).toDouble() / factor;
+                out << QStringLiteral("ChWidth") << real(style.get(QStringLiteral("Width")).toDouble() / factor)
+                    << QStringLiteral("ChHeight") << real(height);
                 int font = 0;
                 QString fontName;
                 keyed([&] { font = style.get(QStringLiteral("Font")).get(QStringLiteral("Number")).toInt(); });
                 keyed([&] { fontName = style.get(QStringLiteral("Font")).get(QStringLiteral("Name")).toText(); });
                 out << QStringLiteral("Font") << QString::number(font) << QStringLiteral("FontName") << fontName;
-                out << QStringLiteral("Justification")
-                    << QString::number(style.get(QStringLiteral("Justification")).toInt());
+                int justification = style.get(QStringLiteral("Justification")).toInt();
+                keyed([&] { justification = writtenJustification(justification, element, application, height); });
+                out << QStringLiteral("Justification") << QString::number(justification);
                 WriteUstnComRotation(out, element.get(QStringLiteral("RotationMatrix")));
             });
     }

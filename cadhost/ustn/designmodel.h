@@ -37,6 +37,9 @@ public:
     QString description;
     // The cell of a cell library whose elements are this model's; empty for a file's own model.
     QString cell;
+    // The object model gives the text sizes of this model's elements in its resolution: the
+    // drawing's size times this factor.
+    double resolutionFactor = 1.0;
 
 private:
     Role m_role;

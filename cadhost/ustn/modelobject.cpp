@@ -161,6 +161,15 @@ void ModelReferenceObject::addModelMembers()
                 [this] { return AutoValue(qint64(model()->refValue())); });
     addProperty(QStringLiteral("UORsPerMasterUnit"),
                 [this] { return AutoValue(host().identity().uorsPerMasterUnit); });
+    addProperty(
+        QStringLiteral("ResolutionFactor"), [this] { return AutoValue(model()->resolutionFactor); },
+        [this](const AutoValue& v) {
+            const double factor = v.toDouble();
+            if (!(factor > 0)) {
+                raiseBadArgument(QStringLiteral("Współczynnik rozdzielczości musi być dodatni"));
+            }
+            model()->resolutionFactor = factor;
+        });
     addProperty(QStringLiteral("GlobalOrigin"), [] { return AutoValue::point(0, 0, 0); });
     addMethod(QStringLiteral("Range"), [this](AutoArgs&) {
         return AutoValue(std::make_shared<RangeObject>(drawing().extents()));

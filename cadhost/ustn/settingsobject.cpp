@@ -239,26 +239,32 @@ void TextStyleObject::addElementMembers()
         const Entity& t = e();
         return AutoValue(t.textData() ? t.textData()->style : t.data<MTextData>().style);
     });
+    // In the resolution of the element's model.
+    auto factor = [this] {
+        const auto model = m_element->model();
+        return model ? model->resolutionFactor : 1.0;
+    };
     addProperty(
         QStringLiteral("Height"),
-        [e] {
+        [e, factor] {
             const Entity& t = e();
-            return AutoValue(t.textData() ? t.textData()->height : t.data<MTextData>().height);
+            return AutoValue(factor() *
+                             (t.textData() ? t.textData()->height : t.data<MTextData>().height));
         },
-        [this](const AutoValue& v) {
-            const double height = positive(v, "Wysokość tekstu");
+        [this, factor](const AutoValue& v) {
+            const double height = positive(v, "Wysokość tekstu") / factor();
             Entity& t = m_element->edit();
             (t.textData() ? t.textData()->height : t.data<MTextData>().height) = height;
         });
     addProperty(
         QStringLiteral("Width"),
-        [e] {
+        [e, factor] {
             const Entity& t = e();
-            return AutoValue(t.textData() ? t.textData()->height * t.textData()->widthFactor
-                                          : t.data<MTextData>().height);
+            return AutoValue(factor() * (t.textData() ? t.textData()->height * t.textData()->widthFactor
+                                                      : t.data<MTextData>().height));
         },
-        [this](const AutoValue& v) {
-            const double width = positive(v, "Szerokość tekstu");
+        [this, factor](const AutoValue& v) {
+            const double width = positive(v, "Szerokość tekstu") / factor();
             if (TextData* t = m_element->edit().textData()) {
                 t->widthFactor = width / t->height;
             }
@@ -273,6 +279,9 @@ void TextStyleObject::addElementMembers()
         [e] {
             const Entity& t = e();
             if (const TextData* d = t.textData()) {
+                if (d->horizontal >= 3) {
+                    return AutoValue(unlistedJustification);
+                }
                 return AutoValue(justificationFromAlignment({d->horizontal, d->vertical}));
             }
             return AutoValue(justificationOfAttachment(t.data<MTextData>().attachment));

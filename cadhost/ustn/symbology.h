@@ -46,6 +46,9 @@ struct Alignment
 };
 std::optional<Alignment> alignmentFromJustification(int justification);
 int justificationFromAlignment(Alignment alignment); // aligned and fit count as left
+// What the object model gives texts whose alignment none of the nine justifications is
+// (aligned, middle, fit): a justification of the editor's own, past the basic ones.
+constexpr int unlistedJustification = 127;
 // The letters of "active txj=": LT, LC, LB, CT, CC, CB, RT, RC, RB (bottom and baseline share
 // "B": a text's bottom is its baseline) and LD, CD, RD for the descender line.
 std::optional<int> justificationFromKeyin(const QString& letters);

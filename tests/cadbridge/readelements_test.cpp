@@ -602,3 +602,39 @@ TEST_F(ReadingTheDrawing, MicroStationV8ReadsTheSelectionAndPicksWithoutRefreshi
     EXPECT_TRUE(ustn->macros().back().ran) << ustn->macros().back().error.toStdString();
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
 }
+
+// CONNECT gives aligned, middle and fitted texts a justification past the basic ones: the dump
+// writes the one a sample text made from each shows. Text sizes come in the active model's
+// resolution and are read back in the drawing's.
+TEST_F(ReadingTheDrawing, MicroStationConnectTextsOfUnlistedJustificationsAndAResolutionFactor)
+{
+    struct Case
+    {
+        int horizontal, vertical;
+        int code; // as the LISP dump reads such a text
+    };
+    const Case cases[] = {{3, 0, 25}, {4, 0, 30}, {5, 0, 25}, {1, 2, 30}, {2, 3, 2}};
+    Drawing& d = *startUstn().activeDrawing();
+    for (const Case& c : cases) {
+        Entity text = Entity::text(QStringLiteral("Działka 12/%1").arg(c.horizontal), {10, 20, 0}, 1.5);
+        TextData& t = text.data<TextData>();
+        t.horizontal = c.horizontal;
+        t.vertical = c.vertical;
+        t.alignmentPoint = {30, 20, 0};
+        d.add(text);
+    }
+    ustn->activeModel()->resolutionFactor = 2.0;
+    attachAs(CadKind::Ustn);
+
+    const std::unique_ptr<CmEntities> model = ReadDrawing();
+
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->Count(), int(std::size(cases)));
+    for (int i = 0; i < model->Count(); ++i) {
+        SCOPED_TRACE(i);
+        const auto* text = ExactlyAs<CmTextEntity>(model->GetEntity(i));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->alignment, cases[i].code);
+        EXPECT_DOUBLE_EQ(text->FontHeight, 1.5) << "in the drawing's units";
+    }
+}
