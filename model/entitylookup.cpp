@@ -20,18 +20,70 @@ QString GetTextByHandle(const CmEntities& model, const QString& handle)
     return text ? text->Text : QString();
 }
 
+namespace {
+
+std::uint32_t hashOf(const QString& handle)
+{
+    const std::uint64_t h = std::uint64_t(qHash(QStringView(handle), 0)) * 0x9E3779B97F4A7C15ull;
+    return std::uint32_t(h >> 32);
+}
+
+} // namespace
+
 CmHandleIndex::CmHandleIndex(const CmEntities& model)
 {
-    m_entities.reserve(model.Count());
+    m_entries.reserve(std::size_t(model.Count()));
+    resize(std::size_t(model.Count()));
     add(model);
+}
+
+std::size_t CmHandleIndex::firstSlot(std::uint32_t hash) const
+{
+    return std::size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> m_shift);
+}
+
+std::size_t CmHandleIndex::slotOf(const QString& handle, std::uint32_t hash) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t s = firstSlot(hash);
+    for (; m_slots[s].entry != freeSlot; s = (s + 1) & mask)
+        if (m_slots[s].hash == hash && m_entries[m_slots[s].entry].handle == handle)
+            break;
+    return s;
+}
+
+void CmHandleIndex::resize(std::size_t entries)
+{
+    std::size_t size = 16;
+    int shift = 60;
+    while (size < 2 * entries) {
+        size *= 2;
+        --shift;
+    }
+    std::vector<Slot> old(size, Slot{0, freeSlot});
+    old.swap(m_slots);
+    m_shift = shift;
+    for (const Slot& slot : old)
+        if (slot.entry != freeSlot) {
+            std::size_t s = firstSlot(slot.hash);
+            while (m_slots[s].entry != freeSlot)
+                s = (s + 1) & (m_slots.size() - 1);
+            m_slots[s] = slot;
+        }
 }
 
 // In the search order of FindEntityByHandle, keeping the first entity of each handle.
 void CmHandleIndex::add(const CmEntities& group)
 {
     for (const auto& member : group.EntList()) {
-        if (!m_entities.contains(member->Handle))
-            m_entities.insert(member->Handle, member.get());
+        const std::uint32_t hash = hashOf(member->Handle);
+        const std::size_t s = slotOf(member->Handle, hash);
+        if (m_slots[s].entry == freeSlot) {
+            m_slots[s] = {hash, std::uint32_t(m_entries.size())};
+            m_entries.push_back({member->Handle, member.get()});
+            if (2 * m_entries.size() > m_slots.size())
+                resize(2 * m_entries.size());
+        }
         if (const auto* symbol = ExactlyAs<CmSymbolEntity>(member.get()))
             add(symbol->Attributes);
     }
@@ -39,5 +91,6 @@ void CmHandleIndex::add(const CmEntities& group)
 
 CmEntity* CmHandleIndex::Find(const QString& handle) const
 {
-    return m_entities.value(handle, nullptr);
+    const std::uint32_t entry = m_slots[slotOf(handle, hashOf(handle))].entry;
+    return entry == freeSlot ? nullptr : m_entries[entry].entity;
 }

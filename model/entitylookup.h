@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
+
+#include <cstdint>
+#include <vector>
 
 class CmEntity;
 class CmEntities;
@@ -25,7 +27,28 @@ public:
     CmEntity* Find(const QString& handle) const;
 
 private:
-    void add(const CmEntities& group);
+    struct Entry
+    {
+        QString handle;
+        CmEntity* entity = nullptr;
+    };
+    // A slot of the open-addressed table: the handle's hash and its entry.
+    struct Slot
+    {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0;
+    };
+    static constexpr std::uint32_t freeSlot = ~std::uint32_t(0);
 
-    QHash<QString, CmEntity*> m_entities;
+    void add(const CmEntities& group);
+    std::size_t firstSlot(std::uint32_t hash) const;
+    // The slot holding the handle, or the free slot where it would go.
+    std::size_t slotOf(const QString& handle, std::uint32_t hash) const;
+    void resize(std::size_t entries);
+
+    // Entries in model order, so that look-ups in that order read them in turn; the table holds
+    // 32-bit entry numbers, at most half of it used.
+    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots;
+    int m_shift = 64;
 };

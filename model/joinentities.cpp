@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cmath>
-#include <bit>
+#include <utility>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -86,82 +86,232 @@ bool finite(const TPointRec& p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// The distinct end points of the members and, at each, the members not yet joined that end there,
-// so that the pieces at a chain end are found without looking at all of them. Equal points are
-// found by hashing their exact coordinates; an end that is not finite meets nothing.
-// The members of all points lie in one array, point by point and in member order within a point;
+// The distinct end points of the members and, at each, the places of the members not yet joined
+// that end there, so that the pieces at a chain end are found without looking at all of them.
+// The points are numbered in the order of a curve through the plane's cells that keeps near cells
+// near (the bits of the cell's column and row interleaved), so that the steps along a chain, from
+// one point to the next near it, read the index where the last step did: on long chains a cache
+// miss per step would cost more than all the rest. Equal points are found by sorting the ends by
+// cell; an end that is not finite meets nothing.
+// The places of all points lie in one array, point by point and in member order within a point;
 // a joined member's places are skipped by links that lead to the next place still in use.
-// Everything is 32-bit indices in a few flat arrays: on long chains the steps go all over them,
-// and their size decides how much of them the cache holds.
 class EndIndex
 {
 public:
     using Index = std::uint32_t;
+    static constexpr Index none = ~Index(0);
 
-    explicit EndIndex(const std::vector<std::unique_ptr<CmEntity>>& members)
+    // Null when some member has no vertex or is not a polyline, polyarc or arc.
+    static std::unique_ptr<EndIndex> of(const std::vector<std::unique_ptr<CmEntity>>& members)
     {
-        // A chain has one point more than pieces; pieces lying apart grow the table.
-        m_points.reserve(members.size() + 1);
-        resizeSlots(members.size() + 1);
-        m_members.reserve(members.size());
-        for (const auto& member : members) {
-            const Piece p = pieceOf(*member);
-            m_members.push_back({{nodeOf(p.first()), nodeOf(p.last())}, {}});
-        }
-
-        std::vector<Index> start(m_points.size() + 1, 0);
-        for (const Member& m : m_members) {
-            ++start[m.nodes[0] + 1];
-            if (m.nodes[1] != m.nodes[0])
-                ++start[m.nodes[1] + 1];
-        }
-        for (std::size_t n = 1; n < start.size(); ++n)
-            start[n] += start[n - 1];
-        m_start = start;
-        m_places.resize(std::size_t(start.back()) + 1); // the last one ends every link
-        for (Index m = 0; m < Index(m_members.size()); ++m) {
-            Member& member = m_members[m];
-            member.places = {start[member.nodes[0]], start[member.nodes[1]]};
-            m_places[start[member.nodes[0]]++].member = m;
-            if (member.nodes[1] != member.nodes[0])
-                m_places[start[member.nodes[1]]++].member = m;
-        }
-        for (Index i = 0; i < Index(m_places.size()); ++i)
-            m_places[i].nextInUse = i;
+        auto index = std::make_unique<EndIndex>();
+        if (!index->gatherEnds(members))
+            return nullptr;
+        index->numberPoints();
+        index->placeMembers(members.size());
+        return index;
     }
 
-    Index firstNode(std::size_t m) const { return m_members[m].nodes[0]; }
-    Index lastNode(std::size_t m) const { return m_members[m].nodes[1]; }
+    // The node of the member's first or last end.
+    Index nodeOfEnd(std::size_t member, bool last) const { return m_nodeOfEnd[2 * member + last]; }
 
-    // The first member after `after` still ending at the node; `none` when there is none.
-    std::size_t firstAfter(Index node, std::size_t after, std::size_t none)
+    // The first place of a member after `after` still ending at the node; `none` when there is
+    // none.
+    Index firstAfter(Index node, Index after)
     {
         const Index begin = m_start[node], end = m_start[node + 1];
         const auto later =
             std::partition_point(m_places.begin() + begin, m_places.begin() + end,
                                  [after](const Place& p) { return p.member <= after; });
         const Index place = inUseFrom(Index(later - m_places.begin()));
-        return place < end ? m_places[place].member : none;
+        return place < end ? place : none;
     }
+    Index memberAt(Index place) const { return m_places[place].member; }
+    // The node at the member's other end, and whether the place is the member's first end.
+    Index otherNode(Index place) const { return m_places[place].otherNode; }
+    bool isFirstEnd(Index place) const { return m_places[place].firstEnd; }
 
-    void remove(std::size_t m)
+    void remove(Index place)
     {
-        for (const Index place : m_members[m].places)
-            m_places[place].nextInUse = place + 1;
+        const Index other = m_places[place].otherPlace;
+        m_places[place].nextInUse = place + 1;
+        m_places[other].nextInUse = other + 1;
     }
+    Index placeOfFirstMember() const { return m_firstMemberPlace; }
+    Index vertexCount(std::size_t member) const { return m_counts[member]; }
+    bool polylinesOnly() const { return m_polylinesOnly; }
 
 private:
-    struct Member
-    {
-        std::array<Index, 2> nodes;  // first and last
-        std::array<Index, 2> places; // in m_places
-    };
     struct Place
     {
         Index member = 0;
-        Index nextInUse = 0; // itself while in use
+        Index nextInUse = 0;  // itself while in use
+        Index otherNode = 0;  // of the member's other end
+        Index otherPlace = 0; // of the member's other end; itself when both ends are one point
+        bool firstEnd = false;
     };
-    static constexpr Index freeSlot = ~Index(0);
+    struct Gathered
+    {
+        TPointRec point;
+        Index end;
+    };
+    struct Keyed
+    {
+        std::uint32_t cell; // the cell's place along the curve
+        Index end;          // 2 * member, + 1 for the last end
+    };
+
+    bool gatherEnds(const std::vector<std::unique_ptr<CmEntity>>& members)
+    {
+        // The members lie anywhere in memory: their loads are started some members ahead, so
+        // that they overlap rather than wait one after the other.
+        constexpr std::size_t ahead = 8;
+        const auto prefetchVertices = [&](std::size_t m) {
+            if (const CmPolylineEntity* line = PolylineOrPolyarc(members[m].get()))
+                if (!line->Vertices.empty()) {
+                    __builtin_prefetch(&line->Vertices.items().front());
+                    __builtin_prefetch(&line->Vertices.items().back());
+                }
+        };
+        m_ends.resize(2 * members.size());
+        m_counts.resize(members.size());
+        for (std::size_t m = 0; m < members.size(); ++m) {
+            if (m + 2 * ahead < members.size())
+                __builtin_prefetch(members[m + 2 * ahead].get());
+            if (m + ahead < members.size())
+                prefetchVertices(m + ahead);
+            const CmKind kind = members[m]->Kind();
+            if (kind != CmKind::Polyline && kind != CmKind::Polyarc && kind != CmKind::Arc)
+                return false;
+            m_polylinesOnly = m_polylinesOnly && kind == CmKind::Polyline;
+            const Piece p = pieceOf(*members[m]);
+            if (p.count() == 0)
+                return false;
+            m_ends[2 * m] = p.first();
+            m_ends[2 * m + 1] = p.last();
+            m_counts[m] = Index(p.count());
+        }
+        return true;
+    }
+
+    // The bits of x in the even places, those of y in the odd ones.
+    static std::uint32_t interleaved(std::uint32_t x, std::uint32_t y)
+    {
+        const auto spread = [](std::uint32_t v) {
+            v = (v | v << 8) & 0x00FF00FFu;
+            v = (v | v << 4) & 0x0F0F0F0Fu;
+            v = (v | v << 2) & 0x33333333u;
+            v = (v | v << 1) & 0x55555555u;
+            return v;
+        };
+        return spread(x) | spread(y) << 1;
+    }
+
+    void numberPoints()
+    {
+        constexpr double cellsPerSide = 65535;
+        double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+        for (const TPointRec& p : m_ends)
+            if (finite(p)) {
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+        const double side = std::max(maxX - minX, maxY - minY);
+        const double perUnit = side > 0 && std::isfinite(side) ? cellsPerSide / side : 0.0;
+        const auto cellOf = [&](double c, double from) {
+            return std::uint32_t(std::clamp((c - from) * perUnit, 0.0, cellsPerSide));
+        };
+
+        m_keyed.clear();
+        m_keyed.reserve(m_ends.size());
+        std::vector<Index> apart; // ends that are not finite
+        for (Index e = 0; e < Index(m_ends.size()); ++e) {
+            const TPointRec& p = m_ends[e];
+            if (finite(p))
+                m_keyed.push_back({interleaved(cellOf(p.x, minX), cellOf(p.y, minY)), e});
+            else
+                apart.push_back(e);
+        }
+        sortByCell();
+
+        // The ends' points in cell order, gathered in one pass of loads that do not wait on
+        // each other; within a cell, equal points lie together once the cell's are sorted.
+        m_gathered.resize(m_keyed.size());
+        for (std::size_t k = 0; k < m_keyed.size(); ++k)
+            m_gathered[k] = {m_ends[m_keyed[k].end], m_keyed[k].end};
+        const auto byPoint = [](const Gathered& a, const Gathered& b) {
+            const TPointRec &p = a.point, &q = b.point;
+            return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.z < q.z)));
+        };
+        m_nodeOfEnd.resize(m_ends.size());
+        Index nodes = 0;
+        for (std::size_t from = 0; from < m_keyed.size();) {
+            std::size_t to = from + 1;
+            while (to < m_keyed.size() && m_keyed[to].cell == m_keyed[from].cell)
+                ++to;
+            const auto run = m_gathered.begin() + std::ptrdiff_t(from);
+            if (to - from > 1)
+                std::sort(run, run + std::ptrdiff_t(to - from), byPoint);
+            for (std::size_t k = from; k < to; ++k) {
+                if (k > from && !SamePoint(m_gathered[k - 1].point, m_gathered[k].point))
+                    ++nodes;
+                m_nodeOfEnd[m_gathered[k].end] = nodes;
+            }
+            ++nodes;
+            from = to;
+        }
+        for (const Index e : apart)
+            m_nodeOfEnd[e] = nodes++;
+        m_nodes = nodes;
+    }
+
+    // Least significant digit first, 11 bits at a time; a digit all ends share is skipped.
+    void sortByCell()
+    {
+        constexpr int digitBits = 11;
+        constexpr std::uint32_t digits = 1u << digitBits;
+        m_sorted.resize(m_keyed.size());
+        std::vector<Index> count(digits);
+        for (int shift = 0; shift < 32; shift += digitBits) {
+            std::fill(count.begin(), count.end(), 0);
+            for (const Keyed& k : m_keyed)
+                ++count[k.cell >> shift & (digits - 1)];
+            if (std::find(count.begin(), count.end(), Index(m_keyed.size())) != count.end())
+                continue;
+            Index at = 0;
+            for (Index& c : count)
+                at += std::exchange(c, at);
+            for (const Keyed& k : m_keyed)
+                m_sorted[count[k.cell >> shift & (digits - 1)]++] = k;
+            m_keyed.swap(m_sorted);
+        }
+    }
+
+    void placeMembers(std::size_t members)
+    {
+        m_start.assign(std::size_t(m_nodes) + 1, 0);
+        for (std::size_t m = 0; m < members; ++m) {
+            ++m_start[m_nodeOfEnd[2 * m] + 1];
+            if (m_nodeOfEnd[2 * m + 1] != m_nodeOfEnd[2 * m])
+                ++m_start[m_nodeOfEnd[2 * m + 1] + 1];
+        }
+        for (std::size_t n = 1; n < m_start.size(); ++n)
+            m_start[n] += m_start[n - 1];
+        std::vector<Index> next(m_start.begin(), m_start.end() - 1);
+        m_places.resize(std::size_t(m_start.back()) + 1); // the last one ends every link
+        for (Index m = 0; m < Index(members); ++m) {
+            const Index first = m_nodeOfEnd[2 * m], last = m_nodeOfEnd[2 * m + 1];
+            const Index a = next[first]++;
+            const Index b = last != first ? next[last]++ : a;
+            m_places[a] = {m, a, last, b, true};
+            m_places[b] = {m, b, first, a, first == last};
+            if (m == 0)
+                m_firstMemberPlace = a;
+        }
+        m_places.back().nextInUse = Index(m_places.size() - 1);
+    }
 
     // The first place at or after `place` still in use; the links are shortened on the way.
     Index inUseFrom(Index place)
@@ -177,57 +327,16 @@ private:
         return found;
     }
 
-    // -0 and 0 are the same coordinate.
-    static std::uint64_t bitsOf(double c)
-    {
-        return std::bit_cast<std::uint64_t>(c + 0.0);
-    }
-    std::size_t slotOf(const TPointRec& p) const
-    {
-        std::uint64_t h = bitsOf(p.x) * 0x9E3779B97F4A7C15ull;
-        h = (h ^ bitsOf(p.y)) * 0xC2B2AE3D27D4EB4Full;
-        h = (h ^ bitsOf(p.z)) * 0x165667B19E3779F9ull;
-        return std::size_t(h >> 32 ^ h) & (m_slots.size() - 1);
-    }
-    // Room for `points` at most half full.
-    void resizeSlots(std::size_t points)
-    {
-        std::size_t size = 16;
-        while (size < 2 * points)
-            size *= 2;
-        m_slots.assign(size, freeSlot);
-        for (Index n = 0; n < Index(m_points.size()); ++n)
-            if (finite(m_points[n])) {
-                std::size_t s = slotOf(m_points[n]);
-                while (m_slots[s] != freeSlot)
-                    s = (s + 1) & (m_slots.size() - 1);
-                m_slots[s] = n;
-            }
-    }
-
-    Index nodeOf(const TPointRec& p)
-    {
-        const Index added = Index(m_points.size());
-        if (!finite(p)) {
-            m_points.push_back(p);
-            return added;
-        }
-        std::size_t s = slotOf(p);
-        for (; m_slots[s] != freeSlot; s = (s + 1) & (m_slots.size() - 1))
-            if (SamePoint(m_points[m_slots[s]], p))
-                return m_slots[s];
-        m_slots[s] = added;
-        m_points.push_back(p);
-        if (2 * m_points.size() > m_slots.size())
-            resizeSlots(2 * m_points.size());
-        return added;
-    }
-
-    std::vector<Index> m_slots;      // open addressing: node of each used slot
-    std::vector<TPointRec> m_points; // of each node
-    std::vector<Member> m_members;
-    std::vector<Index> m_start; // where each node's members begin in m_places
+    std::vector<TPointRec> m_ends; // first and last of each member
+    std::vector<Index> m_counts;   // of vertices in each member
+    std::vector<Keyed> m_keyed, m_sorted;
+    std::vector<Gathered> m_gathered;
+    std::vector<Index> m_nodeOfEnd;
+    Index m_nodes = 0;
+    std::vector<Index> m_start; // where each node's places begin in m_places
     std::vector<Place> m_places;
+    Index m_firstMemberPlace = 0;
+    bool m_polylinesOnly = true;
 };
 
 // One join of the chain: the member and how it met the chain's end.
@@ -241,45 +350,51 @@ struct Step
 // A member joins when it meets an end of the chain as the chain stands at that moment: the
 // members are tried in passes over the member order until a pass joins nothing, and the index
 // only skips the members that could not have joined.
-std::optional<std::vector<Step>> stepsOf(const std::vector<std::unique_ptr<CmEntity>>& members)
+std::optional<std::vector<Step>> stepsOf(EndIndex& ends, std::size_t members)
 {
-    EndIndex ends(members);
-    ends.remove(0);
-    EndIndex::Index startNode = ends.firstNode(0), endNode = ends.lastNode(0);
+    using Index = EndIndex::Index;
+    ends.remove(ends.placeOfFirstMember());
+    Index startNode = ends.nodeOfEnd(0, false), endNode = ends.nodeOfEnd(0, true);
     std::vector<Step> steps;
-    steps.reserve(members.size() - 1);
-    const std::size_t none = members.size();
+    steps.reserve(members - 1);
 
-    std::size_t cursor = 0;
+    Index cursor = 0;
     bool joinedInPass = false;
-    while (steps.size() + 1 < members.size()) {
-        const std::size_t next = std::min(ends.firstAfter(endNode, cursor, none),
-                                          ends.firstAfter(startNode, cursor, none));
-        if (next == none) {
+    while (steps.size() + 1 < members) {
+        const Index atEnd = ends.firstAfter(endNode, cursor);
+        const Index atStart = ends.firstAfter(startNode, cursor);
+        if (atEnd == EndIndex::none && atStart == EndIndex::none) {
             if (!joinedInPass)
                 return std::nullopt;
             cursor = 0;
             joinedInPass = false;
             continue;
         }
+        const bool byEnd = atStart == EndIndex::none ||
+                           (atEnd != EndIndex::none && ends.memberAt(atEnd) <= ends.memberAt(atStart));
+        const Index place = byEnd ? atEnd : atStart;
+        const Index here = byEnd ? endNode : startNode;
+        const Index first = ends.isFirstEnd(place) ? here : ends.otherNode(place);
+        const Index last = ends.isFirstEnd(place) ? ends.otherNode(place) : here;
         // The order of the tests is the order in which a piece meets the chain's ends.
         Join how;
-        if (ends.firstNode(next) == endNode) {
+        if (first == endNode) {
             how = Join::AppendForward;
-            endNode = ends.lastNode(next);
-        } else if (ends.lastNode(next) == endNode) {
+            endNode = last;
+        } else if (last == endNode) {
             how = Join::AppendReversed;
-            endNode = ends.firstNode(next);
-        } else if (ends.firstNode(next) == startNode) {
+            endNode = first;
+        } else if (first == startNode) {
             how = Join::PrependForward;
-            startNode = ends.lastNode(next);
+            startNode = last;
         } else {
             how = Join::PrependReversed;
-            startNode = ends.firstNode(next);
+            startNode = first;
         }
-        steps.push_back({std::uint32_t(next), how});
-        ends.remove(next);
-        cursor = next;
+        const Index member = ends.memberAt(place);
+        steps.push_back({member, how});
+        ends.remove(place);
+        cursor = member;
         joinedInPass = true;
     }
     return steps;
@@ -287,13 +402,14 @@ std::optional<std::vector<Step>> stepsOf(const std::vector<std::unique_ptr<CmEnt
 
 // The chain's vertices, with their bulges when `bulges` is not null, written once into their
 // places: the pieces joined in front of the first member come before it, last joined first.
-void chainOf(const std::vector<std::unique_ptr<CmEntity>>& members, const std::vector<Step>& steps,
-             std::vector<TPointRec>& vertices, std::vector<double>* bulges)
+void chainOf(const std::vector<std::unique_ptr<CmEntity>>& members, const EndIndex& ends,
+             const std::vector<Step>& steps, std::vector<TPointRec>& vertices,
+             std::vector<double>* bulges)
 {
     const Piece first = pieceOf(*members[0]);
     std::size_t total = std::size_t(first.count()), front = 0;
     for (const Step& s : steps) {
-        const auto added = std::size_t(pieceOf(*members[s.member]).count() - 1);
+        const auto added = std::size_t(ends.vertexCount(s.member) - 1);
         total += added;
         if (s.how == Join::PrependForward || s.how == Join::PrependReversed)
             front += added;
@@ -381,19 +497,11 @@ std::unique_ptr<CmEntity> joinGroup(CmEntities& group)
 {
     if (group.Count() == 1)
         return group.TakeEntity(0);
-    int polylines = 0, polyarcs = 0, arcs = 0, others = 0;
-    for (const auto& member : group.EntList())
-        switch (member->Kind()) {
-        case CmKind::Polyline: ++polylines; break;
-        case CmKind::Polyarc: ++polyarcs; break;
-        case CmKind::Arc: ++arcs; break;
-        default: ++others;
-        }
     const int count = group.Count();
-    if (count == 0 || others > 0)
+    if (count == 0)
         return nullptr;
-
-    if (arcs == 2 && count == 2) {
+    if (count == 2 && IsExactly<CmArcEntity>(group.GetEntity(0)) &&
+        IsExactly<CmArcEntity>(group.GetEntity(1))) {
         const auto& a = static_cast<const CmArcEntity&>(*group.GetEntity(0));
         const auto& b = static_cast<const CmArcEntity&>(*group.GetEntity(1));
         if (!closeCircle(a, b))
@@ -407,19 +515,19 @@ std::unique_ptr<CmEntity> joinGroup(CmEntities& group)
     }
 
     const auto& members = group.EntList();
-    if (std::any_of(members.begin(), members.end(),
-                    [](const auto& m) { return pieceOf(*m).count() == 0; }))
+    const std::unique_ptr<EndIndex> ends = EndIndex::of(members);
+    if (!ends)
         return nullptr;
-    const std::optional<std::vector<Step>> steps = stepsOf(members);
+    const std::optional<std::vector<Step>> steps = stepsOf(*ends, members.size());
     if (!steps)
         return nullptr;
-    if (polylines == count) {
+    if (ends->polylinesOnly()) {
         auto line = std::make_unique<CmPolylineEntity>();
-        chainOf(members, *steps, line->Vertices.items(), nullptr);
+        chainOf(members, *ends, *steps, line->Vertices.items(), nullptr);
         return line;
     }
     auto line = std::make_unique<CmPolyarcEntity>();
-    chainOf(members, *steps, line->Vertices.items(), &line->Bulges);
+    chainOf(members, *ends, *steps, line->Vertices.items(), &line->Bulges);
     return line;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CmEntities;
@@ -28,12 +29,18 @@ class NearestTextFinder
 {
 public:
     explicit NearestTextFinder(const CmEntities& model);
+    ~NearestTextFinder();
+    NearestTextFinder(const NearestTextFinder&) = delete;
+    NearestTextFinder& operator=(const NearestTextFinder&) = delete;
+
     CmTextEntity* Find(const QString& layer, double x, double y, double height) const;
 
 private:
-    const PointGrid& gridFor(double reach) const;
+    class Grid;
+    const Grid& gridFor(double reach) const;
 
     std::vector<CmTextEntity*> m_texts; // in model order
     std::vector<PointXY> m_points;      // where each refers to
-    mutable std::map<double, PointGrid> m_grids;
+    mutable std::map<double, std::unique_ptr<Grid>> m_grids;
+    mutable QString m_lastLayer, m_lastUpperLayer; // searches mostly ask for one layer
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 using namespace modeltest;
@@ -95,30 +96,48 @@ TEST(NearestText, FinderSeesLabelsMadeMeanwhile)
     EXPECT_EQ(foundIndex(*model, finder.Find("OPISY", 0, 0, 2)), 1);
 }
 
+// Texts spread over one place, and the same with texts far apart and texts nowhere, so that
+// the texts' cells are laid out over their extent or, when that is too wide, hashed; searches
+// also come from outside the texts' extent.
 TEST(NearestText, FinderAgreesWithTheSearchOnRandomModels)
 {
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> place(0, 300);
-    std::uniform_int_distribution<int> pick(0, 3), grid(0, 60);
-    const double heights[] = {0, 1, 2, 2.5};
-    const QString layers[] = {"OPISY", "opisy", "DROGI", "Łąki"};
-    std::vector<Label> list;
-    for (int i = 0; i < 3000; ++i) {
-        // Some on a coarse lattice, so that equally near texts are common.
-        const bool lattice = pick(random) == 0;
-        list.push_back({lattice ? grid(random) * 5.0 : place(random),
-                        lattice ? grid(random) * 5.0 : place(random), layers[pick(random)],
-                        heights[pick(random) % 3 + 1], pick(random) == 0 ? "KOD=1" : ""});
-    }
-    const auto model = labels(list);
-    const NearestTextFinder finder(*model);
-    for (int q = 0; q < 2000; ++q) {
-        const bool lattice = q % 2 == 0;
-        const double x = lattice ? grid(random) * 5.0 + 2.5 : place(random);
-        const double y = lattice ? grid(random) * 5.0 : place(random);
-        const QString layer = layers[pick(random)];
-        const double height = heights[pick(random)];
-        ASSERT_EQ(finder.Find(layer, x, y, height), FindNearestText(*model, layer, x, y, height))
-            << "query " << q;
+    const double nowhere = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* what;
+        std::vector<Label> extra;
+    } layouts[] = {
+        {"one place", {}},
+        {"texts far apart and nowhere",
+         {{.x = 1e7, .y = -3e6}, {.x = nowhere, .y = 5}, {.x = infinity, .y = 0}, {.x = -1e6}}},
+    };
+    for (const auto& layout : layouts) {
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> place(0, 300), outside(-50, 350);
+        std::uniform_int_distribution<int> pick(0, 3), grid(0, 60);
+        const double heights[] = {0, 1, 2, 2.5};
+        const QString layers[] = {"OPISY", "opisy", "DROGI", "Łąki"};
+        std::vector<Label> list = layout.extra;
+        for (int i = 0; i < 3000; ++i) {
+            // Some on a coarse lattice, so that equally near texts are common.
+            const bool lattice = pick(random) == 0;
+            list.push_back({lattice ? grid(random) * 5.0 : place(random),
+                            lattice ? grid(random) * 5.0 : place(random), layers[pick(random)],
+                            heights[pick(random) % 3 + 1], pick(random) == 0 ? "KOD=1" : ""});
+        }
+        const auto model = labels(list);
+        const NearestTextFinder finder(*model);
+        for (int q = 0; q < 2000; ++q) {
+            const bool lattice = q % 2 == 0;
+            const double x = lattice ? grid(random) * 5.0 + 2.5 : outside(random);
+            const double y = lattice ? grid(random) * 5.0 : outside(random);
+            const QString layer = layers[pick(random)];
+            const double height = heights[pick(random)];
+            ASSERT_EQ(finder.Find(layer, x, y, height),
+                      FindNearestText(*model, layer, x, y, height))
+                << layout.what << ", query " << q;
+        }
+        EXPECT_EQ(finder.Find("OPISY", nowhere, 0, 0), nullptr) << layout.what;
     }
 }
