@@ -1,5 +1,6 @@
 #include "mainwindow/velmarfrm.h"
 
+#include "cadbridge/attach/cadversion.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/state/bridgestate.h"
@@ -32,7 +33,7 @@ void TVelmarFrm::SetSymbolLibraryProperties(bool& continueWalk, const BatchAbort
         m_table.state().ActivationMode = 3;
         m_activationRelay.ActivateDefinition(DefinitionRows::Active);
         // CONNECT runs no BASIC.
-        if (vkCadVersion < 10 && vkFrm) {
+        if (vkCadVersion < kUstnConnectVersion && vkFrm) {
             QStringList lines{QStringLiteral("Sub main"), QStringLiteral("Dim point As MbePoint"),
                               QStringLiteral("MbeSendCommand \"CHOOSE ALL \"")};
             const ConfigOptions& o = *m_options;

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// MicroStation CONNECT, the first version that runs no BASIC macros.
+inline constexpr float kUstnConnectVersion = 10.0f;
+
 // The connected CAD's version, also kept in vkCadVersion: MicroStation from its Version (or a
 // BASIC macro that reads MbeSession), which also sets vkUstnV8 and vkRestrictedProduct; the
 // AutoCAD family, TurboCAD and DesignCAD from their version properties as whole numbers; 0 when

@@ -1,5 +1,6 @@
 #include "cadbridge/commands/macros.h"
 
+#include "cadbridge/attach/cadversion.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/windows/bridgewindows.h"
 #include "cadbridge/state/cadkinds.h"
@@ -20,14 +21,13 @@
 
 namespace {
 
-constexpr float kFirstVersionWithoutBasic = 10.0f; // MicroStation CONNECT
 constexpr int kDeleteRetryMs = 1000;
 constexpr int kCommunicationSeconds = 12;
 constexpr int kShowAfterQuietPhase = 1;
 
 bool noBasic()
 {
-    return vkCadVersion >= kFirstVersionWithoutBasic;
+    return vkCadVersion >= kUstnConnectVersion;
 }
 
 // Deletes the files; when one stays (MicroStation still holds it), once more after a pause.

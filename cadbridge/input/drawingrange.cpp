@@ -1,5 +1,6 @@
 #include "cadbridge/input/drawingrange.h"
 
+#include "cadbridge/attach/cadversion.h"
 #include "cadbridge/attach/indexbase.h"
 #include "cadbridge/commands/answerlines.h"
 #include "cadbridge/commands/macros.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr double kNotFound = 1.0e20;
 constexpr int kVbaSeconds = 10;
 constexpr int kShowAfterQuietPhase = 1;
-constexpr float kFirstVersionWithoutBasic = 10.0f;
 
 struct Range
 {
@@ -323,7 +323,7 @@ bool vkGetSelectedElementPoints(double& XMin, double& YMin, double& XMax, double
     switch (vkCadKind) {
     case CadKind::Ustn7:
     case CadKind::Ustn:
-        if (vkCadVersion >= kFirstVersionWithoutBasic)
+        if (vkCadVersion >= kUstnConnectVersion)
             return false;
         return give(ustnSelectedPoints(), XMin, YMin, XMax, YMax);
     case CadKind::DesignCad:

@@ -35,7 +35,6 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kPauseWithOleMs = 100;
 constexpr int kPauseWithoutOleMs = 300;
-constexpr float kFirstVersionWithoutBasic = 10.0f;
 constexpr double kFirstVersionWithScaleKeyins = 8.06;
 constexpr double kAngleBaseUnread = 1.0e20;
 
@@ -200,7 +199,7 @@ bool placeUstnCopy(const CellRequest& cell)
     const bool catching = vkLockWhileDrawing && vkIsUstnAutomation();
     const QString before = catching ? vkGetNewestElementHandle() : QString();
     bool placed = false;
-    if (vkCadVersion < kFirstVersionWithoutBasic) {
+    if (vkCadVersion < kUstnConnectVersion) {
         if (!vkFrm)
             return false;
         vkFrm->SetMacroLines(cellMacro(cell));

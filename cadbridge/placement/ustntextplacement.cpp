@@ -1,5 +1,6 @@
 #include "cadbridge/placement/textplacementsteps.h"
 
+#include "cadbridge/attach/cadversion.h"
 #include "cadbridge/attach/cadwindow.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
@@ -26,7 +27,6 @@ using platform::AutoValue;
 
 namespace {
 
-constexpr float kFirstVersionWithoutBasic = 10.0f;
 constexpr int kPauseWithOleMs = 100;
 constexpr int kPauseWithoutOleMs = 300;
 constexpr int kDataPointInput = 3;
@@ -60,7 +60,7 @@ TextKeyins keyinsOf(int mode)
 
 bool connectEdition()
 {
-    return vkCadVersion >= kFirstVersionWithoutBasic;
+    return vkCadVersion >= kUstnConnectVersion;
 }
 
 // The background of the active text style for a masked text, and the old values back when

@@ -1,5 +1,6 @@
 #include "cadbridge/primitives/polylines.h"
 
+#include "cadbridge/attach/cadversion.h"
 #include "cadbridge/commands/cadvariables.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int kPolylineDecimals = 4;
 constexpr int kBulgeCommandDecimals = 3;
 constexpr int kMlineDecimals = 4;
-constexpr float kConnectVersion = 10.0f;
 
 // The cached line style "#<J><style>": a multiline of that style with the justification J.
 struct MultilineStyle
@@ -98,7 +98,7 @@ int runUstnMacro(QStringList body)
 int ustnPolyline(const SurveyVertices& v)
 {
     const CadOperation operation;
-    if (vkIsUstnAutomation() && (vkBatchMode || vkCadVersion >= kConnectVersion)) {
+    if (vkIsUstnAutomation() && (vkBatchMode || vkCadVersion >= kUstnConnectVersion)) {
         const int result = vkTryAutomation("vkDrawPolyline", [&] {
             const AutoValue element = vkAppIntf.call(
                 QStringLiteral("CreateLineElement"),
@@ -202,7 +202,7 @@ int ustnBulgePolyline(const SurveyVertices& v, std::span<const double> bulge)
     if (vkIsUstnAutomation() &&
         vkTryAutomation("vkDrawBulgePolyline", [&] { ustnComplexChain(v, bulge); }) == vkDone)
         return vkDone;
-    if (vkCadVersion >= kConnectVersion)
+    if (vkCadVersion >= kUstnConnectVersion)
         return vkFailed; // no BASIC there
     return ustnArcsByMacro(v, bulge);
 }

@@ -1,5 +1,6 @@
 #include "cadbridge/primitives/texts.h"
 
+#include "cadbridge/attach/cadversion.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kPointDecimals = 6;
 constexpr int kAngleDecimals = 8;
-constexpr float kConnectVersion = 10.0f;
 constexpr int kLeftBaseline = 25;
 constexpr double kMaskMargin = 0.2;       // of the text height, around a masked text
 constexpr int kMaskColor = 255;
@@ -138,7 +138,7 @@ AutoValue ustnTextElement(const QString& text, double x, double y, double z)
     }
     const AutoValue element = vkAppIntf.call(QStringLiteral("CreateTextElement"),
                                              {AutoValue(), text, origin, rotation});
-    if (vkCadVersion >= kConnectVersion) {
+    if (vkCadVersion >= kUstnConnectVersion) {
         // The element may stand by another point of its own: it goes to the requested one.
         const platform::Point3 at = element.get(QStringLiteral("Origin")).toPoint();
         element.call(QStringLiteral("Move"), {AutoValue::point(y - at[0], x - at[1], z - at[2])});

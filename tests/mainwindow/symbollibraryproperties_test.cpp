@@ -17,11 +17,14 @@
 #include "mainwindow/cadlibrarycheck.h"
 #include "mainwindow/configoptions.h"
 #include "platform/processlauncher.h"
+#include "tests/support/picture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -221,4 +224,27 @@ TEST_F(SymbolLibraryPropertiesTest, OtherCadsAreLeftAlone)
     window->MenuSymbolLibPropsSetClick();
     EXPECT_TRUE(launcher.startedWith.isEmpty());
     EXPECT_EQ(ustn->activeModelName(), "Default");
+}
+
+// The command is in "Dodatki" and can be started there only for MicroStation V8 and later.
+TEST_F(SymbolLibraryPropertiesTest, TheMenuItemStartsItForMicroStationOnly)
+{
+    QAction* action = window->findChild<QAction*>("MenuSymbolLibPropsSet");
+    ASSERT_NE(action, nullptr);
+    QMenu* addOns = window->findChild<QMenu*>("Dodatki1");
+    ASSERT_NE(addOns, nullptr);
+    emit addOns->aboutToShow();
+    EXPECT_TRUE(action->isEnabled());
+    addOns->popup({0, 0});
+    savePicture(*addOns, "main-window-add-ons-menu");
+    addOns->hide();
+    action->trigger();
+    EXPECT_EQ(launcher.startedWith.value(0), "Ustawiam cechy symboli");
+    ASSERT_TRUE(launcher.window);
+    savePicture(*launcher.window, "abort-window-symbol-library");
+    EXPECT_NE(read()->block("HYDRANT")->at(0).layer, original->block("HYDRANT")->at(0).layer);
+
+    vkCadKind = CadKind::Acad;
+    emit addOns->aboutToShow();
+    EXPECT_FALSE(action->isEnabled());
 }
