@@ -6,6 +6,7 @@
 #include "cadhost/window/acadwindow.h"
 #include "cadhost/window/ustnwindow.h"
 #include "common/commonunits.h"
+#include "common/memorysettings.h"
 #include "mainwindow/velmarfrm.h"
 #include "model/entitymodelvertices.h"
 #include "model/sidefilestore.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char* argv[])
 {
+    ApplyProgramMemorySettings();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Velmar"));
 

@@ -1,19 +1,22 @@
 #include "common/textchars.h"
 
-QString UpperCasePL(const QString& s)
+QChar UpperCasePL(QChar c)
 {
     static const QString lower = QStringLiteral("ąćęłńóśźż");
     static const QString upper = QStringLiteral("ĄĆĘŁŃÓŚŹŻ");
+    if (c >= u'a' && c <= u'z')
+        return QChar(c.unicode() - u'a' + u'A');
+    if (c.unicode() < 0x80)
+        return c;
+    const qsizetype at = lower.indexOf(c);
+    return at >= 0 ? upper[at] : c;
+}
+
+QString UpperCasePL(const QString& s)
+{
     QString out = s;
-    for (QChar& c : out) {
-        if (c >= u'a' && c <= u'z') {
-            c = QChar(c.unicode() - u'a' + u'A');
-            continue;
-        }
-        const qsizetype at = lower.indexOf(c);
-        if (at >= 0)
-            c = upper[at];
-    }
+    for (QChar& c : out)
+        c = UpperCasePL(c);
     return out;
 }
 

@@ -24,19 +24,9 @@ bool sameLayer(const QString& layer, const QString& upper)
 {
     if (layer.size() != upper.size())
         return false;
-    static const QString lower = QStringLiteral("ąćęłńóśźż");
-    static const QString lowerToUpper = QStringLiteral("ĄĆĘŁŃÓŚŹŻ");
-    for (qsizetype i = 0; i < layer.size(); ++i) {
-        QChar c = layer[i];
-        if (c == upper[i])
-            continue;
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-        else if (const qsizetype at = lower.indexOf(c); at >= 0)
-            c = lowerToUpper[at];
-        if (c != upper[i])
+    for (qsizetype i = 0; i < layer.size(); ++i)
+        if (layer[i] != upper[i] && UpperCasePL(layer[i]) != upper[i])
             return false;
-    }
     return true;
 }
 
@@ -179,6 +169,8 @@ private:
 
 NearestTextFinder::NearestTextFinder(const CmEntities& model)
 {
+    m_texts.reserve(std::size_t(model.Count()));
+    m_points.reserve(std::size_t(model.Count()));
     for (const auto& member : model.EntList())
         if (auto* text = ExactlyAs<CmTextEntity>(member.get())) {
             m_texts.push_back(text);
