@@ -16,23 +16,25 @@ bool DumpLines::Load(const QString& fileName)
 
 void DumpLines::SetText(const QString& text)
 {
-    m_lines = text.split(u'\n');
-    for (QString& line : m_lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    // The line end of the last line leaves an empty piece that is no line.
-    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-        m_lines.removeLast();
+    m_text = text;
     m_next = 0;
 }
 
+// Each line is cut out when it is asked for: a dump of a large drawing holds millions.
 bool DumpLines::Next(QString& line)
 {
     if (AtEnd()) {
         line.clear();
         return false;
     }
-    line = m_lines[m_next++];
+    qsizetype end = m_text.indexOf(u'\n', m_next);
+    if (end < 0)
+        end = m_text.size();
+    qsizetype length = end - m_next;
+    if (length > 0 && m_text[end - 1] == u'\r')
+        --length;
+    line = m_text.mid(m_next, length);
+    m_next = end + 1;
     return true;
 }
 

@@ -11,13 +11,14 @@ public:
     bool Load(const QString& fileName);
     void SetText(const QString& text);
 
-    bool AtEnd() const { return m_next >= m_lines.size(); }
+    // The line end of the last line starts no line of its own.
+    bool AtEnd() const { return m_next >= m_text.size(); }
     // The next line as it stands; false at the end.
     bool Next(QString& line);
 
 private:
-    QStringList m_lines;
-    qsizetype m_next = 0;
+    QString m_text;
+    qsizetype m_next = 0; // where the next line starts
 };
 
 // Leading and trailing blanks and control characters removed.
