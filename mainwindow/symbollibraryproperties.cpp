@@ -10,6 +10,7 @@
 #include "mainwindow/configoptions.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 // "Dostosuj cechy symboli w bibliotece": each symbol's cell in MicroStation's cell library
 // gets the symbology of the definition that places it.
@@ -17,6 +18,13 @@ void TVelmarFrm::MenuSymbolLibPropsSetClick()
 {
     if (vkCadKind != CadKind::Ustn)
         return;
+    // Without a library no cell's model becomes active, and the changes would fall on every
+    // element of the drawing.
+    if (vkCellLibrary.isEmpty()) {
+        ShowMessageDlg(QStringLiteral("Brak biblioteki symboli ") + m_options->EditCellLib->text().trimmed(),
+                       MsgDlgType::Warning, mbOK);
+        return;
+    }
     const BatchAbort batch(QStringLiteral("Ustawiam cechy symboli"));
     ForEachDefinition(m_catalogue, true, [&](bool& continueWalk) {
         SetSymbolLibraryProperties(continueWalk, batch);

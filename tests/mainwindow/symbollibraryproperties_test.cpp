@@ -226,6 +226,28 @@ TEST_F(SymbolLibraryPropertiesTest, OtherCadsAreLeftAlone)
     EXPECT_EQ(ustn->activeModelName(), "Default");
 }
 
+// Without a cell library every "model active" would fail and the changes would fall on the
+// drawing's own elements: the command says so and changes nothing.
+TEST_F(SymbolLibraryPropertiesTest, WithoutACellLibraryTheDrawingIsLeftAlone)
+{
+    const cadhost::Handle line = ustn->addElement(cadhost::Entity::line({0, 0, 0}, {10, 0, 0}));
+    const cadhost::Entity before = *ustn->drawing().entity(line);
+    // The CAD holds a library without the configuration's cells; the configured one was not found.
+    const QString empty = sandbox.root() + "/pusta.cel";
+    ASSERT_TRUE(cadhost::saveDxf(cadhost::Drawing(), empty).ok);
+    ASSERT_TRUE(ustn->attachCellLibrary(empty));
+    vkCellLibrary.clear();
+    dialogs.answerMessage(mrOk);
+    window->MenuSymbolLibPropsSetClick();
+    const cadhost::Entity* after = ustn->drawing().entity(line);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->color, before.color);
+    EXPECT_EQ(after->layer, before.layer);
+    EXPECT_TRUE(launcher.startedWith.isEmpty());
+    ASSERT_NE(dialogs.last<MessageRequest>(), nullptr);
+    EXPECT_EQ(dialogs.last<MessageRequest>()->text, "Brak biblioteki symboli mz500.cel");
+}
+
 // The command is in "Dodatki" and can be started there only for MicroStation V8 and later.
 TEST_F(SymbolLibraryPropertiesTest, TheMenuItemStartsItForMicroStationOnly)
 {
