@@ -233,9 +233,12 @@ void ElementObject::addMembers()
         const int type = elementType(e, drawing());
         if (type == ElementType::CellHeader || type == ElementType::TextNode ||
             type == ElementType::ComplexChain || type == ElementType::ComplexShape) {
-            for (Entity& part : elementComponents(e, drawing())) {
-                parts.push_back(
-                    AutoValue(detached(m_binding.host(), m_binding.modelOrNull(), part)));
+            const std::vector<Entity> components = elementComponents(e, drawing());
+            const std::vector<bool> clockwise = clockwiseComponents(e, drawing(), components);
+            for (size_t i = 0; i < components.size(); ++i) {
+                auto part = detached(m_binding.host(), m_binding.modelOrNull(), components[i]);
+                part->m_runsClockwise = clockwise[i];
+                parts.push_back(AutoValue(part));
             }
         }
         return AutoValue(std::make_shared<ElementEnumeratorObject>(std::move(parts)));
@@ -348,9 +351,17 @@ void ElementObject::addGeometryMembers()
             return pointValue(*origin);
         },
         [this](const AutoValue& v) { moveElementOrigin(edit(), pointFromValue(v)); });
-    auto endPoint = [this](bool start) {
+    // An arc a chain runs along clockwise, as the chain's component, from its end to its start.
+    auto conicAlong = [this]() -> std::optional<Conic> {
+        const auto conic = conicOf(entity());
+        if (conic && m_runsClockwise) {
+            return reversedConic(*conic);
+        }
+        return conic;
+    };
+    auto endPoint = [this, conicAlong](bool start) {
         const Entity& e = entity();
-        if (const auto conic = conicOf(e)) {
+        if (const auto conic = conicAlong()) {
             return pointValue(
                 pointOnConic(*conic, start ? conic->start : conic->start + conic->sweep));
         }
@@ -359,8 +370,8 @@ void ElementObject::addGeometryMembers()
     };
     addProperty(QStringLiteral("StartPoint"), [endPoint] { return endPoint(true); });
     addProperty(QStringLiteral("EndPoint"), [endPoint] { return endPoint(false); });
-    auto conicValue = [this](double Conic::*field) {
-        const auto conic = conicOf(entity());
+    auto conicValue = [conicAlong](double Conic::*field) {
+        const auto conic = conicAlong();
         if (!conic) {
             raiseFailed(QStringLiteral("Element nie jest łukiem ani elipsą"));
         }

@@ -51,6 +51,7 @@ private:
     ModelBinding m_binding;
     Handle m_handle = 0;
     std::optional<Entity> m_copy;
+    bool m_runsClockwise = false; // an arc component its complex chain runs along clockwise
 };
 
 // The element an argument names; raises BadArgument for anything else.

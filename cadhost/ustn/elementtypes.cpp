@@ -111,6 +111,30 @@ std::vector<Entity> elementComponents(const Entity& entity, const Drawing& drawi
     return parts;
 }
 
+std::vector<bool> clockwiseComponents(const Entity& entity, const Drawing& drawing,
+                                      const std::vector<Entity>& components)
+{
+    std::vector<bool> clockwise(components.size(), false);
+    const int type = elementType(entity, drawing);
+    const auto vertices = elementVertices(entity);
+    if ((type != ElementType::ComplexChain && type != ElementType::ComplexShape) || !vertices ||
+        vertices->empty()) {
+        return clockwise;
+    }
+    Point3 at = vertices->front(); // where the next piece starts
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (const auto conic = conicOf(components[i])) {
+            const Point3 start = pointOnConic(*conic, conic->start);
+            const Point3 end = pointOnConic(*conic, conic->start + conic->sweep);
+            clockwise[i] = distance(end, at) < distance(start, at);
+            at = clockwise[i] ? start : end;
+        } else if (const auto points = elementVertices(components[i]); points && !points->empty()) {
+            at = points->back();
+        }
+    }
+    return clockwise;
+}
+
 std::optional<std::vector<Point3>> elementVertices(const Entity& entity)
 {
     std::vector<Point3> points;
@@ -411,6 +435,13 @@ Point3 pointOnConic(const Conic& c, double angle)
     const double cr = std::cos(c.rotation);
     const double sr = std::sin(c.rotation);
     return {c.centre.x + x * cr - y * sr, c.centre.y + x * sr + y * cr, c.centre.z};
+}
+
+Conic reversedConic(Conic conic)
+{
+    conic.start += conic.sweep;
+    conic.sweep = -conic.sweep;
+    return conic;
 }
 
 std::optional<std::pair<Point3, Point3>> elementEndPoints(const Entity& entity, const Drawing& drawing)

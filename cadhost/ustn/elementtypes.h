@@ -42,6 +42,11 @@ int elementType(const Entity& entity, const Drawing& drawing);
 // The components of a complex element, placed. A cell's library components drawn on level
 // "0" or by cell take the cell's level and symbology, as the placed elements hold them.
 std::vector<Entity> elementComponents(const Entity& entity, const Drawing& drawing);
+// Which components of a complex chain or shape are arcs the chain runs along clockwise: the
+// components are counter-clockwise arcs, and the chain takes such a one from its end to its
+// start (as an arc of negative sweep). All false for other elements.
+std::vector<bool> clockwiseComponents(const Entity& entity, const Drawing& drawing,
+                                      const std::vector<Entity>& components);
 
 // The vertex list of linear elements (lines, points, line strings, shapes, curves,
 // multilines): a shape repeats its first vertex at the end, a point is a line of two equal
@@ -74,6 +79,8 @@ struct Conic
 };
 std::optional<Conic> conicOf(const Entity& entity);
 Point3 pointOnConic(const Conic& conic, double angle);
+// The same arc run from its end to its start: a negative sweep.
+Conic reversedConic(Conic conic);
 // The start and end of open elements: lines, line strings, curves, chains, arcs. Nothing for
 // closed ones and for elements without either.
 std::optional<std::pair<Point3, Point3>> elementEndPoints(const Entity& entity, const Drawing& drawing);

@@ -203,6 +203,8 @@ qint64 MacroElement::fromFile(qint64 filePosition, int fileNumber)
 {
     m_element.reset();
     m_components.clear();
+    m_clockwise.clear();
+    m_nextComponent = 0;
     m_model = modelOfFileNumber(host(), fileNumber);
     const Drawing* drawing = m_model ? m_model->drawing() : nullptr;
     if (!drawing || filePosition < 0 || filePosition >= drawing->modelSpace().count()) {
@@ -245,6 +247,7 @@ bool MacroElement::nextComponent()
             return false;
         }
         m_components = elementComponents(element(), drawing());
+        m_clockwise = clockwiseComponents(element(), drawing(), m_components);
         m_nextComponent = 0;
     }
     if (m_nextComponent >= m_components.size()) {
@@ -252,6 +255,12 @@ bool MacroElement::nextComponent()
     }
     m_element = m_components[m_nextComponent++];
     return true;
+}
+
+bool MacroElement::currentRunsClockwise() const
+{
+    return m_nextComponent > 0 && m_nextComponent <= m_clockwise.size() &&
+           m_clockwise[m_nextComponent - 1];
 }
 
 Value MacroElement::property(const QString& name) const
@@ -295,9 +304,12 @@ Value MacroElement::property(const QString& name) const
     }
     if (name == QLatin1String("primaryaxis") || name == QLatin1String("secondaryaxis") ||
         name == QLatin1String("startangle") || name == QLatin1String("sweepangle")) {
-        const auto conic = conicOf(e);
+        auto conic = conicOf(e);
         if (!conic) {
             throw BasicError(basic::CadFailed, QStringLiteral("Element nie jest łukiem ani elipsą"));
+        }
+        if (currentRunsClockwise()) {
+            conic = reversedConic(*conic); // as the chain runs along it
         }
         const double value = name == QLatin1String("primaryaxis")     ? conic->primary
                              : name == QLatin1String("secondaryaxis") ? conic->secondary
@@ -416,8 +428,9 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
         if (!ends) {
             return status(false);
         }
-        start.assign(macroPoint(ends->first));
-        end.assign(macroPoint(ends->second));
+        const bool clockwise = currentRunsClockwise();
+        start.assign(macroPoint(clockwise ? ends->second : ends->first));
+        end.assign(macroPoint(clockwise ? ends->first : ends->second));
         return status(true);
     }
     if (name == QLatin1String("getcentroid")) {

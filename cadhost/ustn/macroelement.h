@@ -65,7 +65,9 @@ private:
     int m_fileNumber = 0;
     // The components of the header read, once nextComponent stepped into them.
     std::vector<Entity> m_components;
+    std::vector<bool> m_clockwise; // of the components
     size_t m_nextComponent = 0;
+    bool currentRunsClockwise() const;
 };
 
 // MbeElementSet: the file positions and numbers of a set of elements (the selection set).

@@ -344,6 +344,7 @@ TEST_F(ReadingTheDrawing, AMicroStationConnectModelReadsElementByElementOverAuto
     text.data<TextData>().rotation = Pi / 6;
     d.add(text);
     Entity chain = Entity::polyline(EntityKind::LwPolyline, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+    chain.data<PolylineData>().vertices[0].bulge = -0.4; // clockwise
     chain.data<PolylineData>().vertices[1].bulge = 0.5;
     d.add(withSymbology(chain, QStringLiteral("Drogi"), 5));
     d.addBlock(QStringLiteral("SLUP"));
@@ -468,7 +469,7 @@ TEST_F(ReadingTheDrawing, AMicroStationV8OrV7DrawingReadsElementByElementThrough
         attachAs(v7 ? CadKind::Ustn7 : CadKind::Ustn);
         {
             const CadOperation link;
-            const std::vector<double> x{0, 10, 10, 20}, y{0, 0, 10, 10}, b{0.5, 0, 0.3, 0};
+            const std::vector<double> x{0, 10, 10, 20}, y{0, 0, 10, 10}, b{0.5, 0, -0.3, 0};
             ASSERT_GE(vkDrawLine(10, 20, 0, 15, 20, 1.5), vkDone);
             if (!v7)
                 ASSERT_EQ(vkSetXData(vkElementFromHandle(vkGetNewestElementHandle()), vkXDataAppName,
