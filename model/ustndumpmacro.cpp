@@ -151,16 +151,20 @@ QStringList UstnDumpMacro(int mode, const QString& dumpFile, int fileNumber, qin
     } else if (mode == 1) {
         lines << QStringLiteral("Dim elemSet As New MbeElementSet")
               << QStringLiteral("Dim setMember As MbeSetMember")
+              << QStringLiteral("Dim haveSet As Integer") << QStringLiteral("haveSet = TRUE")
               << QStringLiteral("If elemSet.fromSelectionSet(1) = MBE_Success Then")
               << QStringLiteral("MbeWriteStatus ") + vkBasicString(QStringLiteral("Czytanie zaznaczonych elementów..."))
+              << QStringLiteral("ElseIf elemSet.fromFence() = MBE_Success Then")
+              << QStringLiteral("MbeWriteStatus ") + vkBasicString(QStringLiteral("Czytanie zawartości ogrodzenia..."))
+              << QStringLiteral("Else") << QStringLiteral("haveSet = FALSE")
+              << QStringLiteral("MbeWritePrompt ")
+                     + vkBasicString(QStringLiteral("Nie zaznaczono żadnych elementów i nie zdefiniowano ogrodzenia"))
+              << QStringLiteral("End If") << QStringLiteral("If haveSet Then")
               << QStringLiteral("status = elemSet.getFirst(setMember)")
               << QStringLiteral("Do While status = MBE_Success")
               << QStringLiteral("If elem.fromFile(setMember.filePos, setMember.fileNum) >= 0 Then")
               << QStringLiteral("DumpBlock elem") << QStringLiteral("End If")
               << QStringLiteral("status = elemSet.getNext(setMember)") << QStringLiteral("Loop")
-              << QStringLiteral("Else")
-              << QStringLiteral("MbeWritePrompt ")
-                     + vkBasicString(QStringLiteral("Nie zaznaczono żadnych elementów i nie zdefiniowano ogrodzenia"))
               << QStringLiteral("End If");
     } else if (mode == 4) {
         lines << QStringLiteral("If elem.fromFile(%1) >= 0 Then").arg(filePos)

@@ -10,7 +10,7 @@
 QStringList UstnDumpMacroFunctions(bool v7);
 
 // Modes 0 (every element of the file: 0 the active one, n its n-th reference), 1 (the
-// selection set) and 4 (the element at filePos): the whole macro, writing into dumpFile.
+// selection set, else the fence's contents) and 4 (the element at filePos): the whole macro, writing into dumpFile.
 QStringList UstnDumpMacro(int mode, const QString& dumpFile, int fileNumber, qint64 filePos, bool v7);
 
 // Mode 3, inside the bridge's locate macro: the point clicked into pointFile (x, y, z), then

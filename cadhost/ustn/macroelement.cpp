@@ -483,8 +483,9 @@ MacroElementSet::MacroElementSet(UstnHost& host)
 
 const QStringList& MacroElementSet::memberNames()
 {
-    static const QStringList names{QStringLiteral("fromselectionset"), QStringLiteral("getfirst"),
-                                   QStringLiteral("getnext"), QStringLiteral("clear")};
+    static const QStringList names{QStringLiteral("fromselectionset"), QStringLiteral("fromfence"),
+                                   QStringLiteral("getfirst"), QStringLiteral("getnext"),
+                                   QStringLiteral("clear")};
     return names;
 }
 
@@ -538,6 +539,25 @@ Value MacroElementSet::callMethod(const QString& name, Arguments& a)
             }
         }
         return status(!m_members.empty());
+    }
+    if (name == QLatin1String("fromfence")) {
+        // The elements of the active model inside the fence; no fence, no set.
+        m_members.clear();
+        m_next = 0;
+        m_fromSelection = false;
+        const auto& fence = m_host->fence();
+        const Drawing* drawing = m_host->activeModel() ? m_host->activeModel()->drawing() : nullptr;
+        if (!fence || !drawing) {
+            return status(false);
+        }
+        const Block& space = drawing->modelSpace();
+        for (int i = 0; i < space.count(); ++i) {
+            const BoundingBox bounds = entityBounds(space.at(i), drawing);
+            if (!bounds.isEmpty() && fence->contains2d(bounds)) {
+                m_members.push_back({i, 0});
+            }
+        }
+        return status(true);
     }
     if (name == QLatin1String("getfirst")) {
         return giveMember(a, 0);

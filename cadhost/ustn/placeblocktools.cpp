@@ -59,7 +59,7 @@ private:
     bool m_rotated;
 };
 
-// The fence: two corners; it only marks an area here.
+// The fence: two corners, the box between them.
 class PlaceFenceTool : public PointsTool
 {
 public:
@@ -74,6 +74,10 @@ public:
     {
         m_points.push_back(point);
         if (m_points.size() == 2) {
+            BoundingBox box;
+            box.add(m_points[0]);
+            box.add(m_points[1]);
+            host().setFence(box);
             m_points.clear();
         }
     }

@@ -196,6 +196,9 @@ public:
     void select(const ElementRef& element);
     void unselect(const ElementRef& element);
     void clearSelection() { m_selection.clear(); }
+    // The fence the place fence tool left: its two corners' box in the active model.
+    const std::optional<BoundingBox>& fence() const { return m_fence; }
+    void setFence(std::optional<BoundingBox> fence) { m_fence = std::move(fence); }
 
     // --- C expressions, configuration variables, cell library (ustnvalues.cpp)
     // Raise AutomationError (BadArgument) for an expression the CAD does not know.
@@ -259,6 +262,7 @@ private:
     QString m_prompt;
     QString m_status;
     std::vector<ElementRef> m_selection;
+    std::optional<BoundingBox> m_fence;
     std::optional<ElementRef> m_located;
     QHash<QString, platform::AutoValue> m_cExpressions;
     QHash<QString, QString> m_configuration;

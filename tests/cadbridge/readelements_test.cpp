@@ -562,8 +562,8 @@ TEST_F(ReadingTheDrawing, OnePickedElementOrOneByItsHandle)
 }
 
 
-// V8's other readings: the selection set, and a pick without the attribute refresh, which keeps
-// file positions as handles.
+// V8's other readings: the selection set, else the fence's contents, and a pick without the
+// attribute refresh, which keeps file positions as handles.
 TEST_F(ReadingTheDrawing, MicroStationV8ReadsTheSelectionAndPicksWithoutRefreshing)
 {
     Drawing& d = *startUstn(UstnIdentity::v8()).activeDrawing();
@@ -579,6 +579,14 @@ TEST_F(ReadingTheDrawing, MicroStationV8ReadsTheSelectionAndPicksWithoutRefreshi
     EXPECT_EQ(ReadElements(1, QString(), X, Y, Z, QString()), nullptr) << "nothing selected";
     EXPECT_TRUE(ustn->promptText().contains(QStringLiteral("Nie zaznaczono żadnych elementów")))
         << ustn->promptText().toStdString();
+    ustn->keyin(QStringLiteral("place fence block"));
+    ustn->dataPoint({-1, -1, 0});
+    ustn->dataPoint({60, 60, 0});
+    const auto fenced = ReadElements(1, QString(), X, Y, Z, QString());
+    EXPECT_EQ(describe(fenced.get()),
+              QStringList({expectedUstnMacro(d.modelSpace().at(0), 0, d, false),
+                           expectedUstnMacro(d.modelSpace().at(2), 2, d, false)}))
+        << "the line and the text inside the fence";
     ustn->select({ustn->activeModel(), circle});
     ustn->select({ustn->activeModel(), text});
     const auto selected = ReadElements(1, QString(), X, Y, Z, QString());
