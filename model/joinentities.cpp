@@ -121,9 +121,9 @@ public:
     {
         const Index begin = m_start[node], end = m_start[node + 1];
         const auto later =
-            std::partition_point(m_places.begin() + begin, m_places.begin() + end,
+            std::partition_point(m_places.get() + begin, m_places.get() + end,
                                  [after](const Place& p) { return p.member <= after; });
-        const Index place = inUseFrom(Index(later - m_places.begin()));
+        const Index place = inUseFrom(Index(later - m_places.get()));
         return place < end ? place : none;
     }
     Index memberAt(Index place) const { return m_places[place].member; }
@@ -144,11 +144,11 @@ public:
 private:
     struct Place
     {
-        Index member = 0;
-        Index nextInUse = 0;  // itself while in use
-        Index otherNode = 0;  // of the member's other end
-        Index otherPlace = 0; // of the member's other end; itself when both ends are one point
-        bool firstEnd = false;
+        Index member;
+        Index nextInUse;  // itself while in use
+        Index otherNode;  // of the member's other end
+        Index otherPlace; // of the member's other end; itself when both ends are one point
+        bool firstEnd;
     };
     struct Gathered
     {
@@ -165,7 +165,7 @@ private:
     {
         // The members lie anywhere in memory: their loads are started some members ahead, so
         // that they overlap rather than wait one after the other.
-        constexpr std::size_t ahead = 8;
+        constexpr std::size_t ahead = 16;
         const auto prefetchVertices = [&](std::size_t m) {
             if (const CmPolylineEntity* line = PolylineOrPolyarc(members[m].get()))
                 if (!line->Vertices.empty()) {
@@ -173,8 +173,8 @@ private:
                     __builtin_prefetch(&line->Vertices.items().back());
                 }
         };
-        m_ends.resize(2 * members.size());
-        m_counts.resize(members.size());
+        m_ends.reserve(2 * members.size());
+        m_counts.reserve(members.size());
         for (std::size_t m = 0; m < members.size(); ++m) {
             if (m + 2 * ahead < members.size())
                 __builtin_prefetch(members[m + 2 * ahead].get());
@@ -187,9 +187,9 @@ private:
             const Piece p = pieceOf(*members[m]);
             if (p.count() == 0)
                 return false;
-            m_ends[2 * m] = p.first();
-            m_ends[2 * m + 1] = p.last();
-            m_counts[m] = Index(p.count());
+            m_ends.push_back(p.first());
+            m_ends.push_back(p.last());
+            m_counts.push_back(Index(p.count()));
         }
         return true;
     }
@@ -238,14 +238,14 @@ private:
 
         // The ends' points in cell order, gathered in one pass of loads that do not wait on
         // each other; within a cell, equal points lie together once the cell's are sorted.
-        m_gathered.resize(m_keyed.size());
-        for (std::size_t k = 0; k < m_keyed.size(); ++k)
-            m_gathered[k] = {m_ends[m_keyed[k].end], m_keyed[k].end};
+        m_gathered.reserve(m_keyed.size());
+        for (const Keyed& k : m_keyed)
+            m_gathered.push_back({m_ends[k.end], k.end});
         const auto byPoint = [](const Gathered& a, const Gathered& b) {
             const TPointRec &p = a.point, &q = b.point;
             return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.z < q.z)));
         };
-        m_nodeOfEnd.resize(m_ends.size());
+        m_nodeOfEnd = std::make_unique_for_overwrite<Index[]>(m_ends.size());
         Index nodes = 0;
         for (std::size_t from = 0; from < m_keyed.size();) {
             std::size_t to = from + 1;
@@ -300,7 +300,8 @@ private:
         for (std::size_t n = 1; n < m_start.size(); ++n)
             m_start[n] += m_start[n - 1];
         std::vector<Index> next(m_start.begin(), m_start.end() - 1);
-        m_places.resize(std::size_t(m_start.back()) + 1); // the last one ends every link
+        m_placeCount = std::size_t(m_start.back()) + 1; // the last one ends every link
+        m_places = std::make_unique_for_overwrite<Place[]>(m_placeCount);
         for (Index m = 0; m < Index(members); ++m) {
             const Index first = m_nodeOfEnd[2 * m], last = m_nodeOfEnd[2 * m + 1];
             const Index a = next[first]++;
@@ -310,7 +311,7 @@ private:
             if (m == 0)
                 m_firstMemberPlace = a;
         }
-        m_places.back().nextInUse = Index(m_places.size() - 1);
+        m_places[m_placeCount - 1].nextInUse = Index(m_placeCount - 1);
     }
 
     // The first place at or after `place` still in use; the links are shortened on the way.
@@ -331,10 +332,12 @@ private:
     std::vector<Index> m_counts;   // of vertices in each member
     std::vector<Keyed> m_keyed, m_sorted;
     std::vector<Gathered> m_gathered;
-    std::vector<Index> m_nodeOfEnd;
+    // Arrays whose every place is written before it is read are left uninitialised.
+    std::unique_ptr<Index[]> m_nodeOfEnd;
     Index m_nodes = 0;
     std::vector<Index> m_start; // where each node's places begin in m_places
-    std::vector<Place> m_places;
+    std::unique_ptr<Place[]> m_places;
+    std::size_t m_placeCount = 0;
     Index m_firstMemberPlace = 0;
     bool m_polylinesOnly = true;
 };
