@@ -199,15 +199,21 @@ CmTextEntity* NearestTextFinder::Find(const QString& layer, double x, double y, 
     }
     const QString& upperLayer = m_lastUpperLayer;
     const PointXY at{x, y};
-    std::size_t nearest = m_texts.size();
-    double best = reach;
+    // The texts within reach, nearest first and of equally near the first in the model; each is
+    // then read from the model only until one qualifies. Their loads are started together, as
+    // the model's texts lie anywhere in memory.
+    m_candidates.clear();
     gridFor(reach).visitWithin(at, reach, [&](std::size_t i, PointXY point) {
         const double d = Distance2D(at, point);
-        if ((d < best || (d == best && nearest < m_texts.size() && i < nearest)) &&
-            qualifies(*m_texts[i], upperLayer, height)) {
-            best = d;
-            nearest = i;
+        if (d < reach) {
+            m_candidates.push_back({d, i});
+            __builtin_prefetch(&m_texts[i]->XDataString);
+            __builtin_prefetch(&m_texts[i]->FontHeight);
         }
     });
-    return nearest < m_texts.size() ? m_texts[nearest] : nullptr;
+    std::sort(m_candidates.begin(), m_candidates.end());
+    for (const Candidate& c : m_candidates)
+        if (qualifies(*m_texts[c.text], upperLayer, height))
+            return m_texts[c.text];
+    return nullptr;
 }

@@ -43,4 +43,11 @@ private:
     std::vector<PointXY> m_points;      // where each refers to
     mutable std::map<double, std::unique_ptr<Grid>> m_grids;
     mutable QString m_lastLayer, m_lastUpperLayer; // searches mostly ask for one layer
+    struct Candidate
+    {
+        double distance;
+        std::size_t text;
+        friend auto operator<=>(const Candidate&, const Candidate&) = default;
+    };
+    mutable std::vector<Candidate> m_candidates; // of the search under way
 };
