@@ -35,6 +35,8 @@ CmHandleIndex::CmHandleIndex(const CmEntities& model)
     m_entries.reserve(std::size_t(model.Count()));
     resize(std::size_t(model.Count()));
     add(model);
+    for (std::size_t k = m_made > pendingDepth ? m_made - pendingDepth : 0; k < m_made; ++k)
+        insert(m_pending[k % pendingDepth]);
 }
 
 std::size_t CmHandleIndex::firstSlot(std::uint32_t hash) const
@@ -72,21 +74,31 @@ void CmHandleIndex::resize(std::size_t entries)
         }
 }
 
-// In the search order of FindEntityByHandle, keeping the first entity of each handle.
+// In the search order of FindEntityByHandle, keeping the first entity of each handle. Each
+// entity's slot is loaded some entities before it is filled, so that those loads overlap.
 void CmHandleIndex::add(const CmEntities& group)
 {
     for (const auto& member : group.EntList()) {
         const std::uint32_t hash = hashOf(member->Handle);
-        const std::size_t s = slotOf(member->Handle, hash);
-        if (m_slots[s].entry == freeSlot) {
-            m_slots[s] = {hash, std::uint32_t(m_entries.size())};
-            m_entries.push_back({member->Handle, member.get()});
-            if (2 * m_entries.size() > m_slots.size())
-                resize(2 * m_entries.size());
-        }
+        __builtin_prefetch(&m_slots[firstSlot(hash)]);
+        Pending& next = m_pending[m_made % pendingDepth];
+        if (m_made++ >= pendingDepth)
+            insert(next);
+        next = {member.get(), hash};
         if (const auto* symbol = ExactlyAs<CmSymbolEntity>(member.get()))
             add(symbol->Attributes);
     }
+}
+
+void CmHandleIndex::insert(const Pending& p)
+{
+    const std::size_t s = slotOf(p.entity->Handle, p.hash);
+    if (m_slots[s].entry != freeSlot)
+        return;
+    m_slots[s] = {p.hash, std::uint32_t(m_entries.size())};
+    m_entries.push_back({p.entity->Handle, p.entity});
+    if (2 * m_entries.size() > m_slots.size())
+        resize(2 * m_entries.size());
 }
 
 CmEntity* CmHandleIndex::Find(const QString& handle) const

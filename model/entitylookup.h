@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +41,15 @@ private:
     };
     static constexpr std::uint32_t freeSlot = ~std::uint32_t(0);
 
+    struct Pending
+    {
+        CmEntity* entity = nullptr;
+        std::uint32_t hash = 0;
+    };
+    static constexpr std::size_t pendingDepth = 8;
+
     void add(const CmEntities& group);
+    void insert(const Pending& p);
     std::size_t firstSlot(std::uint32_t hash) const;
     // The slot holding the handle, or the free slot where it would go.
     std::size_t slotOf(const QString& handle, std::uint32_t hash) const;
@@ -51,4 +60,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<Slot> m_slots;
     int m_shift = 64;
+    // While the index is made: the last entities met, whose slots are on their way.
+    std::array<Pending, pendingDepth> m_pending{};
+    std::size_t m_made = 0;
 };
