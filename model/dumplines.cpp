@@ -10,15 +10,39 @@ bool DumpLines::Load(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    SetText(platform::fromCp1250(file.readAll()));
+    m_bytes = file.readAll();
+    m_text.clear();
+    m_fromFile = true;
+    m_next = 0;
     return true;
 }
 
 void DumpLines::SetText(const QString& text)
 {
     m_text = text;
+    m_bytes.clear();
+    m_fromFile = false;
     m_next = 0;
 }
+
+namespace {
+
+// The next line of the text from `next` on, without its line end; `next` moves past it.
+template <typename Text, typename Char>
+std::pair<qsizetype, qsizetype> cutLine(const Text& text, qsizetype& next, Char lineFeed, Char carriageReturn)
+{
+    qsizetype end = text.indexOf(lineFeed, next);
+    if (end < 0)
+        end = text.size();
+    qsizetype length = end - next;
+    if (length > 0 && text[end - 1] == carriageReturn)
+        --length;
+    const qsizetype start = next;
+    next = end + 1;
+    return {start, length};
+}
+
+} // namespace
 
 // Each line is cut out when it is asked for: a dump of a large drawing holds millions.
 bool DumpLines::Next(QString& line)
@@ -27,14 +51,13 @@ bool DumpLines::Next(QString& line)
         line.clear();
         return false;
     }
-    qsizetype end = m_text.indexOf(u'\n', m_next);
-    if (end < 0)
-        end = m_text.size();
-    qsizetype length = end - m_next;
-    if (length > 0 && m_text[end - 1] == u'\r')
-        --length;
-    line = m_text.mid(m_next, length);
-    m_next = end + 1;
+    if (m_fromFile) {
+        const auto [start, length] = cutLine(m_bytes, m_next, '\n', '\r');
+        line = platform::fromCp1250(QByteArray::fromRawData(m_bytes.constData() + start, length));
+    } else {
+        const auto [start, length] = cutLine(m_text, m_next, u'\n', u'\r');
+        line = m_text.mid(start, length);
+    }
     return true;
 }
 

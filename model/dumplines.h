@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -12,11 +13,14 @@ public:
     void SetText(const QString& text);
 
     // The line end of the last line starts no line of its own.
-    bool AtEnd() const { return m_next >= m_text.size(); }
+    bool AtEnd() const { return m_next >= (m_fromFile ? m_bytes.size() : m_text.size()); }
     // The next line as it stands; false at the end.
     bool Next(QString& line);
 
 private:
+    // A file's bytes as the CAD wrote them (each line decoded when it is asked for), or a text.
+    bool m_fromFile = false;
+    QByteArray m_bytes;
     QString m_text;
     qsizetype m_next = 0; // where the next line starts
 };

@@ -65,11 +65,11 @@ bool fitsCp1250(const QString& text)
 
 QString fromCp1250(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        out.append(b < 0x80 ? QChar(b) : QChar(kHighHalf[b - 0x80]));
+        *to++ = b < 0x80 ? QChar(b) : QChar(kHighHalf[b - 0x80]);
     }
     return out;
 }
