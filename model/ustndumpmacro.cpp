@@ -1,6 +1,7 @@
 #include "model/ustndumpmacro.h"
 
 #include "cadbridge/commands/escaping.h"
+#include "cadbridge/readback/locatemacro.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ QStringList UstnDumpMacroFunctions(bool v7)
     lines << QStringLiteral("Function IsCellType(t As Integer) As Integer")
           << QStringLiteral("IsCellType = (t = 1) Or (t = 2) Or (t = 34) Or (t = 35)")
           << QStringLiteral("End Function");
-    lines << QStringLiteral("Function Atn2(x As Double, y As Double) As Double")
-          << QStringLiteral("If x = 0 Then") << QStringLiteral("Atn2 = Sgn(y) * 1.5707963267949")
-          << QStringLiteral("ElseIf x > 0 Then") << QStringLiteral("Atn2 = Atn(y / x)")
-          << QStringLiteral("Else") << QStringLiteral("Atn2 = Atn(y / x) + 3.14159265358979 * Sgn(y)")
-          << QStringLiteral("End If") << QStringLiteral("End Function");
+    lines << vkAtn2FunctionLines();
     lines << QStringLiteral("Sub DumpPoint(key As String, p As MbePoint)")
           << QStringLiteral("Print #1, key") << QStringLiteral("Print #1, p.x")
           << QStringLiteral("Print #1, p.y") << QStringLiteral("Print #1, p.z")

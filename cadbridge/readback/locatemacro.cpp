@@ -38,6 +38,19 @@ QStringList locateLines(const QString& prompt, const QString& otherwise)
 
 } // namespace
 
+QStringList vkAtn2FunctionLines()
+{
+    return {QStringLiteral("Function Atn2(x As Double, y As Double) As Double"),
+            QStringLiteral("If x = 0 Then"),
+            QStringLiteral("Atn2 = Sgn(y) * 1.5707963267949"),
+            QStringLiteral("ElseIf x > 0 Then"),
+            QStringLiteral("Atn2 = Atn(y / x)"),
+            QStringLiteral("Else"),
+            QStringLiteral("Atn2 = Atn(y / x) + 3.14159265358979 * Sgn(y)"),
+            QStringLiteral("End If"),
+            QStringLiteral("End Function")};
+}
+
 QStringList vkLocateDims()
 {
     return {QStringLiteral("Dim saveMsgs as Integer"),

@@ -27,6 +27,10 @@ struct LocateMacro
 // The Dim lines the element and properties picks start with.
 QStringList vkLocateDims();
 
+// The macros' two-argument arctangent, "Function Atn2(x As Double, y As Double) As Double":
+// the angle of the direction (x, y).
+QStringList vkAtn2FunctionLines();
+
 QStringList vkLocateMacroLines(const LocateMacro& macro, const QString& prompt,
                                const QString& answerFile, const QString& companionFile);
 

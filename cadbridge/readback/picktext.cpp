@@ -32,15 +32,7 @@ LocateMacro textMacro()
 {
     LocateMacro macro;
     macro.repeatUntilFits = true;
-    macro.functions = {QStringLiteral("Function Atn2(x As Double, y As Double) As Double"),
-                       QStringLiteral("If x = 0 Then"),
-                       QStringLiteral("Atn2 = Sgn(y) * 1.5707963267949"),
-                       QStringLiteral("ElseIf x > 0 Then"),
-                       QStringLiteral("Atn2 = Atn(y / x)"),
-                       QStringLiteral("Else"),
-                       QStringLiteral("Atn2 = Atn(y / x) + 3.14159265358979 * Sgn(y)"),
-                       QStringLiteral("End If"),
-                       QStringLiteral("End Function")};
+    macro.functions = vkAtn2FunctionLines();
     macro.dims = {QStringLiteral("Dim range as MbeRange"),
                   QStringLiteral("Dim saveMsgs        as Integer"),
                   QStringLiteral("Dim elemSet         as New MbeElementSet"),
