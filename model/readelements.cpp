@@ -167,7 +167,9 @@ std::unique_ptr<CmEntities> ReadElements(int mode, const QString& promptOrHandle
                 break; // the dump carries the attributes itself
             }
             model = readUstnByMacro(mode, promptOrHandle, X, Y, Z, fileNumber, dumpFile);
-            if (model && vkCadKind == CadKind::Ustn && RefreshAttributesOnRead && refresh)
+            // The refresh takes file positions in the active model: a reference's are not.
+            if (model && vkCadKind == CadKind::Ustn && RefreshAttributesOnRead && refresh
+                && fileNumber.trimmed().toInt() == 0)
                 RefreshEntityAttributes(*model);
             break;
         case CadKind::AcadR14:

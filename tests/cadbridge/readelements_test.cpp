@@ -9,6 +9,7 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/dxf/dxffile.h"
 #include "cadhost/drawing/handle.h"
 #include "cadhost/ustn/elementtypes.h"
 #include "cadhost/ustn/symbology.h"
@@ -17,6 +18,8 @@
 #include "model/textjustification.h"
 #include "tests/cadbridge/cadfixture.h"
 #include "tests/support/qtprinters.h"
+
+#include <QDir>
 
 #include <cmath>
 #include <numbers>
@@ -646,4 +649,30 @@ TEST_F(ReadingTheDrawing, MicroStationConnectTextsOfUnlistedJustificationsAndARe
         EXPECT_EQ(text->alignment, cases[i].code);
         EXPECT_DOUBLE_EQ(text->FontHeight, 1.5) << "in the drawing's units";
     }
+}
+
+// A reference read by its number: its elements by their file positions there, not refreshed
+// from the active model's elements at the same positions.
+TEST_F(ReadingTheDrawing, MicroStationV8ReadsAReferenceByItsNumber)
+{
+    QDir().mkpath(sandbox.root() + "/dgn");
+    const QString file = sandbox.root() + "/dgn/ulice.dgn";
+    Drawing reference;
+    reference.add(Entity::line({0, 0, 0}, {1, 1, 0}));
+    reference.add(Entity::circle({5, 5, 0}, 2.0));
+    ASSERT_TRUE(saveDxf(reference, file).ok);
+    Drawing& d = *startUstn(UstnIdentity::v8()).activeDrawing();
+    d.add(Entity::text(QStringLiteral("dz. 7"), {50, 50, 0}, 2.0));
+    ustn->keyin("RF=" + file + ",U");
+    attachAs(CadKind::Ustn);
+    double X = 0, Y = 0, Z = 0;
+
+    const auto model = ReadElements(0, QString(), X, Y, Z, QStringLiteral("1"));
+
+    const QStringList lines = describe(model.get());
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("h=0 ")) && lines[0].contains(QStringLiteral(" polyline closed=0 0.000000,0.000000,0.000000 1.000000,1.000000,0.000000")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("h=1 ")) && lines[1].contains(QStringLiteral(" circle 5.000000,5.000000,0.000000 2.000000")))
+        << lines[1].toStdString();
 }
