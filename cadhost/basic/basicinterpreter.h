@@ -7,11 +7,12 @@ namespace cadhost::basic {
 class MacroHost;
 
 // What a macro may take: steps (statements run) and wall time, so that a loop that never
-// ends stops with an error instead of hanging the CAD.
+// ends stops with an error instead of hanging the CAD. Set far above what real work needs:
+// the element dump of a drawing of a million elements runs some 50 million steps.
 struct MacroLimits
 {
-    qint64 steps = 5'000'000;
-    qint64 milliseconds = 10'000;
+    qint64 steps = 200'000'000;
+    qint64 milliseconds = 120'000;
 };
 
 struct MacroResult
