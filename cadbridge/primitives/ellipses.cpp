@@ -83,6 +83,31 @@ int ustnEllipseByMacro(double x, double y, double z, double a, double b, double 
     return vkFrm->RunMacro();
 }
 
+// The macro route's ellipse tool draws only whole ellipses; a circular arc goes through the
+// arc tool by its start, a point halfway and its end, so that it is not drawn as a whole circle.
+int ustnArcByMacro(double x, double y, double z, double radius, double rotation,
+                   double startAngle, double sweepAngle)
+{
+    if (!vkFrm)
+        return vkFailed;
+    const CadArcAngles angles = cadArcAngles(startAngle, sweepAngle);
+    const double from = angles.start - rotation * kDegree;
+    const double sweep = FloatMod(true, angles.end - angles.start, 2 * std::numbers::pi);
+    QStringList lines{QStringLiteral("Sub main"), QStringLiteral("Dim point As MbePoint"),
+                      QStringLiteral("MbeSendCommand \"PLACE ARC EDGE \"")};
+    // The centre comes back from three points: rounded to 4 places they would move it.
+    auto number = [](double value) { return vkNumberText(NumberText::Fixed, 9, value); };
+    for (const double t : {from, from + sweep / 2, from + sweep}) {
+        lines << QStringLiteral("point.x = ") + number(y + radius * std::cos(t))
+              << QStringLiteral("point.y = ") + number(x + radius * std::sin(t))
+              << QStringLiteral("point.z = ") + number(z)
+              << QStringLiteral("MbeSendDataPoint point, 1%");
+    }
+    lines << QStringLiteral("MbeStartDefaultCommand") << QStringLiteral("End Sub");
+    vkFrm->SetMacroLines(lines);
+    return vkFrm->RunMacro();
+}
+
 // The major axis is the longer one: with b the longer, the ellipse turns a quarter and its
 // angles with it.
 int acadEllipse(double x, double y, double z, double a, double b, double rotation,
@@ -148,6 +173,8 @@ int vkDrawEllipse(double x, double y, double z, double a, double b, double rotat
     if (vkIsMicroStation()) {
         if (vkIsUstnAutomation())
             return ustnEllipseByAutomation(x, y, z, a, b, rotation, startAngle, sweepAngle);
+        if (a == b && !isWhole(sweepAngle))
+            return ustnArcByMacro(x, y, z, a, rotation, startAngle, sweepAngle);
         return ustnEllipseByMacro(x, y, z, a, b, rotation);
     }
     if (vkIsAcadFamily())

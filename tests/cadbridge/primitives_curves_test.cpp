@@ -110,6 +110,40 @@ TEST_F(PrimitiveCurves, AnArcOfAnEllipseRunsClockwiseFromItsStartAngle)
     }
 }
 
+TEST_F(PrimitiveCurves, ACircularArcStaysAnArcWhereOnlyMacrosDraw)
+{
+    struct Case
+    {
+        double start, sweep;
+        double from, to; // CAD angles in degrees, counter-clockwise
+    };
+    const Case cases[] = {
+        {0, 90, 0, 90},   // the map's X (north) a quarter clockwise to its Y (east)
+        {0, -90, 90, 180}, // north to west
+        {300, 120, 30, 150}, // across north
+    };
+    for (const PrimitiveRoute r : {PrimitiveRoute::V7Keyins, PrimitiveRoute::V8Keyins}) {
+        ROUTE_TRACE(r);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.sweep);
+            attach(r);
+            EXPECT_EQ(vkDrawEllipse(100, 200, 0, 5, 5, 0, c.start, c.sweep), kMacroDone);
+            const cadhost::Entity& e = newest();
+            ASSERT_EQ(e.kind(), EntityKind::Arc);
+            const auto& arc = e.data<cadhost::ArcData>();
+            expectNear(arc.centre, Point3(200, 100, 0));
+            EXPECT_NEAR(arc.radius, 5, 1e-4);
+            auto direction = [](double angle) {
+                return Point3(std::cos(angle), std::sin(angle), 0);
+            };
+            expectNear(direction(arc.startAngle), direction(c.from * std::numbers::pi / 180));
+            expectNear(direction(arc.endAngle), direction(c.to * std::numbers::pi / 180));
+            expectActiveSymbology(e);
+            detach();
+        }
+    }
+}
+
 TEST_F(PrimitiveCurves, ASweepOfAWholeTurnIsTheWholeEllipse)
 {
     for (const double sweep : {0.0, 360.0, -720.0}) {
