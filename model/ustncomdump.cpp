@@ -248,7 +248,7 @@ void WriteUstnComElementInfo(QStringList& out, int level, const AutoValue& eleme
                     << QStringLiteral("ChHeight") << real(height);
                 int font = 0;
                 QString fontName;
-                keyed([&] { font = style.get(QStringLiteral("Font")).get(QStringLiteral("Number")).toInt(); });
+                keyed([&] { font = style.get(QStringLiteral("Font")).get(QStringLiteral("ID")).toInt(); });
                 keyed([&] { fontName = style.get(QStringLiteral("Font")).get(QStringLiteral("Name")).toText(); });
                 out << QStringLiteral("Font") << QString::number(font) << QStringLiteral("FontName") << fontName;
                 int justification = style.get(QStringLiteral("Justification")).toInt();
