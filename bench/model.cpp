@@ -1,7 +1,6 @@
 // The drawing model's operations on models of 10k and 100k entities: the time at 100k should
 // stay within about 12 times the time at 10k.
 
-#include "common/memorysettings.h"
 #include "model/cadmodel.h"
 #include "model/entityhandles.h"
 #include "model/entitylayers.h"
@@ -216,11 +215,4 @@ BENCHMARK(TransformLines) MODEL_SIZES;
 BENCHMARK(BuildAndFreeModel) MODEL_SIZES;
 BENCHMARK(RemoveDuplicates) MODEL_SIZES;
 
-int main(int argc, char** argv)
-{
-    ApplyProgramMemorySettings(); // as the program runs
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

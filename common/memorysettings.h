@@ -1,5 +1,5 @@
 #pragma once
 
-// The heap settings the program runs with. Called first thing in main, by the program and by
-// the benchmarks, which must measure the program as it runs.
+// The heap settings the program runs with. Called first thing in the program's main; every
+// benchmark program makes them before its main, to measure the program as it runs.
 void ApplyProgramMemorySettings();
