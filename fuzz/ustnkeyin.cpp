@@ -1,0 +1,38 @@
+// The embedded MicroStation's key-ins: any line of key-ins runs, or leaves a message, without
+// bringing the CAD down. Paths stay in the harness's folder: inputs naming another folder are
+// passed over, since key-ins open, write and run files.
+#include "cadhost/ustn/ustnhost.h"
+#include "support/fuzzinput.h"
+
+#include <QApplication>
+
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace fuzzing;
+    static int argc = 1;
+    static char name[] = "fuzz_ustnkeyin";
+    static char* argv[] = {name, nullptr};
+    static const auto application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QApplication>(argc, argv);
+    }();
+    folder(); // the working folder
+    const QString text = textOf(data, size);
+    if (text.contains(u'/') || text.contains(u'\\') || text.contains(u':')) {
+        return 0;
+    }
+    cadhost::ustn::UstnHost host;
+    cadhost::basic::MacroLimits limits;
+    limits.steps = 20'000;
+    limits.milliseconds = 200;
+    host.setMacroLimits(limits);
+    for (const QString& line : text.split(u'\n')) {
+        host.keyin(line);
+    }
+    // The CAD still answers and its drawing can be walked.
+    check(host.hasDesignFile() == (host.activeDrawing() != nullptr));
+    (void)host.activeLevel();
+    return 0;
+}
