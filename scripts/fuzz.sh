@@ -14,5 +14,8 @@ cmake --build "$build" -j "${VELMAR_JOBS:-$(nproc)}" --target "fuzz_$name"
 mkdir -p "fuzz/corpus/$name" "fuzz/crashes/$name" "$build/fuzz/work/$name"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export QT_QPA_PLATFORM=offscreen
+# Whole paths: the harnesses that read files work in a folder of their own.
+top="$PWD"
+case "$build" in /*) ;; *) build="$top/$build" ;; esac
 exec "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-    -artifact_prefix="fuzz/crashes/$name/" "$build/fuzz/work/$name" "fuzz/corpus/$name" "$@"
+    -artifact_prefix="$top/fuzz/crashes/$name/" "$build/fuzz/work/$name" "$top/fuzz/corpus/$name" "$@"
