@@ -1,6 +1,7 @@
 #include "cadbridge/elements/placedelement.h"
 
 #include "cadbridge/elements/elementhandles.h"
+#include "cadbridge/input/ustninputtypes.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "platform/automationerror.h"
@@ -9,9 +10,6 @@ using platform::AutomationError;
 using platform::AutoValue;
 
 namespace {
-
-constexpr int kDataPointInput = 3;
-constexpr int kResetInput = 2;
 
 QString lastElementHandle()
 {

@@ -5,12 +5,13 @@
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
+#include "cadbridge/entities/automationpoints.h"
 #include "cadbridge/input/commandcontrol.h"
+#include "cadbridge/input/ustninputtypes.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
-#include "cadbridge/entities/automationpoints.h"
 #include "cadbridge/windows/vkfrm.h"
 #include "common/answerfile.h"
 #include "common/files.h"
@@ -33,10 +34,6 @@ constexpr int kClickSeconds = 15;
 constexpr int kShowAfterQuietPhase = 1;
 constexpr int kPauseWithOleMs = 100;
 constexpr int kPauseWithoutOleMs = 300;
-
-// Input types of MicroStation's input queue.
-constexpr int kDataPointInput = 3;
-constexpr int kResetInput = 2;
 
 void setPoint(const platform::Point3& cad, double& X, double& Y, double& Z)
 {

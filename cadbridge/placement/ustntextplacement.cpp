@@ -5,16 +5,17 @@
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/macros.h"
-#include "cadbridge/placement/lastelement.h"
 #include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/elements/placedelement.h"
+#include "cadbridge/input/ustninputtypes.h"
+#include "cadbridge/placement/lastelement.h"
 #include "cadbridge/placement/textplacement.h"
 #include "cadbridge/state/automationsteps.h"
 #include "cadbridge/state/bridgestate.h"
-#include "cadbridge/state/placementstate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
+#include "cadbridge/state/placementstate.h"
 #include "cadbridge/symbology/activeangle.h"
 #include "cadbridge/symbology/symbologycache.h"
 #include "cadbridge/windows/vkfrm.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int kPauseWithOleMs = 100;
 constexpr int kPauseWithoutOleMs = 300;
-constexpr int kDataPointInput = 3;
-constexpr int kResetInput = 2;
 const QString kEditorKeyin = QStringLiteral("TEXTEDITOR PLAYCOMMAND INSERT_TEXT ");
 
 struct TextKeyins

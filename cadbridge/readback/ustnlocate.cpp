@@ -1,6 +1,7 @@
 #include "cadbridge/readback/ustnlocate.h"
 
 #include "cadbridge/elements/elementhandles.h"
+#include "cadbridge/input/ustninputtypes.h"
 #include "cadbridge/readback/lastpick.h"
 #include "cadbridge/state/bridgestate.h"
 #include "common/debuglog.h"
@@ -10,9 +11,6 @@ using platform::AutomationError;
 using platform::AutoValue;
 
 namespace {
-
-constexpr int kResetInput = 2;
-constexpr int kDataPointInput = 3;
 
 void clearTexts()
 {

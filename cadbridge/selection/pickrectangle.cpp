@@ -8,6 +8,7 @@
 #include "cadbridge/commands/lisp.h"
 #include "cadbridge/commands/macros.h"
 #include "cadbridge/entities/automationpoints.h"
+#include "cadbridge/input/ustninputtypes.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
@@ -32,8 +33,6 @@ using platform::AutoValue;
 
 namespace {
 
-constexpr int kDataPointInput = 3;
-constexpr int kResetInput = 2;
 constexpr int kMacroSeconds = 20;
 constexpr int kLispSeconds = 15;
 constexpr int kShowAfterQuietPhase = 1;

@@ -1,0 +1,5 @@
+#pragma once
+
+// Input types of MicroStation's input queue, as its automation reports them.
+inline constexpr int kDataPointInput = 3;
+inline constexpr int kResetInput = 2;
