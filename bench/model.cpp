@@ -1,5 +1,11 @@
 // The drawing model's operations on models of 10k and 100k entities: the time at 100k should
 // stay within about 12 times the time at 10k.
+//
+// The program runs an operation once, on a model read a moment before, with the caches full of
+// what the CAD and the program did meanwhile. Repeated on one model, a 10k model stays in the
+// caches between rounds and a 100k one does not, which measures the caches' size rather than
+// the operation; the Cold rounds therefore push the model out of the caches first. The Warm
+// rounds are the plain repetition.
 
 #include "model/cadmodel.h"
 #include "model/entityhandles.h"
@@ -18,6 +24,21 @@
 #include <vector>
 
 namespace {
+
+enum class Caches { Warm, Cold };
+
+// Begins a round: in a cold one, everything the last round left in the caches is pushed out by
+// writing to memory far larger than they are, out of the round's time.
+void beginRound(benchmark::State& state, Caches caches)
+{
+    if (caches == Caches::Warm)
+        return;
+    static std::vector<char> elsewhere(std::size_t(128) << 20);
+    state.PauseTiming();
+    for (std::size_t i = 0; i < elsewhere.size(); i += 64)
+        ++elsewhere[i];
+    state.ResumeTiming();
+}
 
 constexpr double originX = 5500000, originY = 7400000;
 
@@ -97,10 +118,11 @@ std::unique_ptr<CmEntities> townModel(int entities)
 }
 
 // A line string cut into pieces, of straight lines alone or with arcs between them.
-void JoinCutLine(benchmark::State& state, bool withArcs)
+void JoinCutLine(benchmark::State& state, bool withArcs, Caches caches)
 {
     const auto group = cutLine(int(state.range(0)), withArcs);
     for (auto _ : state) {
+        beginRound(state, caches);
         const std::unique_ptr<CmEntity> joined = JoinEntities(*group);
         if (!joined)
             state.SkipWithError("the pieces did not join");
@@ -110,10 +132,11 @@ void JoinCutLine(benchmark::State& state, bool withArcs)
 }
 
 // One search near every symbol, as the exports label their symbols.
-void NearestTextPerSymbol(benchmark::State& state)
+void NearestTextPerSymbol(benchmark::State& state, Caches caches)
 {
     const auto model = townModel(int(state.range(0)));
     for (auto _ : state) {
+        beginRound(state, caches);
         const NearestTextFinder finder(*model);
         int found = 0;
         for (const auto& e : model->EntList())
@@ -125,11 +148,12 @@ void NearestTextPerSymbol(benchmark::State& state)
 }
 
 // One look-up for every handle of the model.
-void HandleLookups(benchmark::State& state)
+void HandleLookups(benchmark::State& state, Caches caches)
 {
     const auto model = townModel(int(state.range(0)));
     const QStringList handles = GetEntityHandles(*model);
     for (auto _ : state) {
+        beginRound(state, caches);
         const CmHandleIndex index(*model);
         int found = 0;
         for (const QString& h : handles)
@@ -139,25 +163,28 @@ void HandleLookups(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-void HandlesOutAndIn(benchmark::State& state)
+void HandlesOutAndIn(benchmark::State& state, Caches caches)
 {
     const auto model = townModel(int(state.range(0)));
     for (auto _ : state) {
+        beginRound(state, caches);
         const QStringList handles = GetEntityHandles(*model);
         benchmark::DoNotOptimize(SetEntityHandles(*model, handles));
     }
     state.SetComplexityN(state.range(0));
 }
 
-void DistinctLayers(benchmark::State& state)
+void DistinctLayers(benchmark::State& state, Caches caches)
 {
     const auto model = townModel(int(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        beginRound(state, caches);
         benchmark::DoNotOptimize(GetEntityLayers(*model).size());
+    }
     state.SetComplexityN(state.range(0));
 }
 
-void TransformLines(benchmark::State& state)
+void TransformLines(benchmark::State& state, Caches caches)
 {
     const auto model = std::make_unique<CmEntities>();
     for (int i = 0; i < state.range(0); ++i) {
@@ -172,6 +199,7 @@ void TransformLines(benchmark::State& state)
     back.SetSourceSystem(QStringLiteral("1992"), false);
     back.SetTargetSystem(QStringLiteral("2000/6"), false);
     for (auto _ : state) {
+        beginRound(state, caches);
         if (TransformModel(*model, there) != TransformStatus::Done ||
             TransformModel(*model, back) != TransformStatus::Done)
             state.SkipWithError("the model was not transformed");
@@ -203,15 +231,32 @@ void RemoveDuplicates(benchmark::State& state)
 
 } // namespace
 
-#define MODEL_SIZES ->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity()
+// Other work on the machine only ever adds time, so the least of the repetitions is reported
+// beside their median.
+double least(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
 
-BENCHMARK_CAPTURE(JoinCutLine, PolylineChain, false) MODEL_SIZES;
-BENCHMARK_CAPTURE(JoinCutLine, MixedChain, true) MODEL_SIZES;
-BENCHMARK(NearestTextPerSymbol) MODEL_SIZES;
-BENCHMARK(HandleLookups) MODEL_SIZES;
-BENCHMARK(HandlesOutAndIn) MODEL_SIZES;
-BENCHMARK(DistinctLayers) MODEL_SIZES;
-BENCHMARK(TransformLines) MODEL_SIZES;
+#define MODEL_SIZES                                                                              \
+    ->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity()          \
+        ->ComputeStatistics("min", least)
+
+BENCHMARK_CAPTURE(JoinCutLine, PolylineChainCold, false, Caches::Cold) MODEL_SIZES;
+BENCHMARK_CAPTURE(JoinCutLine, MixedChainCold, true, Caches::Cold) MODEL_SIZES;
+BENCHMARK_CAPTURE(NearestTextPerSymbol, Cold, Caches::Cold) MODEL_SIZES;
+BENCHMARK_CAPTURE(HandleLookups, Cold, Caches::Cold) MODEL_SIZES;
+BENCHMARK_CAPTURE(HandlesOutAndIn, Cold, Caches::Cold) MODEL_SIZES;
+BENCHMARK_CAPTURE(DistinctLayers, Cold, Caches::Cold) MODEL_SIZES;
+
+BENCHMARK_CAPTURE(JoinCutLine, PolylineChainWarm, false, Caches::Warm) MODEL_SIZES;
+BENCHMARK_CAPTURE(JoinCutLine, MixedChainWarm, true, Caches::Warm) MODEL_SIZES;
+BENCHMARK_CAPTURE(NearestTextPerSymbol, Warm, Caches::Warm) MODEL_SIZES;
+BENCHMARK_CAPTURE(HandleLookups, Warm, Caches::Warm) MODEL_SIZES;
+BENCHMARK_CAPTURE(HandlesOutAndIn, Warm, Caches::Warm) MODEL_SIZES;
+BENCHMARK_CAPTURE(DistinctLayers, Warm, Caches::Warm) MODEL_SIZES;
+// Arithmetic on few points per entity: its caches make no difference.
+BENCHMARK_CAPTURE(TransformLines, Warm, Caches::Warm) MODEL_SIZES;
 BENCHMARK(BuildAndFreeModel) MODEL_SIZES;
 BENCHMARK(RemoveDuplicates) MODEL_SIZES;
 

@@ -22,13 +22,45 @@ QString GetTextByHandle(const CmEntities& model, const QString& handle)
 
 namespace {
 
-std::uint32_t hashOf(const QString& handle)
+constexpr int packedDigits = 14;
+constexpr std::uint64_t hashedMark = std::uint64_t(0xF) << 60;
+
+std::uint64_t mixed(std::uint64_t key)
 {
-    const std::uint64_t h = std::uint64_t(qHash(QStringView(handle), 0)) * 0x9E3779B97F4A7C15ull;
-    return std::uint32_t(h >> 32);
+    return key * 0x9E3779B97F4A7C15ull;
+}
+
+std::uint32_t tagOf(std::uint64_t key)
+{
+    return std::uint32_t(mixed(key));
 }
 
 } // namespace
+
+std::uint64_t CmHandleIndex::keyOf(const QString& handle)
+{
+    if (handle.size() <= packedDigits) {
+        std::uint64_t digits = 0;
+        bool packable = true;
+        for (const QChar c : handle) {
+            const char16_t u = c.unicode();
+            const int digit = u >= '0' && u <= '9' ? u - '0' : u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
+            if (digit < 0) {
+                packable = false;
+                break;
+            }
+            digits = digits << 4 | std::uint64_t(digit);
+        }
+        if (packable)
+            return std::uint64_t(handle.size()) << 56 | digits;
+    }
+    return hashedMark | (std::uint64_t(qHash(QStringView(handle), 0)) & ~hashedMark);
+}
+
+bool CmHandleIndex::isPacked(std::uint64_t key)
+{
+    return (key & hashedMark) != hashedMark;
+}
 
 CmHandleIndex::CmHandleIndex(const CmEntities& model)
 {
@@ -39,18 +71,23 @@ CmHandleIndex::CmHandleIndex(const CmEntities& model)
         insert(m_pending[k % pendingDepth]);
 }
 
-std::size_t CmHandleIndex::firstSlot(std::uint32_t hash) const
+std::size_t CmHandleIndex::firstSlot(std::uint64_t key) const
 {
-    return std::size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    return std::size_t(mixed(key) >> m_shift);
 }
 
-std::size_t CmHandleIndex::slotOf(const QString& handle, std::uint32_t hash) const
+std::size_t CmHandleIndex::slotOf(const QString& handle, std::uint64_t key) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t s = firstSlot(hash);
-    for (; m_slots[s].entry != freeSlot; s = (s + 1) & mask)
-        if (m_slots[s].hash == hash && m_entries[m_slots[s].entry].handle == handle)
+    const std::uint32_t tag = tagOf(key);
+    std::size_t s = firstSlot(key);
+    for (; m_slots[s].entry != freeSlot; s = (s + 1) & mask) {
+        if (m_slots[s].tag != tag)
+            continue;
+        const Entry& e = m_entries[m_slots[s].entry];
+        if (e.key == key && (isPacked(key) || e.entity->Handle == handle))
             break;
+    }
     return s;
 }
 
@@ -67,7 +104,7 @@ void CmHandleIndex::resize(std::size_t entries)
     m_shift = shift;
     for (const Slot& slot : old)
         if (slot.entry != freeSlot) {
-            std::size_t s = firstSlot(slot.hash);
+            std::size_t s = firstSlot(m_entries[slot.entry].key);
             while (m_slots[s].entry != freeSlot)
                 s = (s + 1) & (m_slots.size() - 1);
             m_slots[s] = slot;
@@ -78,13 +115,15 @@ void CmHandleIndex::resize(std::size_t entries)
 // entity's slot is loaded some entities before it is filled, so that those loads overlap.
 void CmHandleIndex::add(const CmEntities& group)
 {
-    for (const auto& member : group.EntList()) {
-        const std::uint32_t hash = hashOf(member->Handle);
-        __builtin_prefetch(&m_slots[firstSlot(hash)]);
+    const auto& members = group.EntList();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const auto& member = members[i];
+        const std::uint64_t key = keyOf(member->Handle);
+        __builtin_prefetch(&m_slots[firstSlot(key)]);
         Pending& next = m_pending[m_made % pendingDepth];
         if (m_made++ >= pendingDepth)
             insert(next);
-        next = {member.get(), hash};
+        next = {member.get(), key};
         if (const auto* symbol = ExactlyAs<CmSymbolEntity>(member.get()))
             add(symbol->Attributes);
     }
@@ -92,17 +131,18 @@ void CmHandleIndex::add(const CmEntities& group)
 
 void CmHandleIndex::insert(const Pending& p)
 {
-    const std::size_t s = slotOf(p.entity->Handle, p.hash);
+    const std::size_t s = slotOf(p.entity->Handle, p.key);
     if (m_slots[s].entry != freeSlot)
         return;
-    m_slots[s] = {p.hash, std::uint32_t(m_entries.size())};
-    m_entries.push_back({p.entity->Handle, p.entity});
+    m_slots[s] = {tagOf(p.key), std::uint32_t(m_entries.size())};
+    m_entries.push_back({p.key, p.entity});
     if (2 * m_entries.size() > m_slots.size())
         resize(2 * m_entries.size());
 }
 
 CmEntity* CmHandleIndex::Find(const QString& handle) const
 {
-    const std::uint32_t entry = m_slots[slotOf(handle, hashOf(handle))].entry;
+    const std::uint64_t key = keyOf(handle);
+    const std::uint32_t entry = m_slots[slotOf(handle, key)].entry;
     return entry == freeSlot ? nullptr : m_entries[entry].entity;
 }

@@ -28,15 +28,24 @@ public:
     CmEntity* Find(const QString& handle) const;
 
 private:
+    // A handle of at most 14 digits and capitals A to F (as the CADs write them) is packed with
+    // its length into a key of its own; any other handle's key is marked and holds its hash, and
+    // the handles are then compared.
+    static std::uint64_t keyOf(const QString& handle);
+    static bool isPacked(std::uint64_t key);
+
+    // An entity of the index with its handle's key, so that a look-up compares keys and reads
+    // neither the entity nor its handle.
     struct Entry
     {
-        QString handle;
+        std::uint64_t key = 0;
         CmEntity* entity = nullptr;
     };
-    // A slot of the open-addressed table: the handle's hash and its entry.
+    // A slot of the open-addressed table: bits of the key's hash, so that other entries in the
+    // slot's run are passed over unread, and the entry's number.
     struct Slot
     {
-        std::uint32_t hash = 0;
+        std::uint32_t tag = 0;
         std::uint32_t entry = 0;
     };
     static constexpr std::uint32_t freeSlot = ~std::uint32_t(0);
@@ -44,15 +53,15 @@ private:
     struct Pending
     {
         CmEntity* entity = nullptr;
-        std::uint32_t hash = 0;
+        std::uint64_t key = 0;
     };
     static constexpr std::size_t pendingDepth = 8;
 
     void add(const CmEntities& group);
     void insert(const Pending& p);
-    std::size_t firstSlot(std::uint32_t hash) const;
+    std::size_t firstSlot(std::uint64_t key) const;
     // The slot holding the handle, or the free slot where it would go.
-    std::size_t slotOf(const QString& handle, std::uint32_t hash) const;
+    std::size_t slotOf(const QString& handle, std::uint64_t key) const;
     void resize(std::size_t entries);
 
     // Entries in model order, so that look-ups in that order read them in turn; the table holds

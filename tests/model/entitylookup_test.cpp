@@ -57,26 +57,46 @@ TEST(EntityLookup, FindEntityByHandle)
     EXPECT_EQ(GetTextByHandle(*model, "ZZ"), "");
 }
 
+// Handles as the CADs write them and handles that only differ from them in ways a look-up
+// must not overlook: case, leading zeros, length beyond a packed key, other characters.
 TEST(EntityLookup, HandleIndexFindsWhatTheSearchFinds)
 {
     std::mt19937 random(3);
-    std::uniform_int_distribution<int> handle(0, 400), kind(0, 2), attributes(0, 3);
+    std::uniform_int_distribution<int> number(0, 400), kind(0, 2), attributes(0, 3), form(0, 9);
+    const auto handle = [&](int n) {
+        const QString hex = QString::number(n, 16).toUpper();
+        switch (form(random)) {
+        case 0:
+            return hex.toLower();
+        case 1:
+            return "0" + hex;
+        case 2:
+            return QString("FFFFFFFFFFFFFF" + hex).right(14 + n % 3); // 14, 15 and 16 digits
+        case 3:
+            return "#" + hex;
+        case 4:
+            return QString();
+        default:
+            return hex;
+        }
+    };
     CmEntities model;
+    QStringList asked;
     for (int i = 0; i < 1000; ++i) {
-        const QString h = QString::number(handle(random), 16).toUpper();
+        const QString h = handle(number(random));
+        asked << h;
         if (kind(random) == 0) {
             CmSymbolEntity& s = model.Add<CmSymbolEntity>();
             s.Handle = h;
             for (int a = attributes(random); a > 0; --a)
-                s.Attributes.Add<CmTextEntity>().Handle =
-                    QString::number(handle(random), 16).toUpper();
+                asked << (s.Attributes.Add<CmTextEntity>().Handle = handle(number(random)));
         } else {
             model.Add<CmTextEntity>().Handle = h;
         }
     }
+    for (int n = 0; n <= 401; ++n)
+        asked << handle(n) << handle(n) << QString::number(n, 16).toUpper();
     const CmHandleIndex index(model);
-    for (int h = 0; h <= 401; ++h) {
-        const QString key = QString::number(h, 16).toUpper();
+    for (const QString& key : asked)
         ASSERT_EQ(index.Find(key), FindEntityByHandle(model, key)) << key.toStdString();
-    }
 }
