@@ -30,6 +30,11 @@ public:
 
     virtual CmKind Kind() const = 0;
 
+    // Entities are kept apart from their strings, packed with one another in the order they
+    // are made (entitystorage.cpp): walking a model reads them in turn.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
     QString Layer; // layer (AutoCAD family) or level name (MicroStation)
     int Color = 0; // CAD colour number
     QString Handle;
