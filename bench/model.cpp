@@ -5,7 +5,9 @@
 // what the CAD and the program did meanwhile. Repeated on one model, a 10k model stays in the
 // caches between rounds and a 100k one does not, which measures the caches' size rather than
 // the operation; the Cold rounds therefore push the model out of the caches first. The Warm
-// rounds are the plain repetition.
+// rounds are the plain repetition. Compare sizes from one run with --benchmark_repetitions and
+// --benchmark_enable_random_interleaving, so that a slow spell of a shared machine falls on
+// every size alike.
 
 #include "model/cadmodel.h"
 #include "model/entityhandles.h"
@@ -21,6 +23,8 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -229,8 +233,6 @@ void RemoveDuplicates(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-} // namespace
-
 // Other work on the machine only ever adds time, so the least of the repetitions is reported
 // beside their median.
 double least(const std::vector<double>& times)
@@ -238,26 +240,45 @@ double least(const std::vector<double>& times)
     return *std::min_element(times.begin(), times.end());
 }
 
-#define MODEL_SIZES                                                                              \
-    ->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity()          \
-        ->ComputeStatistics("min", least)
+void modelSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+    b->ComputeStatistics("min", least);
+}
 
-BENCHMARK_CAPTURE(JoinCutLine, PolylineChainCold, false, Caches::Cold) MODEL_SIZES;
-BENCHMARK_CAPTURE(JoinCutLine, MixedChainCold, true, Caches::Cold) MODEL_SIZES;
-BENCHMARK_CAPTURE(NearestTextPerSymbol, Cold, Caches::Cold) MODEL_SIZES;
-BENCHMARK_CAPTURE(HandleLookups, Cold, Caches::Cold) MODEL_SIZES;
-BENCHMARK_CAPTURE(HandlesOutAndIn, Cold, Caches::Cold) MODEL_SIZES;
-BENCHMARK_CAPTURE(DistinctLayers, Cold, Caches::Cold) MODEL_SIZES;
+void registerBenchmarks()
+{
+    for (const auto& [caches, round] :
+         {std::pair{Caches::Cold, "Cold"}, std::pair{Caches::Warm, "Warm"}}) {
+        const std::string in = std::string("/") + round;
+        modelSizes(benchmark::RegisterBenchmark(("JoinCutLine/PolylineChain" + in).c_str(),
+                                                JoinCutLine, false, caches));
+        modelSizes(benchmark::RegisterBenchmark(("JoinCutLine/MixedChain" + in).c_str(),
+                                                JoinCutLine, true, caches));
+        modelSizes(benchmark::RegisterBenchmark(("NearestTextPerSymbol" + in).c_str(),
+                                                NearestTextPerSymbol, caches));
+        modelSizes(
+            benchmark::RegisterBenchmark(("HandleLookups" + in).c_str(), HandleLookups, caches));
+        modelSizes(benchmark::RegisterBenchmark(("HandlesOutAndIn" + in).c_str(),
+                                                HandlesOutAndIn, caches));
+        modelSizes(
+            benchmark::RegisterBenchmark(("DistinctLayers" + in).c_str(), DistinctLayers, caches));
+    }
+    // Arithmetic on a few points per entity, for which the caches make no difference.
+    modelSizes(benchmark::RegisterBenchmark("TransformLines", TransformLines, Caches::Warm));
+    modelSizes(benchmark::RegisterBenchmark("BuildAndFreeModel", BuildAndFreeModel));
+    modelSizes(benchmark::RegisterBenchmark("RemoveDuplicates", RemoveDuplicates));
+}
 
-BENCHMARK_CAPTURE(JoinCutLine, PolylineChainWarm, false, Caches::Warm) MODEL_SIZES;
-BENCHMARK_CAPTURE(JoinCutLine, MixedChainWarm, true, Caches::Warm) MODEL_SIZES;
-BENCHMARK_CAPTURE(NearestTextPerSymbol, Warm, Caches::Warm) MODEL_SIZES;
-BENCHMARK_CAPTURE(HandleLookups, Warm, Caches::Warm) MODEL_SIZES;
-BENCHMARK_CAPTURE(HandlesOutAndIn, Warm, Caches::Warm) MODEL_SIZES;
-BENCHMARK_CAPTURE(DistinctLayers, Warm, Caches::Warm) MODEL_SIZES;
-// Arithmetic on few points per entity: its caches make no difference.
-BENCHMARK_CAPTURE(TransformLines, Warm, Caches::Warm) MODEL_SIZES;
-BENCHMARK(BuildAndFreeModel) MODEL_SIZES;
-BENCHMARK(RemoveDuplicates) MODEL_SIZES;
+} // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
