@@ -259,8 +259,8 @@ void registerBenchmarks()
                                                 NearestTextPerSymbol, caches));
         modelSizes(
             benchmark::RegisterBenchmark(("HandleLookups" + in).c_str(), HandleLookups, caches));
-        modelSizes(benchmark::RegisterBenchmark(("HandlesOutAndIn" + in).c_str(),
-                                                HandlesOutAndIn, caches));
+        modelSizes(benchmark::RegisterBenchmark(("HandlesOutAndIn" + in).c_str(), HandlesOutAndIn,
+                                                caches));
         modelSizes(
             benchmark::RegisterBenchmark(("DistinctLayers" + in).c_str(), DistinctLayers, caches));
     }

@@ -44,7 +44,9 @@ std::uint64_t CmHandleIndex::keyOf(const QString& handle)
         bool packable = true;
         for (const QChar c : handle) {
             const char16_t u = c.unicode();
-            const int digit = u >= '0' && u <= '9' ? u - '0' : u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
+            const int digit = u >= '0' && u <= '9'   ? u - '0'
+                              : u >= 'A' && u <= 'F' ? u - 'A' + 10
+                                                     : -1;
             if (digit < 0) {
                 packable = false;
                 break;
@@ -115,9 +117,7 @@ void CmHandleIndex::resize(std::size_t entries)
 // entity's slot is loaded some entities before it is filled, so that those loads overlap.
 void CmHandleIndex::add(const CmEntities& group)
 {
-    const auto& members = group.EntList();
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const auto& member = members[i];
+    for (const auto& member : group.EntList()) {
         const std::uint64_t key = keyOf(member->Handle);
         __builtin_prefetch(&m_slots[firstSlot(key)]);
         Pending& next = m_pending[m_made % pendingDepth];

@@ -28,8 +28,8 @@ std::pmr::memory_resource& entityPools()
 {
     alignas(std::pmr::synchronized_pool_resource) static unsigned char
         storage[sizeof(std::pmr::synchronized_pool_resource)];
-    static auto* const pools = ::new (storage) std::pmr::synchronized_pool_resource(
-        std::pmr::pool_options{4096, 1024});
+    static auto* const pools =
+        ::new (storage) std::pmr::synchronized_pool_resource(std::pmr::pool_options{4096, 1024});
     return *pools;
 }
 #endif
