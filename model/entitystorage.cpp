@@ -50,7 +50,7 @@ void CmEntity::operator delete(void* p, std::size_t size)
     if (!p)
         return;
 #ifdef VELMAR_ENTITIES_FROM_HEAP
-    ::operator delete(p, size);
+    ::operator delete(p); // not every compiler declares the sized form by default
 #else
     entityPools().deallocate(p, size, alignof(std::max_align_t));
 #endif
