@@ -131,7 +131,7 @@ bool TFileBufferWriter::WriteVarUInt32Array(const std::vector<std::uint32_t>& va
             WriteUInt32(values[i++]);
         while (i < values.size() && m_bytes.size() < limit) {
             const std::uint32_t v = values[i];
-            const std::uint32_t p = values[i - 1];
+            const std::uint32_t p = i > 0 ? values[i - 1] : 0; // the first value has none before it
             switch (layout) {
             case VarUInt:
                 WriteVarUInt32(v);
@@ -284,8 +284,8 @@ std::uint64_t TFileBufferReader::ReadVarUInt64()
 qsizetype TFileBufferReader::chunkEnd()
 {
     const std::uint32_t length = ReadUInt32();
-    if (m_failed || length > std::uint32_t(std::numeric_limits<std::int32_t>::max())
-        || qsizetype(length) > Remaining()) {
+    if (m_failed || length > std::uint32_t(std::numeric_limits<std::int32_t>::max()) ||
+        qsizetype(length) > Remaining()) {
         fail();
         return -1;
     }
@@ -313,15 +313,9 @@ bool TFileBufferReader::readStepped(std::uint32_t count, std::uint8_t layout,
         while (!m_failed && m_pos < m_size) {
             const std::uint32_t p = values.empty() ? 0 : values.back();
             switch (layout) {
-            case TFileBufferWriter::VarUInt:
-                push(ReadVarUInt32());
-                break;
-            case TFileBufferWriter::VarInt:
-                push(std::uint32_t(ReadVarInt32()));
-                break;
-            case TFileBufferWriter::Differences:
-                push(p + ReadVarUInt32());
-                break;
+            case TFileBufferWriter::VarUInt: push(ReadVarUInt32()); break;
+            case TFileBufferWriter::VarInt: push(std::uint32_t(ReadVarInt32())); break;
+            case TFileBufferWriter::Differences: push(p + ReadVarUInt32()); break;
             case TFileBufferWriter::SignedDifferences:
                 push(p + std::uint32_t(ReadVarInt32()));
                 break;
@@ -365,7 +359,8 @@ bool TFileBufferReader::ReadVarUInt32Array(std::uint32_t count, std::vector<std:
             values.push_back(ReadUInt32());
         return !m_failed;
     }
-    if (layout == TFileBufferWriter::Differences || layout == TFileBufferWriter::SignedDifferences) {
+    if (layout == TFileBufferWriter::Differences ||
+        layout == TFileBufferWriter::SignedDifferences) {
         values.push_back(ReadVarUInt32());
         bool done = false;
         if (!readStep(*this, n, values, done))
@@ -407,7 +402,8 @@ bool TFileBufferReader::ReadVarUInt64Array(std::uint32_t count, std::vector<std:
                 break;
             }
             if (mode == 1)
-                values.push_back(values.back() + std::uint64_t(std::int64_t(std::int32_t(ReadVarUInt32()))));
+                values.push_back(values.back() +
+                                 std::uint64_t(std::int64_t(std::int32_t(ReadVarUInt32()))));
             else
                 values.push_back(ReadVarUInt64());
         }

@@ -70,7 +70,16 @@ lisp::Interpreter& AcadLisp::interpreter(Drawing& drawing)
     if (!interpreter) {
         interpreter = std::make_unique<lisp::Interpreter>(drawing, *this);
         const Drawing* key = &drawing;
-        connect(&drawing, &QObject::destroyed, this, [this, key] { m_interpreters.erase(key); });
+        connect(&drawing, &QObject::destroyed, this, [this, key] {
+            const auto it = m_interpreters.find(key);
+            if (it == m_interpreters.end())
+                return;
+            if (it->second->running()) {
+                it->second->abandon();
+                m_closed.push_back(std::move(it->second));
+            }
+            m_interpreters.erase(it);
+        });
     }
     return *interpreter;
 }
@@ -82,7 +91,9 @@ std::optional<AutoValue> AcadLisp::evaluate(const QString& text)
         message(QStringLiteral("; błąd: brak otwartego rysunku"));
         return std::nullopt;
     }
+    ++m_running;
     const lisp::Interpreter::Result result = interpreter(*drawing).evaluate(text);
+    endEvaluation();
     if (!result.ok) {
         return std::nullopt;
     }
@@ -99,8 +110,16 @@ bool AcadLisp::hasCommand(const QString& name) const
 void AcadLisp::runCommand(const QString& name)
 {
     if (Drawing* drawing = m_host.activeDrawing()) {
+        ++m_running;
         interpreter(*drawing).runCommand(name);
+        endEvaluation();
     }
+}
+
+void AcadLisp::endEvaluation()
+{
+    if (--m_running == 0)
+        m_closed.clear();
 }
 
 InputAnswer AcadLisp::ask(const InputRequest& request)

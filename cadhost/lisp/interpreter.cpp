@@ -158,9 +158,13 @@ Interpreter::Result Interpreter::evaluateForms(const std::vector<Value>& forms)
 
 Interpreter::Result Interpreter::fail(const QString& message)
 {
-    flushOutput();
     Result result;
     result.error = message;
+    if (m_abandoned) {
+        m_output.clear();
+        return result;
+    }
+    flushOutput();
     m_entityMaker = EntityMaker(); // an unfinished block or complex entity is dropped
     if (m_topLevels == 0) {
         m_steps = 0; // the handler gets its own steps, also after the limit was reached
@@ -208,6 +212,9 @@ std::optional<Value> Interpreter::variable(const QString& name) const
 
 void Interpreter::step()
 {
+    if (m_abandoned) {
+        throw LispError(QStringLiteral("rysunek został zamknięty"));
+    }
     if (++m_steps > m_stepLimit) {
         throw LispError(QStringLiteral("przekroczono limit obliczeń (program się nie kończy?)"));
     }
@@ -292,8 +299,7 @@ Value Interpreter::apply(const Value& function, std::vector<Value> arguments)
         // A value that is a symbol again is no function (T is its own value).
         if (const Value& value = function.symbolValue()->value; !value.isNil()) {
             if (value.isSymbol()) {
-                throw LispError(
-                    QStringLiteral("błędna funkcja: %1").arg(printedForm(value, true)));
+                throw LispError(QStringLiteral("błędna funkcja: %1").arg(printedForm(value, true)));
             }
             return apply(value, std::move(arguments));
         }

@@ -69,6 +69,12 @@ public:
     Result runCommand(const QString& name);
     // The value of a LISP variable; nothing when it is not bound (nil).
     std::optional<Value> variable(const QString& name) const;
+    // Evaluating now: an expression at the top is under way.
+    bool running() const { return m_topLevels > 0; }
+    // Its drawing was closed while it ran (a (command "_CLOSE") of its own): it stops at its
+    // next step, with no *error* handler and nothing more shown, as a closed drawing's LISP
+    // does.
+    void abandon() { m_abandoned = true; }
     // Evaluation steps allowed for one expression at the top, so that a program that loops
     // without end fails instead of hanging the CAD.
     void setStepLimit(qint64 steps) { m_stepLimit = steps; }
@@ -120,6 +126,7 @@ private:
     Symbol* m_lambda = nullptr;
     int m_depth = 0;
     int m_topLevels = 0;
+    bool m_abandoned = false;
     qint64 m_steps = 0;
     qint64 m_stepLimit = 50'000'000;
     QString m_output;

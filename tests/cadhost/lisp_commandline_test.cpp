@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 using namespace cadhost;
 using platform::AutoValue;
 
@@ -216,4 +215,20 @@ TEST_F(AcadTest, EachDrawingHasItsOwnLisp)
     cad->documents().add();
     EXPECT_EQ(document().call("EvaluateLispExpression", {"shared"}), AutoValue::null())
         << "a new drawing starts without the definitions";
+}
+
+// A program that closes its own drawing stops there: what follows in it reaches neither the
+// drawing left open nor anything freed with the closed one.
+TEST_F(AcadTest, ALispThatClosesItsDrawingStopsThere)
+{
+    cadhost::Drawing* const left = cad->documents().active();
+    cadhost::Drawing* const closing = cad->documents().add();
+    ASSERT_EQ(cad->documents().active(), closing);
+    const int before = left->modelSpace().count();
+    send("(progn (command \"_CLOSE\" \"_N\") (entmake '((0 . \"POINT\") (10 1.0 2.0 0.0))) (setq "
+         "after 1))\r"
+         "(command \"_POINT\" \"3,4\")\r");
+    ASSERT_EQ(cad->documents().active(), left);
+    EXPECT_EQ(left->modelSpace().count(), before + 1) << "only the next line's point";
+    EXPECT_EQ(document().call("EvaluateLispExpression", {"after"}), AutoValue::null());
 }
