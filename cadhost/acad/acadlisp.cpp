@@ -91,9 +91,8 @@ std::optional<AutoValue> AcadLisp::evaluate(const QString& text)
         message(QStringLiteral("; błąd: brak otwartego rysunku"));
         return std::nullopt;
     }
-    ++m_running;
     const lisp::Interpreter::Result result = interpreter(*drawing).evaluate(text);
-    endEvaluation();
+    releaseClosed();
     if (!result.ok) {
         return std::nullopt;
     }
@@ -110,16 +109,14 @@ bool AcadLisp::hasCommand(const QString& name) const
 void AcadLisp::runCommand(const QString& name)
 {
     if (Drawing* drawing = m_host.activeDrawing()) {
-        ++m_running;
         interpreter(*drawing).runCommand(name);
-        endEvaluation();
+        releaseClosed();
     }
 }
 
-void AcadLisp::endEvaluation()
+void AcadLisp::releaseClosed()
 {
-    if (--m_running == 0)
-        m_closed.clear();
+    std::erase_if(m_closed, [](const auto& interpreter) { return !interpreter->running(); });
 }
 
 InputAnswer AcadLisp::ask(const InputRequest& request)

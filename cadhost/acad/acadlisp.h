@@ -45,15 +45,13 @@ public:
     std::shared_ptr<platform::AutoObject> application() override;
 
 private:
-    // Ends an evaluation; once none is under way, frees the interpreters of the drawings
-    // closed meanwhile.
-    void endEvaluation();
+    // Frees the interpreters of closed drawings that have unwound.
+    void releaseClosed();
 
     AcadHost& m_host;
     std::map<const Drawing*, std::unique_ptr<lisp::Interpreter>> m_interpreters;
     // Interpreters whose drawing was closed while they ran: kept until they have unwound.
     std::vector<std::unique_ptr<lisp::Interpreter>> m_closed;
-    int m_running = 0;
 };
 
 } // namespace cadhost
