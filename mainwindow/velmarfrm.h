@@ -17,7 +17,7 @@
 #include "mainwindow/configurationfiles.h"
 #include "definitions/usercommands.h"
 #include "mainwindow/programstate.h"
-#include "mainwindow/unavailabletools.h"
+#include "tools/draftingtools.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -314,7 +314,7 @@ private:
     std::unique_ptr<K1CodeList> m_k1Codes;
     ActivationOptions m_activationOptions;
     DrawingEngine m_engine{m_table, *this, m_activationOptions, *this};
-    UnavailableDraftingTools m_draftingTools{[this](const QString& text) { SetStatusText(text); }};
+    DraftingTools m_draftingTools{m_table, m_engine, [this](const QString& text) { SetStatusText(text); }};
     UserCommands m_userCommands{m_table, m_activationOptions, *this, m_draftingTools};
     bool m_historyExists = false;
     QStringList m_arguments;

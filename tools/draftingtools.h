@@ -1,19 +1,32 @@
 #pragma once
 
 #include "definitions/usercommandtools.h"
+#include "tools/shared/toolcontext.h"
 
 #include <functional>
 
-// The drafting tools a definition's user command may start, as far as this program has them:
-// none of the drawing tools is there yet, so each reports so in the status bar and draws
-// nothing (the element is then drawn by its type). The element a raw CAD command made is
-// adopted as the placed one.
-class UnavailableDraftingTools : public UserCommandTools
+class DefinitionTable;
+class DrawingEngine;
+
+// The drafting tools as a definition's user command and the main window's menus start them.
+// A dispatcher only: each family of tools lives in its own folder (tools/slopes, tools/routes,
+// ...). A tool this version does not have yet says so in the status line and draws nothing.
+class DraftingTools : public UserCommandTools
 {
 public:
-    explicit UnavailableDraftingTools(std::function<void(const QString&)> status);
+    DraftingTools(DefinitionTable& table, DrawingEngine& engine,
+                  std::function<void(const QString&)> status);
 
+    // The handle of the first line the last slope, ditch or retaining-wall tool picked.
+    const QString& ToolFirstLineHandle() const { return m_context.ToolFirstLineHandle; }
+    ToolContext& context() { return m_context; }
+
+    // The line picked first receives the definition's attributes, the line picked last is
+    // linked to it.
     void AdoptCommandElement() override;
+    // Makes `handle` the placed element and links `linkHandle` in the attribute key set.
+    void RecordSpecialCommand(const QString& handle, const QString& linkHandle);
+
     int DrawSlope(int mode, double spacing) override;
     int DrawLeader(int kind) override;
     void OpenGridGenerator() override;
@@ -46,5 +59,7 @@ public:
 private:
     int unavailable(const QString& tool) const;
 
-    std::function<void(const QString&)> m_status;
+    DefinitionTable& m_table;
+    DrawingEngine& m_engine;
+    ToolContext m_context;
 };

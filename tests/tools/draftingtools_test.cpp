@@ -1,0 +1,38 @@
+#include "tools/draftingtools.h"
+
+#include "cadbridge/readback/lastpick.h"
+#include "cadbridge/state/bridgestate.h"
+#include "tests/integration/enginefixture.h"
+
+namespace {
+
+class DraftingToolsTest : public EngineTest
+{
+protected:
+    QStringList statuses;
+    DraftingTools tools{table, engine, [this](const QString& text) { statuses.append(text); }};
+};
+
+// A tool this version does not have says so and draws nothing, so the caller adopts nothing.
+TEST_F(DraftingToolsTest, AToolNotBuiltYetSaysSoAndAnswersNothingDrawn)
+{
+    EXPECT_EQ(tools.DrawLeader(0), 0);
+    EXPECT_EQ(tools.DrawStairs(0, 1.0), 0);
+    EXPECT_EQ(statuses, (QStringList{"Narzędzie „Odnośnik” nie jest dostępne w tej wersji programu.",
+                                     "Narzędzie „Schody” nie jest dostępne w tej wersji programu."}));
+}
+
+// The first line the tool picked becomes the placed element; the line picked last is linked to
+// it in the attribute key set.
+TEST_F(DraftingToolsTest, AdoptionMakesTheFirstLineThePlacedElementLinkedToTheLastPick)
+{
+    tools.context().ToolFirstLineHandle = "2A";
+    vkLastPickHandle = "2B";
+    vkPlacedHandle = "FF";
+    state.AttrKodParams = "KOD=SK";
+    tools.AdoptCommandElement();
+    EXPECT_EQ(vkPlacedHandle, "2A");
+    EXPECT_EQ(state.AttrKodParams, "KOD=SK;->=2B");
+}
+
+} // namespace
