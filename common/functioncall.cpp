@@ -1,67 +1,34 @@
 #include "common/functioncall.h"
 
-namespace {
-
-bool isOpening(QChar c)
-{
-    return c == u'(' || c == u'[';
-}
-
-bool isClosing(QChar c)
-{
-    return c == u')' || c == u']';
-}
-
-} // namespace
-
 FunctionCall ParseFunctionCall(const QString& text, int maxArgs)
 {
     FunctionCall call;
-    qsizetype i = 0;
-    for (; i < text.size() && !isOpening(text[i]); ++i)
-        call.name += text[i];
-    if (i == text.size())
-        return call;
-
     QString current;
-    bool any = false; // something (text or a separator) stood inside the brackets
+    int depth = 0;
     bool quoted = false;
-    int depth = 1;
-    auto flush = [&] {
+    auto endArgument = [&] {
         if (call.args.size() < maxArgs)
             call.args.append(current);
         current.clear();
     };
-    for (++i; i < text.size(); ++i) {
-        const QChar c = text[i];
+    for (const QChar c : text) {
         if (c == u'"') {
             quoted = !quoted;
-            any = true;
-            continue;
-        }
-        if (quoted) {
-            current += c;
-            continue;
-        }
-        if (isOpening(c)) {
+        } else if (c == u'(' || c == u'[') {
             ++depth;
-            any = true;
-            continue;
-        }
-        if (isClosing(c)) {
-            if (--depth == 0)
+        } else if (c == u')' || c == u']') {
+            if (--depth == 0) {
+                endArgument();
                 break;
-            continue;
+            }
+        } else if (depth == 0) {
+            call.name += c;
+        } else if (depth == 1) {
+            if (c == u',' && !quoted)
+                endArgument();
+            else
+                current += c;
         }
-        if (c == u',' && depth == 1) {
-            flush();
-            any = true;
-            continue;
-        }
-        current += c;
-        any = true;
     }
-    if (any)
-        flush();
     return call;
 }

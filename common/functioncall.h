@@ -6,13 +6,14 @@
 // A call text split into its name and arguments: "name(a,b,c)" or "name[a,b,c]".
 struct FunctionCall
 {
-    QString name;     // the text before the first bracket
+    QString name;     // the depth-0 text before the first bracket, double quotes dropped
     QStringList args; // the arguments of the first bracket level, at most maxArgs
 };
 
-// The arguments are separated by "," on the first bracket level. Double quotes group (a ","
-// or a bracket inside them is text) and are dropped; brackets of deeper levels are dropped
-// while their text stays in the argument. Parsing stops at the bracket that closes the first
-// level; an unclosed call takes the text to its end. "f()" has no argument, "f(,)" two empty
-// ones; a text without a bracket is all name.
+// Round and square brackets count alike, also inside double quotes; the quotes only keep a ","
+// from ending an argument, and are dropped. Text inside deeper brackets is dropped with them,
+// so "f(a,(b,c),d)" gives "a", "" and "d". The scan ends at the bracket that closes the first
+// level, which counts the last argument: "f()" has one empty argument. A call whose brackets
+// never close keeps only the arguments a "," ended. A text without a bracket is all name.
+// Arguments beyond maxArgs are left out.
 FunctionCall ParseFunctionCall(const QString& text, int maxArgs);

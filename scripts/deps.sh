@@ -13,6 +13,8 @@ packages=(
     xvfb xauth fonts-dejavu-core
     # test oracles
     python3 python3-ezdxf python3-shapely libxml2-utils
+    # GML: ogrinfo and ogr2ogr read what the writer writes and write files to compare with
+    gdal-bin
     # coordinate transformations: cs2cs and cct (the program does not link PROJ)
     proj-bin
 )

@@ -97,6 +97,8 @@ const std::vector<Symbol>& symbols()
          }},
         {"SLUP", [](SymbolPen& p) { p.circle(0, 0, 0.5); p.point(0, 0); }},
         {"LATARNIA", [](SymbolPen& p) { p.circle(0, 0, 0.4); rays(p, 0.4, 0.9, 4, M_PI / 4); }},
+        // The carrier of a land-cover surface's attributes: an "i" in a circle.
+        {"INFO", [](SymbolPen& p) { p.circle(0, 0, 0.6); p.line(0, -0.35, 0, 0.15); p.point(0, 0.3); }},
     };
     return list;
 }

@@ -15,16 +15,17 @@ TEST(ParseFunctionCall, SplitsTheFirstBracketLevel)
     } cases[] = {
         {"$case(a,b=1,c)", 99, "$case", {"a", "b=1", "c"}},
         {"f[a,b]", 99, "f", {"a", "b"}},
-        {"f()", 99, "f", {}},
+        {"f()", 99, "f", {""}}, // the closing bracket counts the last argument
         {"f(,)", 99, "f", {"", ""}},
         {"f( x )", 99, "f", {" x "}},
-        {"f(\"a,b\",c)", 99, "f", {"a,b", "c"}},      // quotes group and are dropped
-        {"f(\"x)\",y)", 99, "f", {"x)", "y"}},        // a bracket in quotes is text
-        {"f(a,(b,c),d)", 99, "f", {"a", "b,c", "d"}}, // deeper brackets dropped
-        {"f(a,g[h(1)],d)", 99, "f", {"a", "gh1", "d"}},
+        {"f(a,\"b,c\",d)", 99, "f", {"a", "b,c", "d"}}, // quotes keep the comma, are dropped
+        {"f(\"x)\",y)", 99, "f", {"x"}},               // brackets count inside quotes
+        {"f(a,(b,c),d)", 99, "f", {"a", "", "d"}},      // a nested list is dropped
+        {"f(a,g[h(1)],d)", 99, "f", {"a", "g", "d"}},
         {"f(a,b)tail(c)", 99, "f", {"a", "b"}}, // stops at the closing bracket
-        {"f(a,b", 99, "f", {"a", "b"}},         // unclosed: to the end
+        {"f(a,b", 99, "f", {"a"}},              // unclosed: the last argument is not counted
         {"f(a,b,c,d)", 2, "f", {"a", "b"}},     // at most maxArgs
+        {"$texthandle[1F,\"12,5\"]", 20, "$texthandle", {"1F", "12,5"}},
         {"plain", 99, "plain", {}},
         {"", 99, "", {}},
     };

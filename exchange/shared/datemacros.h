@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The date macros of attribute templates and values: "$gmldatetime" becomes the date and time
+// "yyyy-mm-ddThh:mm:ss", "$datapom" and "$gmldate" the date "yyyy-mm-dd", at `now`.
+void ExpandDateMacros(QString& s, const QDateTime& now = QDateTime::currentDateTime());

@@ -1,0 +1,77 @@
+#include "exchange/shared/gmlidentifiers.h"
+
+#include "common/paramstring.h"
+#include "definitions/dictionaries.h"
+
+QString HandleToGuid(const QString& text)
+{
+    QString tail = text.right(32);
+    tail = QString(32 - tail.size(), u'X') + tail;
+    return tail.left(8) + u'-' + tail.mid(8, 4) + u'-' + tail.mid(12, 4) + u'-' +
+           tail.mid(16, 4) + u'-' + tail.mid(20);
+}
+
+QString AttributeOrMain(const QString& attrs, const QString& name)
+{
+    bool found = false;
+    QString value = GetParam(attrs, name, &found);
+    if (found)
+        return value;
+    const qsizetype colon = name.indexOf(u':');
+    const QString local = colon < 0 ? name : name.mid(colon + 1);
+    const QString counterpart = DictCodeToValue(QStringLiteral("MAIN"), local);
+    if (counterpart.isEmpty() || counterpart == name)
+        return QString();
+    return GetParam(attrs, counterpart);
+}
+
+namespace {
+
+struct IdParts
+{
+    QString space;
+    QString local;
+    QString version;
+};
+
+IdParts idParts(const QString& attrs, int btVersion)
+{
+    IdParts parts{AttributeOrMain(attrs, QStringLiteral("bt:przestrzenNazw")),
+                  AttributeOrMain(attrs, QStringLiteral("bt:lokalnyId")),
+                  AttributeOrMain(attrs, QStringLiteral("bt:wersjaId"))};
+    if (btVersion == 1)
+        parts.version.replace(u' ', u'_');
+    return parts;
+}
+
+} // namespace
+
+QString GmlIdFromAttributes(const QString& attrs, int btVersion)
+{
+    IdParts parts = idParts(attrs, btVersion);
+    if (parts.space.isEmpty() || parts.local.isEmpty())
+        return QString();
+    parts.version.replace(u':', u'-');
+    return parts.space + u'_' + parts.local + u'_' + parts.version;
+}
+
+QString IdentifierFromAttributes(const QString& attrs, int btVersion)
+{
+    const IdParts parts = idParts(attrs, btVersion);
+    if (parts.space.isEmpty() || parts.local.isEmpty())
+        return QString();
+    return parts.space + u':' + parts.local + u':' + parts.version;
+}
+
+QString UrnFromGmlId(const QString& gmlId)
+{
+    const qsizetype first = gmlId.indexOf(u'_');
+    if (first < 0)
+        return gmlId;
+    const qsizetype second = gmlId.indexOf(u'_', first + 1);
+    if (second < 10)
+        return gmlId;
+    QString urn = gmlId.left(second);
+    urn[first] = u':';
+    return QStringLiteral("urn:pzgik:id:") + urn;
+}
