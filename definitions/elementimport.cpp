@@ -10,18 +10,15 @@
 #include "cadbridge/symbology/activestate.h"
 #include "cadbridge/symbology/levelsetter.h"
 #include "cadbridge/tables/leveldisplay.h"
-#include "common/datetimetext.h"
 #include "common/dialogservice.h"
-#include "common/files.h"
 #include "common/numbers.h"
 #include "definitions/activationhost.h"
+#include "definitions/conversion/schemafile.h"
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
 #include "definitions/layernaming.h"
-#include "platform/codepage.h"
 
 #include <QDateTime>
-#include <QFile>
 
 #include <cmath>
 
@@ -136,26 +133,9 @@ QString ElementImport::targetPath() const
 
 void ElementImport::appendSchema(const QString& source) const
 {
-    QString text;
-    QFile file(m_form.schemaFile);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        text = platform::decodeText(file.readAll());
-        file.close();
-        if (!text.isEmpty() && !text.endsWith(QLatin1String("\r\n")))
-            text += QLatin1String("\r\n");
-    } else {
-        text = QStringLiteral(";Plik importu mapy dla programu Velmar\r\nBAZA_DEFINICJI=") +
-               m_importHost.DefinitionsFileName() + QLatin1String("\r\n");
-    }
-    text += QLatin1String("\r\n");
-    text += QStringLiteral(";Dodano: ") + UserDateTimeText(QDateTime::currentDateTime()) +
-            QStringLiteral(" Plik: ") + vkGetActiveFileName() + QLatin1String("\r\n");
-    text += QStringLiteral("dst:") + targetPath() + QLatin1String("\r\n");
-    text += QStringLiteral("src:") + source + QLatin1String("\r\n");
     // A schema that cannot be written leaves the conversion as it is.
-    SaveTextToFile(text, m_form.schemaFile);
+    AppendSchemaBlock(m_form.schemaFile, m_importHost.DefinitionsFileName(),
+                      QDateTime::currentDateTime(), vkGetActiveFileName(), targetPath(), source);
 }
 
 void ElementImport::ImportPickedElements()

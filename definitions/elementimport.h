@@ -28,12 +28,12 @@ struct ElementImportForm
     bool color = true;     // "Kolor"
     bool lineStyle = true; // "Styl linii"
     bool weight = true;    // "Grubość"
-    bool textHeight = false; // "Wysokość tekstu"
-    bool textWidth = false;
-    bool font = false;       // "Czcionka"
-    bool symbolName = true;  // "Nazwa symbolu (bloku)"
-    bool rotate = false;     // "Obróć symbole:"
-    QString rotation = QStringLiteral("0");
+    bool textHeight = true; // "Wysokość tekstu"
+    bool textWidth = true;
+    bool font = true;       // "Czcionka"
+    bool symbolName = true; // "Nazwa symbolu (bloku)"
+    bool rotate = false;    // "Obróć symbole:"
+    QString rotation = QStringLiteral("90");
     bool appendSchema = false; // "Dopisz operację do pliku schematu importu:"
     QString schemaFile;
     bool appendScript = false; // "Dopisz operację do skryptu dla AutoCAD/IntelliCAD:"

@@ -72,6 +72,9 @@ void TVelmarFrm::createDrawingTab()
     QAction* info = PopupMenuObj->addAction(QStringLiteral("Informacje o definicji..."));
     info->setObjectName(QStringLiteral("MenuItemElmDefInfo"));
     connect(info, &QAction::triggered, this, &TVelmarFrm::MenuItemElmDefInfoClick);
+    QAction* import = PopupMenuObj->addAction(QStringLiteral("Importuj elementy"));
+    import->setObjectName(QStringLiteral("MenuItemImportElements"));
+    connect(import, &QAction::triggered, this, &TVelmarFrm::Import1Click);
 
     connect(CBe1, &QComboBox::activated, this, [this] { CBe1Change(); });
     connect(CBe2, &QListWidget::currentRowChanged, this, [this] {

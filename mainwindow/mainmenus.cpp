@@ -149,6 +149,9 @@ void TVelmarFrm::createMenus()
     QMenu* styles = submenu(processing, "Skalujstylelinii1", QStringLiteral("Skaluj style linii"));
     item(styles, "Skalujstylelinii2", QStringLiteral("Skaluj style linii elementów"));
     item(processing, "Zmianaskali1", QStringLiteral("Dostosuj mapę do wczytanej konfiguracji..."));
+    QAction* schema = item(processing, "Importujelementywgschematu1",
+                           QStringLiteral("Importuj elementy wg schematu..."), true);
+    connect(schema, &QAction::triggered, this, &TVelmarFrm::Importujelementywgschematu1Click);
     item(processing, "Translacjazaokrglanierzdnych1", QStringLiteral("Translacja, zaokrąglanie, aktualizacja opisów rzędnych"));
     item(processing, "Ustawienieszerczcionekwzglwysokoci1", QStringLiteral("Ustawienie szer. czcionek wzgl. wysokości"));
     item(processing, "Zamiecelkiniezaleneodwidokunazalene1", QStringLiteral("Zamień celki niezależne od widoku na zależne"));

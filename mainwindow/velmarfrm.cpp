@@ -16,6 +16,7 @@
 #include "definitions/k1codelist.h"
 #include "mainwindow/cfgf.h"
 #include "mainwindow/configoptions.h"
+#include "mainwindow/elementimporthost.h"
 #include "platform/specialfolders.h"
 
 #include <QApplication>
@@ -63,6 +64,9 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
 {
     setObjectName(QStringLiteral("VelmarFrm"));
     m_activation = &m_engine;
+    m_importHost = std::make_unique<MainImportHost>(*this, m_table, *this, m_engine,
+                                                    [this] { return ObjDefFileName(); });
+    m_engine.SetElementImportHost(m_importHost.get());
     // FormCreate
     QApplication::setApplicationName(VersionName + ReleaseSuffix);
     setWindowTitle(VersionName + ReleaseSuffix);

@@ -28,6 +28,7 @@
 
 class BatchAbort;
 class ConfigOptions;
+class MainImportHost;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -109,6 +110,11 @@ public:
     void ToolbarButton971Click();
     void MenuItemHistoriaClick(int position);
     void Pokadefinicj3Click();
+    // "Importuj elementy" of the element list: the element activated in import mode.
+    void Import1Click();
+    // "Importuj elementy wg schematu...": an import schema replayed against the drawing.
+    void Importujelementywgschematu1Click();
+    MainImportHost& importHost() { return *m_importHost; }
 
     // Options (the handlers of their controls)
     void CheckBoxAttribClick();
@@ -316,6 +322,7 @@ private:
     DrawingEngine m_engine{m_table, *this, m_activationOptions, *this};
     DraftingTools m_draftingTools{m_table, m_engine, [this](const QString& text) { SetStatusText(text); }};
     UserCommands m_userCommands{m_table, m_activationOptions, *this, m_draftingTools};
+    std::unique_ptr<MainImportHost> m_importHost;
     bool m_historyExists = false;
     QStringList m_arguments;
     Chooser m_chooser;

@@ -103,3 +103,16 @@ std::optional<QString> vkCommandLineText(const QString& text)
 {
     return vkIsPlainCommandLineText(text) ? std::optional(text) : std::nullopt;
 }
+
+QString vkWildcardLiteral(const QString& name)
+{
+    static const QString special = QStringLiteral("#@.*?~[],`");
+    QString literal;
+    literal.reserve(name.size());
+    for (const QChar c : name) {
+        if (special.contains(c))
+            literal += u'`';
+        literal += c;
+    }
+    return literal;
+}

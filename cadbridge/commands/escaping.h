@@ -46,3 +46,7 @@ std::optional<QString> vkCommandLineQuoted(const QString& text);
 // A text for a prompt that takes blanks (the rest of the line is the answer), as it stands;
 // nothing when it is not plain text.
 std::optional<QString> vkCommandLineText(const QString& text);
+
+// A name as a CAD wildcard pattern (ssget filters, wcmatch) that matches the name itself: each
+// of "#", "@", ".", "*", "?", "~", "[", "]", "," and "`" gets a backquote before it.
+QString vkWildcardLiteral(const QString& name);

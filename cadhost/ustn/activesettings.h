@@ -46,6 +46,7 @@ struct ActiveSettings
     int angleFormat = 0; // 0 degrees, 1 degrees minutes seconds, 2 grads, 3 radians
     bool fill = false;
     int elementClass = 0; // 0 primary, 2 construction
+    bool graphicGroupLock = false; // elements of a graphic group are manipulated together
     double lineStyleScale = 1.0;
     Point3 scale{1.0, 1.0, 1.0};
     QString cell; // the active cell

@@ -3,6 +3,7 @@
 #include "cadhost/drawing/entitygeometry.h"
 #include "cadhost/ustn/designfileobject.h"
 #include "cadhost/ustn/elementtypes.h"
+#include "cadhost/ustn/filepositions.h"
 #include "cadhost/ustn/modelobject.h"
 #include "cadhost/ustn/objectvalues.h"
 #include "cadhost/ustn/settingsobject.h"
@@ -176,7 +177,7 @@ void ElementObject::addMembers()
             return AutoValue(qint64(-1));
         }
         const EntityRef ref = drawing().locate(m_handle);
-        return AutoValue(qint64(drawing().modelSpace().indexOf(ref.entity->handle)));
+        return AutoValue(FilePositions::of(drawing()).positionOf(ref.entity->handle));
     });
     addProperty(QStringLiteral("Type"),
                 [this] { return AutoValue(elementType(entity(), drawing())); });

@@ -4,8 +4,11 @@
 #include "cadhost/drawing/entitygeometry.h"
 #include "cadhost/ustn/activesettings.h"
 #include "cadhost/ustn/elementtypes.h"
+#include "cadhost/ustn/filepositions.h"
 #include "cadhost/ustn/symbology.h"
 #include "cadhost/ustn/ustnhost.h"
+
+#include "platform/automationerror.h"
 
 #include <algorithm>
 
@@ -111,7 +114,7 @@ const QStringList& elementProperties()
         QStringLiteral("iscomplex"),     QStringLiteral("isheader"),
         QStringLiteral("isgraphics"),    QStringLiteral("primaryaxis"),
         QStringLiteral("secondaryaxis"), QStringLiteral("startangle"),
-        QStringLiteral("sweepangle")};
+        QStringLiteral("sweepangle"),    QStringLiteral("changeall")};
     return names;
 }
 
@@ -123,7 +126,8 @@ const QStringList& elementMethods()
         QStringLiteral("getstring"),   QStringLiteral("getorigin"),
         QStringLiteral("getcentroid"), QStringLiteral("getrange"),
         QStringLiteral("getrotation"), QStringLiteral("getendpoints"),
-        QStringLiteral("display")};
+        QStringLiteral("display"),     QStringLiteral("rewrite"),
+        QStringLiteral("scale"),       QStringLiteral("rotate")};
     return names;
 }
 
@@ -207,15 +211,18 @@ qint64 MacroElement::fromFile(qint64 filePosition, int fileNumber)
     m_nextComponent = 0;
     m_model = modelOfFileNumber(host(), fileNumber);
     const Drawing* drawing = m_model ? m_model->drawing() : nullptr;
-    if (!drawing || filePosition < 0 || filePosition >= drawing->modelSpace().count()) {
+    // Deleted elements are passed over: the element read is the first live one from there.
+    const qint64 position =
+        drawing && filePosition >= 0 ? FilePositions::of(*drawing).liveFrom(filePosition) : -1;
+    if (position < 0) {
         m_model.reset();
         m_filePosition = -1;
         return macroFailure; // past the end of the file
     }
-    m_element = drawing->modelSpace().at(static_cast<int>(filePosition));
-    m_filePosition = filePosition;
+    m_element = *drawing->entity(FilePositions::of(*drawing).handleAt(position));
+    m_filePosition = position;
     m_fileNumber = fileNumber;
-    return filePosition;
+    return position;
 }
 
 qint64 MacroElement::fromLocate()
@@ -230,7 +237,7 @@ qint64 MacroElement::fromLocate()
     const UstnHost::ElementRef& found = *m_locate->found;
     const Drawing* drawing = found.model ? found.model->drawing() : nullptr;
     const int fileNumber = fileNumberOfModel(h, found.model);
-    const qint64 position = drawing ? drawing->modelSpace().indexOf(found.handle) : -1;
+    const qint64 position = drawing ? FilePositions::of(*drawing).positionOf(found.handle) : -1;
     if (fileNumber < 0 || position < 0) {
         m_element.reset();
         m_model.reset();
@@ -277,6 +284,10 @@ Value MacroElement::property(const QString& name) const
     if (name == QLatin1String("filesize")) {
         element();
         return Value::longValue(1);
+    }
+    if (name == QLatin1String("changeall")) {
+        element();
+        return Value::boolean(m_changeAll);
     }
     if (name == QLatin1String("isfromactivemodel")) {
         drawing();
@@ -372,10 +383,72 @@ Value MacroElement::member(const QString& name)
     return property(name);
 }
 
-void MacroElement::setMember(const QString& name, const Value&)
+void MacroElement::setMember(const QString& name, const Value& value)
 {
-    throw BasicError(basic::UnknownMember,
-                     QStringLiteral("Składowej MbeElement.%1 nie można zmienić").arg(name));
+    // The copy changes; rewrite writes it into the file.
+    Entity& e = mutableElement();
+    auto checked = [](auto check, qint64 number) {
+        try {
+            return check(number);
+        } catch (const platform::AutomationError& error) {
+            throw BasicError(basic::CadFailed, error.message());
+        }
+    };
+    if (name == QLatin1String("color")) {
+        e.color = entityColorFromUstn(checked(checkedColor, value.toLong()));
+    } else if (name == QLatin1String("weight")) {
+        e.lineweight = lineweightFromUstnWeight(checked(checkedWeight, value.toLong()));
+    } else if (name == QLatin1String("style")) {
+        const QString style = value.toText().trimmed();
+        const QString linetype = linetypeFromUstnStyle(style);
+        if (!drawing().linetypes().contains(linetype)) {
+            throw BasicError(basic::CadFailed, QStringLiteral("Nie ma stylu linii %1").arg(style));
+        }
+        e.linetype = linetype;
+    } else if (name == QLatin1String("level") || name == QLatin1String("levelcode")) {
+        const qint64 level = value.toLong();
+        if (level < 1 || level > drawing().layers().count()) {
+            throw BasicError(basic::CadFailed, QStringLiteral("Nie ma poziomu %1").arg(level));
+        }
+        e.layer = drawing().layers().at(int(level - 1)).name;
+    } else if (name == QLatin1String("levelname") && hasMember(host(), name)) {
+        const Layer* layer = drawing().layers().find(value.toText());
+        if (!layer) {
+            throw BasicError(basic::CadFailed, QStringLiteral("Nie ma poziomu %1").arg(value.toText()));
+        }
+        e.layer = layer->name;
+    } else if (name == QLatin1String("changeall")) {
+        m_changeAll = value.toBool();
+    } else {
+        throw BasicError(basic::UnknownMember,
+                         QStringLiteral("Składowej MbeElement.%1 nie można zmienić").arg(name));
+    }
+}
+
+Entity& MacroElement::mutableElement()
+{
+    element();
+    return *m_element;
+}
+
+bool MacroElement::rewrite()
+{
+    // Only the header of an element of the active design file: references are read only, and
+    // a component is written with its header.
+    Drawing* d = m_model ? m_model->drawing() : nullptr;
+    if (!d || !m_element || m_model != host().activeModel() || !m_components.empty()) {
+        return false;
+    }
+    const Handle handle = FilePositions::of(*d).handleAt(m_filePosition);
+    if (handle == 0) {
+        return false; // deleted meanwhile
+    }
+    const Entity written = *m_element;
+    return d->modify(handle, [&written](Entity& e) {
+        const Handle own = e.handle;
+        e = written;
+        e.handle = own;
+    });
 }
 
 Value MacroElement::callMethod(const QString& name, Arguments& a)
@@ -463,6 +536,35 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
         argument(a, 0).assignMatrix(std::move(rows), {3, 3});
         return status(true);
     }
+    if (name == QLatin1String("rewrite")) {
+        element();
+        return status(rewrite());
+    }
+    if (name == QLatin1String("scale")) {
+        // scale(x, y, z, origin): the copy scaled about the point.
+        const double sx = argument(a, 0).value().toDouble();
+        const double sy = argument(a, 1).value().toDouble();
+        const double sz = argument(a, 2).value().toDouble();
+        const Point3 origin = pointOfMacroValue(argument(a, 3).value());
+        if (sx == 0.0 || sy == 0.0 || sz == 0.0) {
+            return status(false);
+        }
+        transformEntity(mutableElement(), Transform::scaling(sx, sy, sz, origin));
+        return status(true);
+    }
+    if (name == QLatin1String("rotate")) {
+        // rotate(angle, 0, 0, origin): the copy turned in the plane of the design about the
+        // point, radians counter-clockwise; a design file here has no third dimension to turn in.
+        const double angle = argument(a, 0).value().toDouble();
+        const double other1 = argument(a, 1).value().toDouble();
+        const double other2 = argument(a, 2).value().toDouble();
+        const Point3 origin = pointOfMacroValue(argument(a, 3).value());
+        if (other1 != 0.0 || other2 != 0.0) {
+            return status(false);
+        }
+        transformEntity(mutableElement(), Transform::rotationZ(angle, origin));
+        return status(true);
+    }
     if (name == QLatin1String("display")) {
         element(); // the window follows the drawing by itself
         argument(a, 0).value().toInteger();
@@ -533,7 +635,7 @@ Value MacroElementSet::callMethod(const QString& name, Arguments& a)
         for (const UstnHost::ElementRef& ref : m_host->selection()) {
             const Drawing* drawing = ref.model->drawing();
             const int fileNumber = fileNumberOfModel(*m_host, ref.model);
-            const int position = drawing ? drawing->modelSpace().indexOf(ref.handle) : -1;
+            const qint64 position = drawing ? FilePositions::of(*drawing).positionOf(ref.handle) : -1;
             if (fileNumber >= 0 && position >= 0) {
                 m_members.push_back({position, fileNumber});
             }

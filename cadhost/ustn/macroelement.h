@@ -34,8 +34,10 @@ struct MacroLocate
 };
 
 // MbeElement: a copy of one element of a design file, read by its file position (the
-// element's place in the file, counted in elements: each is one long) and file number, or
-// taken from the locate. nextComponent steps into a complex element's components.
+// element's place in the file, counted in elements: each is one long; see FilePositions) and
+// file number, or taken from the locate. nextComponent steps into a complex element's
+// components. The copy's symbology can be set and its geometry scaled and rotated; rewrite
+// writes it back in its place (elements of the active design file only).
 class MacroElement : public basic::HostObject
 {
 public:
@@ -54,6 +56,8 @@ private:
     const TextData& text() const; // raises for anything but a text
     qint64 fromFile(qint64 filePosition, int fileNumber);
     qint64 fromLocate();
+    Entity& mutableElement(); // raises when nothing was read
+    bool rewrite();
     basic::Value property(const QString& name) const;
     bool nextComponent();
 
@@ -67,6 +71,7 @@ private:
     std::vector<Entity> m_components;
     std::vector<bool> m_clockwise; // of the components
     size_t m_nextComponent = 0;
+    bool m_changeAll = false; // a header written changes its components too
     bool currentRunsClockwise() const;
 };
 

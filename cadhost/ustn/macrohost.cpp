@@ -2,6 +2,7 @@
 
 #include "cadhost/basic/basicerror.h"
 #include "cadhost/ustn/elementtypes.h"
+#include "cadhost/ustn/filepositions.h"
 #include "cadhost/ustn/macroelement.h"
 #include "cadhost/ustn/macroreffile.h"
 #include "cadhost/ustn/symbology.h"
@@ -155,6 +156,31 @@ void MacroHost::addSettings()
                           h.settings().text.*field = d;
                       }};
     };
+    // The active angle in radians, counter-clockwise.
+    s.insert(QStringLiteral("angle"), {[&h] { return Value::real(h.settings().angle); },
+                                       [&h](const Value& v) { h.settings().angle = v.toDouble(); }});
+    // 0 primary, 2 construction: the classes the CAD places elements in.
+    s.insert(QStringLiteral("class"),
+             {[&h] { return Value::longValue(h.settings().elementClass); },
+              [&h](const Value& v) {
+                  const qint64 c = v.toLong();
+                  if (c != 0 && c != 2) {
+                      throw refused(QStringLiteral("Nieznana klasa elementów %1").arg(c));
+                  }
+                  h.settings().elementClass = static_cast<int>(c);
+              }});
+    s.insert(QStringLiteral("graphgrouplock"),
+             {[&h] { return Value::integer(h.settings().graphicGroupLock ? 1 : 0); },
+              [&h](const Value& v) { h.settings().graphicGroupLock = v.toLong() != 0; }});
+    // The active line style's name ("0".."7" for the standard styles).
+    s.insert(QStringLiteral("linestylename"),
+             {[&h] { return Value::text(ustnStyleFromLinetype(h.activeLineStyle())); },
+              [&h](const Value& v) {
+                  const QString style = v.toText();
+                  if (!h.setActiveLineStyle(style)) {
+                      throw refused(QStringLiteral("Nie ma stylu linii %1").arg(style));
+                  }
+              }});
     m_methods[QStringLiteral("mbesettings")].insert(
         QStringLiteral("getscale"), [&h](Arguments& a) {
             argument(a, 0).assign(macroPoint(h.settings().scale));
@@ -197,6 +223,12 @@ void MacroHost::addDesignFileInfo()
     d.insert(QStringLiteral("subpermaster"), {[] { return Value::real(1.0); }, {}});
     // Design files of this CAD are two-dimensional.
     d.insert(QStringLiteral("dgn3d"), {[] { return Value::integer(0); }, {}});
+    // Where the next element written will lie.
+    d.insert(QStringLiteral("endoffile"), {[&h] {
+                 const Drawing& drawing = guarded([&]() -> const Drawing& { return h.drawing(); });
+                 return Value::longValue(FilePositions::of(drawing).endOfFile());
+             },
+                                           {}});
 }
 
 void MacroHost::addSession()
@@ -312,15 +344,21 @@ void MacroHost::addInputFunctions()
     // one the person identified for the running tool.
     m_functions.insert(QStringLiteral("mbelocateelement"), [&h](Arguments& a) {
         const qint64 position = argument(a, 0).value().toLong();
-        argument(a, 1).value().toLong();
-        const int fileNumber = argument(a, 2).value().toInteger();
-        pointOfMacroValue(argument(a, 3).value());
+        // The component, file number and point may be left out: the header of the active file.
+        if (a.size() > 1) {
+            a[1].value().toLong();
+        }
+        const int fileNumber = a.size() > 2 ? a[2].value().toInteger() : 0;
+        if (a.size() > 3) {
+            pointOfMacroValue(a[3].value());
+        }
         const std::shared_ptr<DesignModel> model = modelOfFileNumber(h, fileNumber);
         const Drawing* drawing = model ? model->drawing() : nullptr;
-        if (!drawing || position < 0 || position >= drawing->modelSpace().count()) {
+        const Handle handle = drawing ? FilePositions::of(*drawing).handleAt(position) : 0;
+        if (handle == 0) {
             return status(false);
         }
-        h.identify(UstnHost::ElementRef{model, drawing->modelSpace().at(int(position)).handle});
+        h.identify(UstnHost::ElementRef{model, handle});
         return status(true);
     });
 }

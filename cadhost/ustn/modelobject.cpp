@@ -4,6 +4,7 @@
 #include "cadhost/ustn/designfileobject.h"
 #include "cadhost/ustn/elementobject.h"
 #include "cadhost/ustn/elementtypes.h"
+#include "cadhost/ustn/filepositions.h"
 #include "cadhost/ustn/objectvalues.h"
 #include "cadhost/ustn/ustnhost.h"
 #include "cadhost/ustn/xdataobject.h"
@@ -54,7 +55,7 @@ private:
     ModelBinding m_binding;
 };
 
-// "ElementCache": the graphical elements of a model in file order (file position = index).
+// "ElementCache": the graphical elements of a model in file order (deleted ones left out).
 class ElementCacheObject : public platform::AutoObject
 {
 public:
@@ -75,10 +76,11 @@ public:
                   [this](AutoArgs& a) { return elementAt(argument(a, 0).toInt()); });
         addMethod(QStringLiteral("IndexOfFilePosition"), [this](AutoArgs& a) {
             const qint64 position = argument(a, 0).toInt64();
-            if (position < 0 || position >= drawing().modelSpace().count()) {
+            const Handle handle = FilePositions::of(drawing()).handleAt(position);
+            if (handle == 0) {
                 raiseFailed(QStringLiteral("Nie ma elementu w pozycji %1").arg(position));
             }
-            return AutoValue(static_cast<int>(position));
+            return AutoValue(drawing().modelSpace().indexOf(handle));
         });
         addMethod(QStringLiteral("Scan"), [this](AutoArgs& a) {
             const AutoValue criteria = optionalArgument(a, 0, AutoValue());

@@ -70,6 +70,9 @@ public:
     }
     void dataPoint(Point3 point) override
     {
+        // An element a macro identified (MbeLocateElement) waits for this point to accept it.
+        if (m_selected.empty())
+            m_selected = selectedHandles();
         if (m_selected.empty()) {
             identify(point);
             return;

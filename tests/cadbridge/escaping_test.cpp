@@ -7,24 +7,13 @@
 #include "cadhost/lisp/reader.h"
 #include "cadhost/lisp/symbols.h"
 #include "tests/cadbridge/cadfixture.h"
+#include "tests/support/hostilenames.h"
 
 #include <optional>
 
 namespace {
 
-// Names a user or a file may hand the program.
-const QStringList kHostileNames = {
-    "plain",
-    "with blank",
-    "quote\"inside",
-    "C:\\maps\\layer\\",
-    "semi;colon",
-    "\") (command \"_ERASE\" \"_ALL\" \"\") (princ \"",
-    "line\rbreak\nand\ttab",
-    QString("escape") + QChar(27) + QChar(1) + "end",
-    "\\\"",
-    "zażółć gęślą jaźń",
-};
+const QStringList& kHostileNames = HostileNames();
 
 std::optional<QString> none()
 {

@@ -1,6 +1,7 @@
 #include "tests/cadhost/ustnfixture.h"
 
 #include "cadhost/ustn/elementtypes.h"
+#include "cadhost/ustn/symbology.h"
 
 #include "platform/activeobjects.h"
 #include "platform/automationerror.h"
@@ -432,4 +433,71 @@ TEST_F(UstnMacros, MacrosIdentifyElementsForToolsAndReachApplications)
     EXPECT_EQ(host->cExpressionValue("tcb->msToolSettings.rotate.method", "TRANSFRM").toInt(), 1);
     EXPECT_TRUE(host->selection().empty()) << "the identified element is let go";
     EXPECT_EQ(host->textEditor(), "Kaplica");
+}
+
+// A scan that changes elements as it goes: the copy is set and written back in its place, a
+// deleted element leaves its place empty so that the scan still finds the one after it, and
+// what is placed meanwhile lies from the old end of the file on.
+TEST_F(UstnMacros, MacrosRewriteScaleAndRotateElementsAndDeletionsKeepThePlacesOfTheOthers)
+{
+    using cadhost::Entity;
+    host->keyin("level create Drogi;lv=Drogi;co=4;wt=2;lc=2");
+    const cadhost::Handle line = host->addElement(Entity::line({0, 0, 0}, {2, 0, 0}));
+    const cadhost::Handle doomed = host->addElement(Entity::line({0, 5, 0}, {1, 5, 0}));
+    const cadhost::Handle text = host->addElement(Entity::text("opis", {1, 1, 0}, 1.0));
+    const QStringList answer = runMacro(
+        "Dim elem As New MbeElement\r\nDim origin As MbePoint\r\nDim filePos As Long\r\n"
+        "Print #1, MbeDgnInfo.endOfFile\r\n"
+        "filePos = elem.fromFile(0)\r\n"
+        "elem.color = 5\r\nelem.weight = 3\r\nelem.style = \"2\"\r\nelem.level = MbeSettings.level\r\n"
+        "Print #1, elem.rewrite() = MBE_Success\r\n"
+        "origin.x = 1\r\norigin.y = 1\r\norigin.z = 0\r\n"
+        "filePos = elem.fromFile(2)\r\n"
+        "Print #1, elem.Scale(2, 2, 2, origin) = MBE_Success; elem.rotate(1.5707963267949, 0, 0, origin) = MBE_Success\r\n"
+        "Print #1, elem.rewrite() = MBE_Success\r\n"
+        "MbeSendCommand \"DELETE ELEMENT\"\r\n"
+        "Print #1, MbeLocateElement(1) = MBE_Success\r\n"
+        "Dim far As MbePoint\r\nfar.x = 1e20\r\nfar.y = 1e20\r\nMbeSendDataPoint far\r\n"
+        "MbeStartDefaultCommand\r\n"
+        "Print #1, elem.fromFile(1); elem.type\r\n"
+        "Print #1, MbeDgnInfo.endOfFile\r\n"
+        "On Error Resume Next\r\n"
+        "elem.color = 300\r\n"
+        "Print #1, Err\r\n");
+    ASSERT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
+    ASSERT_EQ(answer.size(), 8) << answer.join(" | ").toStdString();
+    EXPECT_EQ(answer[0].trimmed(), "3");
+    EXPECT_EQ(answer[1].trimmed(), "True");
+    EXPECT_EQ(answer[2].simplified(), "TrueTrue");
+    EXPECT_EQ(answer[3].trimmed(), "True");
+    EXPECT_EQ(answer[4].trimmed(), "True");
+    EXPECT_EQ(answer[5].simplified(), "2 17") << "the deleted place is passed over";
+    EXPECT_EQ(answer[6].trimmed(), "3") << "a deletion does not shorten the file";
+    EXPECT_NE(answer[7].trimmed(), "0") << "a colour out of range is refused";
+
+    const cadhost::Drawing& d = host->drawing();
+    const Entity* changed = d.entity(line);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->layer, "Drogi");
+    EXPECT_EQ(cadhost::ustn::ustnColorFromEntity(changed->color), 5);
+    EXPECT_EQ(cadhost::ustn::ustnWeightFromLineweight(changed->lineweight), 3);
+    EXPECT_EQ(d.entity(doomed), nullptr);
+    const Entity* turned = d.entity(text);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_NEAR(turned->textData()->height, 2.0, 1e-12);
+    EXPECT_NEAR(turned->textData()->rotation, std::numbers::pi / 2, 1e-9);
+}
+
+TEST_F(UstnMacros, MacrosKeepTheAngleClassGraphicGroupLockAndLineStyleName)
+{
+    host->keyin("lc=3");
+    const QStringList answer = runMacro(
+        "Print #1, MbeSettings.lineStyleName\r\n"
+        "MbeSettings.angle = 0.5\r\nMbeSettings.class = 2\r\nMbeSettings.graphGroupLock = 1\r\n"
+        "Print #1, MbeSettings.angle; MbeSettings.class; MbeSettings.graphGroupLock\r\n"
+        "On Error Resume Next\r\nMbeSettings.class = 1\r\nPrint #1, Err <> 0; MbeSettings.class\r\n");
+    ASSERT_TRUE(host->macros().back().ran) << host->macros().back().error.toStdString();
+    EXPECT_EQ(answer, QStringList({"3", " 0.5 2 1", "True 2"}));
+    EXPECT_DOUBLE_EQ(host->settings().angle, 0.5);
+    EXPECT_EQ(host->settings().elementClass, 2);
 }

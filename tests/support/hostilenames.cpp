@@ -1,0 +1,20 @@
+#include "tests/support/hostilenames.h"
+
+#include <QChar>
+
+const QStringList& HostileNames()
+{
+    static const QStringList names = {
+        "plain",
+        "with blank",
+        "quote\"inside",
+        "C:\\maps\\layer\\",
+        "semi;colon",
+        "\") (command \"_ERASE\" \"_ALL\" \"\") (princ \"",
+        "line\rbreak\nand\ttab",
+        QString("escape") + QChar(27) + QChar(1) + "end",
+        "\\\"",
+        "zażółć gęślą jaźń",
+    };
+    return names;
+}
