@@ -7,6 +7,44 @@ function(velmar_add_folder_sources target folder)
         "${PROJECT_SOURCE_DIR}/${folder}/*.h")
     target_sources(${target} PRIVATE ${_sources})
     velmar_autogen_follows(${target} "${folder}" "${_sources}")
+    velmar_unity_groups(${target} "${_sources}")
+endfunction()
+
+# Unity builds: each target compiles its sources in batches of about VELMAR_UNITY_BATCH files,
+# one translation unit a batch, so the Qt and test headers are parsed once a batch, not once a
+# file. A file joins a batch of its own folder chosen by a hash of its name, so a new file
+# changes one batch only and the rest stay in the compiler cache.
+# Every .cpp must compile beside any other of its folder: give helpers in anonymous namespaces
+# and file-local statics names of their own (or put them in a namespace named for the file),
+# keep "using namespace" out of file scope, and #undef what a file #defines.
+set(VELMAR_UNITY_BATCH 8 CACHE STRING "Sources per unity batch (0: no unity build)")
+function(velmar_unity_groups target sources)
+    if(NOT VELMAR_UNITY_BATCH)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    set(_dirs "")
+    foreach(src ${sources})
+        if(src MATCHES "\\.cpp$")
+            get_filename_component(_dir "${src}" DIRECTORY)
+            file(RELATIVE_PATH _dir "${PROJECT_SOURCE_DIR}" "${_dir}")
+            string(MAKE_C_IDENTIFIER "${_dir}" _key)
+            list(APPEND _dirs ${_key})
+            list(APPEND _files_${_key} "${src}")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES _dirs)
+    foreach(_key ${_dirs})
+        list(LENGTH _files_${_key} _count)
+        math(EXPR _batches "(${_count} + ${VELMAR_UNITY_BATCH} - 1) / ${VELMAR_UNITY_BATCH}")
+        foreach(src ${_files_${_key}})
+            get_filename_component(_name "${src}" NAME)
+            string(MD5 _hash "${_name}")
+            string(SUBSTRING "${_hash}" 0 6 _hash)
+            math(EXPR _batch "0x${_hash} % ${_batches}")
+            set_source_files_properties("${src}" PROPERTIES UNITY_GROUP "${_key}_${_batch}")
+        endforeach()
+    endforeach()
 endfunction()
 
 function(velmar_autogen_follows target folder sources)
@@ -37,12 +75,12 @@ function(velmar_add_test_suite name)
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     add_executable(tests_${name} ${_sources})
     velmar_autogen_follows(tests_${name} tests "${_sources}")
+    velmar_unity_groups(tests_${name} "${_sources}")
     target_link_libraries(tests_${name} PRIVATE velmar_testsupport ${ARG_LIBRARIES})
     # Case tables name only the fields a case sets; the rest keep their defaults.
     target_compile_options(tests_${name} PRIVATE -Wno-missing-field-initializers)
-    velmar_precompile(tests_${name})
-    target_precompile_headers(tests_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
-        "${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h")
+    # Every suite compiles with the test support's flags: its precompiled header serves them all.
+    target_precompile_headers(tests_${name} REUSE_FROM velmar_testsupport)
     gtest_discover_tests(tests_${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr long double coincidence = 1e-5L;
+constexpr long double arcCoincidence = 1e-5L;
 
 long double cross(PointExt o, PointExt a, PointExt b)
 {
@@ -32,14 +32,14 @@ PointXY ArcCentreFromBulge(PointXY p1, PointXY p2, double bulge)
 std::optional<CircleArc> ArcThroughThreePoints(PointXY p1, PointXY p2, PointXY p3)
 {
     const PointExt a = p1, b = p2, c = p3;
-    if (Distance2DExt(a, c) < coincidence) {
-        if (Distance2DExt(a, b) < coincidence)
+    if (Distance2DExt(a, c) < arcCoincidence) {
+        if (Distance2DExt(a, b) < arcCoincidence)
             return std::nullopt;
         const PointExt centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
         return CircleArc{centre.xy(), double(ArcTan2Ext(a.y - centre.y, a.x - centre.x)),
                          2 * std::numbers::pi};
     }
-    if (Distance2DExt(b, c) < coincidence || Distance2DExt(a, b) < coincidence)
+    if (Distance2DExt(b, c) < arcCoincidence || Distance2DExt(a, b) < arcCoincidence)
         return std::nullopt;
 
     // Crossing of the perpendicular bisectors, worked out relative to p1.

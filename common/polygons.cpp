@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double sameSpot = 1e-5;
+constexpr double ringSameSpot = 1e-5;
 
 // The vertices without a repeated closing vertex.
 std::vector<PointXY> distinctRing(PolylineView outline)
@@ -21,7 +21,7 @@ std::vector<PointXY> distinctRing(PolylineView outline)
     ring.reserve(outline.size());
     for (std::size_t i = 0; i < outline.size(); ++i)
         ring.push_back(outline[i]);
-    if (ring.size() > 1 && Distance2D(ring.front(), ring.back()) < sameSpot)
+    if (ring.size() > 1 && Distance2D(ring.front(), ring.back()) < ringSameSpot)
         ring.pop_back();
     return ring;
 }
@@ -125,7 +125,7 @@ PointXY PolygonLabelPoint(PolylineView outline)
         PointXY across;
         for (const RayCrossing& c : RayPolylineIntersections(closed, f, angle)) {
             const double d = Distance2D(f, c.point);
-            if (d > sameSpot && d < nearest) {
+            if (d > ringSameSpot && d < nearest) {
                 nearest = d;
                 across = c.point;
             }

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr double onLine = 1e-5;
-constexpr double sameSpot = 1e-5;
+constexpr double polylineSameSpot = 1e-5;
 
 bool matchesSide(double offset, int side)
 {
@@ -210,9 +210,9 @@ bool PolylinesSameDirection(PolylineView a, PolylineView b)
             continue;
         if (havePrevious) {
             const double step = nearest.position - previous;
-            if (step > sameSpot)
+            if (step > polylineSameSpot)
                 ++count;
-            else if (step < -sameSpot)
+            else if (step < -polylineSameSpot)
                 --count;
         }
         previous = nearest.position;

@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString kStartup = QStringLiteral("STARTUP");
+const QString kFrameStartup = QStringLiteral("STARTUP");
 
 QString withSlash(const QString& folder)
 {
@@ -170,15 +170,15 @@ bool TVelmarFrm::startUp()
     bool addOns = false;
     {
         const AppIniScope ini;
-        m_program.ShowConfigDialog = AppIniReadBool(kStartup, QStringLiteral("showcfgdialog"), true);
-        const QString stored = LocalPath(AppIniReadString(kStartup, QStringLiteral("configspath2"), m_program.ConfigsFolder));
+        m_program.ShowConfigDialog = AppIniReadBool(kFrameStartup, QStringLiteral("showcfgdialog"), true);
+        const QString stored = LocalPath(AppIniReadString(kFrameStartup, QStringLiteral("configspath2"), m_program.ConfigsFolder));
         if (!stored.isEmpty() && QFileInfo(stored).isDir())
             m_program.ConfigsFolder = stored;
         DirectoryEditConfigsPath->setText(QDir::toNativeSeparators(m_program.ConfigsFolder));
         m_program.ConfigsFolder = withSlash(m_program.ConfigsFolder);
         if (AppIni())
             RestoreControlStates(*AppIni(), startupControls());
-        addOns = AppIniReadBool(kStartup, QStringLiteral("Dodatki"), false);
+        addOns = AppIniReadBool(kFrameStartup, QStringLiteral("Dodatki"), false);
     }
     if (!addOns)
         removeAddOnItems();
@@ -247,7 +247,7 @@ bool TVelmarFrm::chooseAndLoad()
     } else {
         const AppIniScope ini;
         m_program.ConfigName =
-            AppIniReadString(kStartup, QStringLiteral("config"), m_program.FallbackConfigName());
+            AppIniReadString(kFrameStartup, QStringLiteral("config"), m_program.FallbackConfigName());
     }
     loadChosenConfiguration();
     return true;
@@ -294,10 +294,10 @@ bool TVelmarFrm::FormClose()
         const AppIniScope ini;
         const QString typed = LocalPath(DirectoryEditConfigsPath->text());
         if (!typed.isEmpty() && QFileInfo(typed).isDir())
-            AppIniWriteString(kStartup, QStringLiteral("configspath2"), QDir::toNativeSeparators(typed));
+            AppIniWriteString(kFrameStartup, QStringLiteral("configspath2"), QDir::toNativeSeparators(typed));
         if (AppIni())
             SaveControlStates(*AppIni(), startupControls());
-        AppIniWriteBool(kStartup, QStringLiteral("showcfgdialog"), m_program.ShowConfigDialog);
+        AppIniWriteBool(kFrameStartup, QStringLiteral("showcfgdialog"), m_program.ShowConfigDialog);
     }
     if (!m_configurationFiles.SaveConfigurationIfChanged())
         return false;

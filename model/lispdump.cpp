@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double TwoPi = 2.0 * std::numbers::pi;
+constexpr double kDumpFullTurn = 2.0 * std::numbers::pi;
 
 struct Vec3
 {
@@ -66,15 +66,15 @@ struct ObjectPlane
 
 double positiveAngle(double a)
 {
-    a = std::fmod(a, TwoPi);
-    return a < 0 ? a + TwoPi : a;
+    a = std::fmod(a, kDumpFullTurn);
+    return a < 0 ? a + kDumpFullTurn : a;
 }
 
 // Angles of texts and symbols: the model's are clockwise.
 double clockwise(double cadAngle)
 {
     const double r = -cadAngle;
-    return r < 0 ? r + TwoPi : r;
+    return r < 0 ? r + kDumpFullTurn : r;
 }
 
 // "(x y)" or "(x y z)".
@@ -371,7 +371,7 @@ void LispDumpReader::readEntity(const QString& type, CmEntity* entity)
         case 51:
             if (type == u"ARC" && arc) {
                 const double end = DumpNumber(value);
-                arc->sweepAngle = end - arc->startAngle + (end < arc->startAngle ? TwoPi : 0.0);
+                arc->sweepAngle = end - arc->startAngle + (end < arc->startAngle ? kDumpFullTurn : 0.0);
             }
             break;
         case 62:

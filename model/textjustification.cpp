@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Justification
+struct JustificationCode
 {
     int code;
     const char* polish;
@@ -17,7 +17,7 @@ struct Justification
 constexpr int bottomLeft = 8;
 constexpr int baselineLeft = 25;
 
-const std::array<Justification, 12> justifications{{
+const std::array<JustificationCode, 12> justifications{{
     {0, "LG", "LT", {0, 3}},
     {2, "PG", "RT", {9, 12}},
     {6, "SG", "CT", {6, -1}},
@@ -33,7 +33,7 @@ const std::array<Justification, 12> justifications{{
 }};
 
 template <class Matches>
-const Justification* findJustification(Matches matches)
+const JustificationCode* findJustification(Matches matches)
 {
     const auto it = std::find_if(justifications.begin(), justifications.end(), matches);
     return it == justifications.end() ? nullptr : &*it;
@@ -43,7 +43,7 @@ const Justification* findJustification(Matches matches)
 
 int JustificationFromText(const QString& text)
 {
-    const Justification* j = findJustification([&](const Justification& j) {
+    const JustificationCode* j = findJustification([&](const JustificationCode& j) {
         return text == QLatin1String(j.polish) || text == QLatin1String(j.english);
     });
     return j ? j->code : UnknownJustification;
@@ -51,16 +51,16 @@ int JustificationFromText(const QString& text)
 
 QString JustificationToText(int code)
 {
-    const Justification* j =
-        findJustification([&](const Justification& j) { return j.code == code; });
+    const JustificationCode* j =
+        findJustification([&](const JustificationCode& j) { return j.code == code; });
     if (!j)
-        j = findJustification([](const Justification& j) { return j.code == bottomLeft; });
+        j = findJustification([](const JustificationCode& j) { return j.code == bottomLeft; });
     return QLatin1String(j->polish);
 }
 
 int UstnJustificationToCode(int ustnJustification)
 {
-    const Justification* j = findJustification([&](const Justification& j) {
+    const JustificationCode* j = findJustification([&](const JustificationCode& j) {
         return ustnJustification >= 0 &&
                std::find(j.ustn.begin(), j.ustn.end(), ustnJustification) != j.ustn.end();
     });

@@ -3,7 +3,7 @@
 namespace platform {
 namespace {
 
-bool sameName(const QString& a, const QString& b)
+bool sameMemberName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -11,15 +11,15 @@ bool sameName(const QString& a, const QString& b)
 bool matches(const AutoFault& fault, const QString& typeName, const QString& member,
              const AutoArgs& args)
 {
-    if (!sameName(fault.member, member))
+    if (!sameMemberName(fault.member, member))
         return false;
-    if (!fault.typeName.isEmpty() && !sameName(fault.typeName, typeName))
+    if (!fault.typeName.isEmpty() && !sameMemberName(fault.typeName, typeName))
         return false;
     if (fault.firstArgument.isNull())
         return true;
     if (args.empty() || !(args[0].isText() || args[0].isNumber()))
         return false;
-    return sameName(args[0].toText(), fault.firstArgument);
+    return sameMemberName(args[0].toText(), fault.firstArgument);
 }
 
 } // namespace

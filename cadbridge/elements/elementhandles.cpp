@@ -4,6 +4,7 @@
 #include "cadbridge/elements/ustnmodels.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
 #include "platform/automationerror.h"
 
@@ -11,11 +12,6 @@ using platform::AutomationError;
 using platform::AutoValue;
 
 namespace {
-
-bool isAcadAutomationKind()
-{
-    return vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad;
-}
 
 // MicroStation's element ID of a handle text, as the application reads it.
 AutoValue elementId(const QString& handle)
@@ -108,7 +104,7 @@ QString vkGetNewestElementHandle()
                                            .get(QStringLiteral("GraphicalElementCache"))
                                            .call(QStringLiteral("GetLastValidElement")));
         }
-        if (isAcadAutomationKind()) {
+        if (vkIsAcadOrIcad()) {
             vkDetectModelSpaceIndexBase();
             const AutoValue modelSpace = vkDocument.get(QStringLiteral("ModelSpace"));
             const int count = modelSpace.get(QStringLiteral("Count")).toInt();

@@ -3,6 +3,7 @@
 #include "cadbridge/entities/automationpoints.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/connectedkind.h"
 #include "platform/automationerror.h"
 
 using platform::AutoArgs;
@@ -12,11 +13,6 @@ using platform::AutoValue;
 namespace {
 
 constexpr int kDrawHighlight = 2; // MicroStation's highlight draw mode
-
-bool isAcadAutomationKind()
-{
-    return vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad;
-}
 
 void readCorners(const AutoValue& low, const AutoValue& high, ElementRange& range)
 {
@@ -51,7 +47,7 @@ int vkGetElementRange(const AutoValue& element, ElementRange& range)
             range = {low[0], low[1], low[2], high[0], high[1], high[2]};
             return vkDone;
         }
-        if (isAcadAutomationKind()) {
+        if (vkIsAcadOrIcad()) {
             acadBoundingBox(element, range);
             return vkDone;
         }
@@ -68,7 +64,7 @@ int vkHighlightElement(const AutoValue& element)
             element.call(QStringLiteral("Redraw"), {kDrawHighlight});
             return vkDone;
         }
-        if (isAcadAutomationKind()) {
+        if (vkIsAcadOrIcad()) {
             element.call(QStringLiteral("Highlight"), {true});
             return vkDone;
         }
@@ -86,7 +82,7 @@ int vkDeleteElement(const AutoValue& element)
                 .call(QStringLiteral("RemoveElement"), {element});
             return vkDone;
         }
-        if (isAcadAutomationKind() || vkCadKind == CadKind::AcadR14) {
+        if (vkIsAcadOrIcad() || vkCadKind == CadKind::AcadR14) {
             element.call(QStringLiteral("Delete"));
             return vkDone;
         }

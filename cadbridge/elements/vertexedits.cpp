@@ -8,6 +8,7 @@
 #include "cadbridge/entities/entitykinds.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/connectedkind.h"
 #include "common/numbers.h"
 #include "platform/automationerror.h"
 
@@ -19,14 +20,9 @@ using platform::AutoValue;
 
 namespace {
 
-constexpr int kDrawNormal = 0; // MicroStation's normal draw mode
+constexpr int kRedrawNormal = 0; // MicroStation's normal draw mode
 constexpr int kMultilineCode = 40;
 constexpr int kPolylinePairsCode = 25; // a polyline whose coordinates come in pairs
-
-bool isAcadAutomationKind()
-{
-    return vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad;
-}
 
 bool usesPointObjects()
 {
@@ -71,7 +67,7 @@ int changeUstnVertices(const AutoValue& element, bool redraw, const QString& mem
         element.call(member, {position, AutoValue::point(x, y, z)});
         element.call(QStringLiteral("Rewrite"));
         if (redraw)
-            element.call(QStringLiteral("Redraw"), {kDrawNormal});
+            element.call(QStringLiteral("Redraw"), {kRedrawNormal});
         return vkDone;
     } catch (const AutomationError&) {
         return vkFailed;

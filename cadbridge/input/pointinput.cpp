@@ -31,7 +31,7 @@ using platform::AutoValue;
 namespace {
 
 constexpr int kClickSeconds = 15;
-constexpr int kShowAfterQuietPhase = 1;
+constexpr int kShowClickWaitAfterQuiet = 1;
 constexpr int kPauseWithOleMs = 100;
 constexpr int kPauseWithoutOleMs = 300;
 
@@ -118,7 +118,7 @@ int ustnPointByMacro(const QString& prompt, double& X, double& Y, double& Z)
     SleepMs(vkUseOle ? kPauseWithOleMs : kPauseWithoutOleMs);
     vkFrm->SetMacroLines(pointMacro(prompt, answer, status));
     if (vkFrm->RunMacroNoWait() <= 0 ||
-        WaitForFile(status, 2, prompt, kShowAfterQuietPhase, kClickSeconds,
+        WaitForFile(status, 2, prompt, kShowClickWaitAfterQuiet, kClickSeconds,
                     vkWaitForClickText()) <= 0) {
         vkStartDefaultCommand();
         return vkFailed;
@@ -193,7 +193,7 @@ int acadPointByLisp(const QString& prompt, double& X, double& Y, double& Z)
                               : vkCancelPrefix + QStringLiteral("OV_GET_POINT2\r");
     if (vkSendCommand(start) != vkDone)
         return vkFailed;
-    WaitForFile(answer, 2, prompt, kShowAfterQuietPhase, kClickSeconds, vkWaitForClickText());
+    WaitForFile(answer, 2, prompt, kShowClickWaitAfterQuiet, kClickSeconds, vkWaitForClickText());
     int result = vkFailed;
     if (const auto lines = vkReadAnswerLines(answer)) {
         QString line = lines->value(0);

@@ -33,10 +33,10 @@ using platform::AutoValue;
 namespace {
 
 constexpr int kDone = 0;
-constexpr int kPauseWithOleMs = 100;
-constexpr int kPauseWithoutOleMs = 300;
+constexpr int kCellPauseWithOleMs = 100;
+constexpr int kCellPauseWithoutOleMs = 300;
 constexpr double kFirstVersionWithScaleKeyins = 8.06;
-constexpr double kAngleBaseUnread = 1.0e20;
+constexpr double kCellAngleBaseUnread = 1.0e20;
 
 struct CellRequest
 {
@@ -229,7 +229,7 @@ int placeUstnCell(const QString& cellName, const CellRequest& request)
 {
     const CadOperation operation;
     vkSetActiveAngle(0.0);
-    SleepMs(vkUseOle ? kPauseWithOleMs : kPauseWithoutOleMs);
+    SleepMs(vkUseOle ? kCellPauseWithOleMs : kCellPauseWithoutOleMs);
     vkAttachCellLibrary();
     CellRequest cell = request;
     if (!cellName.isEmpty()) {
@@ -352,7 +352,7 @@ int placeAcadCell(const QString& cellName, const CellRequest& cell, double angle
     }
     if (vkUseOle)
         angleBase.emplace(QStringLiteral("ANGBASE"), AutoValue(cell.rotate ? angle : 0.0),
-                          AutoValue(kAngleBaseUnread));
+                          AutoValue(kCellAngleBaseUnread));
     if (!cell.rotate)
         vkReadAngleBase();
     vkSendCommand(vkCancelPrefix);

@@ -16,12 +16,12 @@ using platform::AutoValue;
 
 namespace {
 
-constexpr int kGstarSettleMs = 300;
+constexpr int kCatchGstarSettleMs = 300;
 
 void settle()
 {
     if (vkCadSubVersion == CadSubVersion::GstarCad2010)
-        SleepMs(kGstarSettleMs);
+        SleepMs(kCatchGstarSettleMs);
 }
 
 } // namespace

@@ -30,11 +30,11 @@ using platform::AutoValue;
 
 namespace {
 
-constexpr int kDecimals = 6;
-const QChar kCr = u'\r';
+constexpr int kScaleDecimals = 6;
+const QChar kLispLineEnd = u'\r';
 const QChar kEsc = QChar(27);
 
-double activeAngleRadians()
+double insertAngleRadians()
 {
     return (360.0 - vkActiveAngle) * std::numbers::pi / 180.0;
 }
@@ -82,7 +82,7 @@ int insertByAutomation(const QString& name, const AutoValue& at, double scale)
     const AutoValue reference = vkApp.get(QStringLiteral("ActiveDocument"))
                                     .get(QStringLiteral("ModelSpace"))
                                     .call(QStringLiteral("InsertBlock"),
-                                          {at, name, scale, scale, scale, activeAngleRadians()});
+                                          {at, name, scale, scale, scale, insertAngleRadians()});
     reference.call(QStringLiteral("Update"));
     if (!vkBatchMode)
         vkPlacedHandle = reference.get(QStringLiteral("Handle")).toText();
@@ -110,7 +110,7 @@ int acadInsertByAutomation(const BlockSource& block, double x, double y, double 
     }
 }
 
-int modelSpaceCount(int whenUnknown)
+int blocksInModelSpace(int whenUnknown)
 {
     try {
         return vkModelSpace.get(QStringLiteral("Count")).toInt();
@@ -131,21 +131,21 @@ int acadInsertByCommand(const BlockSource& block, double x, double y, double z, 
         return vkFailed;
     }
     const bool counted = vkUseOle && !vkBatchMode;
-    const int before = counted ? modelSpaceCount(0) : 0;
+    const int before = counted ? blocksInModelSpace(0) : 0;
     QString command = vkCancelPrefix;
     if (byLisp)
-        command += QStringLiteral("(command \"_INSERT\" ") + *typed + u')' + kCr;
+        command += QStringLiteral("(command \"_INSERT\" ") + *typed + u')' + kLispLineEnd;
     else
-        command += QStringLiteral("_-INSERT") + kCr + *typed + kCr;
-    command += QStringLiteral("_X") + kCr + FloatToStrDec(kDecimals, scale) + kCr +
-               QStringLiteral("_Y") + kCr + FloatToStrDec(kDecimals, scale) + kCr +
-               QStringLiteral("_ROTATE") + kCr +
-               FloatToStrDec(kDecimals, FloatMod(true, -vkActiveAngle, 360.0)) + u'd' + kCr +
-               vkPointText(NumberText::Fixed, kDecimals, x, y, z) + kCr + kEsc;
+        command += QStringLiteral("_-INSERT") + kLispLineEnd + *typed + kLispLineEnd;
+    command += QStringLiteral("_X") + kLispLineEnd + FloatToStrDec(kScaleDecimals, scale) + kLispLineEnd +
+               QStringLiteral("_Y") + kLispLineEnd + FloatToStrDec(kScaleDecimals, scale) + kLispLineEnd +
+               QStringLiteral("_ROTATE") + kLispLineEnd +
+               FloatToStrDec(kScaleDecimals, FloatMod(true, -vkActiveAngle, 360.0)) + u'd' + kLispLineEnd +
+               vkPointText(NumberText::Fixed, kScaleDecimals, x, y, z) + kLispLineEnd + kEsc;
     int result = vkSendCommand(command);
     if (!counted)
         return result;
-    const int after = modelSpaceCount(-1);
+    const int after = blocksInModelSpace(-1);
     if (after >= 0 && after <= before) {
         vkSendCommand(vkCancelPrefix);
         return vkFailed;
@@ -176,7 +176,7 @@ int ustnCellByAutomation(const QString& name, double x, double y, double z, doub
         cell.call(QStringLiteral("ScaleUniformly"), {origin, scale});
         cell.put(QStringLiteral("Level"),
                  vkAppIntf.get(QStringLiteral("ActiveSettings")).get(QStringLiteral("Level")));
-        cell.call(QStringLiteral("RotateAboutZ"), {origin, activeAngleRadians()});
+        cell.call(QStringLiteral("RotateAboutZ"), {origin, insertAngleRadians()});
         if (!collect(cell))
             vkUstnAddToModel(cell);
     });
@@ -188,8 +188,8 @@ int ustnCell(const QString& name, double x, double y, double z, double scale)
         vkAttachCellLibrary();
     if (vkIsUstnAutomation() && !name.isEmpty() && vkBatchMode)
         return ustnCellByAutomation(name, x, y, z, scale);
-    const QString at = QStringLiteral(";xy=") + vkPointText(NumberText::Fixed, kDecimals, x, y, z);
-    const QString scaleText = QStringLiteral("as=") + vkNumberText(NumberText::Fixed, kDecimals, scale);
+    const QString at = QStringLiteral(";xy=") + vkPointText(NumberText::Fixed, kScaleDecimals, x, y, z);
+    const QString scaleText = QStringLiteral("as=") + vkNumberText(NumberText::Fixed, kScaleDecimals, scale);
     QString keyin;
     if (name.isEmpty()) {
         keyin = scaleText + QStringLiteral(";place cell relative") + at;
@@ -225,7 +225,7 @@ int turboCadBlock(const QString& name, double x, double y, double z, double scal
                 continue;
             vkDocument.get(QStringLiteral("Graphics"))
                 .call(QStringLiteral("AddBlockInsertion"),
-                      {block, y, x, z, scale, scale, scale, activeAngleRadians()});
+                      {block, y, x, z, scale, scale, scale, insertAngleRadians()});
             return vkDone;
         }
     } catch (const AutomationError& error) {

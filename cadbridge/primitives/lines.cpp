@@ -17,7 +17,7 @@ using platform::AutoValue;
 namespace {
 
 constexpr int kLineDecimals = 4;
-constexpr int kPointDecimals = 6;
+constexpr int kLinePointDecimals = 6;
 
 int ustnLine(double x1, double y1, double z1, double x2, double y2, double z2)
 {
@@ -141,7 +141,7 @@ int vkDrawPoint(double x, double y, double z)
             return vkDrawLine(x, y, z, x, y, z);
         }
         return vkSendCommand(QStringLiteral("place point;xy=") +
-                             vkPointText(NumberText::Fixed, kPointDecimals, x, y, z) +
+                             vkPointText(NumberText::Fixed, kLinePointDecimals, x, y, z) +
                              QStringLiteral(";nocommand"));
     }
     if (vkIsAcadFamily()) {
@@ -159,7 +159,7 @@ int vkDrawPoint(double x, double y, double z)
                 return vkDone;
         }
         return vkSendCommand(vkCancelPrefix + QStringLiteral("_POINT ") +
-                             vkPointText(NumberText::Fixed, kPointDecimals, x, y, z) +
+                             vkPointText(NumberText::Fixed, kLinePointDecimals, x, y, z) +
                              QStringLiteral("\r"));
     }
     switch (vkCadKind) {

@@ -25,13 +25,13 @@ constexpr std::array<Row, 11> kRows{{
     {31, 1, 0, 1, 8, "C"},
 }};
 
-constexpr int kLeftBaseline = 25;
+constexpr int kJustifyLeftBaseline = 25;
 
 } // namespace
 
 AcadTextAlignment vkAcadTextAlignment(int justification)
 {
-    if (justification == kLeftBaseline)
+    if (justification == kJustifyLeftBaseline)
         return {false, 0, 0, 0, 1, QStringLiteral("L")};
     for (const Row& row : kRows)
         if (row.code == justification)

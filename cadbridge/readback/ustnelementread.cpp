@@ -10,9 +10,9 @@ using platform::AutoValue;
 
 namespace {
 
-constexpr int kCellHeader = 2;
-constexpr int kTextNode = 7;
-constexpr int kText = 17;
+constexpr int kCellHeaderType = 2;
+constexpr int kTextNodeType = 7;
+constexpr int kTextType = 17;
 constexpr int kSharedCell = 35;
 
 // A member the element may lack: the fallback when it has none.
@@ -28,7 +28,7 @@ auto optionalMember(Read read, decltype(read()) fallback)
 
 int weightOf(const AutoValue& element, int type)
 {
-    if (type == kCellHeader) {
+    if (type == kCellHeaderType) {
         const AutoValue parts = element.call(QStringLiteral("SubElements"));
         if (parts.call(QStringLiteral("MoveNext")).toBool())
             return parts.get(QStringLiteral("Current")).get(QStringLiteral("LineWeight")).toInt();
@@ -63,9 +63,9 @@ std::optional<UstnElementReading> vkReadUstnElement(const AutoValue& element)
         r.lineStyle = element.get(QStringLiteral("LineStyle")).get(QStringLiteral("Name")).toText();
         if (r.lineStyle.compare(QLatin1String("ByLevel"), Qt::CaseInsensitive) == 0)
             r.lineStyle = QStringLiteral("-1");
-        if (r.type == kText || r.type == kTextNode)
+        if (r.type == kTextType || r.type == kTextNodeType)
             readText(element, r);
-        if (r.type == kCellHeader || r.type == kSharedCell) {
+        if (r.type == kCellHeaderType || r.type == kSharedCell) {
             r.isCell = true;
             r.cellName = element.get(QStringLiteral("Name")).toText();
         }

@@ -17,6 +17,12 @@ inline bool vkIsAcadFamily()
            vkCadKind == CadKind::Icad;
 }
 
+// The AutoCAD family and the IntelliCAD family (not R14).
+inline bool vkIsAcadOrIcad()
+{
+    return vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad;
+}
+
 // MicroStation V8 or later over automation.
 inline bool vkIsUstnAutomation()
 {

@@ -16,7 +16,7 @@ using platform::AutoValue;
 
 namespace {
 
-AutoValue targetOf(const AutoValue& element)
+AutoValue entityOrDocument(const AutoValue& element)
 {
     return element.isEmpty() ? vkDocument : element;
 }
@@ -121,7 +121,7 @@ int vkAcadSetXData(const AutoValue& element, const QString& appName, const QStri
             codeArray.emplace_back(codes[i].toInt());
             valueArray.emplace_back(values[i]);
         }
-        const AutoValue target = targetOf(element);
+        const AutoValue target = entityOrDocument(element);
         target.call(QStringLiteral("SetXData"),
                     {AutoValue(std::move(codeArray)), AutoValue(std::move(valueArray))});
         result = readsBack(target, appName, values) ? 1 : 0;
@@ -141,7 +141,7 @@ int vkAcadDeleteXData(const AutoValue& element, const QString& appName)
 int vkAcadGetXData(const AutoValue& element, const QString& appName, QString& text)
 {
     try {
-        const AutoArray values = storedValues(targetOf(element), appName);
+        const AutoArray values = storedValues(entityOrDocument(element), appName);
         if (appName.compare(kForeignXDataAppName, Qt::CaseInsensitive) == 0) {
             text = pairsText(values);
         } else {

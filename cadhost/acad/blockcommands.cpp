@@ -9,8 +9,6 @@ namespace cadhost {
 
 namespace {
 
-const Keyword yesKeyword{QStringLiteral("Yes"), QStringLiteral("Tak")};
-const Keyword noKeyword{QStringLiteral("No"), QStringLiteral("Nie")};
 
 } // namespace
 

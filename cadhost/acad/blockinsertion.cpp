@@ -10,7 +10,6 @@ namespace cadhost {
 
 namespace {
 
-const Keyword scaleKeyword{QStringLiteral("Scale"), QStringLiteral("Skala")};
 const Keyword xKeyword{QStringLiteral("X"), QStringLiteral("X")};
 const Keyword yKeyword{QStringLiteral("Y"), QStringLiteral("Y")};
 const Keyword zKeyword{QStringLiteral("Z"), QStringLiteral("Z")};

@@ -10,8 +10,6 @@ namespace cadhost {
 
 namespace {
 
-const Keyword undoKeyword{QStringLiteral("Undo"), QStringLiteral("Cofnij")};
-const Keyword closeKeyword{QStringLiteral("Close"), QStringLiteral("Zamknij")};
 const Keyword centerKeyword{QStringLiteral("Center"), QStringLiteral("Środek")};
 
 // The prompt for the next vertex of a line, polyline or multiline.

@@ -10,8 +10,6 @@ namespace cadhost {
 
 namespace {
 
-const Keyword yesKeyword{QStringLiteral("Yes"), QStringLiteral("Tak")};
-const Keyword noKeyword{QStringLiteral("No"), QStringLiteral("Nie")};
 
 QString fileOf(const Reply& r)
 {

@@ -8,10 +8,7 @@ namespace cadhost {
 namespace {
 
 const Keyword justificationKeyword{QStringLiteral("Justification"), QStringLiteral("Justowanie")};
-const Keyword scaleKeyword{QStringLiteral("Scale"), QStringLiteral("Skala")};
 const Keyword styleKeyword{QStringLiteral("STyle"), QStringLiteral("STyl")};
-const Keyword undoKeyword{QStringLiteral("Undo"), QStringLiteral("Cofnij")};
-const Keyword closeKeyword{QStringLiteral("Close"), QStringLiteral("Zamknij")};
 
 QString justificationName(qint64 j)
 {

@@ -12,8 +12,6 @@ namespace {
 
 constexpr double joinTolerance = 1e-6;
 
-const Keyword yesKeyword{QStringLiteral("Yes"), QStringLiteral("Tak")};
-const Keyword noKeyword{QStringLiteral("No"), QStringLiteral("Nie")};
 const Keyword exitKeyword{QStringLiteral("eXit"), QStringLiteral("wyjdź")};
 
 // A line or an arc as the vertices of a polyline.

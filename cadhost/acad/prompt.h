@@ -24,6 +24,13 @@ struct Keyword
 
 // A list of keywords. Commands build their lists with it inside co_await expressions, where
 // GCC 12 cannot take a braced list ("array used as initializer").
+// Options several commands offer.
+inline const Keyword yesKeyword{QStringLiteral("Yes"), QStringLiteral("Tak")};
+inline const Keyword noKeyword{QStringLiteral("No"), QStringLiteral("Nie")};
+inline const Keyword closeKeyword{QStringLiteral("Close"), QStringLiteral("Zamknij")};
+inline const Keyword undoKeyword{QStringLiteral("Undo"), QStringLiteral("Cofnij")};
+inline const Keyword scaleKeyword{QStringLiteral("Scale"), QStringLiteral("Skala")};
+
 template <class... K>
 std::vector<Keyword> keywords(const K&... k)
 {

@@ -43,10 +43,8 @@ const Justification justifications[] = {
     {{QStringLiteral("BR"), QStringLiteral("DP")}, 2, 1, "Określ prawy dolny punkt tekstu:"},
 };
 
-const Keyword yesKeyword{QStringLiteral("Yes"), QStringLiteral("Tak")};
-const Keyword noKeyword{QStringLiteral("No"), QStringLiteral("Nie")};
 
-double variableReal(const Drawing& d, const char* name)
+double textVariableReal(const Drawing& d, const char* name)
 {
     return groupReal(*d.variable(QString::fromLatin1(name)));
 }
@@ -70,7 +68,7 @@ CommandRoutine textCommand(CommandContext& c)
     std::optional<Point3> second; // the other end of the base line (Align, Fit)
     while (!anchor) {
         c.message(QStringLiteral("Bieżący styl tekstu: \"%1\" Wysokość tekstu: %2")
-                      .arg(variableText(d, "TEXTSTYLE"), shownReal(variableReal(d, "TEXTSIZE"))));
+                      .arg(variableText(d, "TEXTSTYLE"), shownReal(textVariableReal(d, "TEXTSIZE"))));
         const Reply r = co_await ask(
             Prompt::point(QStringLiteral("Określ punkt początkowy tekstu lub [Justuj/Styl]:"),
                           keywords(justify, style)));
@@ -130,7 +128,7 @@ CommandRoutine textCommand(CommandContext& c)
     const TextStyle* current = d.textStyles().find(variableText(d, "TEXTSTYLE"));
     const bool fixedHeight = current && current->height > 0.0;
     const bool aligned = how->horizontal == 3;
-    double height = fixedHeight ? current->height : variableReal(d, "TEXTSIZE");
+    double height = fixedHeight ? current->height : textVariableReal(d, "TEXTSIZE");
     if (!fixedHeight && !aligned) {
         const Reply h = co_await ask(Prompt::distance(
             QStringLiteral("Określ wysokość <%1>:").arg(shownReal(height)), *anchor));
@@ -143,7 +141,7 @@ CommandRoutine textCommand(CommandContext& c)
             d.setVariable(QStringLiteral("TEXTSIZE"), height);
         }
     }
-    double rotation = variableReal(d, "TEXTANGLE");
+    double rotation = textVariableReal(d, "TEXTANGLE");
     if (second) {
         rotation = std::atan2(second->y - anchor->y, second->x - anchor->x);
     } else {

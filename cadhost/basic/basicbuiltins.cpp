@@ -15,8 +15,8 @@ namespace cadhost::basic {
 
 namespace {
 
-using Arguments = std::vector<Value>;
-using Function = std::function<Value(Machine&, const Arguments&)>;
+using Values = std::vector<Value>;
+using Function = std::function<Value(Machine&, const Values&)>;
 
 struct Builtin
 {
@@ -108,7 +108,7 @@ const QHash<QString, Builtin>& builtins()
         QHash<QString, Builtin> t;
         auto one = [&t](const char* name, std::function<Value(const Value&)> f) {
             t.insert(QLatin1String(name),
-                     {1, 1, [f](Machine&, const Arguments& a) { return f(a[0]); }});
+                     {1, 1, [f](Machine&, const Values& a) { return f(a[0]); }});
         };
         auto real = [&one](const char* name, double (*f)(double)) {
             one(name, [f](const Value& v) { return numberResult(f(v.toDouble())); });
@@ -198,7 +198,7 @@ const QHash<QString, Builtin>& builtins()
             return Value::boolean(v.isNumeric() || (v.isText() && parseNumber(v.toText(), &d)));
         });
         one("isempty", [](const Value& v) { return Value::boolean(v.type() == Value::Type::Empty); });
-        t.insert(QStringLiteral("mid"), {2, 3, [](Machine&, const Arguments& a) {
+        t.insert(QStringLiteral("mid"), {2, 3, [](Machine&, const Values& a) {
                      const QString s = a[0].toText();
                      const qint64 start = a[1].toLong();
                      if (start < 1) {
@@ -207,13 +207,13 @@ const QHash<QString, Builtin>& builtins()
                      const qsizetype length = a.size() > 2 ? count(a[2]) : -1;
                      return Value::text(s.mid(static_cast<qsizetype>(start - 1), length));
                  }});
-        t.insert(QStringLiteral("left"), {2, 2, [](Machine&, const Arguments& a) {
+        t.insert(QStringLiteral("left"), {2, 2, [](Machine&, const Values& a) {
                      return Value::text(a[0].toText().left(count(a[1])));
                  }});
-        t.insert(QStringLiteral("right"), {2, 2, [](Machine&, const Arguments& a) {
+        t.insert(QStringLiteral("right"), {2, 2, [](Machine&, const Values& a) {
                      return Value::text(a[0].toText().right(count(a[1])));
                  }});
-        t.insert(QStringLiteral("instr"), {2, 3, [](Machine&, const Arguments& a) {
+        t.insert(QStringLiteral("instr"), {2, 3, [](Machine&, const Values& a) {
                      // InStr(text, part) or InStr(start, text, part)
                      const bool withStart = a.size() == 3;
                      const qint64 start = withStart ? a[0].toLong() : 1;
@@ -228,12 +228,12 @@ const QHash<QString, Builtin>& builtins()
                      return Value::longValue(
                          s.indexOf(part, static_cast<qsizetype>(start - 1)) + 1);
                  }});
-        t.insert(QStringLiteral("string"), {2, 2, [](Machine&, const Arguments& a) {
+        t.insert(QStringLiteral("string"), {2, 2, [](Machine&, const Values& a) {
                      const QChar c = a[1].isText() ? (a[1].toText().isEmpty() ? throw illegal() : a[1].toText().at(0))
                                                    : QChar(static_cast<char16_t>(a[1].toInteger()));
                      return Value::text(QString(count(a[0]), c));
                  }});
-        t.insert(QStringLiteral("format"), {1, 2, [](Machine&, const Arguments& a) {
+        t.insert(QStringLiteral("format"), {1, 2, [](Machine&, const Values& a) {
                      double d = 0.0;
                      if (a[0].isText() && !parseNumber(a[0].toText(), &d)) {
                          return Value::text(a[0].toText());
@@ -241,18 +241,18 @@ const QHash<QString, Builtin>& builtins()
                      return Value::text(formatNumber(a[0].toDouble(),
                                                      a.size() > 1 ? a[1].toText() : QString()));
                  }});
-        t.insert(QStringLiteral("eof"), {1, 1, [](Machine& m, const Arguments& a) {
+        t.insert(QStringLiteral("eof"), {1, 1, [](Machine& m, const Values& a) {
                      return Value::boolean(m.files().atEnd(a[0].toInteger()));
                  }});
         // LBound and UBound take the array itself: the machine answers them.
         for (const char* bound : {"lbound", "ubound"}) {
             t.insert(QLatin1String(bound),
-                     {1, 2, [](Machine&, const Arguments&) -> Value { throw illegal(); }});
+                     {1, 2, [](Machine&, const Values&) -> Value { throw illegal(); }});
         }
-        t.insert(QStringLiteral("err"), {0, 0, [](Machine& m, const Arguments&) {
+        t.insert(QStringLiteral("err"), {0, 0, [](Machine& m, const Values&) {
                      return Value::integer(m.errorNumber());
                  }});
-        t.insert(QStringLiteral("error"), {0, 1, [](Machine& m, const Arguments& a) {
+        t.insert(QStringLiteral("error"), {0, 1, [](Machine& m, const Values& a) {
                      if (a.empty()) {
                          return Value::text(m.errorText());
                      }

@@ -6,7 +6,7 @@ namespace cadhost::basic {
 
 namespace {
 
-BasicError mismatch()
+BasicError hostTypeMismatch()
 {
     return BasicError(TypeMismatch, QStringLiteral("Niezgodność typów"));
 }
@@ -32,7 +32,7 @@ Argument::Argument(WriteArray writeArray)
 Value Argument::value() const
 {
     if (m_writeArray) {
-        throw mismatch();
+        throw hostTypeMismatch();
     }
     return m_read ? m_read() : m_value;
 }
@@ -40,7 +40,7 @@ Value Argument::value() const
 void Argument::assign(const Value& value) const
 {
     if (m_writeArray) {
-        throw mismatch();
+        throw hostTypeMismatch();
     }
     if (m_write) {
         m_write(value);
@@ -50,7 +50,7 @@ void Argument::assign(const Value& value) const
 void Argument::assignArray(std::vector<Value> elements) const
 {
     if (!m_writeArray) {
-        throw mismatch();
+        throw hostTypeMismatch();
     }
     m_writeArray(std::move(elements), {});
 }
@@ -58,7 +58,7 @@ void Argument::assignArray(std::vector<Value> elements) const
 void Argument::assignMatrix(std::vector<Value> elements, const std::vector<int>& extents) const
 {
     if (!m_writeArray || extents.empty()) {
-        throw mismatch();
+        throw hostTypeMismatch();
     }
     m_writeArray(std::move(elements), extents);
 }

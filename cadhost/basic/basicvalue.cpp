@@ -9,7 +9,7 @@ namespace cadhost::basic {
 
 namespace {
 
-BasicError mismatch()
+BasicError valueTypeMismatch()
 {
     return BasicError(TypeMismatch, QStringLiteral("Niezgodność typów"));
 }
@@ -121,12 +121,12 @@ double Value::toDouble() const
     case Type::String: {
         double d = 0.0;
         if (!parseNumber(m_text, &d)) {
-            throw mismatch();
+            throw valueTypeMismatch();
         }
         return d;
     }
     case Type::Record:
-    case Type::Object: throw mismatch();
+    case Type::Object: throw valueTypeMismatch();
     default: return m_number;
     }
 }
@@ -162,7 +162,7 @@ QString Value::toText() const
     case Type::String: return m_text;
     case Type::Boolean: return m_number != 0.0 ? QStringLiteral("True") : QStringLiteral("False");
     case Type::Record:
-    case Type::Object: throw mismatch();
+    case Type::Object: throw valueTypeMismatch();
     default: return numberText(m_number);
     }
 }
@@ -170,7 +170,7 @@ QString Value::toText() const
 const std::shared_ptr<Record>& Value::toRecord() const
 {
     if (m_type != Type::Record) {
-        throw mismatch();
+        throw valueTypeMismatch();
     }
     return m_record;
 }
@@ -178,7 +178,7 @@ const std::shared_ptr<Record>& Value::toRecord() const
 const std::shared_ptr<HostObject>& Value::toObject() const
 {
     if (m_type != Type::Object) {
-        throw mismatch();
+        throw valueTypeMismatch();
     }
     return m_object;
 }

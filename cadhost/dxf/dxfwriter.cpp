@@ -13,7 +13,7 @@ namespace cadhost {
 
 namespace {
 
-constexpr double Degrees = 180.0 / std::numbers::pi;
+constexpr double kWriterDegrees = 180.0 / std::numbers::pi;
 
 QString key(const QString& name)
 {
@@ -240,7 +240,7 @@ private:
         w.integer(70, 0);
         w.real(40, s.height);
         w.real(41, s.widthFactor);
-        w.real(50, s.oblique * Degrees);
+        w.real(50, s.oblique * kWriterDegrees);
         w.integer(71, s.generation);
         w.real(42, s.lastHeight);
         w.text(3, s.font);
@@ -468,8 +468,8 @@ private:
             w.integer(70, s.flags);
             w.text(3, s.description);
             w.integer(62, s.fillColor);
-            w.real(51, s.startAngle * Degrees);
-            w.real(52, s.endAngle * Degrees);
+            w.real(51, s.startAngle * kWriterDegrees);
+            w.real(52, s.endAngle * kWriterDegrees);
             w.integer(71, static_cast<qint64>(s.elements.size()));
             for (const MLineStyleElement& el : s.elements) {
                 w.real(49, el.offset);

@@ -12,7 +12,7 @@ namespace cadhost {
 
 namespace {
 
-constexpr double Degrees = 180.0 / std::numbers::pi;
+constexpr double kCodeDegrees = 180.0 / std::numbers::pi;
 
 class Builder
 {
@@ -243,11 +243,11 @@ private:
     void endEdge()
     {
         Edge e = std::exchange(m_edge, Edge{});
-        const double from = (e.ccw ? e.start : -e.start) / Degrees;
+        const double from = (e.ccw ? e.start : -e.start) / kCodeDegrees;
         switch (e.type) {
         case LineEdge: add(e.first); break;
         case ArcEdge: {
-            const double sweep = sweepOf(e) / Degrees;
+            const double sweep = sweepOf(e) / kCodeDegrees;
             auto at = [&](double angle) {
                 return Point3{e.first.x + e.radius * std::cos(angle),
                               e.first.y + e.radius * std::sin(angle), 0.0};
@@ -263,10 +263,10 @@ private:
             break;
         }
         case EllipseEdge: {
-            const double sweep = sweepOf(e) / Degrees;
+            const double sweep = sweepOf(e) / kCodeDegrees;
             const Point3 major = e.second;
             const Point3 minor{-major.y * e.radius, major.x * e.radius, 0.0};
-            const int pieces = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) * Degrees / 10.0)));
+            const int pieces = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) * kCodeDegrees / 10.0)));
             for (int i = 0; i < pieces; ++i) {
                 const double t = from + sweep * i / pieces;
                 add({e.first.x + major.x * std::cos(t) + minor.x * std::sin(t),
@@ -306,13 +306,13 @@ void writeTextBody(Builder& b, const Entity& e, const TextData& t)
     b.real(40, t.height);
     b.text(1, t.text);
     if (t.rotation != 0.0) {
-        b.real(50, t.rotation * Degrees);
+        b.real(50, t.rotation * kCodeDegrees);
     }
     if (t.widthFactor != 1.0) {
         b.real(41, t.widthFactor);
     }
     if (t.oblique != 0.0) {
-        b.real(51, t.oblique * Degrees);
+        b.real(51, t.oblique * kCodeDegrees);
     }
     b.text(7, t.style);
     if (t.generation != 0) {
@@ -511,8 +511,8 @@ GroupList entityToGroups(const Entity& e, const Drawing* drawing)
             b.real(40, d.radius);
             writeNormal(b, e);
             b.text(100, QStringLiteral("AcDbArc"));
-            b.real(50, normalizedAngle(d.startAngle) * Degrees);
-            b.real(51, normalizedAngle(d.endAngle) * Degrees);
+            b.real(50, normalizedAngle(d.startAngle) * kCodeDegrees);
+            b.real(51, normalizedAngle(d.endAngle) * kCodeDegrees);
         }
         break;
     }
@@ -600,7 +600,7 @@ GroupList entityToGroups(const Entity& e, const Drawing* drawing)
         b.text(7, m.style);
         writeNormal(b, e);
         if (m.rotation != 0.0) {
-            b.real(50, m.rotation * Degrees);
+            b.real(50, m.rotation * kCodeDegrees);
         }
         b.integer(73, 1);
         b.real(44, m.lineSpacing);
@@ -629,7 +629,7 @@ GroupList entityToGroups(const Entity& e, const Drawing* drawing)
             b.real(43, d.scaleZ);
         }
         if (d.rotation != 0.0) {
-            b.real(50, normalizedAngle(d.rotation) * Degrees);
+            b.real(50, normalizedAngle(d.rotation) * kCodeDegrees);
         }
         writeNormal(b, e);
         break;
@@ -663,7 +663,7 @@ GroupList entityToGroups(const Entity& e, const Drawing* drawing)
         b.integer(75, d.style);
         b.integer(76, 1);
         if (!d.solid) {
-            b.real(52, d.angle * Degrees);
+            b.real(52, d.angle * kCodeDegrees);
             b.real(41, d.scale);
             b.integer(77, 0);
             b.integer(78, 0);
@@ -779,8 +779,8 @@ void readText(TextData& t, const Group& g, bool& hasAlignment)
         break;
     case 40: t.height = groupReal(g.value); break;
     case 41: t.widthFactor = groupReal(g.value, 1.0); break;
-    case 50: t.rotation = groupReal(g.value) / Degrees; break;
-    case 51: t.oblique = groupReal(g.value) / Degrees; break;
+    case 50: t.rotation = groupReal(g.value) / kCodeDegrees; break;
+    case 51: t.oblique = groupReal(g.value) / kCodeDegrees; break;
     case 7: t.style = groupText(g.value); break;
     case 71: t.generation = static_cast<int>(groupInteger(g.value)); break;
     case 72: t.horizontal = static_cast<int>(groupInteger(g.value)); break;
@@ -921,9 +921,9 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
                     } else if (g.code == 40) {
                         d.radius = groupReal(g.value);
                     } else if (g.code == 50) {
-                        d.startAngle = normalizedAngle(groupReal(g.value) / Degrees);
+                        d.startAngle = normalizedAngle(groupReal(g.value) / kCodeDegrees);
                     } else if (g.code == 51) {
-                        d.endAngle = normalizedAngle(groupReal(g.value) / Degrees);
+                        d.endAngle = normalizedAngle(groupReal(g.value) / kCodeDegrees);
                     }
                 } else if constexpr (std::is_same_v<T, EllipseData>) {
                     if (g.code == 10) {
@@ -991,7 +991,7 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
                     // The angle in degrees, as AutoCAD writes it (its reference says radians).
                     case 50:
                         if (!mtextHasDirection)
-                            d.rotation = groupReal(g.value) / Degrees;
+                            d.rotation = groupReal(g.value) / kCodeDegrees;
                         break;
                     case 11: {
                         const Point3 x = groupPoint(g.value);
@@ -1019,7 +1019,7 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
                     case 41: d.scaleX = groupReal(g.value, 1.0); break;
                     case 42: d.scaleY = groupReal(g.value, 1.0); break;
                     case 43: d.scaleZ = groupReal(g.value, 1.0); break;
-                    case 50: d.rotation = normalizedAngle(groupReal(g.value) / Degrees); break;
+                    case 50: d.rotation = normalizedAngle(groupReal(g.value) / kCodeDegrees); break;
                     default: break;
                     }
                 } else if constexpr (std::is_same_v<T, HatchData>) {
@@ -1034,7 +1034,7 @@ std::optional<Entity> entityFromGroups(const GroupList& groups, QString* error, 
                     case 98: hatchSeeds = true; break;
                     case 70: d.solid = groupInteger(g.value) & 1; break;
                     case 75: d.style = static_cast<int>(groupInteger(g.value)); break;
-                    case 52: d.angle = groupReal(g.value) / Degrees; break;
+                    case 52: d.angle = groupReal(g.value) / kCodeDegrees; break;
                     case 41: d.scale = groupReal(g.value, 1.0); break;
                     default: break;
                     }

@@ -16,11 +16,11 @@ using platform::AutoAccess;
 using platform::AutoArgs;
 using platform::AutoValue;
 
-constexpr int maxNesting = 64;
+constexpr int maxActiveXNesting = 64;
 
 AutoValue toAuto(Interpreter& in, const Value& v, int depth = 0)
 {
-    if (depth > maxNesting) {
+    if (depth > maxActiveXNesting) {
         throw LispError(QStringLiteral("zbyt głęboko zagnieżdżona lista"));
     }
     switch (v.type()) {
@@ -75,7 +75,7 @@ Value fromAuto(Interpreter& in, const AutoValue& v, bool arraysAsLists, int dept
         if (!arraysAsLists) {
             return Value::variant(v, false);
         }
-        if (depth > maxNesting) {
+        if (depth > maxActiveXNesting) {
             throw LispError(QStringLiteral("zbyt głęboko zagnieżdżona tablica"));
         }
         ListBuilder list;
@@ -291,7 +291,7 @@ Value vlaSubr(Interpreter& in, Arguments& a)
     return fromAuto(in, object->invoke(AutoAccess::Call, name.mid(4), args), false);
 }
 
-const Builtin builtins[] = {
+const Builtin activexTable[] = {
     {"VLAX-GET-ACAD-OBJECT", getAcadObjectSubr},
     {"VLAX-GET-OR-CREATE-OBJECT", getOrCreateObjectSubr},
     {"VLAX-ENAME->VLA-OBJECT", enameToObjectSubr},
@@ -316,7 +316,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> activeXBuiltins()
 {
-    return builtins;
+    return activexTable;
 }
 
 Value activeXFunction(Interpreter& in, const QString& name)

@@ -139,7 +139,7 @@ Value vlLoadComSubr(Interpreter& in, Arguments& a)
     return Value();
 }
 
-const Builtin builtins[] = {
+const Builtin cadTable[] = {
     {"GETVAR", getvarSubr},
     {"SETVAR", setvarSubr},
     {"COMMAND", commandSubr},
@@ -150,7 +150,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> cadBuiltins()
 {
-    return builtins;
+    return cadTable;
 }
 
 } // namespace cadhost::lisp

@@ -352,7 +352,7 @@ Value catchAllMessageSubr(Interpreter&, Arguments& a)
     return Value::string(a[0].caughtMessage());
 }
 
-const Builtin builtins[] = {
+const Builtin controlTable[] = {
     {"QUOTE", nullptr, quoteForm},
     {"FUNCTION", nullptr, functionForm},
     {"SETQ", nullptr, setqForm},
@@ -391,7 +391,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> controlBuiltins()
 {
-    return builtins;
+    return controlTable;
 }
 
 std::vector<std::span<const Builtin>> coreBuiltinGroups()

@@ -240,7 +240,7 @@ Value handentSubr(Interpreter& in, Arguments& a)
     return drawing.locate(*h) || drawing.erasedEntity(*h) ? Value::entity(*h) : Value();
 }
 
-const Builtin builtins[] = {
+const Builtin entitiesTable[] = {
     {"ENTGET", entgetSubr},   {"ENTMOD", entmodSubr},   {"ENTMAKE", entmakeSubr},
     {"ENTUPD", entupdSubr},   {"ENTDEL", entdelSubr},   {"ENTLAST", entlastSubr},
     {"ENTNEXT", entnextSubr}, {"HANDENT", handentSubr},
@@ -250,7 +250,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> entityBuiltins()
 {
-    return builtins;
+    return entitiesTable;
 }
 
 } // namespace cadhost::lisp

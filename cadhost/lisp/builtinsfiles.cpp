@@ -169,7 +169,7 @@ Value loadSubr(Interpreter& in, Arguments& a)
     return in.load(path, a.has(1) ? std::optional<Value>(a[1]) : std::nullopt);
 }
 
-const Builtin builtins[] = {
+const Builtin filesTable[] = {
     {"OPEN", openSubr},
     {"CLOSE", closeSubr},
     {"PRINT", printSubr},
@@ -188,7 +188,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> fileBuiltins()
 {
-    return builtins;
+    return filesTable;
 }
 
 } // namespace cadhost::lisp

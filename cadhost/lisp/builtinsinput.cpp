@@ -268,7 +268,7 @@ Value entselSubr(Interpreter& in, Arguments& a)
                          });
 }
 
-const Builtin builtins[] = {
+const Builtin inputTable[] = {
     {"INITGET", initgetSubr},     {"GETPOINT", getpointSubr}, {"GETCORNER", getpointSubr},
     {"GETSTRING", getstringSubr}, {"GETKWORD", getkwordSubr}, {"GETINT", getnumberSubr},
     {"GETREAL", getnumberSubr},   {"ENTSEL", entselSubr},
@@ -278,7 +278,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> inputBuiltins()
 {
-    return builtins;
+    return inputTable;
 }
 
 } // namespace cadhost::lisp

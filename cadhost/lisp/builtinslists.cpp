@@ -116,7 +116,7 @@ Value memberSubr(Interpreter&, Arguments& a)
     return Value();
 }
 
-const Builtin builtins[] = {
+const Builtin listsTable[] = {
     {"CAR", carCdrSubr},      {"CDR", carCdrSubr},    {"CAAR", carCdrSubr},
     {"CADR", carCdrSubr},     {"CDAR", carCdrSubr},   {"CDDR", carCdrSubr},
     {"CAAAR", carCdrSubr},    {"CAADR", carCdrSubr},  {"CADAR", carCdrSubr},
@@ -132,7 +132,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> listBuiltins()
 {
-    return builtins;
+    return listsTable;
 }
 
 } // namespace cadhost::lisp

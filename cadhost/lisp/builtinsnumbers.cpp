@@ -308,7 +308,7 @@ Value atofSubr(Interpreter&, Arguments& a)
     return Value::real(leadingReal(a.string(0)));
 }
 
-const Builtin builtins[] = {
+const Builtin numbersTable[] = {
     {"+", plusSubr},       {"-", minusSubr},       {"*", timesSubr},     {"/", divideSubr},
     {"1+", incrementSubr}, {"1-", incrementSubr},  {"ABS", absSubr},     {"FIX", fixSubr},
     {"FLOAT", floatSubr},  {"REM", remSubr},       {"MAX", extremeSubr}, {"MIN", extremeSubr},
@@ -323,7 +323,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> numberBuiltins()
 {
-    return builtins;
+    return numbersTable;
 }
 
 } // namespace cadhost::lisp

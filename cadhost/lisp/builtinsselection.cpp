@@ -188,7 +188,7 @@ Value ssmembSubr(Interpreter&, Arguments& a)
     return std::find(set->items.begin(), set->items.end(), h) == set->items.end() ? Value() : a[0];
 }
 
-const Builtin builtins[] = {
+const Builtin selectionTable[] = {
     {"SSGET", ssgetSubr}, {"SSNAME", ssnameSubr}, {"SSLENGTH", sslengthSubr},
     {"SSADD", ssaddSubr}, {"SSDEL", ssdelSubr},   {"SSMEMB", ssmembSubr},
 };
@@ -197,7 +197,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> selectionBuiltins()
 {
-    return builtins;
+    return selectionTable;
 }
 
 } // namespace cadhost::lisp

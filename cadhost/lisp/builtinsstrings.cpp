@@ -93,7 +93,7 @@ Value printToStringSubr(Interpreter&, Arguments& a)
     return Value::string(printedForm(a[0], QByteArray(a.function()) == "VL-PRIN1-TO-STRING"));
 }
 
-const Builtin builtins[] = {
+const Builtin stringsTable[] = {
     {"STRCAT", strcatSubr},
     {"STRLEN", strlenSubr},
     {"SUBSTR", substrSubr},
@@ -111,7 +111,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> stringBuiltins()
 {
-    return builtins;
+    return stringsTable;
 }
 
 } // namespace cadhost::lisp

@@ -61,7 +61,7 @@ Value regappSubr(Interpreter& in, Arguments& a)
     return a[0];
 }
 
-const Builtin builtins[] = {
+const Builtin tablesTable[] = {
     {"TBLSEARCH", tblsearchSubr},
     {"TBLNEXT", tblnextSubr},
     {"REGAPP", regappSubr},
@@ -71,7 +71,7 @@ const Builtin builtins[] = {
 
 std::span<const Builtin> tableBuiltins()
 {
-    return builtins;
+    return tablesTable;
 }
 
 } // namespace cadhost::lisp

@@ -35,7 +35,7 @@ QString quotedString(const QString& s)
     return out + QLatin1Char('"');
 }
 
-constexpr int maxNesting = 2000;
+constexpr int maxPrintNesting = 2000;
 
 void print(const Value& v, bool quoted, QString& out, int depth = 0)
 {
@@ -48,7 +48,7 @@ void print(const Value& v, bool quoted, QString& out, int depth = 0)
         return;
     case Value::Type::Symbol: out += v.symbolValue()->name; return;
     case Value::Type::List: {
-        if (depth > maxNesting) {
+        if (depth > maxPrintNesting) {
             throw LispError(QStringLiteral("zbyt głęboko zagnieżdżona lista"));
         }
         out += QLatin1Char('(');

@@ -198,7 +198,7 @@ int listLength(const Value& list)
 
 namespace {
 
-constexpr int maxNesting = 2000;
+constexpr int maxCompareNesting = 2000;
 
 bool equalAt(const Value& a, const Value& b, double fuzz, int depth)
 {
@@ -214,7 +214,7 @@ bool equalAt(const Value& a, const Value& b, double fuzz, int depth)
     switch (a.type()) {
     case Value::Type::String: return a.stringValue() == b.stringValue();
     case Value::Type::List: {
-        if (depth > maxNesting) {
+        if (depth > maxCompareNesting) {
             throw LispError(QStringLiteral("zbyt głęboko zagnieżdżona lista"));
         }
         const Value* x = &a;

@@ -21,7 +21,7 @@ using platform::AutoValue;
 
 namespace {
 
-constexpr double twoPi = 2.0 * std::numbers::pi;
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
 bool isLinearType(int type)
 {

@@ -27,7 +27,7 @@ BasicError noMember(const QString& type, const QString& name)
                       QStringLiteral("Klasa %1 nie ma składowej %2").arg(type, name));
 }
 
-const Argument& argument(const Arguments& a, size_t i)
+const Argument& elementArgument(const Arguments& a, size_t i)
 {
     if (i >= a.size()) {
         throw BasicError(basic::IllegalCall, QStringLiteral("Brak argumentu"));
@@ -38,7 +38,7 @@ const Argument& argument(const Arguments& a, size_t i)
 constexpr int primaryClass = 0;
 constexpr int attributeDataBit = 0x0800;
 
-Value status(bool success)
+Value elementStatus(bool success)
 {
     return Value::integer(success ? macroSuccess : macroFailure);
 }
@@ -454,7 +454,7 @@ bool MacroElement::rewrite()
 Value MacroElement::callMethod(const QString& name, Arguments& a)
 {
     if (name == QLatin1String("fromfile")) {
-        const qint64 position = argument(a, 0).value().toLong();
+        const qint64 position = elementArgument(a, 0).value().toLong();
         const int fileNumber = a.size() > 1 ? a[1].value().toInteger() : 0;
         return Value::longValue(fromFile(position, fileNumber));
     }
@@ -462,67 +462,67 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
         return Value::longValue(fromLocate());
     }
     if (name == QLatin1String("nextcomponent")) {
-        return status(nextComponent());
+        return elementStatus(nextComponent());
     }
     if (name == QLatin1String("getpoints")) {
         const auto vertices = elementVertices(element());
         if (!vertices) {
-            return status(false);
+            return elementStatus(false);
         }
         std::vector<Value> points;
         for (const Point3& p : *vertices) {
             points.push_back(macroPoint(p));
         }
-        argument(a, 0).assignArray(std::move(points));
-        return status(true);
+        elementArgument(a, 0).assignArray(std::move(points));
+        return elementStatus(true);
     }
     if (name == QLatin1String("getstring")) {
         const auto text = elementText(element());
         if (!text) {
-            return status(false);
+            return elementStatus(false);
         }
-        argument(a, 0).assign(Value::text(*text));
-        return status(true);
+        elementArgument(a, 0).assign(Value::text(*text));
+        return elementStatus(true);
     }
     if (name == QLatin1String("getorigin")) {
         const auto origin = elementOrigin(element());
         if (!origin) {
-            return status(false);
+            return elementStatus(false);
         }
-        argument(a, 0).assign(macroPoint(*origin));
-        return status(true);
+        elementArgument(a, 0).assign(macroPoint(*origin));
+        return elementStatus(true);
     }
     if (name == QLatin1String("getendpoints")) {
-        const Argument& start = argument(a, 0);
-        const Argument& end = argument(a, 1);
+        const Argument& start = elementArgument(a, 0);
+        const Argument& end = elementArgument(a, 1);
         pointOfMacroValue(start.value());
         pointOfMacroValue(end.value());
         const auto ends = elementEndPoints(element(), drawing());
         if (!ends) {
-            return status(false);
+            return elementStatus(false);
         }
         const bool clockwise = currentRunsClockwise();
         start.assign(macroPoint(clockwise ? ends->second : ends->first));
         end.assign(macroPoint(clockwise ? ends->first : ends->second));
-        return status(true);
+        return elementStatus(true);
     }
     if (name == QLatin1String("getcentroid")) {
-        const Argument& centroid = argument(a, 0);
+        const Argument& centroid = elementArgument(a, 0);
         pointOfMacroValue(centroid.value());
         if (elementType(element(), drawing()) != ElementType::Ellipse) {
-            return status(false); // the centroid of a closed curve only
+            return elementStatus(false); // the centroid of a closed curve only
         }
         centroid.assign(macroPoint(entityBounds(element(), &drawing()).centre()));
-        return status(true);
+        return elementStatus(true);
     }
     if (name == QLatin1String("getrange")) {
-        const Argument& range = argument(a, 0);
+        const Argument& range = elementArgument(a, 0);
         const Value v = range.value();
         if (v.type() != Value::Type::Record || v.toRecord()->type != QLatin1String("mberange")) {
             throw BasicError(basic::TypeMismatch, QStringLiteral("Niezgodność typów"));
         }
         range.assign(rangeRecord(entityBounds(element(), &drawing())));
-        return status(true);
+        return elementStatus(true);
     }
     if (name == QLatin1String("getrotation")) {
         // The rows are the element's axes: the first row is its x direction.
@@ -533,8 +533,8 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
                 rows.push_back(Value::real(m[static_cast<size_t>(column * 3 + row)]));
             }
         }
-        argument(a, 0).assignMatrix(std::move(rows), {3, 3});
-        return status(true);
+        elementArgument(a, 0).assignMatrix(std::move(rows), {3, 3});
+        return elementStatus(true);
     }
     if (name == QLatin1String("rewrite")) {
         element();
@@ -567,8 +567,8 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
     }
     if (name == QLatin1String("display")) {
         element(); // the window follows the drawing by itself
-        argument(a, 0).value().toInteger();
-        return status(true);
+        elementArgument(a, 0).value().toInteger();
+        return elementStatus(true);
     }
     if (a.empty()) {
         return property(name);
@@ -609,7 +609,7 @@ void MacroElementSet::setMember(const QString& name, const Value&)
 Value MacroElementSet::giveMember(Arguments& a, size_t index)
 {
     if (index >= m_members.size()) {
-        return status(false);
+        return elementStatus(false);
     }
     auto r = std::make_shared<basic::Record>();
     r->type = QStringLiteral("mbesetmember");
@@ -618,9 +618,9 @@ Value MacroElementSet::giveMember(Arguments& a, size_t index)
                                static_cast<double>(m_members[index].filePosition))));
     r->fields.emplace_back(QStringLiteral("filenum"), std::make_shared<Value>(Value::real(
                                                           m_members[index].fileNumber)));
-    argument(a, 0).assign(Value::record(std::move(r)));
+    elementArgument(a, 0).assign(Value::record(std::move(r)));
     m_next = index + 1;
-    return status(true);
+    return elementStatus(true);
 }
 
 Value MacroElementSet::callMethod(const QString& name, Arguments& a)
@@ -640,7 +640,7 @@ Value MacroElementSet::callMethod(const QString& name, Arguments& a)
                 m_members.push_back({position, fileNumber});
             }
         }
-        return status(!m_members.empty());
+        return elementStatus(!m_members.empty());
     }
     if (name == QLatin1String("fromfence")) {
         // The elements of the active model inside the fence; no fence, no set.
@@ -650,7 +650,7 @@ Value MacroElementSet::callMethod(const QString& name, Arguments& a)
         const auto& fence = m_host->fence();
         const Drawing* drawing = m_host->activeModel() ? m_host->activeModel()->drawing() : nullptr;
         if (!fence || !drawing) {
-            return status(false);
+            return elementStatus(false);
         }
         const Block& space = drawing->modelSpace();
         for (int i = 0; i < space.count(); ++i) {
@@ -659,7 +659,7 @@ Value MacroElementSet::callMethod(const QString& name, Arguments& a)
                 m_members.push_back({i, 0});
             }
         }
-        return status(true);
+        return elementStatus(true);
     }
     if (name == QLatin1String("getfirst")) {
         return giveMember(a, 0);
@@ -673,7 +673,7 @@ Value MacroElementSet::callMethod(const QString& name, Arguments& a)
         if (m_fromSelection) {
             m_host->clearSelection(); // the set is the selection set
         }
-        return status(true);
+        return elementStatus(true);
     }
     throw noMember(QStringLiteral("MbeElementSet"), name);
 }

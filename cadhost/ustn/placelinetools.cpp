@@ -8,7 +8,7 @@ namespace cadhost::ustn {
 
 namespace {
 
-bool samePoint(Point3 a, Point3 b)
+bool sameToolPoint(Point3 a, Point3 b)
 {
     return distance(a, b) < 1e-9;
 }
@@ -60,13 +60,13 @@ public:
     }
     void dataPoint(Point3 point) override
     {
-        if (m_points.size() >= 3 && samePoint(point, m_points.front())) {
+        if (m_points.size() >= 3 && sameToolPoint(point, m_points.front())) {
             m_points.push_back(point);
             addActiveElement(host(), shapeEntity(m_points));
             m_points.clear();
             return;
         }
-        if (m_points.empty() || !samePoint(point, m_points.back())) {
+        if (m_points.empty() || !sameToolPoint(point, m_points.back())) {
             m_points.push_back(point);
         }
     }
@@ -104,11 +104,11 @@ public:
     }
     void dataPoint(Point3 point) override
     {
-        if (m_points.size() >= 3 && samePoint(point, m_points.front())) {
+        if (m_points.size() >= 3 && sameToolPoint(point, m_points.front())) {
             close();
             return;
         }
-        if (m_points.empty() || !samePoint(point, m_points.back())) {
+        if (m_points.empty() || !sameToolPoint(point, m_points.back())) {
             m_points.push_back(point);
         }
     }
@@ -143,7 +143,7 @@ public:
     }
     void dataPoint(Point3 point) override
     {
-        if (m_points.empty() || !samePoint(point, m_points.back())) {
+        if (m_points.empty() || !sameToolPoint(point, m_points.back())) {
             m_points.push_back(point);
         }
     }

@@ -11,11 +11,11 @@
 
 namespace {
 
-const QString kVekto = "SOFTWARE\\Ovra\\Vekto";
+const QString kVektoKey = "SOFTWARE\\Ovra\\Vekto";
 
 QString cadKey(const QString& name)
 {
-    return kVekto + '\\' + name;
+    return kVektoKey + '\\' + name;
 }
 
 std::array<int, 8> platforms(std::initializer_list<int> codes)
@@ -73,9 +73,9 @@ TEST_F(BridgeSettings, AnEmptyRegistryGivesTheDefaultsOfEachKind)
 TEST_F(BridgeSettings, MachineValuesAreReadFirstAndTheUsersWin)
 {
     vkCadKind = CadKind::Acad;
-    RegWriteString(HKEY_LOCAL_MACHINE, kVekto, "vkPlatform3", "12");
-    RegWriteString(HKEY_LOCAL_MACHINE, kVekto, "vkPlatform1", "21");
-    RegWriteString(HKEY_CURRENT_USER, kVekto, "vkPlatform1", "12");
+    RegWriteString(HKEY_LOCAL_MACHINE, kVektoKey, "vkPlatform3", "12");
+    RegWriteString(HKEY_LOCAL_MACHINE, kVektoKey, "vkPlatform1", "21");
+    RegWriteString(HKEY_CURRENT_USER, kVektoKey, "vkPlatform1", "12");
     RegWriteString(HKEY_LOCAL_MACHINE, cadKey("ACAD"), "useaxauto", "1");
     RegWriteString(HKEY_CURRENT_USER, cadKey("ACAD"), "useaxauto", "0");
     RegWriteString(HKEY_CURRENT_USER, cadKey("ACAD"), "vkUseVbaMacro", ""); // empty: no value
@@ -125,9 +125,9 @@ TEST_F(BridgeSettings, AnUnreadableValueDoesNotStopTheValuesAfterIt)
     RegWriteString(HKEY_LOCAL_MACHINE, cadKey("USTN"), "vkGetComObjMode", "abc");
     RegWriteString(HKEY_CURRENT_USER, cadKey("USTN"), "vkUseVbaMacro", "0");
     RegWriteString(HKEY_CURRENT_USER, cadKey("USTN"), "vklock", "1");
-    RegWriteString(HKEY_LOCAL_MACHINE, kVekto, "vkPlatform2", "x");
-    RegWriteString(HKEY_LOCAL_MACHINE, kVekto, "vkPlatform3", "41");
-    RegWriteString(HKEY_CURRENT_USER, kVekto, "vkPlatform8", "2");
+    RegWriteString(HKEY_LOCAL_MACHINE, kVektoKey, "vkPlatform2", "x");
+    RegWriteString(HKEY_LOCAL_MACHINE, kVektoKey, "vkPlatform3", "41");
+    RegWriteString(HKEY_CURRENT_USER, kVektoKey, "vkPlatform8", "2");
 
     vkLoadBridgeSettings();
 
@@ -182,8 +182,8 @@ TEST_F(BridgeSettings, EachKindsKeyReceivesOnlyItsValuesAndEveryKeyTheGlobalOnes
         for (const RootKey hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
             EXPECT_EQ(sorted(platform::RegistryStore::valueNames(hive, cadKey(c.key))),
                       sorted(c.values));
-            EXPECT_EQ(sorted(platform::RegistryStore::valueNames(hive, kVekto)), sorted(global));
-            EXPECT_EQ(platform::RegistryStore::subKeys(hive, kVekto).size(), 1);
+            EXPECT_EQ(sorted(platform::RegistryStore::valueNames(hive, kVektoKey)), sorted(global));
+            EXPECT_EQ(platform::RegistryStore::subKeys(hive, kVektoKey).size(), 1);
         }
     }
 }
@@ -200,7 +200,7 @@ TEST_F(BridgeSettings, SavedSettingsAreReadBackAsTheyWere)
     vkIcadClassString = "GStarCAD.Application";
     vkSaveBridgeSettings();
     EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, cadKey("ICAD"), "icadUseDXF"), "0");
-    EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, kVekto, "vkPlatform1"), "21");
+    EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, kVektoKey, "vkPlatform1"), "21");
 
     vkResetBridgeState();
     vkCadKind = CadKind::Icad;
@@ -263,7 +263,7 @@ TEST_F(BridgeSettings, TheSettingsDialogLeavesTheRunningProgramsSettingsAsTheyWe
     EXPECT_EQ(vkPlatform[0], 2);
     EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, cadKey("ACAD"), "useaxauto"), "0")
         << "the dialog's changes are kept for the next start";
-    EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, kVekto + "\\Temp\\ICAD", "icadUseDXF"), "0")
+    EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, kVektoKey + "\\Temp\\ICAD", "icadUseDXF"), "0")
         << "parked while the dialog was open";
 
     ASSERT_NE(dialogs.last<InfoBoxRequest>(), nullptr);

@@ -16,7 +16,7 @@
 
 namespace {
 
-class RecordingLauncher : public platform::ProcessLauncher
+class HelperLauncher : public platform::ProcessLauncher
 {
 public:
     bool start(const QString& program, const QStringList& arguments, const QString&) override
@@ -44,7 +44,7 @@ protected:
     QString tempFile(const QString& name) const { return sandbox.tempFolder() + '/' + name; }
 
     Sandbox sandbox;
-    RecordingLauncher launcher;
+    HelperLauncher launcher;
 };
 
 } // namespace

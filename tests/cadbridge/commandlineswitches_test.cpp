@@ -55,7 +55,7 @@ private:
     }
 };
 
-class RecordingLauncher : public platform::ProcessLauncher
+class SwitchLauncher : public platform::ProcessLauncher
 {
 public:
     bool start(const QString& program, const QStringList& arguments,
@@ -211,7 +211,7 @@ TEST_F(CommandLine, SwitchesDescribeTheCurrentLink)
 
 TEST_F(CommandLine, AnotherProgramGetsTheCadBySwitchesOrThroughTheServer)
 {
-    RecordingLauncher launcher;
+    SwitchLauncher launcher;
     platform::ProcessLauncher::setInstance(&launcher);
     const QString program = sandbox.writeFile("programs/pelvane", "#!/bin/sh\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

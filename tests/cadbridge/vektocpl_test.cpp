@@ -22,7 +22,7 @@ namespace {
 const QString kVekto = QStringLiteral("SOFTWARE\\Ovra\\Vekto");
 const QString kDialog = QStringLiteral("VektocplFrm");
 
-QStringList sheetNames(const QTabWidget& pages)
+QStringList tabNames(const QTabWidget& pages)
 {
     QStringList names;
     for (int i = 0; i < pages.count(); ++i)
@@ -138,7 +138,7 @@ TEST_F(SettingsDialog, ShowsTheSheetsOfTheConnectedKindOrOfEveryAllowedOne)
             vkAllowedKinds += QString::number(kind) + u'\r';
         TVektocplFrm dialog;
         dialog.ShowSheetByCAD(c.kind, c.subVersion, c.allPages);
-        EXPECT_EQ(sheetNames(*dialog.PageControl1), c.sheets);
+        EXPECT_EQ(tabNames(*dialog.PageControl1), c.sheets);
         EXPECT_EQ(dialog.PageControl1->currentWidget()->objectName(), c.active);
     }
 }

@@ -19,7 +19,7 @@ Items parse(const QString& text)
 }
 
 // "1000:kod=A;LINK=|1005:2F" from the items.
-QString describe(const Items& items)
+QString describeItems(const Items& items)
 {
     QStringList parts;
     for (qsizetype i = 0; i < items.codes.size(); ++i)
@@ -62,7 +62,7 @@ TEST(XDataText, HandlesFollowTheMarkersWhereTheFormatPutsThem)
     };
     for (const Case& c : cases) {
         const Items items = parse(QString::fromUtf8(c.text));
-        EXPECT_EQ(describe(items), QString::fromUtf8(c.items)) << c.text;
+        EXPECT_EQ(describeItems(items), QString::fromUtf8(c.items)) << c.text;
         EXPECT_EQ(items.values.join(QString()), QString::fromUtf8(c.text)) << c.text;
     }
 }

@@ -17,7 +17,7 @@ using platform::AutoValue;
 
 namespace {
 
-QString fileText(const QString& path)
+QString latin1FileText(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll())
@@ -54,22 +54,22 @@ TEST_F(AcadTest, ElementAndRectanglePicksAnswerThroughTheCommandLine)
     user.expecting("Wskaż element").pick(*parseHandle(line.get("Handle").toText()), {4, 0, 0});
     send("OV_GET_ELEM\r");
     EXPECT_EQ(
-        fileText(element),
+        latin1FileText(element),
         QStringLiteral("\n\"%1\" \n\"4.000000\" \n\"0.000000\" ").arg(line.get("Handle").toText()));
 
     const QString rectangle = dir.filePath("rectangle");
     send(lispFixture("rectanglepick.lsp", {{"prompt", "Narożnik"}, {"file", rectangle}}));
     user.point({1, 2, 0}).point({30, 40, 0});
     send("OV_GET_RECT\r");
-    EXPECT_EQ(fileText(rectangle), "\n\"1.000000 2.000000 30.000000 40.000000\" ");
+    EXPECT_EQ(latin1FileText(rectangle), "\n\"1.000000 2.000000 30.000000 40.000000\" ");
     // Coordinates typed after the command answer its prompts, as a person's typing would.
     QFile::remove(rectangle);
     send("OV_GET_RECT\r5,6\r7,8\r");
-    EXPECT_EQ(fileText(rectangle), "\n\"5.000000 6.000000 7.000000 8.000000\" ");
+    EXPECT_EQ(latin1FileText(rectangle), "\n\"5.000000 6.000000 7.000000 8.000000\" ");
     QFile::remove(rectangle);
     user.escape();
     send("OV_GET_RECT\r");
-    EXPECT_EQ(fileText(rectangle), "\n\"nil\" ");
+    EXPECT_EQ(latin1FileText(rectangle), "\n\"nil\" ");
     EXPECT_EQ(groupInteger(*drawing().variable("CMDACTIVE")), 0);
 }
 
@@ -201,7 +201,7 @@ TEST_F(IntelliCadTest, EvaluateLispExpressionDefinesAndRunsThePickCommand)
         {lispFixture("pointpick.lsp", {{"prompt", "Wskaż punkt"}, {"file", answer}})}));
     user.point({7, 8, 0});
     send("^C^COV_GET_POINT2\r");
-    EXPECT_EQ(fileText(answer), "\n\"7.000000 8.000000 0.000000\" ");
+    EXPECT_EQ(latin1FileText(answer), "\n\"7.000000 8.000000 0.000000\" ");
     EXPECT_EQ(document().call("EvaluateLispExpression", {"(+ 1 2)"}), AutoValue(qint64(3)));
     EXPECT_THROW(document().call("EvaluateLispExpression", {"(setq a \"x)"}),
                  platform::AutomationError);

@@ -16,7 +16,7 @@ using namespace modeltest;
 namespace {
 
 using Vertices = std::vector<TPointRec>;
-constexpr double pi = std::numbers::pi;
+constexpr double kHalfTurn = std::numbers::pi;
 
 std::unique_ptr<CmEntities> lines(const std::vector<Vertices>& pieces)
 {
@@ -155,14 +155,14 @@ TEST(JoinEntities, ArcPairs)
         double x2, start1, sweep1, start2, sweep2;
         bool circle;
     } cases[] = {
-        {"halves end to end", 0, 0, pi, pi, pi, true},
+        {"halves end to end", 0, 0, kHalfTurn, kHalfTurn, kHalfTurn, true},
         {"overlapping", 0, 0, 1, 0.5, 1, false},
-        {"one start, opposite sweeps", 0, 0, pi, 0, -pi, true},
-        {"ends past a full turn", 0, 1, pi, 1 + pi, pi, true},
-        {"ends meet within 1e-5", 0, 0, pi + 5e-6, pi, pi, true},
-        {"only one end meets", 0, 0, pi, pi, pi / 2, false},
-        {"centres 1e-6 apart", 1e-6, 0, pi, pi, pi, true},
-        {"centres 1e-4 apart", 1e-4, 0, pi, pi, pi, false},
+        {"one start, opposite sweeps", 0, 0, kHalfTurn, 0, -kHalfTurn, true},
+        {"ends past a full turn", 0, 1, kHalfTurn, 1 + kHalfTurn, kHalfTurn, true},
+        {"ends meet within 1e-5", 0, 0, kHalfTurn + 5e-6, kHalfTurn, kHalfTurn, true},
+        {"only one end meets", 0, 0, kHalfTurn, kHalfTurn, kHalfTurn / 2, false},
+        {"centres 1e-6 apart", 1e-6, 0, kHalfTurn, kHalfTurn, kHalfTurn, true},
+        {"centres 1e-4 apart", 1e-4, 0, kHalfTurn, kHalfTurn, kHalfTurn, false},
     };
     for (const auto& c : cases) {
         const auto group = groupOf(arc(5, 5, 2, c.start1, c.sweep1, 7),
@@ -184,8 +184,8 @@ TEST(JoinEntities, ArcPairs)
 TEST(JoinEntities, MixedChainsCarryBulges)
 {
     // A quarter arc round the origin from (1, 0) to about (0, 1).
-    const auto quarter = [] { return arc(0, 0, 1, 0, pi / 2); };
-    const double t = std::tan(pi / 8);
+    const auto quarter = [] { return arc(0, 0, 1, 0, kHalfTurn / 2); };
+    const double t = std::tan(kHalfTurn / 8);
     const TPointRec s{1, 0}, e = quarter()->EndPoint(), far{-1, 1}, before{2, 0};
     const struct
     {
@@ -239,7 +239,7 @@ TEST(JoinEntities, MixedChainsCarryBulges)
     }
 
     const auto threeArcs =
-        groupOf(arc(0, 0, 1, 0, pi / 2), arc(0, 0, 1, 0, -pi / 2), arc(5, 5, 1, 0, 1));
+        groupOf(arc(0, 0, 1, 0, kHalfTurn / 2), arc(0, 0, 1, 0, -kHalfTurn / 2), arc(5, 5, 1, 0, 1));
     EXPECT_EQ(JoinEntities(*threeArcs), nullptr) << "an arc apart";
     const auto branch = groupOf(quarter(), polyline({e, far}), polyline({e, before}));
     EXPECT_EQ(JoinEntities(*branch), nullptr) << "a branch of mixed pieces";
