@@ -1,6 +1,9 @@
 // The attribute side file with 100k records: saving them all, opening the file, and reading
-// every record back.
+// every record back; and the attributes of 100k elements read one by one as the bridge reads
+// them, with the store opened for every read and shared by the reads in a row.
 
+#include "cadbridge/xdata/attributesidefile.h"
+#include "model/sidefilestore.h"
 #include "model/synbigtable.h"
 
 #include <QTemporaryDir>
@@ -73,8 +76,33 @@ void BM_SideFileUpdateOne(benchmark::State& state)
     }
 }
 
+// One element's attributes a round, as the drawing is read element by element.
+void BM_SideFileReadPerElement(benchmark::State& state, bool shared)
+{
+    constexpr int records = 100000;
+    InstallSideFileStore();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.dgn.ovb"));
+    fill(path, records);
+    int i = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const qint32 key = elementKey(i++ % records);
+        const auto record = shared ? vkReadAttributeSideFile(path)->record(key)
+                                   : vkOpenAttributeSideFile(path)->record(key);
+        bytes += record ? record->size() : 0;
+    }
+    benchmark::DoNotOptimize(bytes);
+    vkForgetReadAttributeSideFile();
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_SideFileReadPerElement, OpenedForEachRead, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SideFileReadPerElement, SharedByTheReads, true)
+    ->Iterations(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SideFileSave)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SideFileOpenAndReadAll)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SideFileUpdateOne)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -62,9 +62,10 @@ int DetachLabelFromBlockAttribute(const QString& tag, const AutoValue& block,
         return AttachTextToBlockAttribute(tag, block, attached) ? 1 : 0;
     }
     try {
-        vkSetXData(text, vkXDataAppName, QStringLiteral("LINK=") + vkHandleFromElement(block));
+        const int linked =
+            vkSetXData(text, vkXDataAppName, QStringLiteral("LINK=") + vkHandleFromElement(block));
         if (vkCadKind == CadKind::Ustn)
-            return 1;
+            return linked;
         if (vkCadKind != CadKind::Acad && vkCadKind != CadKind::Icad)
             return 0;
         if (!block.get(QStringLiteral("HasAttributes")).toBool())

@@ -185,8 +185,11 @@ int drawAttributes(CmSymbolEntity& symbol)
         try {
             AutoValue text = vkElementFromHandle(attribute->Handle);
             AttachTextToBlockAttribute(tag, block, text);
-            if (LinkAttributeText(symbol.XDataString, *attribute, vkHandleFromElement(text)))
-                vkSetXData(block, vkXDataAppName, symbol.XDataString);
+            // A refusal has been told to the person by the bridge; the log names the symbol.
+            if (LinkAttributeText(symbol.XDataString, *attribute, vkHandleFromElement(text)) &&
+                vkSetXData(block, vkXDataAppName, symbol.XDataString) != 1)
+                DebugLog(QStringLiteral("Symbol %1 nie zapamiętał tekstu atrybutu %2.")
+                             .arg(symbol.Handle, tag));
         } catch (const AutomationError&) {
         }
     }

@@ -3,6 +3,8 @@
 #include "common/debuglog.h"
 #include "model/synbigtable.h"
 
+#include <QFileInfo>
+
 namespace {
 
 class SideFileStore : public AttributeSideFile
@@ -36,11 +38,30 @@ public:
     bool removeRecord(qint32 key) override { return m_table.Delete(key); }
 
     // A refused change is reported; a closed store writes nothing.
-    bool save() override { return !m_refused && m_table.IsOpen() && m_table.Save(); }
+    bool save() override
+    {
+        m_unsaved = !(!m_refused && m_table.IsOpen() && m_table.Save());
+        return !m_unsaved;
+    }
+
+    QString refusal() const override
+    {
+        if (!m_table.IsOpen())
+            return m_table.ErrorMessage();
+        const QString name = QFileInfo(m_table.FileName()).fileName();
+        if (m_refused)
+            return QStringLiteral("Plik atrybutów „%1” nie przechowuje atrybutów elementu o "
+                                  "identyfikatorze kończącym się 32 bitami zerowymi.")
+                .arg(name);
+        if (m_unsaved)
+            return QStringLiteral("Nie można zapisać pliku atrybutów „%1”.").arg(name);
+        return {};
+    }
 
 private:
     TSynBigTable m_table;
     bool m_refused = false;
+    bool m_unsaved = false;
 };
 
 } // namespace

@@ -39,6 +39,7 @@ void TSynBigTable::setDamaged(const QString& reason)
 {
     closeView();
     m_records.clear();
+    m_shadowed.clear();
     m_lastId = 0;
     m_open = false;
     m_error = QStringLiteral("Plik atrybutów „%1” jest uszkodzony: %2. Plik pozostawiono bez zmian.")
@@ -142,13 +143,24 @@ void TSynBigTable::load()
         const std::uint32_t id = ids[i];
         if (copies.count(id) && firstCopy.emplace(id, i).second)
             continue;
-        if (!gone.count(id))
-            m_records[id] = recordAt(i);
+        if (gone.count(id))
+            continue;
+        const auto [at, added] = m_records.try_emplace(id, recordAt(i));
+        if (!added) {
+            m_shadowed.emplace(id, at->second);
+            at->second = recordAt(i);
+        }
     }
+    // A replaced record is read as its copy; where the copy is not there, the key has no record
+    // (what it held before was replaced).
     for (std::size_t i = 0; i < aliasSources.size(); ++i) {
+        const std::uint32_t source = aliasSources[i];
+        m_shadowed.erase(source);
         const auto copy = firstCopy.find(aliasTargets[i]);
-        if (copy != firstCopy.end() && !gone.count(aliasSources[i]))
-            m_records[aliasSources[i]] = recordAt(copy->second);
+        if (copy != firstCopy.end() && !gone.count(source))
+            m_records[source] = recordAt(copy->second);
+        else
+            m_records.erase(source);
     }
     if (lastId <= std::uint32_t(std::numeric_limits<std::int32_t>::max()))
         m_lastId = std::int32_t(lastId);
@@ -221,6 +233,7 @@ bool TSynBigTable::Delete(std::int32_t id)
 {
     if (!m_open || m_records.erase(keyOf(id)) == 0)
         return false;
+    m_shadowed.erase(keyOf(id)); // else the earlier record would be read again
     m_modified = true;
     return true;
 }
@@ -229,18 +242,29 @@ bool TSynBigTable::Save(bool /*flushToDisk*/, bool keepClosed)
 {
     if (!m_open || !m_modified)
         return true;
+    // In key order, a key's shadowed records in front of the one that is read.
+    std::vector<std::pair<std::uint32_t, Record*>> order;
+    order.reserve(m_records.size() + m_shadowed.size());
+    auto shadowed = m_shadowed.begin();
+    for (auto& [key, record] : m_records) {
+        for (; shadowed != m_shadowed.end() && shadowed->first <= key; ++shadowed)
+            order.emplace_back(shadowed->first, &shadowed->second);
+        order.emplace_back(key, &record);
+    }
+    for (; shadowed != m_shadowed.end(); ++shadowed)
+        order.emplace_back(shadowed->first, &shadowed->second);
     qint64 total = 0;
-    for (const auto& [key, record] : m_records)
-        total += record.pending ? record.data.size() : record.end - record.begin;
+    for (const auto& [key, record] : order)
+        total += record->pending ? record->data.size() : record->end - record->begin;
 
     TFileBufferWriter out;
-    out.Reserve(qsizetype(total) + qsizetype(m_records.size()) * 8 + 64);
+    out.Reserve(qsizetype(total) + qsizetype(order.size()) * 8 + 64);
     std::vector<std::uint32_t> ids;
     std::vector<std::uint64_t> ends;
-    ids.reserve(m_records.size());
-    ends.reserve(m_records.size());
-    for (const auto& [key, record] : m_records) {
-        out.Write(bytesOf(record));
+    ids.reserve(order.size());
+    ends.reserve(order.size());
+    for (const auto& [key, record] : order) {
+        out.Write(bytesOf(*record));
         ids.push_back(key);
         ends.push_back(std::uint64_t(out.Size()));
     }
@@ -273,10 +297,9 @@ bool TSynBigTable::Save(bool /*flushToDisk*/, bool keepClosed)
     closeView();
     // The records now lie in the new file, one after another in key order.
     qint64 begin = 0;
-    std::size_t i = 0;
-    for (auto& [key, record] : m_records) {
-        record = Record{begin, qint64(ends[i]), {}, false};
-        begin = qint64(ends[i++]);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        *order[i].second = Record{begin, qint64(ends[i]), {}, false};
+        begin = qint64(ends[i]);
     }
     m_pendingSize = 0;
     m_modified = false;

@@ -17,7 +17,9 @@
 // old one and renames it over it, so a failed save leaves the file as it was.
 //
 // A damaged file opens as a closed store with a message: it refuses every change and is never
-// written, so what it holds is not lost.
+// written, so what it holds is not lost. Nor does a save drop what it cannot read by key: where
+// a file holds several records under one ID (the last is read), the earlier ones are written
+// again in front of it.
 class TSynBigTable
 {
 public:
@@ -84,4 +86,6 @@ private:
     qint64 m_pendingSize = 0;
     // Keyed by the ID as an unsigned number: the order of the file's ID list.
     std::map<std::uint32_t, Record> m_records;
+    // Earlier records under a key of m_records, in file order: read by nobody, kept by saves.
+    std::multimap<std::uint32_t, Record> m_shadowed;
 };

@@ -5,7 +5,9 @@
 #include <QDataStream>
 #include <QFile>
 
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 namespace {
 
@@ -61,11 +63,47 @@ AttributeSideFileOpener& opener()
     return open;
 }
 
+// The store last opened for reading, and what its file was then.
+struct ReadStore
+{
+    QString fileName;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    std::shared_ptr<const AttributeSideFile> store;
+};
+
+ReadStore& readStore()
+{
+    static ReadStore kept;
+    return kept;
+}
+
 } // namespace
 
 void vkSetAttributeSideFileOpener(AttributeSideFileOpener open)
 {
+    vkForgetReadAttributeSideFile();
     opener() = std::move(open);
+}
+
+std::shared_ptr<const AttributeSideFile> vkReadAttributeSideFile(const QString& fileName)
+{
+    const std::filesystem::path path(QFile::encodeName(fileName).toStdString());
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    const auto changed = std::filesystem::last_write_time(path, timeError);
+    ReadStore& kept = readStore();
+    if (!kept.store || sizeError || timeError || kept.fileName != fileName || kept.size != size ||
+        kept.changed != changed) {
+        kept = ReadStore{fileName, size, changed, nullptr};
+        kept.store = vkOpenAttributeSideFile(fileName);
+    }
+    return kept.store;
+}
+
+void vkForgetReadAttributeSideFile()
+{
+    readStore() = ReadStore{};
 }
 
 std::unique_ptr<AttributeSideFile> vkOpenAttributeSideFile(const QString& fileName)

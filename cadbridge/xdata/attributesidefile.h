@@ -26,6 +26,8 @@ public:
     virtual bool removeRecord(qint32 key) = 0;
     // Writes every change into the file, replacing it whole; false when it could not.
     virtual bool save() = 0;
+    // Why the store takes no change or could not save it, for the person; empty when it can.
+    virtual QString refusal() const { return {}; }
 };
 
 // Opens the store of the file: a missing file gives an empty store that save() creates. The
@@ -34,6 +36,12 @@ using AttributeSideFileOpener =
     std::function<std::unique_ptr<AttributeSideFile>(const QString& fileName)>;
 void vkSetAttributeSideFileOpener(AttributeSideFileOpener opener);
 std::unique_ptr<AttributeSideFile> vkOpenAttributeSideFile(const QString& fileName);
+
+// The store of the file for reading: reads of many elements in a row share one store, which is
+// kept while the file stays as it was (its size and time of change). Writes through the bridge
+// forget it first.
+std::shared_ptr<const AttributeSideFile> vkReadAttributeSideFile(const QString& fileName);
+void vkForgetReadAttributeSideFile();
 
 QString vkAttributeSideFileName(const QString& designFileName);
 

@@ -4,10 +4,12 @@
 #include "cadbridge/xdata/attributesidefile.h"
 #include "cadbridge/xdata/xdatatext.h"
 #include "common/debuglog.h"
+#include "common/dialogservice.h"
 #include "platform/automationerror.h"
 #include "platform/codepage.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <optional>
 
@@ -52,6 +54,22 @@ std::optional<QString> existingSideFile()
     return sideFile;
 }
 
+// The person hears once a run, for each side file, that attributes could not be kept: the
+// elements are drawn all the same, and a message at every element would stop the work.
+void tellNotStored(const QString& sideFile, const QString& reason)
+{
+    static QSet<QString> told;
+    DebugLog(QStringLiteral("Atrybuty nie zostały zapisane w pliku ") + sideFile + u' ' + reason);
+    if (told.contains(sideFile))
+        return;
+    told.insert(sideFile);
+    QString text = QStringLiteral("Elementy nie przyjęły atrybutów, a pliku atrybutów nie można "
+                                  "uzupełnić: atrybuty tych elementów nie zostały zapisane.");
+    if (!reason.isEmpty())
+        text += u'\n' + reason;
+    DialogService::current().showMessage(MessageRequest(text, MsgDlgType::Warning, mbOK));
+}
+
 // A record the element's own data has replaced goes, so that the newer data is what is read.
 void dropSideRecord(const AutoValue& element, const QString& appName)
 {
@@ -61,6 +79,7 @@ void dropSideRecord(const AutoValue& element, const QString& appName)
         const std::optional<QString> sideFile = existingSideFile();
         if (!sideFile)
             return;
+        vkForgetReadAttributeSideFile();
         const auto store = vkOpenAttributeSideFile(*sideFile);
         if (store->removeRecord(sideFileKey(element)) && !store->save())
             DebugLog(QStringLiteral("Nie można zapisać pliku ") + *sideFile);
@@ -81,10 +100,11 @@ int writeSideRecord(const AutoValue& element, const QString& appName, const QStr
             return 0;
         const qint32 key = sideFileKey(element);
         const QString sideFile = vkAttributeSideFileName(designFile);
+        vkForgetReadAttributeSideFile();
         const auto store = vkOpenAttributeSideFile(sideFile);
         store->setRecord(key, platform::toCp1250(text));
         if (!store->save()) {
-            DebugLog(QStringLiteral("Nie można zapisać pliku ") + sideFile);
+            tellNotStored(sideFile, store->refusal());
             return 0;
         }
         return 1;
@@ -141,7 +161,7 @@ int vkUstnGetXData(const AutoValue& element, const QString& appName, QString& te
         const AutoValue target = targetOf(element);
         if (isOwnApplication(appName)) {
             if (const std::optional<QString> sideFile = existingSideFile()) {
-                const auto store = vkOpenAttributeSideFile(*sideFile);
+                const auto store = vkReadAttributeSideFile(*sideFile);
                 if (const auto record = store->record(sideFileKey(element))) {
                     text = platform::fromCp1250(*record);
                     return 1;
@@ -171,6 +191,7 @@ int vkUstnDeleteXData(const AutoValue& element, const QString& appName)
         }
         if (isOwnApplication(appName)) {
             if (const std::optional<QString> sideFile = existingSideFile()) {
+                vkForgetReadAttributeSideFile();
                 const auto store = vkOpenAttributeSideFile(*sideFile);
                 if (store->removeRecord(sideFileKey(element)) && !store->save()) {
                     DebugLog(QStringLiteral("Nie można zapisać pliku ") + *sideFile);

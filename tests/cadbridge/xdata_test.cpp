@@ -8,6 +8,8 @@
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
 #include "cadhost/drawing/handle.h"
+#include "common/scripteddialogservice.h"
+#include "model/sidefilestore.h"
 #include "platform/codepage.h"
 #include "tests/cadbridge/symbologyfixture.h"
 #include "tests/support/qtprinters.h"
@@ -36,7 +38,7 @@ const char* nameOf(Route route)
 const Route allRoutes[] = {Route::AutoCad, Route::IntelliCad, Route::V8, Route::Connect};
 
 // "1000:kod=A;LINK=|1005:2F" from the items of an application.
-QString describe(const cadhost::GroupList& items)
+QString describeGroups(const cadhost::GroupList& items)
 {
     QStringList parts;
     for (const cadhost::Group& g : items)
@@ -107,13 +109,13 @@ protected:
     QString stored(Handle h, const QString& app = vkXDataAppName) const
     {
         const cadhost::XData* x = drawing().entity(h)->findXData(app);
-        return x ? describe(x->items) : QStringLiteral("-");
+        return x ? describeGroups(x->items) : QStringLiteral("-");
     }
     QString storedOnDrawing(const QString& app = vkXDataAppName) const
     {
         for (const cadhost::XData& x : drawing().modelSpace().xdata)
             if (x.application.compare(app, Qt::CaseInsensitive) == 0)
-                return describe(x.items);
+                return describeGroups(x.items);
         return QStringLiteral("-");
     }
 
@@ -381,6 +383,43 @@ TEST_F(XDataSideFile, TheNewerDataWins)
     EXPECT_EQ(record(vkSideFileKey(qint64(h))), std::nullopt);
     EXPECT_EQ(stored(h), "-");
     EXPECT_EQ(read(line), "");
+}
+
+TEST_F(XDataSideFile, ADamagedSideFileIsToldOnceAndKept)
+{
+    // The program's own store, which refuses a damaged file.
+    InstallSideFileStore();
+    const struct Uninstall {
+        ~Uninstall() { vkSetAttributeSideFileOpener({}); }
+    } uninstall;
+    {
+        QFile damaged(sideFile());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("kod=A\x05\x01\x00\x00", 9) + QByteArray(4, '\xAB'));
+    }
+    const QByteArray before = [&] {
+        QFile f(sideFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ScriptedDialogService dialogs;
+    ScopedDialogService scopedDialogs{dialogs};
+    dialogs.answerMessage(mrOk);
+    const AutoValue first = addLine();
+    const AutoValue second = addLine();
+    seam.faults().raise("Element", "Rewrite");
+    EXPECT_EQ(vkSetXData(first, vkXDataAppName, QStringLiteral("kod=A")), 0);
+    EXPECT_EQ(vkSetXData(second, vkXDataAppName, QStringLiteral("kod=B")), 0);
+
+    ASSERT_EQ(dialogs.asked().size(), 1u) << "told once, not at every element";
+    const auto* told = dialogs.last<MessageRequest>();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->type, MsgDlgType::Warning);
+    EXPECT_TRUE(told->text.contains(QStringLiteral("nie zostały zapisane")));
+    EXPECT_TRUE(told->text.contains(QStringLiteral("plan.dgn.ovb” jest uszkodzony")))
+        << told->text.toStdString();
+    QFile after(sideFile());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
 }
 
 TEST_F(XDataSideFile, AnUnsavedDesignFileGetsNone)

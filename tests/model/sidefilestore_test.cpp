@@ -70,8 +70,35 @@ TEST_F(SideFileStoreTest, ADamagedFileIsReadAsEmptyAndLeftAsItWas)
         EXPECT_EQ(store->record(1), std::nullopt);
         store->setRecord(1, "kod=B");
         EXPECT_FALSE(store->save()) << "a change that did not reach the file is not a success";
+        EXPECT_TRUE(store->refusal().contains(QStringLiteral("jest uszkodzony")))
+            << store->refusal().toStdString();
     }
     EXPECT_EQ(readAll(file()), before);
+}
+
+TEST_F(SideFileStoreTest, ReadsShareOneStoreWhileTheFileStaysAsItWas)
+{
+    {
+        const auto store = vkOpenAttributeSideFile(file());
+        store->setRecord(1, "kod=A");
+        ASSERT_TRUE(store->save());
+    }
+    const auto first = vkReadAttributeSideFile(file());
+    EXPECT_EQ(first->record(1), QByteArray("kod=A"));
+    EXPECT_EQ(vkReadAttributeSideFile(file()), first);
+
+    {
+        const auto store = vkOpenAttributeSideFile(file());
+        store->setRecord(1, "kod=B, dłuższy");
+        ASSERT_TRUE(store->save());
+    }
+    EXPECT_EQ(vkReadAttributeSideFile(file())->record(1), QByteArray("kod=B, dłuższy"))
+        << "a file changed by another writer is read again";
+    EXPECT_EQ(first->record(1), QByteArray("kod=A")) << "a store in use stays readable";
+
+    const auto kept = vkReadAttributeSideFile(file());
+    vkForgetReadAttributeSideFile();
+    EXPECT_NE(vkReadAttributeSideFile(file()), kept);
 }
 
 TEST_F(SideFileStoreTest, AKeyTheStoreCannotHoldIsReportedNotStoredUnderAnother)

@@ -17,7 +17,7 @@ QByteArray hex(const char* text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-QByteArray readAll(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -172,7 +172,7 @@ TEST_F(SideFileTest, OneRecordIsTheFormatsWorkedExample)
         EXPECT_TRUE(store.IsOpen());
         EXPECT_EQ(store.Add("abc", 5), 5);
     }
-    EXPECT_EQ(readAll(path()), hex("616263 01000005 01 03 04000000 05000000 00 00 00 00 01 04 03 1D000000 0600ABAB"));
+    EXPECT_EQ(fileBytes(path()), hex("616263 01000005 01 03 04000000 05000000 00 00 00 00 01 04 03 1D000000 0600ABAB"));
     TSynBigTable again(path());
     EXPECT_EQ(get(again, 5), "abc");
     EXPECT_EQ(again.LastID(), 5);
@@ -232,7 +232,7 @@ TEST_F(SideFileTest, ReadingOnlyLeavesTheFileAsItWas)
         EXPECT_EQ(get(store, 2), "b");
         EXPECT_TRUE(store.Save());
     }
-    EXPECT_EQ(readAll(path()), file.bytes());
+    EXPECT_EQ(fileBytes(path()), file.bytes());
 }
 
 TEST_F(SideFileTest, AnEmptyStoreKeepsTheWholeTrailer)
@@ -242,7 +242,7 @@ TEST_F(SideFileTest, AnEmptyStoreKeepsTheWholeTrailer)
         store.Add("x", 4);
         store.Delete(4);
     }
-    EXPECT_EQ(readAll(path()), hex("00 00 00 04 00 00 00 00 00 00 12000000 0600ABAB"));
+    EXPECT_EQ(fileBytes(path()), hex("00 00 00 04 00 00 00 00 00 00 12000000 0600ABAB"));
     TSynBigTable store(path());
     EXPECT_TRUE(store.IsOpen());
     EXPECT_EQ(store.Count(), 0);
@@ -271,6 +271,48 @@ TEST_F(SideFileTest, ReplacedRecordsOfOlderFilesReadAsTheirNewestCopy)
     EXPECT_EQ(get(store, 21), "<none>");
     EXPECT_EQ(get(store, 22), "element 22");
     EXPECT_EQ(get(store, 23), "<none>");
+    EXPECT_EQ(store.Count(), 3);
+}
+
+TEST_F(SideFileTest, RecordsNoKeyReadsOutliveTheSaves)
+{
+    // Two records under key 5 (the later is read), and key 10 replaced by a copy under 30 that
+    // the file no longer holds.
+    StoreFile file;
+    file.add(5, "earlier");
+    file.add(5, "later");
+    file.add(10, "superseded");
+    file.add(11, "eleven");
+    file.aliasSources = {10};
+    file.aliasTargets = {30};
+    writeAll(path(), file.bytes());
+    {
+        TSynBigTable store(path());
+        ASSERT_TRUE(store.IsOpen()) << store.ErrorMessage().toStdString();
+        EXPECT_EQ(get(store, 5), "later");
+        EXPECT_EQ(get(store, 10), "<none>") << "not what the copy replaced";
+        EXPECT_EQ(get(store, 11), "eleven");
+        EXPECT_EQ(store.Count(), 2);
+        EXPECT_EQ(store.Add("seven", 7), 7);
+    }
+    EXPECT_TRUE(fileBytes(path()).contains("earlier"));
+    {
+        TSynBigTable store(path());
+        EXPECT_EQ(get(store, 5), "later");
+        EXPECT_EQ(get(store, 7), "seven");
+        EXPECT_EQ(get(store, 10), "<none>");
+        EXPECT_EQ(store.Update(5, "newest"), 5);
+        EXPECT_EQ(store.Add("ten", 10), 10);
+    }
+    {
+        TSynBigTable store(path());
+        EXPECT_EQ(get(store, 5), "newest");
+        EXPECT_EQ(get(store, 10), "ten");
+        EXPECT_TRUE(fileBytes(path()).contains("earlier"));
+        EXPECT_TRUE(store.Delete(5));
+    }
+    TSynBigTable store(path());
+    EXPECT_EQ(get(store, 5), "<none>") << "a deleted key brings back none of its records";
     EXPECT_EQ(store.Count(), 3);
 }
 
@@ -319,6 +361,6 @@ TEST_F(SideFileTest, DamagedFilesAreRefusedAndKept)
             EXPECT_EQ(store.Update(1, "new"), 0);
             EXPECT_FALSE(store.Delete(1));
         }
-        EXPECT_EQ(readAll(path()), c.bytes);
+        EXPECT_EQ(fileBytes(path()), c.bytes);
     }
 }
