@@ -4,18 +4,6 @@
 
 namespace {
 
-struct SinCos
-{
-    Extended sin, cos;
-};
-
-SinCos sinCos(Extended angle)
-{
-    SinCos r;
-    sincosl(angle, &r.sin, &r.cos);
-    return r;
-}
-
 struct SinhCosh
 {
     Extended sinh, cosh;
@@ -33,7 +21,7 @@ SinhCosh sinhCosh(Extended x)
 // addition theorems, so one sine, cosine and exponential serve all four terms.
 SurveyPoint kruegerSeries(const std::array<Extended, 4>& c, Extended xi, Extended eta)
 {
-    const auto [s1, c1] = sinCos(2 * xi);
+    const auto [s1, c1] = SinCosOf(2 * xi);
     const auto [sh1, ch1] = sinhCosh(2 * eta);
     Extended s = s1, co = c1, sh = sh1, ch = ch1;
     Extended x = xi, y = eta;
@@ -51,7 +39,7 @@ SurveyPoint kruegerSeries(const std::array<Extended, 4>& c, Extended xi, Extende
 // projection centre) to the stereographic plane.
 bool stereoFromGaussKrueger(Extended R, Extended x, Extended y, SurveyPoint& out)
 {
-    const auto [sinS, cosS] = sinCos(x / R);
+    const auto [sinS, cosS] = SinCosOf(x / R);
     const auto [sinhT, coshT] = sinhCosh(y / R);
     const Extended D = cosS + coshT;
     if (!(D > 0) || !std::isfinite(D))
@@ -60,40 +48,22 @@ bool stereoFromGaussKrueger(Extended R, Extended x, Extended y, SurveyPoint& out
     return true;
 }
 
-// The inverse of that relation: the series of the inverse to its third order starts, then
-// Newton's method on the exact relation (dz'/dz = 1 + (z' / 2R)²) until it is met within a
-// hundredth of a millimetre.
+// The inverse of that relation, z = 2R·arctan(z' / 2R) in closed form: with w = z' / 2R = a + ib,
+// arctan w = ½·atan2(2a, 1 − a² − b²) + ¼·i·ln(((1 + b)² + a²) / ((1 − b)² + a²)), the
+// principal branch, as the forward relation gives it.
 ProjectionStatus gaussKruegerFromStereo(Extended R, Extended u, Extended v, SurveyPoint& out)
 {
-    constexpr Extended kTolerance = 1e-5L; // metres
-    constexpr int kMaxSteps = 12;
     // The plane beyond 2R from the centre shows the far hemisphere.
     if (!(std::hypot(u, v) < 2 * R))
         return ProjectionStatus::OutsideDomain;
-    const Extended R2 = R * R, R4 = R2 * R2, R6 = R4 * R2;
-    const Extended u2 = u * u, v2 = v * v;
-    Extended x = u - u * u2 / (12 * R2) + u * v2 / (4 * R2);
-    Extended y = v - u2 * v / (4 * R2) + v * v2 / (12 * R2) + u2 * u2 * v / (16 * R4)
-                 - u2 * v * v2 / (8 * R4) + v * v2 * v2 / (80 * R4) - u2 * u2 * u2 * v / (64 * R6);
-    for (int step = 0; step < kMaxSteps; ++step) {
-        SurveyPoint w;
-        if (!std::isfinite(x) || !std::isfinite(y) || !stereoFromGaussKrueger(R, x, y, w))
-            return ProjectionStatus::NoConvergence;
-        const Extended rx = w.X - u, ry = w.Y - v;
-        if (std::hypot(rx, ry) < kTolerance) {
-            // Only the principal branch of the tangent is the point.
-            if (!(std::fabs(x) < kPi * R))
-                return ProjectionStatus::NoConvergence;
-            out = {x, y};
-            return ProjectionStatus::Done;
-        }
-        const Extended a = w.X / (2 * R), b = w.Y / (2 * R);
-        const Extended dRe = 1 + a * a - b * b, dIm = 2 * a * b;
-        const Extended n = dRe * dRe + dIm * dIm;
-        x -= (rx * dRe + ry * dIm) / n;
-        y -= (ry * dRe - rx * dIm) / n;
-    }
-    return ProjectionStatus::NoConvergence;
+    const Extended a = u / (2 * R), b = v / (2 * R);
+    const Extended below = (1 - b) * (1 - b) + a * a;
+    const Extended x = R * std::atan2(2 * a, (1 - a) * (1 + a) - b * b);
+    const Extended y = R / 2 * std::log1p(4 * b / below);
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return ProjectionStatus::NoConvergence;
+    out = {x, y};
+    return ProjectionStatus::Done;
 }
 
 } // namespace
@@ -122,10 +92,10 @@ ProjectionStatus ProjectInverse(const ProjectionParams& p, SurveyPoint plane, Ge
 
     // g := 2·arctan(exp η') − π/2 has tan g = sinh η' and cos g = 1 / cosh η'.
     const auto [sinhEta, coshEta] = sinhCosh(conformal.Y);
-    const auto [sinXi, cosXi] = sinCos(conformal.X);
+    const auto [sinXi, cosXi] = SinCosOf(conformal.X);
     const Extended chi = std::asin(sinXi / coshEta);
     const Extended dLambda = std::atan(sinhEta / cosXi);
-    const auto [s1, c1] = sinCos(2 * chi);
+    const auto [s1, c1] = SinCosOf(2 * chi);
     Extended phi = chi, s = s1, c = c1;
     for (const Extended delta : p.Delta) {
         phi += delta * s;
@@ -145,12 +115,13 @@ ProjectionStatus ProjectForward(const ProjectionParams& p, GeodeticPoint geodeti
     const Extended dLambdaDeg = geodetic.Lambda - p.CentralMeridian;
     if (!(std::fabs(geodetic.Phi) < 90) || !(std::fabs(dLambdaDeg) < 90))
         return ProjectionStatus::OutsideDomain;
-    const auto [sinPhi, cosPhi] = sinCos(DegToRad(geodetic.Phi));
-    const auto [sinDLambda, cosDLambda] = sinCos(DegToRad(dLambdaDeg));
+    const auto [sinPhi, cosPhi] = SinCosOf(DegToRad(geodetic.Phi));
+    const auto [sinDLambda, cosDLambda] = SinCosOf(DegToRad(dLambdaDeg));
     const Extended e = p.Eccentricity, esin = e * sinPhi;
     // χ := 2·arctan(T) − π/2 with T = tan(φ/2 + π/4)·((1 − e·sin φ)/(1 + e·sin φ))^(e/2), where
     // tan(φ/2 + π/4) = (1 + sin φ)/cos φ; its sine and cosine follow from T alone.
-    const Extended T = (1 + sinPhi) / cosPhi * std::pow((1 - esin) / (1 + esin), e / 2);
+    // ((1 − x)/(1 + x))^(e/2) = exp(−e·artanh x), a cheaper pair than the power.
+    const Extended T = (1 + sinPhi) / cosPhi * std::exp(-e * std::atanh(esin));
     const Extended sinChi = (T * T - 1) / (T * T + 1), cosChi = 2 * T / (T * T + 1);
     const Extended xiPrime = std::atan(sinChi / (cosChi * cosDLambda));
     const Extended q = cosChi * sinDLambda;
