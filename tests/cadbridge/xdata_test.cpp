@@ -35,7 +35,7 @@ const char* nameOf(Route route)
     return "";
 }
 
-const Route allRoutes[] = {Route::AutoCad, Route::IntelliCad, Route::V8, Route::Connect};
+const Route kXDataRoutes[] = {Route::AutoCad, Route::IntelliCad, Route::V8, Route::Connect};
 
 // "1000:kod=A;LINK=|1005:2F" from the items of an application.
 QString describeGroups(const cadhost::GroupList& items)
@@ -159,7 +159,7 @@ TEST_F(XDataRoutes, HostileValuesComeBackAsTheyWere)
         QStringLiteral("kod=A;LINK=2F;opis=x"),
         QStringLiteral("rodzajPunkt=1A|2B;obiekt=3C"),
     };
-    for (const Route route : allRoutes) {
+    for (const Route route : kXDataRoutes) {
         SCOPED_TRACE(nameOf(route));
         start(route);
         Handle h = 0;
@@ -188,7 +188,7 @@ TEST_F(XDataRoutes, WhatTheItemsCannotCarryIsRefusedAndTheDataStays)
         {QString(20000, u'x'), false, true}, // more than an AutoCAD object keeps
         {QString(16000, u'x'), true, true},
     };
-    for (const Route route : allRoutes) {
+    for (const Route route : kXDataRoutes) {
         SCOPED_TRACE(nameOf(route));
         start(route);
         Handle h = 0;
@@ -227,7 +227,7 @@ TEST_F(XDataRoutes, AutoLispStoresWhatAutomationRefuses)
 
 TEST_F(XDataRoutes, AnEmptyTextRemovesTheDataOnEveryRoute)
 {
-    for (const Route route : allRoutes) {
+    for (const Route route : kXDataRoutes) {
         SCOPED_TRACE(nameOf(route));
         start(route);
         Handle h = 0;
@@ -252,7 +252,7 @@ TEST_F(XDataRoutes, AnEmptyTextRemovesTheDataOnEveryRoute)
 
 TEST_F(XDataRoutes, AnElementThatWasNotFoundTakesNothing)
 {
-    for (const Route route : allRoutes) {
+    for (const Route route : kXDataRoutes) {
         SCOPED_TRACE(nameOf(route));
         start(route);
         AutoValue missing;
