@@ -79,8 +79,9 @@ function(velmar_add_test_suite name)
     target_link_libraries(tests_${name} PRIVATE velmar_testsupport ${ARG_LIBRARIES})
     # Case tables name only the fields a case sets; the rest keep their defaults.
     target_compile_options(tests_${name} PRIVATE -Wno-missing-field-initializers)
-    # Every suite compiles with the test support's flags: its precompiled header serves them all.
-    target_precompile_headers(tests_${name} REUSE_FROM velmar_testsupport)
+    velmar_precompile(tests_${name})
+    target_precompile_headers(tests_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+        "${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h")
     gtest_discover_tests(tests_${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

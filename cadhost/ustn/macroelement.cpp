@@ -538,32 +538,32 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
     }
     if (name == QLatin1String("rewrite")) {
         element();
-        return status(rewrite());
+        return elementStatus(rewrite());
     }
     if (name == QLatin1String("scale")) {
         // scale(x, y, z, origin): the copy scaled about the point.
-        const double sx = argument(a, 0).value().toDouble();
-        const double sy = argument(a, 1).value().toDouble();
-        const double sz = argument(a, 2).value().toDouble();
-        const Point3 origin = pointOfMacroValue(argument(a, 3).value());
+        const double sx = elementArgument(a, 0).value().toDouble();
+        const double sy = elementArgument(a, 1).value().toDouble();
+        const double sz = elementArgument(a, 2).value().toDouble();
+        const Point3 origin = pointOfMacroValue(elementArgument(a, 3).value());
         if (sx == 0.0 || sy == 0.0 || sz == 0.0) {
-            return status(false);
+            return elementStatus(false);
         }
         transformEntity(mutableElement(), Transform::scaling(sx, sy, sz, origin));
-        return status(true);
+        return elementStatus(true);
     }
     if (name == QLatin1String("rotate")) {
         // rotate(angle, 0, 0, origin): the copy turned in the plane of the design about the
         // point, radians counter-clockwise; a design file here has no third dimension to turn in.
-        const double angle = argument(a, 0).value().toDouble();
-        const double other1 = argument(a, 1).value().toDouble();
-        const double other2 = argument(a, 2).value().toDouble();
-        const Point3 origin = pointOfMacroValue(argument(a, 3).value());
+        const double angle = elementArgument(a, 0).value().toDouble();
+        const double other1 = elementArgument(a, 1).value().toDouble();
+        const double other2 = elementArgument(a, 2).value().toDouble();
+        const Point3 origin = pointOfMacroValue(elementArgument(a, 3).value());
         if (other1 != 0.0 || other2 != 0.0) {
-            return status(false);
+            return elementStatus(false);
         }
         transformEntity(mutableElement(), Transform::rotationZ(angle, origin));
-        return status(true);
+        return elementStatus(true);
     }
     if (name == QLatin1String("display")) {
         element(); // the window follows the drawing by itself
