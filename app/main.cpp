@@ -7,6 +7,7 @@
 #include "cadhost/window/ustnwindow.h"
 #include "common/commonunits.h"
 #include "common/memorysettings.h"
+#include "exchange/gml/gmlexport.h"
 #include "mainwindow/velmarfrm.h"
 #include "model/entitymodelvertices.h"
 #include "model/sidefilestore.h"
@@ -55,6 +56,8 @@ int main(int argc, char* argv[])
 
     // The program ends with its main window; the CAD's window stays a guest.
     TVelmarFrm mainWindow;
+    GmlExport gmlExport(mainWindow);
+    mainWindow.setGmlCommands(&gmlExport);
     QObject::connect(&mainWindow, &TVelmarFrm::closed, &application, &QCoreApplication::quit);
     mainWindow.show();
     return QApplication::exec();

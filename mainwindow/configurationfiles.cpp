@@ -9,6 +9,7 @@
 #include "common/dialogservice.h"
 #include "common/files.h"
 #include "common/language.h"
+#include "common/ovgridmodel.h"
 #include "common/paths.h"
 #include "common/smallmessage.h"
 #include "common/valedit.h"
@@ -56,6 +57,19 @@ ConfigurationFiles::ConfigurationFiles(ProgramState& program, ConfigOptions& opt
     , m_catalogue(catalogue)
     , m_definitions(definitions)
 {
+    TOvGridModel& grid = m_table.grid();
+    m_tableWatch.append(QObject::connect(&grid, &TOvGridModel::cellChanged, &grid, [this](int, int row) {
+        if (row != DefinitionRows::Active)
+            RulesCacheValid = false;
+    }));
+    m_tableWatch.append(
+        QObject::connect(&grid, &TOvGridModel::reshaped, &grid, [this] { RulesCacheValid = false; }));
+}
+
+ConfigurationFiles::~ConfigurationFiles()
+{
+    for (const QMetaObject::Connection& connection : m_tableWatch)
+        QObject::disconnect(connection);
 }
 
 bool ConfigurationFiles::IsK1Name(const QString& configName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaObject>
 #include <QPair>
 #include <QString>
 
@@ -23,6 +24,9 @@ class ConfigurationFiles
 public:
     ConfigurationFiles(ProgramState& program, ConfigOptions& options, DefinitionTable& table,
                        Catalogue& catalogue, DefinitionsFiles& definitions);
+    ~ConfigurationFiles();
+    ConfigurationFiles(const ConfigurationFiles&) = delete;
+    ConfigurationFiles& operator=(const ConfigurationFiles&) = delete;
 
     // Loads ProgramState::ConfigName. A missing, unreadable or damaged file is reported (the
     // controls then hold the template's values) and false is returned; the definitions and
@@ -47,6 +51,8 @@ public:
     double SymbolRescale = 1.0;
     double GlobalRescale = 1.0;
     double CellScaleFactor = 1.0;
+    // The GML rule caches may be reused: set by a load of the definitions, cleared by any edit
+    // of the definitions table other than the working row.
     bool RulesCacheValid = false;
     QList<QPair<QString, QString>> ColumnOverrides;
 
@@ -72,4 +78,5 @@ private:
     Catalogue& m_catalogue;
     DefinitionsFiles& m_definitions;
     bool m_loaded = false;
+    QList<QMetaObject::Connection> m_tableWatch;
 };

@@ -8,6 +8,7 @@
 #include "cadbridge/state/cadkinds.h"
 #include "common/dialogservice.h"
 #include "mainwindow/configoptions.h"
+#include "mainwindow/gmlmenucommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -105,7 +106,8 @@ void TVelmarFrm::createMenus()
     QMenu* exports = submenu(file, "Eksport1", QStringLiteral("Eksport"));
     item(exports, "Tango1", QStringLiteral("Tango"));
     item(exports, "EwMapa1", QStringLiteral("EwMapa"));
-    item(exports, "MenuItemGML", QStringLiteral("GML"));
+    MenuItemGML = item(exports, "MenuItemGML", QStringLiteral("GML"), m_gmlCommands != nullptr);
+    connect(MenuItemGML, &QAction::triggered, this, &TVelmarFrm::MenuItemGMLClick);
     item(exports, "Pliktekstowyzkodami1", QStringLiteral("Plik tekstowy z kodami"));
     QMenu* imports = submenu(file, "Import1", QStringLiteral("Import"));
     item(imports, "GML1", QStringLiteral("GML"));
@@ -330,4 +332,16 @@ void TVelmarFrm::MenuItemElmDefInfoClick()
             text += name + u':' + u'\n' + value + u'\n';
     }
     ShowMessageDlg(text, MsgDlgType::Information, mbOK);
+}
+
+void TVelmarFrm::setGmlCommands(GmlMenuCommands* commands)
+{
+    m_gmlCommands = commands;
+    MenuItemGML->setEnabled(commands != nullptr);
+}
+
+void TVelmarFrm::MenuItemGMLClick()
+{
+    if (m_gmlCommands)
+        m_gmlCommands->ExportGml();
 }

@@ -27,6 +27,7 @@
 #include <memory>
 
 class BatchAbort;
+class GmlMenuCommands;
 class ConfigOptions;
 class MainImportHost;
 class QAction;
@@ -95,6 +96,11 @@ public:
     // The drawing engine the catalogue activates definitions with; the window's own otherwise.
     void setActivation(DefinitionActivation* activation);
     DrawingEngine& engine() { return m_engine; }
+    // The GML commands of the menus, which the exchange provides; their items stay disabled
+    // until they are set. Not owned.
+    void setGmlCommands(GmlMenuCommands* commands);
+    // "Eksport" / "GML".
+    void MenuItemGMLClick();
 
     // Messages while the palette may be topmost: both windows leave the band for the dialog and
     // return to it as "Zawsze na wierzchu" says. The button chosen (mrOk, mrYes, ...).
@@ -247,6 +253,7 @@ public:
     QMenu* MenuHist;
     QMenu* MenuFileHistory;
     QAction* MenuReturnToPrevDesign;
+    QAction* MenuItemGML;
     QAction* MenuItemStayOnTop;
     QAction* MenuAutoHelpK1;
     QAction* MenuItemKreslenie;
@@ -324,6 +331,7 @@ private:
     UserCommands m_userCommands{m_table, m_activationOptions, *this, m_draftingTools};
     std::unique_ptr<MainImportHost> m_importHost;
     bool m_historyExists = false;
+    GmlMenuCommands* m_gmlCommands = nullptr;
     QStringList m_arguments;
     Chooser m_chooser;
     QString m_tempBaseName;

@@ -2,6 +2,8 @@
 
 #include "cadbridge/xdata/linkattributes.h"
 
+#include <QSet>
+
 const QString& LinkAttrList()
 {
     return GmlLinkAttrNames;
@@ -14,27 +16,24 @@ const QString& OwnedLinkAttrList()
 
 namespace {
 
-bool listed(const QString& list, const QString& name)
+QSet<QString> namesOf(const QString& list)
 {
-    if (name.isEmpty() || name.contains(u';'))
-        return false;
-    const qsizetype at = list.indexOf(name);
-    for (qsizetype i = at; i >= 0; i = list.indexOf(name, i + 1)) {
-        if (i > 0 && list[i - 1] == u';' && i + name.size() < list.size() &&
-            list[i + name.size()] == u';')
-            return true;
-    }
-    return false;
+    QSet<QString> names;
+    for (const QString& name : list.split(u';', Qt::SkipEmptyParts))
+        names.insert(name);
+    return names;
 }
 
 } // namespace
 
 bool IsLinkAttribute(const QString& localName)
 {
-    return listed(GmlLinkAttrNames, localName) || listed(GmlOwnedLinkAttrNames, localName);
+    static const QSet<QString> names = namesOf(GmlLinkAttrNames + GmlOwnedLinkAttrNames);
+    return names.contains(localName);
 }
 
 bool IsOwnedLinkAttribute(const QString& localName)
 {
-    return listed(GmlOwnedLinkAttrNames, localName);
+    static const QSet<QString> names = namesOf(GmlOwnedLinkAttrNames);
+    return names.contains(localName);
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "exchange/gml/gmlwriter.h"
+#include "exchange/shared/gmloptions.h"
+#include "exchange/shared/gmlrule.h"
+#include "mainwindow/gmlmenucommands.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CmEntities;
+class CoordinateSystemTable;
+class TGML_ExportFrm;
+class TVelmarFrm;
+
+// Reads an earlier GML file into a model whose features stay unrecognised, for a difference
+// file; the GML reader provides it. Progress gets a text and a percentage; null and an error
+// message when the file cannot be read.
+using OldGmlReader = std::function<std::unique_ptr<CmEntities>(
+    const QString& fileName, const std::function<void(const QString&, double)>& progress,
+    QString* error)>;
+
+// The GML export of the main window: the window "Eksport do GML" and the export of the whole
+// drawing (GML_ExportToFile). The options keep their values between exports of a run.
+class GmlExport : public GmlMenuCommands
+{
+public:
+    explicit GmlExport(TVelmarFrm& frm);
+    ~GmlExport() override;
+
+    // "Eksport" / "GML" (MenuItemGMLClick).
+    void ExportGml() override;
+    // Reads the drawing, takes or builds the rules, finds the coordinate system and writes the
+    // file; an earlier file's name makes a difference file.
+    GmlWriteResult GML_ExportToFile(const QString& fileName, const QString& oldGmlFile,
+                                    const QString& baseFilter);
+
+    GmlOptions& options() { return m_options; }
+    // The export rules of the base filter, from the run's cache when it holds.
+    std::vector<GmlRule> ExportRules(const QString& baseFilter);
+    // srsName of the drawing's coordinate system, empty when it has none: the system that holds
+    // the centre of the drawing's extent, when both of its corners lie in that system too.
+    QString DrawingSrsName();
+    void setOldFileReader(OldGmlReader reader) { m_reader = std::move(reader); }
+    // The table of coordinate systems the drawing's system is looked up in; the program's own
+    // unless one is given.
+    void setCoordinateSystems(CoordinateSystemTable* systems) { m_systems = systems; }
+    bool canReadOldFiles() const { return bool(m_reader); }
+    TGML_ExportFrm* window() const;
+
+    // The register of identifiers named as codeSpace of gml:identifier: the settings file's
+    // "IdentifierCodeSpace" of section "GML", a default otherwise.
+    static QString IdentifierCodeSpace();
+
+private:
+    void readMainWindowOptions();
+    std::unique_ptr<CmEntities> readOldFile(const QString& fileName);
+
+    TVelmarFrm& m_frm;
+    GmlOptions m_options;
+    QPointer<TGML_ExportFrm> m_window;
+    OldGmlReader m_reader;
+    CoordinateSystemTable* m_systems = nullptr;
+};

@@ -1,0 +1,285 @@
+#include "exchange/gml/gmlxmlwriter.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+#include <cstring>
+
+// Every LF the stream writer puts out becomes CR LF; the bytes are UTF-8, so an LF byte is never
+// part of another character. The stream writer hands over its text in small pieces: they are
+// gathered and passed on in large blocks.
+class GmlXmlWriter::LineEndDevice : public QIODevice
+{
+public:
+    explicit LineEndDevice(QIODevice& target)
+        : m_target(target)
+    {
+        m_buffer.reserve(kBlock + kBlock / 8);
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~LineEndDevice() override { passOn(); }
+
+    bool passOn()
+    {
+        if (m_buffer.isEmpty())
+            return m_ok;
+        m_ok = m_target.write(m_buffer) == m_buffer.size() && m_ok;
+        m_buffer.resize(0);
+        return m_ok;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        const char* end = data + size;
+        for (const char* p = data; p < end;) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+            if (!lf) {
+                m_buffer.append(p, end - p);
+                break;
+            }
+            m_buffer.append(p, lf - p);
+            m_buffer.append("\r\n", 2);
+            p = lf + 1;
+        }
+        if (m_buffer.size() >= kBlock && !passOn())
+            return -1;
+        return m_ok ? size : -1;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 1 << 16;
+    QIODevice& m_target;
+    QByteArray m_buffer;
+    bool m_ok = true;
+};
+
+namespace {
+
+struct KnownPrefix
+{
+    const char* prefix;
+    const char* uri;
+};
+
+constexpr KnownPrefix kKnown[] = {
+    {"gml", "http://www.opengis.net/gml/3.2"},
+    {"gco", "http://www.isotc211.org/2005/gco"},
+    {"gmd", "http://www.isotc211.org/2005/gmd"},
+    {"gsr", "http://www.isotc211.org/2005/gsr"},
+    {"gss", "http://www.isotc211.org/2005/gss"},
+    {"gts", "http://www.isotc211.org/2005/gts"},
+    {"xlink", "http://www.w3.org/1999/xlink"},
+    {"xsi", "http://www.w3.org/2001/XMLSchema-instance"},
+    {"bt", "urn:gugik:specyfikacje:gmlas:modelPodstawowy:1.0"},
+    {"pkp", "urn:pkp:specyfikacje:gmlas:bazaObiektowKolejowych:1.0"},
+    {"usr", "urn:ovra:specyfikacje:gmlas:bazaObiektowUzytkownika:1.0"},
+    {"bdz", "urn:gugik:specyfikacje:gmlas:bazaDanychObiektowTopograficznych500:1.0"},
+    {"ges", "urn:gugik:specyfikacje:gmlas:geodezyjnaEwidencjaSieciUzbrojeniaTerenu:1.0"},
+    {"egb", "urn:gugik:specyfikacje:gmlas:ewidencjaGruntowBudynkow:1.0"},
+    {"prg", "urn:gugik:specyfikacje:gmlas:panstwowyRejestrGranic:1.0"},
+    {"os", "urn:gugik:specyfikacje:gmlas:osnowaGeodezyjna:1.0"},
+};
+
+QStringView prefixOf(QStringView qualifiedName)
+{
+    const qsizetype colon = qualifiedName.indexOf(u':');
+    return colon < 0 ? QStringView() : qualifiedName.left(colon);
+}
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.' || c.isMark() ||
+           c == QChar(0xB7);
+}
+
+} // namespace
+
+GmlXmlWriter::GmlXmlWriter(QIODevice& device)
+    : m_lineEnds(std::make_unique<LineEndDevice>(device))
+    , m_xml(m_lineEnds.get())
+{
+    m_xml.setAutoFormatting(true);
+    m_xml.setAutoFormattingIndent(1);
+}
+
+GmlXmlWriter::~GmlXmlWriter() = default;
+
+QString GmlXmlWriter::KnownNamespace(const QString& prefix)
+{
+    for (const KnownPrefix& k : kKnown) {
+        if (prefix == QLatin1String(k.prefix))
+            return QString::fromLatin1(k.uri);
+    }
+    return QString();
+}
+
+void GmlXmlWriter::setNamespace(const QString& prefix, const QString& uri)
+{
+    m_namespaces.insert(prefix, uri);
+}
+
+void GmlXmlWriter::startDocument()
+{
+    m_xml.writeStartDocument();
+}
+
+void GmlXmlWriter::endDocument()
+{
+    m_xml.writeEndDocument();
+    m_lineEnds->passOn();
+}
+
+bool GmlXmlWriter::IsNcName(QStringView name)
+{
+    if (name.isEmpty() || !isNameStart(name[0]))
+        return false;
+    for (const QChar c : name) {
+        if (!isNameChar(c))
+            return false;
+    }
+    return true;
+}
+
+bool GmlXmlWriter::IsQName(QStringView name)
+{
+    const qsizetype colon = name.indexOf(u':');
+    if (colon < 0)
+        return IsNcName(name);
+    return IsNcName(name.left(colon)) && IsNcName(name.mid(colon + 1));
+}
+
+QString GmlXmlWriter::XmlSafe(const QString& text)
+{
+    bool clean = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || c.isSurrogate() || u >= 0xFFFE) {
+            clean = false;
+            break;
+        }
+    }
+    if (clean)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || c.isSurrogate() || u >= 0xFFFE)
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+bool GmlXmlWriter::declared(QStringView prefix) const
+{
+    if (prefix.isEmpty() || prefix == u"xml")
+        return true;
+    return std::any_of(m_declared.rbegin(), m_declared.rend(), [prefix](const QString& p) { return p == prefix; });
+}
+
+void GmlXmlWriter::declareNow(const QString& prefix)
+{
+    QString uri = m_namespaces.value(prefix);
+    if (uri.isEmpty())
+        uri = KnownNamespace(prefix);
+    if (uri.isEmpty())
+        uri = QStringLiteral("urn:ovra:specyfikacje:gmlas:nieznanaPrzestrzenNazw:") + prefix;
+    m_xml.writeNamespace(uri, prefix);
+    m_declared.push_back(prefix);
+    ++m_scopes.back();
+}
+
+void GmlXmlWriter::declare(const QString& prefix)
+{
+    if (!m_scopes.empty() && !declared(prefix) && IsNcName(prefix) && prefix != u"xmlns")
+        declareNow(prefix);
+}
+
+bool GmlXmlWriter::startElement(const QString& qualifiedName, const Attributes& attributes)
+{
+    if (!IsQName(qualifiedName) || qualifiedName.startsWith(QLatin1String("xmlns:")))
+        return false;
+    m_xml.writeStartElement(qualifiedName);
+    m_scopes.push_back(0);
+    const QStringView prefix = prefixOf(qualifiedName);
+    if (!declared(prefix))
+        declareNow(prefix.toString());
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
+        const auto& [name, value] = attributes[i];
+        if (!IsQName(name) || name.startsWith(QLatin1String("xmlns")))
+            continue;
+        bool repeated = false;
+        for (qsizetype j = 0; j < i && !repeated; ++j)
+            repeated = attributes[j].first == name;
+        if (repeated)
+            continue;
+        const QStringView attributePrefix = prefixOf(name);
+        if (!declared(attributePrefix))
+            declareNow(attributePrefix.toString());
+        m_xml.writeAttribute(name, XmlSafe(value));
+    }
+    return true;
+}
+
+void GmlXmlWriter::attribute(const QString& qualifiedName, const QString& value)
+{
+    if (!IsQName(qualifiedName))
+        return;
+    const QStringView prefix = prefixOf(qualifiedName);
+    if (!declared(prefix))
+        declareNow(prefix.toString());
+    m_xml.writeAttribute(qualifiedName, XmlSafe(value));
+}
+
+void GmlXmlWriter::endElement()
+{
+    m_xml.writeEndElement();
+    m_declared.resize(m_declared.size() - std::size_t(m_scopes.back()));
+    m_scopes.pop_back();
+}
+
+void GmlXmlWriter::characters(const QString& text)
+{
+    const QString safe = XmlSafe(text);
+    // A carriage return would be read as a line end: it goes as a reference.
+    qsizetype from = 0;
+    for (qsizetype cr = safe.indexOf(u'\r'); cr >= 0; cr = safe.indexOf(u'\r', from)) {
+        if (cr > from)
+            m_xml.writeCharacters(safe.mid(from, cr - from));
+        m_xml.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    if (from < safe.size())
+        m_xml.writeCharacters(from == 0 ? safe : safe.mid(from));
+}
+
+bool GmlXmlWriter::textElement(const QString& qualifiedName, const QString& text,
+                               const Attributes& attributes)
+{
+    if (!startElement(qualifiedName, attributes))
+        return false;
+    if (!text.isEmpty())
+        characters(text);
+    endElement();
+    return true;
+}
+
+bool GmlXmlWriter::hasError() const
+{
+    return m_xml.hasError() || !m_lineEnds->passOn();
+}

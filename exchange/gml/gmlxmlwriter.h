@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QIODevice>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QXmlStreamWriter>
+
+#include <memory>
+#include <vector>
+
+// The XML under a GML file: elements and attributes by qualified name, each prefix declared
+// where it is first written (the known ones of the schemas with their namespaces, others with a
+// namespace of their own), names that are no XML names left out, text escaped and cleared of
+// what XML cannot hold. Lines end in CR LF; it streams into the device.
+class GmlXmlWriter
+{
+public:
+    using Attributes = QList<QPair<QString, QString>>;
+
+    explicit GmlXmlWriter(QIODevice& device);
+    ~GmlXmlWriter();
+    GmlXmlWriter(const GmlXmlWriter&) = delete;
+    GmlXmlWriter& operator=(const GmlXmlWriter&) = delete;
+
+    // The namespace a prefix stands for where it is declared; known prefixes need none.
+    void setNamespace(const QString& prefix, const QString& uri);
+    static QString KnownNamespace(const QString& prefix);
+
+    void startDocument();
+    void endDocument();
+    // False, and nothing written, when the name is no qualified XML name. The element's
+    // attributes follow the same rule: a bad one, or a repeated one, is left out.
+    bool startElement(const QString& qualifiedName, const Attributes& attributes = {});
+    // Declares the prefix on the element just started, unless it is declared already.
+    void declare(const QString& prefix);
+    void endElement();
+    // An attribute of the element just started, before its content.
+    void attribute(const QString& qualifiedName, const QString& value);
+    bool textElement(const QString& qualifiedName, const QString& text,
+                     const Attributes& attributes = {});
+    void characters(const QString& text);
+
+    bool hasError() const;
+    // The element's depth: 0 outside the root.
+    int depth() const { return int(m_scopes.size()); }
+
+    static bool IsNcName(QStringView name);
+    static bool IsQName(QStringView name);
+    // The text without the characters XML 1.0 cannot carry (controls other than tab, line
+    // feed and carriage return, unpaired surrogates, U+FFFE and U+FFFF).
+    static QString XmlSafe(const QString& text);
+
+private:
+    class LineEndDevice;
+    bool declared(QStringView prefix) const;
+    void declareNow(const QString& prefix);
+
+    std::unique_ptr<LineEndDevice> m_lineEnds;
+    QXmlStreamWriter m_xml;
+    QHash<QString, QString> m_namespaces;
+    // The prefixes declared by the open elements, innermost last, and how many each open
+    // element declared.
+    std::vector<QString> m_declared;
+    std::vector<int> m_scopes;
+};

@@ -1,0 +1,91 @@
+// The template notation of GML attributes: a template filled from any attribute string and
+// written as XML must end, and the XML must be well-formed whatever the two texts hold.
+// Input: the template, a line break, the element's attribute string, a line break, a text.
+#include "common/functioncall.h"
+#include "exchange/gml/attributetemplate.h"
+#include "exchange/gml/gmlcontext.h"
+#include "exchange/gml/gmlrunstate.h"
+#include "exchange/gml/gmlxmlwriter.h"
+#include "exchange/gml/linkattributes.h"
+#include "exchange/gml/paramtree.h"
+#include "exchange/shared/gmlrule.h"
+#include "fuzz/support/fuzzinput.h"
+#include "model/cadmodel.h"
+
+#include <QBuffer>
+#include <QXmlStreamReader>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+bool wellFormed(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QStringList parts = fuzzing::textOf(data, size).split(QLatin1Char('\n'));
+    const QString childs = parts.value(0);
+    const QString attrs = parts.value(1);
+    ParseFunctionCall(childs, 20);
+
+    CmEntities model;
+    auto& line = model.Add<CmPolylineEntity>();
+    line.Handle = QStringLiteral("1A");
+    line.Layer = QStringLiteral("L");
+    line.XDataString = attrs;
+    line.AddVertex(0, 0, 0);
+    line.AddVertex(1, 1, 0);
+    auto& text = model.Add<CmTextEntity>();
+    text.Handle = QStringLiteral("2B");
+    text.Layer = QStringLiteral("L");
+    text.Text = parts.value(2);
+    auto& symbol = model.Add<CmSymbolEntity>();
+    symbol.Handle = QStringLiteral("3C");
+    symbol.XDataString = attrs;
+
+    GmlOptions options;
+    GmlRunState run(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    GmlContext context(model, options, run);
+    GmlRule rule;
+    rule.Key = QStringLiteral("KOD=A;LA=L;LA_=L;TH_=0");
+    rule.NsId = QStringLiteral("ges");
+    rule.ElementName = QStringLiteral("ges:GES_X");
+    rule.Base = QStringLiteral("GESUT");
+    rule.Childs = childs;
+
+    for (int version : {1, 2}) {
+        options.BtVersion = version;
+        for (const CmEntity* entity : {static_cast<const CmEntity*>(&line), static_cast<const CmEntity*>(&symbol),
+                                       static_cast<const CmEntity*>(nullptr)}) {
+            QString filled = FillAttributeTemplate(context, entity, rule);
+            ResolveLinkAttributes(context, rule.Base, filled);
+            ResolveLocalLinks(context, filled);
+            ExpandTextHandleMacros(context, filled);
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            {
+                GmlXmlWriter xml(buffer);
+                xml.startDocument();
+                xml.startElement(QStringLiteral("gml:FeatureCollection"));
+                WriteParamTree(xml, ParamsBeforeGeometry(filled), rule.NsId, version);
+                WriteParamTree(xml, ParamsAfterGeometry(filled), rule.NsId, version);
+                WriteParamTree(xml, attrs, QString(), version);
+                xml.textElement(QStringLiteral("bt:tekst"), text.Text);
+                xml.endElement();
+                xml.endDocument();
+                fuzzing::check(!xml.hasError());
+            }
+            fuzzing::check(wellFormed(buffer.data()));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,331 @@
+// "Eksport do GML" end to end: a drawing made from the sample configuration in the embedded
+// AutoCAD and MicroStation CONNECT, exported as the main window's command does, and read back
+// by xmllint, ogrinfo and shapely; and the window itself.
+
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
+#include "cadbridge/state/placementstate.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/handle.h"
+#include "common/filedialogs.h"
+#include "coordsys/systemtable.h"
+#include "definitions/catalogue.h"
+#include "definitions/definitionstate.h"
+#include "definitions/drawas.h"
+#include "definitions/drawingengine.h"
+#include "exchange/gml/gmlexport.h"
+#include "exchange/gml/gmlexportfrm.h"
+#include "exchange/shared/rulecache.h"
+#include "common/ovgridmodel.h"
+#include "mainwindow/configoptions.h"
+#include "mainwindow/seltextfrm.h"
+#include "model/cadmodel.h"
+#include "model/drawmodel.h"
+#include "tests/cadbridge/windowscript.h"
+#include "tests/exchange/gmltestsupport.h"
+#include "tests/mainwindow/mainwindowfixture.h"
+#include "tests/support/picture.h"
+#include "tools/draftingtools.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The drawing lies in the zone 7 of the 2000 system: easting 7 500 000, northing 5 800 000.
+constexpr double E0 = 7500000;
+constexpr double N0 = 5800000;
+
+class GmlExportTest : public MainWindowTest
+{
+protected:
+    TVelmarFrm& start(bool microStation)
+    {
+        if (microStation)
+            drawing = &startUstn().drawing();
+        else
+            drawing = startAcad().activeDrawing();
+        attachAs(microStation ? CadKind::Ustn : CadKind::Acad);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VELMAR_DATA_DIR "/proj.txt"),
+                                sandbox.programFolder() + QStringLiteral("/proj.txt")));
+        TVelmarFrm& frm = windowWith(QStringLiteral("Mapa zasadnicza 500.cfg"));
+        const QString resources = frm.configurationFiles().CadResourceFolder;
+        vkLinetypeFile = configsFolder() + "MZ500/AutoCAD/shx/mz500.lin";
+        vkBlockFolder = resources + "blk/";
+        vkCellLibrary = configsFolder() + "MZ500/MicroStation8/cell/mz500.cel";
+        vkSmartText = true;
+        vkLockWhileDrawing = true;
+        frm.CheckBoxSetPrefTextDialog->setChecked(true);
+        frm.options()->CheckBoxAttrib->setChecked(true);
+        frm.CheckBoxAttribClick();
+        m_microStation = microStation;
+        return frm;
+    }
+
+    // A line or outline the user draws through the points.
+    void line(std::initializer_list<PointXY> points, bool close = false)
+    {
+        for (const PointXY p : points)
+            user.point({p.x, p.y, 0});
+        if (close)
+            m_microStation ? user.point({points.begin()->x, points.begin()->y, 0}) : user.type("_C");
+        else
+            m_microStation ? user.escape() : user.enter();
+    }
+
+    // Draws, as the catalogue activates them, each definition of `plan` by its description.
+    void drawPlan(TVelmarFrm& frm, const std::map<QString, std::function<void(DefinitionState&)>>& plan)
+    {
+        DefinitionTable& table = frm.definitionTable();
+        DefinitionState& state = table.state();
+        DraftingTools tools(table, frm.engine(), [](const QString&) {});
+        DrawAsCommands drawAs(frm.catalogue(), frm.engine(), frm, tools);
+        int drawn = 0;
+        ForEachDefinition(frm.catalogue(), true, [&](bool&) {
+            const QString opis = table.ActiveCell("opis");
+            const auto step = plan.find(opis);
+            if (step == plan.end())
+                return;
+            SCOPED_TRACE(opis.toStdString());
+            WindowScript script;
+            if (table.ActiveCell("domyślny tekst").contains(';')) {
+                script.expect("SelTextFrm", [](QDialog& window) {
+                    auto& choice = static_cast<TSelTextFrm&>(window);
+                    choice.ListBox1->setCurrentRow(0);
+                    clickButton(choice, "BitBtn1");
+                });
+            }
+            state.ActivationMode = 0;
+            step->second(state);
+            frm.activationOptions();
+            if (opis == u"Kontur użytku gruntowego")
+                drawAs.DrawAs(QStringLiteral("INFO"));
+            else
+                frm.engine().ActivateDefinition(DefinitionRows::Active);
+            state.ActivationMode = 0;
+            EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
+            EXPECT_EQ(user.pending(), 0);
+            EXPECT_FALSE(vkPlacedHandle.isEmpty());
+            ++drawn;
+        });
+        EXPECT_EQ(drawn, int(plan.size()));
+    }
+
+    static std::function<void(DefinitionState&)> at(double e, double n, const QString& text = QString(),
+                                                    DefinitionTable* table = nullptr)
+    {
+        return [=](DefinitionState& state) {
+            state.ActivationMode = 6;
+            state.PlacementPoint = {n, e, 0.0};
+            if (table && !text.isEmpty())
+                table->SetCell("domyślny tekst", DefinitionRows::Active, text);
+        };
+    }
+
+    cadhost::Drawing* drawing = nullptr;
+    bool m_microStation = false;
+};
+
+class GmlExportOfTheSampleDrawing : public GmlExportTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(GmlExportOfTheSampleDrawing, EveryKindReadsBackAsDrawn)
+{
+    const bool microStation = GetParam() == CadKind::Ustn;
+    TVelmarFrm& frm = start(microStation);
+    DefinitionTable& table = frm.definitionTable();
+    std::map<QString, std::function<void(DefinitionState&)>> plan{
+        {"Obrys budynku mieszkalnego", [&](DefinitionState&) {
+             line({{E0 + 10, N0 + 10}, {E0 + 30, N0 + 10}, {E0 + 30, N0 + 30}, {E0 + 10, N0 + 30}}, true);
+         }},
+        {"Opis budynku", at(E0 + 18, N0 + 18)},
+        {"Znak punktu osnowy poziomej", at(E0 + 50, N0 + 50)},
+        {"Przewód wodociągowy", [&](DefinitionState&) {
+             line({{E0, N0 + 60}, {E0 + 40, N0 + 60}, {E0 + 40, N0 + 80}});
+         }},
+        {"Hydrant", at(E0 + 40, N0 + 60)},
+        // Land cover: a ring of two boundary lines around a closed one, its INFO symbol and label.
+        {"Granica użytku gruntowego", [&](DefinitionState&) {
+             line({{E0 + 100, N0}, {E0 + 200, N0}, {E0 + 200, N0 + 100}});
+         }},
+        {"Kontur użytku gruntowego", at(E0 + 110, N0 + 10)},
+        {"Oznaczenie użytku", at(E0 + 120, N0 + 20)},
+        {"Nazwa ulicy", at(E0 + 300, N0 + 300, "ul. Długa", &table)},
+    };
+    drawPlan(frm, plan);
+    drawPlan(frm, {{"Granica użytku gruntowego", [&](DefinitionState&) {
+                        line({{E0 + 200, N0 + 100}, {E0 + 100, N0 + 100}, {E0 + 100, N0}});
+                    }}});
+    drawPlan(frm, {{"Granica użytku gruntowego", [&](DefinitionState&) {
+                        line({{E0 + 140, N0 + 40}, {E0 + 160, N0 + 40}, {E0 + 160, N0 + 60},
+                              {E0 + 140, N0 + 60}}, true);
+                    }}});
+    // A road edge with an arc, as the model writer draws it.
+    CmEntities roads;
+    auto& edge = roads.Add<CmPolyarcEntity>();
+    edge.Layer = "DROGI";
+    edge.XDataString = "KOD=RK1;";
+    edge.AddVertexB(E0, N0 + 200, 0, 1.0);
+    edge.AddVertex(E0 + 20, N0 + 200, 0);
+    edge.AddVertex(E0 + 20, N0 + 230, 0);
+    ASSERT_TRUE(vkConnect());
+    EXPECT_EQ(DrawModel(roads), 0);
+    vkDisconnect();
+    EXPECT_FALSE(edge.Handle.isEmpty());
+
+    CoordinateSystemTable systems;
+    GmlExport exporter(frm);
+    exporter.setCoordinateSystems(&systems);
+    exporter.options().ExportEditorial = true;
+    exporter.options().CoverDetection = true;
+    exporter.options().XYGeodeticOrder = true;
+    const QString path = sandbox.root() + "/mapa.gml";
+    const GmlWriteResult result = exporter.GML_ExportToFile(path, QString(), ",EGiB,GESUT,BDOT500,BDSOG,PKP,");
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    // The closed boundary line without attributes is a land-cover surface of its own.
+    EXPECT_EQ(result.features, 7);
+    EXPECT_EQ(result.coverSurfaces, 1);
+    EXPECT_EQ(result.presentations, 7);
+    EXPECT_EQ(result.skipped, 1); // the street name labels nothing
+    EXPECT_EQ(XmllintErrors(path), "");
+
+    const QJsonObject read = OracleFeatures(path);
+    EXPECT_TRUE(read["uniqueIds"].toBool());
+    QMultiMap<QString, QJsonObject> byName;
+    for (const QJsonValue& f : read["features"].toArray())
+        byName.insert(f.toObject()["name"].toString().section('}', 1), f.toObject());
+    EXPECT_NEAR(byName.value("EGB_Budynek")["area"].toDouble(), 400, 1e-6);
+    QList<double> cover;
+    for (const QJsonObject& f : byName.values("EGB_KonturUzytkuGruntowego"))
+        cover << f["area"].toDouble() << f["holes"].toInt();
+    EXPECT_EQ(cover, (QList<double>{100 * 100 - 20 * 20, 1, 20 * 20, 0}));
+    EXPECT_NEAR(byName.value("OT_KrawedzJezdni")["length"].toDouble(), 3.14159265 * 10 + 30, 0.01);
+    // Every feature in order: the surfaces of closed entities (the inner boundary among
+    // them), the curves, the points, the land-cover surface last.
+    const QStringList layers = OgrLayers(path);
+    const QString extents = layers.join('\n');
+    for (const char* expected :
+         {"EGB_Budynek: Polygon, 1, (7500010.000000, 5800010.000000) - (7500030.000000, 5800030.000000)",
+          "EGB_KonturUzytkuGruntowego: Polygon, 2, (7500100.000000, 5800000.000000) - (7500200.000000, 5800100.000000)",
+          "OS_PunktOsnowy: Point, 1, (7500050.000000, 5800050.000000) - (7500050.000000, 5800050.000000)",
+          "GES_PrzewodWodociagowy: Line String, 1, (7500000.000000, 5800060.000000) - (7500040.000000, 5800080.000000)",
+          "GES_UrzadzenieTechniczne: Point, 1, (7500040.000000, 5800060.000000) - (7500040.000000, 5800060.000000)"})
+        EXPECT_TRUE(layers.contains(QString::fromUtf8(expected))) << expected << "\n" << extents.toStdString();
+    EXPECT_TRUE(layers.contains(
+        "OT_KrawedzJezdni: Circular String, 1, (7500000.000000, 5800190.000000) - (7500020.000000, 5800230.000000)"))
+        << extents.toStdString();
+    EXPECT_TRUE(extents.contains("KR_ObiektKarto: Point, 7, ")) << extents.toStdString();
+    EXPECT_FALSE(extents.contains("stderr")) << extents.toStdString();
+    if (!microStation) {
+        ASSERT_FALSE(user.messages().isEmpty());
+        EXPECT_TRUE(user.messages().last().endsWith("Zakończono. Zapisano obiektów: 7, pominięto elementów: 1."))
+            << user.messages().last().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPersonalities, GmlExportOfTheSampleDrawing,
+                         ::testing::Values(int(CadKind::Acad), int(CadKind::Ustn)));
+
+TEST_F(GmlExportTest, TheWindowsChoicesBecomeTheExport)
+{
+    TVelmarFrm& frm = start(false);
+    TGML_ExportFrm window(&frm);
+    QStringList warnings;
+    window.setMessageHandler([&](const QString& text) { warnings << text; });
+    window.show();
+    QStringList items;
+    for (int i = 0; i < window.CheckListBoxBaseSelect->count(); ++i)
+        items << window.CheckListBoxBaseSelect->item(i)->text();
+    EXPECT_EQ(items, (QStringList{"EGiB - egb", "GESUT - ges", "BDOT500 - bdz", "BDSOG - os", "PRPOG - os",
+                                  "PRG - prg", "PKP - pkp", "USR - usr"}));
+    savePicture(window, "GML_ExportFrm");
+    EXPECT_TRUE(window.RadioButtonGeoCS->isChecked());
+    EXPECT_TRUE(window.CheckBoxRedakcyjne->isChecked());
+    EXPECT_FALSE(window.EditOldPath->isEnabled());
+
+    window.CheckBoxDiff->setChecked(true);
+    EXPECT_TRUE(window.EditOldPath->isEnabled());
+    EXPECT_TRUE(window.LabelDiff->isEnabled());
+    window.EditOldPath->setText(sandbox.root() + "/brak.gml");
+    window.done(QDialog::Accepted);
+    EXPECT_EQ(warnings, QStringList{"Nieprawidłowo określony plik źródłowy."});
+    EXPECT_TRUE(window.isVisible());
+
+    window.CheckBoxDiff->setChecked(false);
+    window.CheckListBoxBaseSelect->item(0)->setCheckState(Qt::Unchecked);
+    window.CheckListBoxBaseSelect->item(3)->setCheckState(Qt::Unchecked);
+    dialogs.answerFile({sandbox.root() + "/wynik.gml"});
+    window.done(QDialog::Accepted);
+    EXPECT_EQ(window.OutputFileName(), sandbox.root() + "/wynik.gml");
+    EXPECT_EQ(window.BaseFilter(), ",GESUT,BDOT500,PRPOG,PRG,PKP,USR,");
+    EXPECT_TRUE(window.OldFileName().isEmpty());
+    const auto* asked = dialogs.last<FileDialogRequest>();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->defaultExt, "gml");
+    EXPECT_EQ(asked->filter, "GML|*.gml|XML|*.xml");
+
+    // Cancelling the file leaves nothing to export.
+    window.show();
+    dialogs.cancelFile();
+    window.done(QDialog::Accepted);
+    EXPECT_TRUE(window.OutputFileName().isEmpty());
+    // Without the GML reader a difference file cannot be made.
+    window.setDifferenceAvailable(false);
+    EXPECT_FALSE(window.CheckBoxDiff->isEnabled());
+}
+
+TEST_F(GmlExportTest, RulesAreCachedUntilTheDefinitionsChange)
+{
+    TVelmarFrm& frm = start(false);
+    GmlExport exporter(frm);
+    const std::vector<GmlRule> built = exporter.ExportRules(",GESUT,");
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(exporter.ExportRules(",GESUT,"), built);
+    // The cache is read, not rebuilt: a rule changed in the file comes back.
+    QStringList caches = QDir(sandbox.tempFolder()).entryList({"*_ExpRules.tmp"}, QDir::Files);
+    ASSERT_EQ(caches.size(), 1);
+    std::vector<GmlRule> changed = built;
+    changed.front().Childs = "z=1";
+    ASSERT_TRUE(SaveRules(sandbox.tempFolder() + '/' + caches.front(), changed));
+    EXPECT_EQ(exporter.ExportRules(",GESUT,").front().Childs, "z=1");
+    // An edit of the definitions invalidates every cache of the run.
+    DefinitionTable& table = frm.definitionTable();
+    table.SetCell("GML_Childs", DefinitionRows::First + 3, table.RawCell("GML_Childs", DefinitionRows::First + 3));
+    table.SetCell("opis", DefinitionRows::First + 2, "Zmieniony opis");
+    EXPECT_FALSE(frm.configurationFiles().RulesCacheValid);
+    EXPECT_EQ(exporter.ExportRules(",GESUT,"), built);
+    // Another scale is another cache.
+    table.state().MapScale = 1000;
+    exporter.ExportRules(",GESUT,");
+    EXPECT_EQ(QDir(sandbox.tempFolder()).entryList({"*_ExpRules.tmp"}, QDir::Files).size(), 2);
+}
+
+TEST_F(GmlExportTest, MessagesOfTheCommand)
+{
+    TVelmarFrm& frm = start(false);
+    GmlExport exporter(frm);
+    const QString path = sandbox.root() + "/pusty.gml";
+    const GmlWriteResult result = exporter.GML_ExportToFile(path, QString(), ",GESUT,");
+    EXPECT_FALSE(result.written);
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_FALSE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages().last().contains("Brak obiektów do wyeksportowania.")) << user.messages().last().toStdString();
+    // A configuration without GML columns says so.
+    frm.definitionTable().grid().setCell(frm.definitionTable().ColumnIndex("GML_Target"), 0, "t    inna");
+    dialogs.answerMessage(mrOk);
+    exporter.ExportGml();
+    const auto* message = dialogs.last<MessageRequest>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text, "Aktualna konfiguracja nie jest jeszcze przystosowana do GML.");
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The template notation of GML attributes: templates filled for elements, parameter strings
+// written as XML, and references between the objects of one export.
+
+#include "exchange/gml/attributetemplate.h"
+#include "exchange/gml/linkattributes.h"
+#include "exchange/gml/paramtree.h"
+#include "tests/exchange/gmltestsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WriteParamTree, ItemsBecomeElements)
+{
+    struct Case
+    {
+        const char* params;
+        const char* ns;
+        int version;
+        const char* xml;
+    } cases[] = {
+        {"a=1;bt:b=2", "ges", 2, "<ges:a>1</ges:a><bt:b>2</bt:b>"},
+        {"a=(b=1;c=(d=2));e=", "ges", 2, "<ges:a><ges:b>1</ges:b><ges:c><ges:d>2</ges:d></ges:c></ges:a><ges:e></ges:e>"},
+        {"a=x|y|(b=1|2)", "", 2, "<a>x</a><a>y</a><a><b>1</b><b>2</b></a>"},
+        // The parenthesised part of a name is read as attributes; a nil goes with them.
+        {"dataPomiaru(xsi:nil='true' nilReason='inapplicable')=", "ges", 2,
+         "<ges:dataPomiaru xsi:nil=\"true\" nilReason=\"inapplicable\"></ges:dataPomiaru>"},
+        {"srednica(uom=\"mm\")=110", "ges", 2, "<ges:srednica uom=\"mm\">110</ges:srednica>"},
+        // Links: a reference instead of a value, owned or not; "#" before it in version 1.
+        {"obiekt=urn:pzgik:id:X|urn:pzgik:id:Y;rodzajPunkt=P1;obiekt2=", "ges", 2,
+         "<ges:obiekt xlink:href=\"urn:pzgik:id:X\" xlink:type=\"simple\" owns=\"false\"></ges:obiekt>"
+         "<ges:obiekt xlink:href=\"urn:pzgik:id:Y\" xlink:type=\"simple\" owns=\"false\"></ges:obiekt>"
+         "<ges:rodzajPunkt xlink:href=\"P1\" xlink:type=\"simple\" owns=\"true\"></ges:rodzajPunkt>"
+         "<ges:obiekt2></ges:obiekt2>"},
+        {"obiekt=ID-1", "ges", 1, "<ges:obiekt xlink:href=\"#ID-1\" xlink:type=\"simple\" owns=\"false\"></ges:obiekt>"},
+        // Material identifiers are structures from version 2 on.
+        {"ges:idMaterialu=P.0.1901.0", "", 2,
+         "<ges:idMaterialu><bt:BT_IdMaterialu><bt:pierwszyCzlon>P</bt:pierwszyCzlon><bt:drugiCzlon>0</bt:drugiCzlon>"
+         "<bt:trzeciCzlon>1901</bt:trzeciCzlon><bt:czwartyCzlon>0</bt:czwartyCzlon></bt:BT_IdMaterialu></ges:idMaterialu>"},
+        {"ges:idMaterialu=P.0.1901.0", "", 1, "<ges:idMaterialu>P.0.1901.0</ges:idMaterialu>"},
+        // What cannot be XML is left out rather than written broken.
+        {"$geom;a b=1;1x=2;->=12;ok=3;x(a='1' a='2' b=\"<&>\" 9='z' c)=4", "ges", 2,
+         "<ges:ok>3</ges:ok><ges:x a=\"1\" b=\"<&>\">4</ges:x>"},
+        {"tekst=a & b < c \"d\" 'e'", "", 2, "<tekst>a & b < c \"d\" 'e'</tekst>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParamTreeXml(QString::fromUtf8(c.params), QString::fromUtf8(c.ns), c.version),
+                  QString::fromUtf8(c.xml))
+            << c.params;
+}
+
+TEST(WriteParamTree, GeometryItemSplitsTheAttributes)
+{
+    EXPECT_EQ(ParamsBeforeGeometry("a=1;b=(c=$geom);$geom;d=2"), "a=1;b=(c=$geom);");
+    EXPECT_EQ(ParamsAfterGeometry("a=1;b=(c=$geom);$geom;d=2"), "d=2");
+    EXPECT_EQ(ParamsBeforeGeometry("$geom;d=2"), "");
+    EXPECT_EQ(ParamsBeforeGeometry("a=1;$geometria=2"), "a=1;$geometria=2");
+    EXPECT_EQ(ParamsAfterGeometry("a=1;$geometria=2"), "");
+    // A text taken into the string stays one value with its separators.
+    EXPECT_EQ(ParamTreeXml("t=" + ProtectParamValue("(125.34);a|b=c"), "", 2), "<t>(125.34);a|b=c</t>");
+    // A nesting no schema has is written as text rather than followed.
+    const QString deep = "a=" + QString(200, u'(') + "b=1" + QString(200, u')');
+    EXPECT_FALSE(ParamTreeXml(deep, "", 2).contains("!"));
+}
+
+class FillAttributeTemplateTest : public ::testing::Test
+{
+protected:
+    QString fill(const CmEntity* entity, const QString& childs, const QString& ns = "ges:GES_X")
+    {
+        return FillAttributeTemplate(*t.context, entity, TestRule("KOD=A;LA=L", "GM_Curve", childs, ns));
+    }
+    GmlTestModel t;
+};
+
+TEST_F(FillAttributeTemplateTest, SlotsFromTheElementsAttributes)
+{
+    const ScopedDictionaries dictionaries(
+        "STAN\t\tstan\n\t\t\tE\teksploatowany\n\t\t\tN\tnieczynny\n"
+        "MAIN\t\tMAIN\n\t\t\tsrednica\tśrednica\n");
+    auto& line = t.add<CmPolylineEntity>("2F", "SIEC",
+                                         "KOD=A;stan=eksploatowany;średnica=110;wysokosc=12,5;rzedna=-;"
+                                         "dataPomiaru=2024.03.01;opis=patrz $attr(x)");
+    EXPECT_EQ(fill(&line, "stan=$attr(N);srednica(uom='mm')=$attr(missing);wysokosc=$attr();rzedna=$attr(1);"
+                          "dataPomiaru=$attr();uwagi=$attr(missing);brak=$attr($del);opis=$attr(y)"),
+              "stan=E;srednica(uom='mm')=110;wysokosc=12.5;dataPomiaru=2024-03-01;"
+              "uwagi(xsi:nil='true' nilReason='missing')=;opis=patrz $attr(x)");
+    // Without the element the defaults stand, a nil reason with its unit.
+    EXPECT_EQ(fill(nullptr, "stan=$attr(N);srednica(uom='mm')=$attr(unknown)"),
+              "stan=N;srednica(uom='mm' xsi:nil='true' nilReason='unknown')=");
+    // A slot without its closing parenthesis ends the filling where it stands.
+    EXPECT_EQ(fill(&line, "stan=$attr(N);x=$attr(1"), "stan=E;x=$attr(1");
+}
+
+TEST_F(FillAttributeTemplateTest, IdentifiersOperationDatesAndValueForms)
+{
+    auto& pipe = t.add<CmPolylineEntity>("2F", "SIEC", "KOD=A;rodzajSieci=k;obiekt2=30;nazwa=$etykieta(x,Główna);"
+                                                       "opis=$texthandle[31,\"dawny\"];numer=$cos(1)");
+    auto& casing = t.add<CmPolylineEntity>("30", "SIEC", "KOD=B;rodzajUrzadz=studnia");
+    auto& text = t.add<CmTextEntity>("31", "OPISY");
+    text.Text = "ul. (stara); nr 5|7";
+    (void)casing;
+    const QString filled = fill(&pipe, "idIIP=($idiip);rodzajSieci=w;$supsprop(w);x=$gmldatetime;operat=$btoperat;"
+                                       "nazwa=$attr();opis=$attr();numer=$attr(1)");
+    EXPECT_TRUE(filled.startsWith("idIIP=(bt:BT_Identyfikator=(bt:lokalnyId=" + t.run.ObjectGuid("2F") +
+                                  ";bt:przestrzenNazw=PL.PZGiK.0.GESUT;bt:wersjaId=2024-03-07T09:05:04));"
+                                  "rodzajSieci=k;rodzajUrzadz=studnia;x=2024-03-07T09:05:04;"
+                                  "operat=(bt:BT_OperatTech(gml:id=\"ID-" + t.run.IdPrefix() + "1\")=("))
+        << filled.toStdString();
+    EXPECT_TRUE(filled.endsWith(";nazwa=Główna;opis=" + ProtectParamValue("ul. (stara); nr 5|7") + ";numer="))
+        << filled.toStdString();
+    // Written, the text stays one value.
+    EXPECT_TRUE(ParamTreeXml(filled, "ges", 2).contains("<ges:opis>ul. (stara); nr 5|7</ges:opis>"));
+}
+
+TEST(ResolveLinks, WholeReferencesOnly)
+{
+    GmlTestModel t;
+    t.add<CmPolylineEntity>("12", "L", "bt:lokalnyId=a;bt:przestrzenNazw=PL.X");
+    t.add<CmPolylineEntity>("123", "L", "bt:lokalnyId=b;bt:przestrzenNazw=PL.X");
+    t.add<CmPolylineEntity>("7", "L", "KOD=Z");
+    QString attrs = "obiekt=12|123|7|99|nic;srednica=120;opis=12;x=(obiekt=12)";
+    ResolveLinkAttributes(*t.context, "GESUT", attrs);
+    EXPECT_EQ(attrs, "obiekt=urn:pzgik:id:PL.X:a|urn:pzgik:id:PL.X:b|urn:pzgik:id:PL.PZGiK.0.GESUT:" +
+                         t.run.ObjectGuid("7") + "|nic;srednica=120;opis=12;x=(obiekt=12)");
+
+    t.options.BtVersion = 1;
+    QString old = "obiekt=7";
+    ResolveLinkAttributes(*t.context, "GESUT", old);
+    EXPECT_EQ(old, "obiekt=PL.PZGiK.0.GESUT_" + t.run.ObjectGuid("7") + "_2024-03-07T09-05-04");
+
+    t.options.BtVersion = 2;
+    QString local = "a(xlink:href=\"#12\")=;b(xlink:href=\"#123\")=;c(xlink:href='#7')=;d(xlink:href=\"#\")=";
+    ResolveLocalLinks(*t.context, local);
+    EXPECT_EQ(local, "a(xlink:href=\"urn:pzgik:id:PL.X:a\")=;b(xlink:href=\"urn:pzgik:id:PL.X:b\")=;"
+                     "c(xlink:href='#7')=;d(xlink:href=\"#\")=");
+
+    auto& text = t.add<CmTextEntity>("40", "OPISY");
+    text.Text = "12,5";
+    QString handles = "h=$texthandle[40,\"1\"];g=$texthandle[41,\"dawny;tekst\"]";
+    ExpandTextHandleMacros(*t.context, handles);
+    EXPECT_EQ(handles, "h=12.5;g=" + ProtectParamValue("dawny;tekst"));
+}
+
+} // namespace
