@@ -28,6 +28,7 @@
 #include "common/files.h"
 #include "common/inputquery.h"
 #include "common/language.h"
+#include "common/mtextcontents.h"
 #include "common/numbers.h"
 #include "common/processes.h"
 #include "common/waitforfile.h"
@@ -66,7 +67,7 @@ QString tempFile(const char* name)
 struct TextTool
 {
     QString text;    // T
-    QString written; // TT: with the underline codes
+    QString written; // TT: with the underline codes of a single-line text
     int mode = TextMode::Plain;
     bool multi = false;
     AcadTextAlignment alignment;
@@ -159,7 +160,9 @@ bool buildBlockByAutomation(TextTool& t)
         AutoValue background;
         if (t.mode == TextMode::On) {
             try {
-                text = block.call(QStringLiteral("AddMText"), {vkMakePoint(0, 0, 0), 0, t.written});
+                text = block.call(QStringLiteral("AddMText"),
+                                  {vkMakePoint(0, 0, 0), 0,
+                                   MTextContents(t.text, vkSymbologyCache.Underline)});
                 applyStyle(text);
                 if (vkCadKind == CadKind::Icad)
                     vkIgnoringAutomationErrors(

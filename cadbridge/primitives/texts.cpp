@@ -17,6 +17,7 @@
 #include "cadbridge/placement/entitysettings.h"
 #include "cadbridge/symbology/symbologycache.h"
 #include "common/debuglog.h"
+#include "common/mtextcontents.h"
 #include "platform/automationerror.h"
 
 #include <cmath>
@@ -170,8 +171,9 @@ int ustnText(const QString& text, double x, double y, double z)
         DebugLog(QStringLiteral("Tekst nie mieści się w poleceniu MicroStation: ") + text);
     }
     if (result > 0 && watch) {
-        vkPlacedHandle = watch->created();
-        if (vkPlacedHandle.isEmpty() && watch->tells())
+        const NewElementWatch::Outcome outcome = watch->outcome();
+        vkPlacedHandle = outcome.handle;
+        if (!outcome.made)
             result = vkFailed;
     }
     return result;
@@ -189,13 +191,11 @@ struct AcadText
     bool isMText = false;
 };
 
-QString underlined(const QString& text, bool mtext)
+// A single-line text with the active underline.
+QString underlined(const QString& text)
 {
-    if (!vkSymbologyCache.Underline)
-        return text;
-    // MTEXT knows no %%u: its underline is a format code.
-    return mtext ? QStringLiteral("\\L") + text + QStringLiteral("\\l")
-                 : QStringLiteral("%%u") + text + QStringLiteral("%%u");
+    return vkSymbologyCache.Underline ? QStringLiteral("%%u") + text + QStringLiteral("%%u")
+                                      : text;
 }
 
 void maskByLisp(const AutoValue& mtext, bool backgroundFillSet)
@@ -218,13 +218,12 @@ void maskByLisp(const AutoValue& mtext, bool backgroundFillSet)
 int addMText(AcadText& t)
 {
     return vkTryAutomation("vkDrawText", [&] {
-        QString text = textLines(t.text).join(u'\n');
         const AutoValue mtext =
             vkApp.get(QStringLiteral("ActiveDocument"))
                 .get(QStringLiteral("ModelSpace"))
                 .call(QStringLiteral("AddMText"),
                       {t.fix ? vkMakePoint(0, 0, 0) : t.at, vkSymbologyCache.TextHeight,
-                       underlined(text, true)});
+                       MTextContents(t.text, vkSymbologyCache.Underline)});
         t.entity = mtext;
         t.isMText = true;
         vkApplyActiveLayerStyle(mtext);
@@ -256,7 +255,7 @@ int addText(AcadText& t)
         const AutoValue entity = vkApp.get(QStringLiteral("ActiveDocument"))
                                      .get(QStringLiteral("ModelSpace"))
                                      .call(QStringLiteral("AddText"),
-                                           {underlined(text, false),
+                                           {underlined(text),
                                             t.fix ? vkMakePoint(0, 0, 0) : t.at,
                                             vkSymbologyCache.TextHeight});
         t.entity = entity;
@@ -370,20 +369,25 @@ int modelSpaceCount(int whenUnknown)
 
 int acadTextByCommand(const AcadText& t, double x, double y, double z)
 {
-    // Each line is the answer to a prompt (and its own TEXT): nothing in it may end or leave
-    // the command.
+    // Each line is the answer to a prompt: nothing in it may end or leave the command. An empty
+    // line would end TEXT, and whatever came after it would run as commands.
     QStringList lines = textLines(t.text);
+    lines.removeAll(QString());
+    if (lines.isEmpty())
+        return vkFailed;
     for (QString& line : lines) {
-        line = underlined(line, false);
+        line = underlined(line);
         if (!vkIsPlainCommandLineText(line)) {
             DebugLog(QStringLiteral("Tekst nie mieści się w wierszu poleceń: ") + t.text);
             return vkFailed;
         }
     }
+    // TEXT makes one single-line text of every line, one below the other; -TEXT takes one.
+    const bool severalLines = lines.size() > 1;
     const int before = vkUseOle ? modelSpaceCount(0) : 0;
     settleStyleHeight();
     const AcadTextAlignment a = vkAcadTextAlignment(vkSymbologyCache.Justification);
-    QString command = t.multiLine ? QStringLiteral("_TEXT") : QStringLiteral("_-TEXT");
+    QString command = severalLines ? QStringLiteral("_TEXT") : QStringLiteral("_-TEXT");
     if (a.word != QLatin1String("L"))
         command += QStringLiteral(" _J\r_") + a.word;
     command += kCr + vkPointText(NumberText::Fixed, kPointDecimals, x, y, z) + kCr;
@@ -391,7 +395,7 @@ int acadTextByCommand(const AcadText& t, double x, double y, double z)
         command += kCr;
     command += vkNumberText(NumberText::Fixed, kAngleDecimals, -vkActiveAngle) + kCr +
                lines.join(kCr) + kCr;
-    if (t.multiLine)
+    if (severalLines)
         command += kCr;
     int result = vkSendCommand(command);
     if (result == vkDone && vkUseOle) {

@@ -1,8 +1,8 @@
 #include "cadhost/drawing/entity.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace cadhost {
@@ -56,17 +56,64 @@ Point3 TextData::anchor() const
     return (horizontal == 0 && vertical == 0) ? position : alignmentPoint;
 }
 
+namespace {
+
+// "\U+XXXX" at the backslash `i`: the character it stands for.
+std::optional<QChar> unicodeEscapeAt(const QString& text, qsizetype i)
+{
+    if (text.mid(i, 3) != u"\\U+") {
+        return std::nullopt;
+    }
+    const QString hex = text.mid(i + 3, 4);
+    bool ok = false;
+    const ushort code = hex.toUShort(&ok, 16);
+    if (hex.size() != 4 || !ok) {
+        return std::nullopt;
+    }
+    return QChar(code);
+}
+
+} // namespace
+
 QStringList MTextData::lines() const
 {
-    // Enough of the format codes to show the words: paragraphs, groups, font switches.
-    QString plain = text;
-    plain.replace(QLatin1String("\\P"), QLatin1String("\n"));
-    plain.replace(QLatin1String("\\~"), QLatin1String(" "));
-    static const QRegularExpression codes(QStringLiteral(R"(\\[ACFHQTWfhqtw][^;\\]*;|\\[LlOoKk])"));
-    plain.remove(codes);
-    plain.remove(QLatin1Char('{'));
-    plain.remove(QLatin1Char('}'));
-    plain.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    // The format codes read one by one, as the CAD shows the text: "\\", "\{" and "\}" are
+    // the characters, other braces group, "\P" breaks the line, switches and codes with a
+    // value up to ";" show nothing, a stacked fraction shows as "a/b".
+    static constexpr QStringView valueCodes = u"ACFHQTWfhqtwpS";
+    static constexpr QStringView switches = u"LlOoKkNX";
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'{' || c == u'}') {
+            continue;
+        }
+        if (c != u'\\' || i + 1 == text.size()) {
+            plain += c;
+            continue;
+        }
+        const QChar code = text[++i];
+        if (code == u'P') {
+            plain += u'\n';
+        } else if (code == u'~') {
+            plain += u' ';
+        } else if (switches.contains(code)) {
+            continue;
+        } else if (const std::optional<QChar> u = unicodeEscapeAt(text, i - 1)) {
+            plain += *u;
+            i += 5;
+        } else if (valueCodes.contains(code)) {
+            const qsizetype end = text.indexOf(u';', i + 1);
+            const QString value = text.mid(i + 1, (end < 0 ? text.size() : end) - i - 1);
+            if (code == u'S') {
+                plain += QString(value).replace(u'^', u'/').replace(u'#', u'/');
+            }
+            i = end < 0 ? text.size() : end;
+        } else {
+            plain += code; // "\\", "\{", "\}" and what the CAD does not know
+        }
+    }
     return plain.split(QLatin1Char('\n'));
 }
 

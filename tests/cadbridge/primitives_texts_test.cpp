@@ -4,6 +4,7 @@
 #include "cadbridge/symbology/activeangle.h"
 #include "cadbridge/symbology/symbologycache.h"
 #include "cadbridge/symbology/textsettings.h"
+#include "cadhost/acad/commandline.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
 #include "tests/cadbridge/primitivesfixture.h"
@@ -202,5 +203,57 @@ TEST_F(PrimitiveTexts, TextsTheRouteCannotCarryAreRefused)
         EXPECT_TRUE(commands().filter("TEXT").isEmpty() && commands().filter("T,").isEmpty());
         EXPECT_TRUE(vkPlacedHandle.isEmpty());
         detach();
+    }
+}
+
+TEST_F(PrimitiveTexts, NoLineOfATextRunsAsACommand)
+{
+    // An empty line ends TEXT: what follows it would run as a command of its own.
+    const QString text = "a\r\r_LINE 0,0 7,7";
+    for (const bool failingTextMembers : {false, true}) {
+        SCOPED_TRACE(failingTextMembers ? "automation whose text members fail" : "command line");
+        attach(failingTextMembers ? PrimitiveRoute::AcadAutomation
+                                  : PrimitiveRoute::AcadCommandLine);
+        if (failingTextMembers) {
+            seam.faults().raise("ModelSpace", "AddMText");
+            seam.faults().raise("ModelSpace", "AddText");
+        }
+        EXPECT_EQ(vkDrawText(text, 100, 200, 0), vkDone);
+        ASSERT_EQ(entityCount(), 2) << "one single-line text per line, the empty one skipped";
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(drawing().modelSpace().at(i).kind(), EntityKind::Text);
+        EXPECT_EQ(drawing().modelSpace().at(0).textData()->text, "a");
+        EXPECT_EQ(drawing().modelSpace().at(1).textData()->text, "_LINE 0,0 7,7");
+        EXPECT_FALSE(acad->commandLine().isActive()) << "the text command ended with the text";
+        detach();
+    }
+}
+
+TEST_F(PrimitiveTexts, AnMTextShowsItsCharactersAsTheyAre)
+{
+    struct Case
+    {
+        QString text;
+        bool mask;
+        bool underline;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"C:\\Plan\\12 {a}", true, false, {"C:\\Plan\\12 {a}"}},
+        {"C:\\Plan\r{b}\\", false, false, {"C:\\Plan", "{b}\\"}},
+        {"Ala\rma %%ukota%%u", false, false, {"Ala", "ma kota"}},
+        {"Opis", true, true, {"Opis"}},
+    };
+    attach(PrimitiveRoute::AcadAutomation);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        vkTextMask = c.mask;
+        vkSetTextUnderline(c.underline);
+        EXPECT_EQ(vkDrawText(c.text, 100, 200, 0), vkDone);
+        ASSERT_EQ(newest().kind(), EntityKind::MText);
+        const auto& m = newest().data<cadhost::MTextData>();
+        EXPECT_EQ(m.lines(), c.shown);
+        EXPECT_FALSE(m.text.contains("%%u")) << "MTEXT shows %%u as it stands";
+        EXPECT_EQ(m.text.startsWith("\\L"), c.underline);
     }
 }
