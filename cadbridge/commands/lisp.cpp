@@ -2,6 +2,7 @@
 
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/commands/answerlines.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/state/operationframe.h"
@@ -120,4 +121,19 @@ int vkEvalLisp(const QString& lisp)
     if (!vkUseOle && lisp.size() < kTypedLispLimit)
         return typeLisp(lisp);
     return loadLispFile(lisp);
+}
+
+std::optional<QString> vkLispValue(const QString& expression)
+{
+    // The name is held by an empty file until the LISP writes into it.
+    const QString answer = GetTempFileNameEx();
+    const QString lisp = QStringLiteral("(setq f (open %1 \"a\"))\r(princ %2 f)\r(close f)\r")
+                             .arg(vkLispString(QString(answer).replace(u'\\', u'/')), expression);
+    std::optional<QString> value;
+    if (vkEvalLisp(lisp) == vkDone)
+        if (const std::optional<QStringList> lines = vkReadAnswerLines(answer);
+            lines && !lines->isEmpty())
+            value = lines->first();
+    QFile::remove(answer);
+    return value;
 }

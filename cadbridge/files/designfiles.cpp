@@ -12,6 +12,7 @@
 #include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
 #include "cadbridge/symbology/activestate.h"
+#include "cadbridge/tables/namelists.h"
 #include "common/clock.h"
 #include "common/debuglog.h"
 #include "common/numbers.h"
@@ -212,16 +213,33 @@ int reopenUstnFile(const QString& fileName)
 
 // --- references
 
+int referenceCount()
+{
+    const QString files = vkGetReferenceFileNames();
+    return files.isEmpty() ? 0 : int(files.count(QStringLiteral("\r\n"))) + 1;
+}
+
+// Neither the macro nor the key-in tells whether MicroStation found the file: the reference is
+// known by one more of them attached afterwards.
+int attachedByCount(int before)
+{
+    if (referenceCount() > before)
+        return vkDone;
+    DebugLog(QStringLiteral("MicroStation nie dołączyło odnośnika."));
+    return vkFailed;
+}
+
 int attachUstn7Reference(const QString& fileName)
 {
     const std::optional<QString> path = vkKeyinPath(fileName);
     if (!path)
         return refused(fileName);
+    const int before = referenceCount();
     vkRunMacroLines({QStringLiteral("Sub Main"),
                      QStringLiteral(" MbeSendCommand ") +
                          vkBasicString(QStringLiteral("RF=") + *path + QStringLiteral(",, ")),
                      QStringLiteral(" MbeSendReset"), QStringLiteral("End Sub")});
-    return vkDone;
+    return attachedByCount(before);
 }
 
 int attachUstnReference(const QString& fileName)
@@ -229,7 +247,10 @@ int attachUstnReference(const QString& fileName)
     const std::optional<QString> path = vkKeyinPath(fileName);
     if (!path)
         return refused(fileName);
-    return vkSendCommand(QStringLiteral("RF=") + *path + QStringLiteral(",,,,,,"));
+    const int before = referenceCount();
+    if (vkSendCommand(QStringLiteral("RF=") + *path + QStringLiteral(",,,,,,")) != vkDone)
+        return vkFailed;
+    return attachedByCount(before);
 }
 
 bool attachXrefByAutomation(const QString& fileName)

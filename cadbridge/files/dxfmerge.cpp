@@ -8,6 +8,7 @@
 #include "cadbridge/entities/explodelast.h"
 #include "cadbridge/files/drawinghandles.h"
 #include "cadbridge/files/ustndxfmerge.h"
+#include "cadbridge/primitives/newelement.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
@@ -82,10 +83,17 @@ int insertAndExplode(const QString& fileName)
         const std::optional<QString> name = vkCommandLineName(fileName);
         if (!name)
             return vkFailed;
+        // A command line sent says nothing of what it did: the insert is known by a newest
+        // entity other than the one before. Otherwise the explode would take the user's own.
+        const NewElementWatch watch;
         if (vkSendCommandEx(vkCancelPrefix + QStringLiteral("_-INSERT ") + *name +
                                 QStringLiteral("\r0,0,0\r1\r1\r0\r"),
                             true) != vkDone)
             return vkFailed;
+        if (!watch.outcome().made) {
+            DebugLog(QStringLiteral("Plik DXF nie został wstawiony: ") + fileName);
+            return vkFailed;
+        }
         vkExplodeLastEntity();
         return vkDone;
     }

@@ -132,6 +132,9 @@ int acadInsertByCommand(const BlockSource& block, double x, double y, double z, 
     }
     const bool counted = vkUseOle && !vkBatchMode;
     const int before = counted ? blocksInModelSpace(0) : 0;
+    std::optional<NewElementWatch> watch; // batch mode asks for nothing
+    if (!vkUseOle && !vkBatchMode)
+        watch.emplace();
     QString command = vkCancelPrefix;
     if (byLisp)
         command += QStringLiteral("(command \"_INSERT\" ") + *typed + u')' + kLispLineEnd;
@@ -143,6 +146,10 @@ int acadInsertByCommand(const BlockSource& block, double x, double y, double z, 
                FloatToStrDec(kScaleDecimals, FloatMod(true, -vkActiveAngle, 360.0)) + u'd' + kLispLineEnd +
                vkPointText(NumberText::Fixed, kScaleDecimals, x, y, z) + kLispLineEnd + kEsc;
     int result = vkSendCommand(command);
+    if (result == vkDone && watch && !watch->outcome().made) {
+        vkSendCommand(vkCancelPrefix);
+        return vkFailed;
+    }
     if (!counted)
         return result;
     const int after = blocksInModelSpace(-1);
@@ -206,8 +213,9 @@ int ustnCell(const QString& name, double x, double y, double z, double scale)
     if (!vkBatchMode)
         vkStartDefaultCommand();
     if (result > 0 && watch) {
-        vkPlacedHandle = watch->created();
-        if (vkPlacedHandle.isEmpty() && watch->tells())
+        const NewElementWatch::Outcome outcome = watch->outcome();
+        vkPlacedHandle = outcome.handle;
+        if (!outcome.made)
             result = vkFailed;
     }
     return result;

@@ -2,20 +2,25 @@
 
 #include <QString>
 
-// Whether a draw sent as text made an element: the newest element is noted before and compared
-// afterwards, so that a draw the CAD refused never names an element that was there before.
+#include <optional>
+
+// Whether a draw sent as text made an element: the drawing's newest element is noted before and
+// compared afterwards, so that a draw the CAD refused is never taken for one done and never
+// names an element that was there before. With automation the CAD names its newest element;
+// without it the AutoCAD family is asked through AutoLISP and MicroStation through a macro
+// for the end of its design file.
 class NewElementWatch
 {
 public:
     NewElementWatch();
 
-    // The newest element when it is not the one noted; empty when nothing new came, or when the
-    // CAD cannot name elements (no automation).
-    QString created() const;
-    // The CAD names its elements: an empty created() means that nothing was drawn.
-    bool tells() const { return m_tells; }
+    struct Outcome
+    {
+        bool made = true; // false only when the CAD said that nothing new came
+        QString handle;   // the new element, with automation
+    };
+    Outcome outcome() const;
 
 private:
-    QString m_before;
-    bool m_tells;
+    std::optional<QString> m_before; // nothing when the CAD could not be asked
 };

@@ -217,6 +217,12 @@ void MacroHost::addDesignFileInfo()
                  return Value::text(drawing.fullName());
              },
                                              {}});
+    // Where the next element goes: the file position after the last one.
+    d.insert(QStringLiteral("endoffile"), {[&h] {
+                 const Drawing& drawing = guarded([&]() -> const Drawing& { return h.drawing(); });
+                 return Value::longValue(drawing.modelSpace().count());
+             },
+                                           {}});
     // Resolution: units of resolution per sub unit, sub units per master unit.
     d.insert(QStringLiteral("uorpersub"),
              {[&h] { return Value::real(h.identity().uorsPerMasterUnit); }, {}});

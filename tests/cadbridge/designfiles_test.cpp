@@ -221,3 +221,41 @@ TEST_F(DesignFiles, AMissingDxfIsNotMerged)
         forgetCad();
     }
 }
+
+TEST_F(DesignFiles, AReferenceMicroStationCouldNotAttachIsAFailure)
+{
+    const QString reference = writeDrawing("podkład mapy.dxf");
+    for (const int kind : {CadKind::Ustn7, CadKind::Ustn}) {
+        SCOPED_TRACE(kind);
+        attachUstnKeyins(kind);
+        EXPECT_EQ(vkAttachReference(folder() + "/brak.dxf"), vkFailed);
+        EXPECT_TRUE(ustn->activeModel()->attachments.empty());
+        EXPECT_EQ(vkAttachReference(reference), vkDone);
+        ASSERT_EQ(ustn->activeModel()->attachments.size(), 1u);
+        forgetCad();
+    }
+}
+
+TEST_F(DesignFiles, AMergeOnTheCommandLineThatBringsNothingExplodesNothing)
+{
+    attach(Route::AcadCommandLine);
+    // The person's own block reference is the newest entity of the drawing.
+    drawing().addBlock("ZNAK");
+    drawing().add(Entity::line({0, 0, 0}, {1, 0, 0}), "ZNAK");
+    drawing().add(Entity::line({0, 1, 0}, {1, 1, 0}), "ZNAK");
+    drawing().add(Entity::insert("ZNAK", {50, 50, 0}));
+    const QString damaged = folder() + "/uszkodzony.dxf";
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnie liczba\n");
+    file.close();
+    QStringList handles;
+
+    EXPECT_EQ(vkMergePreparedDxf(damaged, false, handles), vkFailed);
+    ASSERT_EQ(drawing().modelSpace().count(), 1) << "nothing came, nothing was exploded";
+    EXPECT_EQ(drawing().modelSpace().at(0).kind(), cadhost::EntityKind::Insert);
+
+    EXPECT_EQ(vkMergePreparedDxf(writeDrawing("z programu.dxf"), false, handles), vkDone);
+    ASSERT_EQ(drawing().modelSpace().count(), 4) << "the file's three entities, exploded";
+    EXPECT_EQ(drawing().modelSpace().at(0).kind(), cadhost::EntityKind::Insert);
+}

@@ -98,9 +98,11 @@ TEST_F(PrimitiveBlocks, TheInsertCommandCarriesScaleRotationAndPoint)
     defineBlock(drawing(), "ZNAK");
     vkActiveAngle = -30;
     vkInsertBlock("ZNAK", 100, 200, 0, 2.0);
-    EXPECT_EQ(commands(), QStringList({vkCancelPrefix + "_-INSERT\rZNAK\r_X\r2.000000\r_Y\r2.000000\r"
-                                                         "_ROTATE\r30.000000d\r"
-                                                         "200.000000,100.000000,0.000000\r\x1b"}));
+    // Around it the LISP that asks what the newest entity is.
+    EXPECT_EQ(commands().filter("INSERT"),
+              QStringList({vkCancelPrefix + "_-INSERT\rZNAK\r_X\r2.000000\r_Y\r2.000000\r"
+                                            "_ROTATE\r30.000000d\r"
+                                            "200.000000,100.000000,0.000000\r\x1b"}));
 }
 
 TEST_F(PrimitiveBlocks, ABlockFileIsFoundInTheBlockFolder)

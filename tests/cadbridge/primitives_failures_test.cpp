@@ -74,3 +74,26 @@ TEST_F(PrimitiveFailures, ACadBusyPastItsLimitDrawsNothingAndNamesNothing)
     EXPECT_GE(waited, platform::BusyCallRetry::kDefaultTimeLimit)
         << "the calls were retried up to their limit";
 }
+
+TEST_F(PrimitiveFailures, ABlockOrCellThatDoesNotExistIsAFailureWithoutAutomationToo)
+{
+    cadhost::Drawing library;
+    library.addBlock("DRZEWO");
+    library.add(cadhost::Entity::point({0, 0, 0}), "DRZEWO");
+    const QString cells = sandbox.root() + "/komorki.cel";
+    ASSERT_TRUE(cadhost::saveDxf(library, cells).ok);
+    for (const PrimitiveRoute r :
+         {PrimitiveRoute::AcadCommandLine, PrimitiveRoute::V8Keyins, PrimitiveRoute::V7Keyins}) {
+        ROUTE_TRACE(r);
+        vkCellLibrary = cells;
+        attach(r);
+        drawEarlierElement();
+
+        EXPECT_EQ(vkInsertBlock("BRAK", 100, 200, 0, 1.0), vkFailed)
+            << "the command went, the CAD made nothing";
+        expectNothingPlaced(1);
+        if (isUstnRoute(r))
+            EXPECT_EQ(vkInsertBlock("DRZEWO", 100, 200, 0, 1.0), vkDone) << "a cell it has";
+        detach();
+    }
+}
