@@ -27,3 +27,12 @@ bool LinkAttributeText(QString& symbolXData, const CmTextEntity& attribute,
                  QStringLiteral("\"]"));
     return true;
 }
+
+QString AttributeTag(const CmTextEntity& attribute)
+{
+    bool found = false;
+    const QString tag = GetParam(attribute.XDataString, QStringLiteral("AT"), &found);
+    if (found || attribute.XDataString.contains(u'='))
+        return tag;
+    return attribute.XDataString.trimmed();
+}

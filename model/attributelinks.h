@@ -17,3 +17,7 @@ bool AttributeValueMatches(const QString& value, const QString& text);
 // show its value.
 bool LinkAttributeText(QString& symbolXData, const CmTextEntity& attribute,
                        const QString& textHandle);
+
+// The tag of a block attribute's text: "AT" of its string, or the string itself when it is a
+// bare tag (no item), as an attribute read from a drawing holds it.
+QString AttributeTag(const CmTextEntity& attribute);

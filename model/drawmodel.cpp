@@ -177,7 +177,7 @@ int drawAttributes(CmSymbolEntity& symbol)
         CmTextEntity* attribute = ExactlyAs<CmTextEntity>(member.get());
         if (!attribute || attribute->Text.isEmpty())
             continue;
-        const QString tag = GetParam(attribute->XDataString, QStringLiteral("AT"));
+        const QString tag = AttributeTag(*attribute);
         const int missed = DrawEntity(*attribute);
         missing += missed;
         if (missed > 0 || block.isEmpty())

@@ -96,6 +96,11 @@ ModelTransferResult DrawModelViaDxf(CmEntities& model)
     vkShowPrompt(QString(), QStringLiteral("Aktualizuję zależności..."));
 
     ModelTransferResult result{true, QString()};
+    if (!written.renamed.isEmpty()) {
+        result.message = QStringLiteral("Nazwy, których program CAD nie przyjmuje, zmieniono: ") +
+                         written.renamed.join(QStringLiteral(", ")) + u'.';
+        DebugLog(result.message);
+    }
     if (newHandles.size() != fileHandles.size()) {
         // Which element belongs to which entity is unknown then.
         result = {false, QStringLiteral("Wczytano %1 obiektów zamiast %2: obiekty modelu nie "

@@ -12,7 +12,7 @@ class CmEntities;
 struct ModelTransferResult
 {
     bool ok = false;
-    QString message; // Polish, when not ok
+    QString message; // Polish: why, when not ok; else names the CAD got in another form
 };
 // Not ok when the file could not be written or merged, or when the merge made another number
 // of elements than the file holds: the model then keeps no handles of the drawing, so that no

@@ -53,7 +53,9 @@ bool DumpLines::Next(QString& line)
     }
     if (m_fromFile) {
         const auto [start, length] = cutLine(m_bytes, m_next, '\n', '\r');
-        line = platform::fromCp1250(QByteArray::fromRawData(m_bytes.constData() + start, length));
+        // What the code page lacks the AutoCAD family writes as \U+XXXX.
+        line = platform::withUnicodeEscapesDecoded(
+            platform::fromCp1250(QByteArray::fromRawData(m_bytes.constData() + start, length)));
     } else {
         const auto [start, length] = cutLine(m_text, m_next, u'\n', u'\r');
         line = m_text.mid(start, length);

@@ -2,6 +2,7 @@
 
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/xdata/xdatatext.h"
+#include "common/mtextcontents.h"
 #include "common/numbers.h"
 #include "common/paramstring.h"
 #include "model/attributelinks.h"
@@ -9,6 +10,7 @@
 #include "model/dxfgroups.h"
 #include "model/transferstate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -111,11 +113,68 @@ bool readsAsHandle(const QString& value)
     return number != 0xFFFFFFFFull;
 }
 
+// A text item of extended data in pieces the CAD takes: at most kXDataPieceLength characters as
+// the file holds them, so a character written as \U+XXXX counts seven. A surrogate pair stays
+// whole.
+std::vector<QStringView> xdataTextPieces(QStringView text)
+{
+    std::vector<QStringView> pieces;
+    qsizetype start = 0;
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+        const qsizetype width = DxfStream::EncodedLength(text.mid(i, pair ? 2 : 1));
+        if (length + width > kXDataPieceLength && i > start) {
+            pieces.push_back(text.mid(start, i - start));
+            start = i;
+            length = 0;
+        }
+        length += width;
+        if (pair)
+            ++i;
+    }
+    if (start < text.size() || pieces.empty())
+        pieces.push_back(text.mid(start));
+    return pieces;
+}
+
+bool sharesOneHeight(const CmPolylineEntity& line)
+{
+    const TPointList& v = line.Vertices;
+    return std::all_of(v.begin(), v.end(),
+                       [&](const TPointRec& p) { return p.z == v.first().z; });
+}
+
+bool hasBulges(const CmPolylineEntity& line)
+{
+    const auto* polyarc = ExactlyAs<CmPolyarcEntity>(&line);
+    if (!polyarc)
+        return false;
+    for (int i = 0; i < line.Vertices.Count(); ++i)
+        if (polyarc->BulgeAt(i) != 0)
+            return true;
+    return false;
+}
+
 void writePoint(DxfStream& out, double x, double y, double z)
 {
     out.fixed(L(" 10"), x, 5);
     out.fixed(L(" 20"), y, 5);
     out.fixed(L(" 30"), z, 5);
+}
+
+// An MTEXT's contents in pieces of 250 characters: group 3 for all but the last, group 1 for
+// the last. A surrogate pair stays whole.
+void writeMTextContents(DxfStream& out, const QString& contents)
+{
+    constexpr qsizetype piece = 250;
+    QStringView rest(contents);
+    while (rest.size() > piece) {
+        const qsizetype cut = rest[piece - 1].isHighSurrogate() ? piece - 1 : piece;
+        out.group(L("  3"), rest.first(cut).toString());
+        rest = rest.sliced(cut);
+    }
+    out.group(L(" 1"), rest.toString());
 }
 
 // The direction of an MTEXT's first line: its rotation for readers that take the vector before
@@ -248,6 +307,8 @@ void DxfEntityRecords::writePolyline(CmPolylineEntity& entity, bool translate)
         writeMultiline(entity, translate);
     else if (ExactlyAs<CmPolylineEntity>(&entity) && forMicroStation())
         write3dPolyline(entity, translate);
+    else if (!sharesOneHeight(entity) && !hasBulges(entity))
+        write3dPolyline(entity, translate); // a light polyline has one elevation for all
     else
         writeLwPolyline(entity, translate);
 }
@@ -320,6 +381,10 @@ void DxfEntityRecords::writeLwPolyline(CmPolylineEntity& entity, bool translate)
     m_out.group(L("100"), L("AcDbPolyline"));
     m_out.group(L(" 90"), QStringLiteral("  ") + QString::number(entity.Vertices.Count()));
     m_out.group(L(" 70"), entity.Closed ? L("     1") : L("     0"));
+    // Its elevation: the height its vertices share (a bulged one whose vertices differ lies
+    // in the plane of its first).
+    if (const double elevation = entity.Vertices.first().z; elevation != 0)
+        m_out.fixed(L(" 38"), elevation, 5);
     for (int i = 0; i < entity.Vertices.Count(); ++i) {
         const TPointRec& v = entity.Vertices.at(i);
         m_out.fixed(L(" 10"), v.x, 5);
@@ -339,7 +404,7 @@ void DxfEntityRecords::WriteDxfText(const CmTextEntity& text, bool asAttribute)
         m_out.group(L("100"), L("AcDbMText"));
         writePoint(m_out, text.x, text.y, text.z);
         m_out.fixed(L(" 40"), text.FontHeight, 5);
-        m_out.group(L(" 1"), text.Text);
+        writeMTextContents(m_out, MTextContents(text.Text));
         m_out.group(L(" 7"), m_settings.textStyleName);
         if (widthGiven)
             m_out.fixed(L(" 42"), text.FontWidith / text.FontHeight, 5);
@@ -373,7 +438,7 @@ void DxfEntityRecords::WriteDxfText(const CmTextEntity& text, bool asAttribute)
     if (justification.vertical != 0)
         m_out.group(asAttribute ? L(" 74") : L(" 73"), flags(justification.vertical));
     if (asAttribute) {
-        m_out.group(L("2"), GetParam(text.XDataString, QStringLiteral("AT")));
+        m_out.group(L("2"), AttributeTag(text));
         m_out.group(L("70"), L("0"));
     }
 }
@@ -496,7 +561,12 @@ void DxfEntityRecords::WriteDxfXData(CmEntity& entity, bool translate)
                 codes[i] = QString::number(kXDataTextCode);
             }
         }
-        m_out.group(QLatin1StringView(codes[i].toLatin1()), values[i]);
+        if (codes[i].toInt() == kXDataTextCode) {
+            for (const QStringView piece : xdataTextPieces(values[i]))
+                m_out.group(L("1000"), piece.toString());
+        } else {
+            m_out.group(QLatin1StringView(codes[i].toLatin1()), values[i]);
+        }
     }
     if (changed)
         entity.XDataString = values.join(QString());

@@ -215,6 +215,20 @@ constexpr int SpaceBlocks = 2; // the blocks before the symbols' own
 constexpr std::array<const char*, 4> RootDictionaryNames = {
     "ACAD_GROUP", "ACAD_LAYOUT", "ACAD_MLINESTYLE", "ACAD_PLOTSTYLENAME"};
 
+constexpr qsizetype MaxTableNameLength = 255;
+
+// A name of a layer, line type or block as the CAD makes it when its own rules refuse it: each
+// character DXF forbids in such names becomes "_", and it is cut at 255 characters.
+QString validTableName(const QString& name)
+{
+    static constexpr QStringView forbidden = u"\"<>/\\:;?*|=`";
+    QString valid = name.left(MaxTableNameLength);
+    for (QChar& c : valid)
+        if (forbidden.contains(c) || c.unicode() < 32)
+            c = u'_';
+    return valid;
+}
+
 // The lists the file is written from, and the model renumbered.
 struct Preparation
 {
@@ -259,9 +273,51 @@ public:
     QByteArrayView header() const { return view(m_header); }
     const std::vector<CmEntity*>& elements() const { return m_elements; }
     QByteArrayView body() const { return view(m_out); }
+    const QStringList& renamed() const { return m_renamed; }
 
 private:
     bool forMicroStation() const { return m_settings.cadKind == CadKind::Ustn; }
+
+    // The name in the model becomes the one the file holds; each change is told once.
+    void makeValid(QString& name)
+    {
+        const QString valid = validTableName(name);
+        if (valid == name)
+            return;
+        const QString note = QStringLiteral("„%1” → „%2”").arg(name, valid);
+        if (!m_renamed.contains(note))
+            m_renamed << note;
+        name = valid;
+    }
+
+    void makeValidLineStyle(QString& lineStyle)
+    {
+        if (!IsMultilineLineStyle(lineStyle)) {
+            makeValid(lineStyle);
+            return;
+        }
+        QString style = lineStyle.mid(2);
+        makeValid(style);
+        lineStyle = lineStyle.left(2) + style;
+    }
+
+    // A member's names, its attributes' and leaders' included.
+    void makeNamesValid(CmEntity& member)
+    {
+        makeValid(member.Layer);
+        if (IsGraphicEntity(&member))
+            makeValidLineStyle(static_cast<CmGraphicEntity&>(member).LineStyle);
+        if (auto* symbol = ExactlyAs<CmSymbolEntity>(&member)) {
+            makeValid(symbol->SymbolName);
+            for (const auto& a : symbol->Attributes.EntList()) {
+                makeValid(a->Layer);
+                if (auto* attribute = ExactlyAs<CmTextEntity>(a.get()); attribute && attribute->Leader)
+                    makeNamesValid(*attribute->Leader);
+            }
+        } else if (auto* text = ExactlyAs<CmTextEntity>(&member); text && text->Leader) {
+            makeNamesValid(*text->Leader);
+        }
+    }
 
     void addLineStyle(const QString& lineStyle)
     {
@@ -305,6 +361,8 @@ private:
         for (const char* name : {"CONTINUOUS", "BYLAYER", "BYBLOCK"})
             m_lists.lineTypes.add(QLatin1String(name));
         m_lists.layers.add(QStringLiteral("0"));
+        for (const auto& member : m_model.EntList())
+            makeNamesValid(*member);
         for (const auto& member : m_model.EntList()) {
             if (!member->Layer.isEmpty())
                 m_lists.layers.add(member->Layer);
@@ -564,6 +622,7 @@ private:
     DxfStream m_header;
     DxfStream m_out; // the body: every section after the header
     std::vector<CmEntity*> m_elements;
+    QStringList m_renamed;
 };
 
 } // namespace
@@ -604,6 +663,7 @@ DxfWriteResult WriteDxfFile(CmEntities& model, const QString& fileName,
     writer.write();
     DxfWriteResult result;
     result.elements = writer.elements();
+    result.renamed = writer.renamed();
     result.ok = platform::writeFileAtomically(fileName, {writer.header(), writer.body()});
     if (!result.ok)
         result.message = QStringLiteral("Nie można zapisać pliku %1.").arg(fileName);

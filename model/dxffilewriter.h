@@ -16,8 +16,10 @@ class CmEntity;
 // entities (see DxfEntityRecords). Handles are taken from DxfHandleCounter.
 //
 // Writing changes the model: every top-level member's Handle becomes its handle in the file,
-// graphic members without a line style get "0", and the entity records give attributes and
-// leaders new handles and rewrite attribute strings.
+// graphic members without a line style get "0", names of layers, line types and blocks that
+// the CAD would refuse become the names it makes of them (characters DXF forbids in them as
+// "_", cut at 255 characters), and the entity records give attributes and leaders new handles
+// and rewrite attribute strings.
 
 // The connected CAD's kind and the name of its text style ("Standard" when it has none).
 DxfWriteSettings CurrentDxfWriteSettings();
@@ -32,6 +34,8 @@ struct DxfWriteResult
     // The entities of the model written as records of their own, in file order: a merge of
     // the file makes their elements in this order.
     std::vector<CmEntity*> elements;
+    // Names the CAD would refuse, as "„old” → „new”", each once.
+    QStringList renamed;
 };
 
 // Writes the file, replacing it atomically. Not ok, with a message, when it could not be

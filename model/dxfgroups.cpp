@@ -14,16 +14,33 @@ void DxfStream::line(QLatin1StringView text)
 void DxfStream::group(QLatin1StringView code, const QString& value)
 {
     line(code);
+    appendText(m_bytes, value);
+    m_bytes.append("\r\n", 2);
+}
+
+void DxfStream::appendText(std::string& out, QStringView value)
+{
     for (const QChar c : value) {
         const char16_t u = c.unicode();
-        if (u == u'\r' || u == u'\n')
-            m_bytes.push_back(' ');
-        else if (u < 0x80)
-            m_bytes.push_back(char(u));
-        else
-            m_bytes.append(platform::toCp1250(QString(c)).toStdString());
+        if (u < 0x80) {
+            out.push_back(u == u'\r' || u == u'\n' ? ' ' : char(u));
+        } else if (const char byte = platform::cp1250Byte(u)) {
+            out.push_back(byte);
+        } else {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            const char escape[7] = {'\\', 'U', '+', hex[u >> 12], hex[(u >> 8) & 15],
+                                    hex[(u >> 4) & 15], hex[u & 15]};
+            out.append(escape, 7);
+        }
     }
-    m_bytes.append("\r\n", 2);
+}
+
+qsizetype DxfStream::EncodedLength(QStringView value)
+{
+    qsizetype length = 0;
+    for (const QChar c : value)
+        length += c.unicode() < 0x80 || platform::cp1250Byte(c.unicode()) ? 1 : 7;
+    return length;
 }
 
 void DxfStream::fixed(QLatin1StringView code, double value, int decimals)

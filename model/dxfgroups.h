@@ -8,8 +8,9 @@
 
 // The groups of a DXF text file as the model writer writes them: the group code line exactly
 // as given (its padding is part of the file's form), then the value line, each ended by CR LF,
-// in code page 1250. A line break inside a value would end the group early and turn the rest
-// of the value into groups of their own, so it is written as a blank.
+// in code page 1250 with "\U+XXXX" for a character the code page lacks (as the CAD writes
+// them). A line break inside a value would end the group early and turn the rest of the value
+// into groups of their own, so it is written as a blank.
 class DxfStream
 {
 public:
@@ -24,11 +25,15 @@ public:
     // Lines of a fixed text, "\n" between them, each written with CR LF.
     void lines(QLatin1StringView text);
 
+    // The length of a value as the file holds it, each "\U+XXXX" seven characters.
+    static qsizetype EncodedLength(QStringView value);
+
     void reserve(std::size_t size) { m_bytes.reserve(size); }
     const std::string& bytes() const { return m_bytes; }
 
 private:
     void line(QLatin1StringView text);
+    static void appendText(std::string& out, QStringView value);
 
     std::string m_bytes; // grows by doubling, however often it is appended to
 };

@@ -17,6 +17,18 @@ void ForEachModelPoint(CmEntity& entity, const TModelPointCallback& callback)
     }
 }
 
+TransformStatus TransformModelPoint(const CoordinateTransform& transform, double& x, double& y,
+                                    double& /*z*/)
+{
+    SurveyPoint to;
+    const TransformStatus status = transform.Transform({y, x}, to);
+    if (status == TransformStatus::Done) {
+        y = double(to.X);
+        x = double(to.Y);
+    }
+    return status;
+}
+
 TransformStatus TransformModel(CmEntities& model, const CoordinateTransform& transform)
 {
     // The new coordinates are gathered first and written only once every point has them.
@@ -24,22 +36,24 @@ TransformStatus TransformModel(CmEntities& model, const CoordinateTransform& tra
     {
         double* x;
         double* y;
-        SurveyPoint to;
+        double newX;
+        double newY;
     };
     std::vector<Moved> moved;
     TransformStatus status = TransformStatus::Done;
-    ForEachModelPoint(model, [&](double& x, double& y, double&) {
+    ForEachModelPoint(model, [&](double& x, double& y, double& z) {
         if (status != TransformStatus::Done)
             return;
-        Moved m{&x, &y, {}};
-        status = transform.Transform({y, x}, m.to);
+        Moved m{&x, &y, x, y};
+        double height = z;
+        status = TransformModelPoint(transform, m.newX, m.newY, height);
         moved.push_back(m);
     });
     if (status != TransformStatus::Done)
         return status;
     for (const Moved& m : moved) {
-        *m.y = double(m.to.X);
-        *m.x = double(m.to.Y);
+        *m.x = m.newX;
+        *m.y = m.newY;
     }
     return TransformStatus::Done;
 }

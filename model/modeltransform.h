@@ -15,6 +15,12 @@ using TModelPointCallback = std::function<void(double& x, double& y, double& z)>
 // leaders too), circles and arcs keep their coordinates.
 void ForEachModelPoint(CmEntity& entity, const TModelPointCallback& callback);
 
+// The point routine of TransformModel: the point's y goes in as the northing and x as the
+// easting, and the results come back into y and x; z stays. Changes nothing when the point
+// cannot be transformed.
+TransformStatus TransformModelPoint(const CoordinateTransform& transform, double& x, double& y,
+                                    double& z);
+
 // Moves every point ForEachModelPoint visits from the transformation's source system into its
 // target: the model's y goes in as the northing and x as the easting, and the results come back
 // into y and x. Heights, bulges, radii, angles and rotations stay.

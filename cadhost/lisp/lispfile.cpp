@@ -26,7 +26,7 @@ std::shared_ptr<LispFile> LispFile::open(const QString& path, Mode mode)
         if (!f.open(QIODevice::ReadOnly)) {
             return nullptr;
         }
-        file->m_text = platform::decodeText(f.readAll());
+        file->m_text = platform::decodeMarkedText(f.readAll());
         break;
     }
     case Mode::Write:
@@ -108,7 +108,8 @@ bool LispFile::close()
             bytes = f.readAll();
         }
     }
-    bytes += platform::toCp1250(m_text);
+    // What the code page lacks is written as the CAD keeps it in its strings, \U+XXXX.
+    bytes += platform::toCp1250Escaped(m_text);
     m_text.clear();
     return platform::writeFileAtomically(m_path, bytes);
 }

@@ -243,6 +243,37 @@ TEST_F(ReadingTheDrawing, AnAutoCadDrawingReadsEntityByEntityAsTheDatabaseHoldsI
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
 }
 
+TEST_F(ReadingTheDrawing, CharactersTheCodePageLacksComeBackAsTheyAre)
+{
+    startAcad(AcadIdentity::autoCad(19));
+    Drawing& d = *acad->activeDrawing();
+    d.setVariable("TRUSTEDPATHS", QStringLiteral("C:\\trusted"));
+    for (const char* name : {"Жуки", "Жабы"}) {
+        Layer layer;
+        layer.name = QString::fromUtf8(name);
+        d.addLayer(layer);
+    }
+    Entity beetle = Entity::text(QString::fromUtf8("Жук"), {1, 2, 0}, 1.5);
+    beetle.layer = QString::fromUtf8("Жуки");
+    beetle.xdata.push_back({QStringLiteral("OVRA"), {{1000, QString::fromUtf8("opis=Жук")}}});
+    d.add(beetle);
+    Entity toad = Entity::line({0, 0, 0}, {1, 1, 0});
+    toad.layer = QString::fromUtf8("Жабы");
+    d.add(toad);
+    attachAs(CadKind::Acad);
+
+    const std::unique_ptr<CmEntities> model = ReadDrawing();
+
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->Count(), 2);
+    const auto* text = ExactlyAs<CmTextEntity>(model->GetEntity(0));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Text, QString::fromUtf8("Жук"));
+    EXPECT_EQ(text->Layer, QString::fromUtf8("Жуки"));
+    EXPECT_EQ(text->XDataString, QString::fromUtf8("opis=Жук"));
+    EXPECT_EQ(model->GetEntity(1)->Layer, QString::fromUtf8("Жабы")) << "two layers, not one";
+}
+
 TEST_F(ReadingTheDrawing, OneEntityByItsHandle)
 {
     startAcad(AcadIdentity::autoCad(19));

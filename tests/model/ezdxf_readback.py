@@ -7,13 +7,18 @@ import sys
 import ezdxf
 
 
+def text(s):
+    # Characters outside the file's code page stand as \U+XXXX, as DXF of this version has it.
+    return ezdxf.decode_dxf_unicode(s) if ezdxf.has_dxf_unicode(s) else s
+
+
 def point(v):
     return [v[0], v[1], v[2] if len(v) > 2 else 0.0]
 
 
 def describe(e):
     t = e.dxftype()
-    d = {"type": t, "handle": e.dxf.handle, "layer": e.dxf.layer}
+    d = {"type": t, "handle": e.dxf.handle, "layer": text(e.dxf.layer)}
     if e.dxf.hasattr("linetype"):
         d["linetype"] = e.dxf.linetype
     if e.dxf.hasattr("color"):
@@ -44,7 +49,7 @@ def describe(e):
             d["start"] = e.dxf.start_angle
             d["end"] = e.dxf.end_angle
     elif t == "TEXT":
-        d["text"] = e.dxf.text
+        d["text"] = text(e.dxf.text)
         d["insert"] = point(e.dxf.insert)
         d["height"] = e.dxf.height
         d["rotation"] = e.dxf.rotation
@@ -75,7 +80,7 @@ result = {
     "errors": [error.message for error in auditor.errors],
     "fixes": [fix.message for fix in auditor.fixes],
     "handseed": doc.header.get("$HANDSEED", ""),
-    "layers": sorted(layer.dxf.name for layer in doc.layers),
+    "layers": sorted(text(layer.dxf.name) for layer in doc.layers),
     "linetypes": sorted(lt.dxf.name for lt in doc.linetypes),
     "blocks": sorted(b.name for b in doc.blocks if not b.name.startswith("*")),
     "mlinestyles": sorted(s.dxf.name for s in doc.objects.query("MLINESTYLE")),
