@@ -1,7 +1,8 @@
 // The CSV form of the program's tables: one line per row, fields separated by ";" (or a tab when
 // the first line has one), a ";" inside a cell stored as "|", empty cells as empty fields and a
 // lone "_" read as an empty cell. A field that would not survive that form (a double quote, a
-// line break, a tab, a "|" or a lone "_") is written in double quotes, with inner quotes doubled,
+// line break, a tab, a "|", a lone "_", or a comma in a table of one column, whose lines have no
+// ";") is written in double quotes, with inner quotes doubled,
 // and read back as it stands. Files of other programs may separate by ",": in every line when
 // the first line has commas and neither a tab nor a ";" and the other lines split into as many
 // fields, else only in lines that use quotes, and only when the first line has no tab and no ";".
@@ -220,11 +221,13 @@ QString cellFromField(const Field& field)
     return text;
 }
 
-QString fieldFromCell(const QString& cell)
+// `oneColumn`: the file has no ";" to separate, so the reader would take commas as separators.
+QString fieldFromCell(const QString& cell, bool oneColumn)
 {
     const bool quote =
-        cell == QLatin1String("_") || std::any_of(cell.cbegin(), cell.cend(), [](QChar c) {
-            return c == u'"' || c == u'|' || c == u'\t' || isLineEnd(c);
+        cell == QLatin1String("_") || std::any_of(cell.cbegin(), cell.cend(), [&](QChar c) {
+            return c == u'"' || c == u'|' || c == u'\t' || isLineEnd(c) ||
+                   (oneColumn && c == u',');
         });
     if (quote) {
         QString text = cell;
@@ -349,12 +352,13 @@ GridFileStatus TOvGridModel::WriteCSV(const QString& path, bool addHeader, bool 
         return GridFileStatus::failure(
             LangMsg(QStringLiteral("OvGridMsgNoColumns"),
                     QStringLiteral("Tabela nie ma kolumn do zapisania.")));
+    const bool oneColumn = m_colCount - firstCol == 1;
     QString text;
     auto writeLine = [&](const QStringList& cells) {
         for (int col = firstCol; col < m_colCount; ++col) {
             if (col > firstCol)
                 text += u';';
-            text += fieldFromCell(cells[col]);
+            text += fieldFromCell(cells[col], oneColumn);
         }
         text += QLatin1String("\r\n");
     };

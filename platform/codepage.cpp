@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -28,39 +31,94 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
+// The byte of every character, 0 where the code page has none.
+const std::array<unsigned char, 0x10000>& byteOfCharacter()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<unsigned char, 0x10000>>();
+        t->fill(0);
+        for (char16_t u = 1; u < 0x80; ++u)
+            (*t)[u] = static_cast<unsigned char>(u);
+        for (std::size_t i = 0; i < kHighHalf.size(); ++i)
+            if (kHighHalf[i] != 0xFFFD)
+                (*t)[kHighHalf[i]] = static_cast<unsigned char>(0x80 + i);
+        return t;
+    }();
+    return *table;
+}
+
 } // namespace
+
+char cp1250Byte(char16_t character)
+{
+    return static_cast<char>(byteOfCharacter()[character]);
+}
 
 QByteArray toCp1250(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    const auto& bytes = byteOfCharacter();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
-        if (u < 0x80) {
-            out.append(char(u));
-            continue;
-        }
-        char byte = '?';
-        for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-            if (kHighHalf[i] == u && u != 0xFFFD) {
-                byte = char(0x80 + i);
-                break;
-            }
-        }
-        out.append(byte);
+        *to++ = u == 0 ? '\0' : bytes[u] != 0 ? char(bytes[u]) : '?';
     }
     return out;
 }
 
 bool fitsCp1250(const QString& text)
 {
+    const auto& bytes = byteOfCharacter();
+    return std::all_of(text.cbegin(), text.cend(),
+                       [&](QChar c) { return c.unicode() == 0 || bytes[c.unicode()] != 0; });
+}
+
+QByteArray toCp1250Escaped(const QString& text)
+{
+    const auto& bytes = byteOfCharacter();
+    QByteArray out;
+    out.reserve(text.size());
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
-        if (u >= 0x80 &&
-            (u == 0xFFFD || std::find(kHighHalf.begin(), kHighHalf.end(), u) == kHighHalf.end()))
-            return false;
+        if (u == 0 || bytes[u] != 0) {
+            out.append(char(bytes[u]));
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\U+%04X", unsigned(u));
+            out.append(escape, 7);
+        }
     }
-    return true;
+    return out;
+}
+
+QString withUnicodeEscapesDecoded(const QString& text)
+{
+    if (!text.contains(QLatin1String("\\U+")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const auto hexDigit = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'0' && u <= u'9' ? int(u - u'0')
+               : u >= u'A' && u <= u'F' ? int(u - u'A' + 10)
+               : u >= u'a' && u <= u'f' ? int(u - u'a' + 10)
+                                        : -1;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 7 <= text.size() && text[i + 1] == u'U' &&
+            text[i + 2] == u'+') {
+            int code = 0;
+            for (qsizetype d = i + 3; d < i + 7 && code >= 0; ++d)
+                code = hexDigit(text[d]) < 0 ? -1 : code * 16 + hexDigit(text[d]);
+            if (code >= 0) {
+                out += QChar(static_cast<char16_t>(code));
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 QString fromCp1250(const QByteArray& bytes)
@@ -74,23 +132,36 @@ QString fromCp1250(const QByteArray& bytes)
     return out;
 }
 
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool hasHighBytes(const QByteArray& bytes)
+{
+    return std::any_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The text of UTF-8 bytes; nothing when they are not valid UTF-8.
+std::optional<QString> fromUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 QString decodeText(const QByteArray& bytes, TextEncoding* detected)
 {
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    bool highBytes = false;
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            highBytes = true;
-            break;
-        }
-    }
-    if (bom || highBytes) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8.decode(bom ? bytes.mid(3) : bytes);
-        if (!utf8.hasError()) {
+    const bool bom = bytes.startsWith(kByteOrderMark);
+    if (bom || hasHighBytes(bytes)) {
+        if (std::optional<QString> text = fromUtf8(QByteArrayView(bytes).sliced(bom ? 3 : 0))) {
             if (detected)
                 *detected = TextEncoding::Utf8;
-            return text;
+            return *std::move(text);
         }
     }
     if (detected)
@@ -98,9 +169,24 @@ QString decodeText(const QByteArray& bytes, TextEncoding* detected)
     return fromCp1250(bytes);
 }
 
+QString decodeMarkedText(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kByteOrderMark))
+        if (std::optional<QString> text = fromUtf8(QByteArrayView(bytes).sliced(3)))
+            return *std::move(text);
+    return fromCp1250(bytes);
+}
+
 QByteArray encodeText(const QString& text, TextEncoding encoding)
 {
-    return encoding == TextEncoding::Utf8 ? text.toUtf8() : toCp1250(text);
+    if (encoding == TextEncoding::Utf8)
+        return text.toUtf8();
+    QByteArray bytes = toCp1250(text);
+    // Code-page bytes that form UTF-8 as well (upper-case pairs such as "ÓŁ", D3 A3) would be
+    // read back as other letters: the mark says what they are.
+    if (hasHighBytes(bytes) && fromUtf8(bytes))
+        return QByteArray(kByteOrderMark) + text.toUtf8();
+    return bytes;
 }
 
 TextEncoding encodingToHold(const QString& text, TextEncoding preferred)

@@ -11,7 +11,7 @@ std::optional<QStringList> vkReadAnswerLines(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
-    QStringList lines = platform::decodeText(file.readAll()).split(lineEnd);
+    QStringList lines = platform::decodeMarkedText(file.readAll()).split(lineEnd);
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     return lines;

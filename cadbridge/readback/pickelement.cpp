@@ -136,7 +136,7 @@ void pickByLisp(const QString& prompt, double& X, double& Y, QString& handle)
         QFile file(answerFile);
         if (file.open(QIODevice::ReadOnly)) {
             static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
-            const QStringList lines = platform::decodeText(file.readAll()).split(lineEnd);
+            const QStringList lines = platform::decodeMarkedText(file.readAll()).split(lineEnd);
             const int at = printed(lines.value(0)).isEmpty() ? 1 : 0;
             const QString picked = printed(lines.value(at));
             if (!picked.isEmpty() && picked != QLatin1String("nil")) {

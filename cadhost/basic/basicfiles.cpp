@@ -41,7 +41,7 @@ void MacroFiles::open(int number, const QString& path, Mode mode)
             throw BasicError(FileNotFound, QStringLiteral("Nie znaleziono pliku %1").arg(path));
         }
         static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
-        c->lines = platform::decodeText(c->file.readAll()).split(lineEnd);
+        c->lines = platform::decodeMarkedText(c->file.readAll()).split(lineEnd);
         if (!c->lines.isEmpty() && c->lines.back().isEmpty()) {
             c->lines.removeLast();
         }

@@ -11,7 +11,7 @@
 namespace cadhost::basic {
 
 // The files a macro has open, by number (#1 ...). Texts are written and read in the CAD's
-// 8-bit code page (a file read may also be UTF-8). Every file still open is closed when the
+// 8-bit code page (a file read is UTF-8 only with a BOM). Every file still open is closed when the
 // macro ends, as the CAD does.
 class MacroFiles
 {

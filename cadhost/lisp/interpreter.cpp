@@ -343,7 +343,7 @@ Value Interpreter::load(const QString& path, const std::optional<Value>& onFailu
         }
         throw LispError(QStringLiteral("błąd LOAD: %1").arg(path));
     }
-    const ReadResult read = readExpressions(platform::decodeText(file.readAll()), m_symbols);
+    const ReadResult read = readExpressions(platform::decodeMarkedText(file.readAll()), m_symbols);
     if (!read.ok()) {
         if (onFailure) {
             return *onFailure;

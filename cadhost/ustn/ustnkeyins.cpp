@@ -83,7 +83,7 @@ void UstnHost::runKeyins(const QString& text, int depth)
             } else if (!file.open(QIODevice::ReadOnly)) {
                 showStatus(QStringLiteral("Nie można odczytać pliku poleceń %1").arg(fileName));
             } else {
-                const QString content = platform::decodeText(file.readAll());
+                const QString content = platform::decodeMarkedText(file.readAll());
                 file.close();
                 platform::Transcript::instance().recordCommand(content);
                 runKeyins(content, depth + 1);

@@ -29,7 +29,7 @@ void UstnHost::runMacroFile(const QString& fileName)
     }
     MacroFile macro;
     macro.path = fileName;
-    macro.text = platform::decodeText(file.readAll());
+    macro.text = platform::decodeMarkedText(file.readAll());
     file.close();
     if (m_macroDepth >= maximumMacroDepth) {
         macro.error = QStringLiteral("Zbyt wiele zagnieżdżonych makr");

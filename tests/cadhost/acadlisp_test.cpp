@@ -2,6 +2,7 @@
 #include "lisptesthost.h"
 
 #include "cadhost/drawing/drawing.h"
+#include "platform/codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,8 +30,9 @@ TEST_F(AcadTest, PointPickProgramLoadedAndRunAsACommandWritesItsAnswer)
     {
         QFile f(program);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(
-            lispFixture("pointpick.lsp", {{"prompt", "Wskaż punkt"}, {"file", answer}}).toUtf8());
+        // In the CAD's code page, as the program writes it.
+        f.write(platform::toCp1250(
+            lispFixture("pointpick.lsp", {{"prompt", "Wskaż punkt"}, {"file", answer}})));
     }
     drawing().setVariable("TRUSTEDPATHS", folder.path() + "/;"); // as the program makes it
     send(QStringLiteral("(command)\r(load \"%1\")\r").arg(program));

@@ -131,6 +131,36 @@ TEST(DxfFile, SaveThenOpenKeepsEverything)
     EXPECT_GE(next, original.handSeed());
 }
 
+TEST(DxfFile, AFileReadsTheSameBeforeAndAfterSaving)
+{
+    Drawing original;
+    fillSampleDrawing(original);
+    // Upper-case pairs such as "ÓŁ" are code-page bytes that pass as UTF-8.
+    Layer north;
+    north.name = QString::fromUtf8("PÓŁNOC 500");
+    original.addLayer(north);
+    original.add(Entity::text(QString::fromUtf8("ÓŻ ÓŁ"), {1, 1, 0}, 2.0));
+    const QByteArray saved = dxfBytes(original);
+
+    // The words of group 0 in lower case: "attrib" and "seqend" belong to their INSERT as
+    // "insert" is one, whatever case they are in.
+    QList<QByteArray> lines = saved.split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i].trimmed() == "0") {
+            lines[i + 1] = lines[i + 1].toLower();
+        }
+    }
+    for (const QByteArray& bytes : {saved, lines.join('\n')}) {
+        DxfResult result;
+        const std::unique_ptr<Drawing> opened = readDxf(bytes, &result);
+        ASSERT_TRUE(opened) << result.message.toStdString();
+        EXPECT_EQ(describe(*opened), describe(original));
+        const std::unique_ptr<Drawing> again = readDxf(dxfBytes(*opened), &result);
+        ASSERT_TRUE(again) << result.message.toStdString();
+        EXPECT_EQ(describe(*again), describe(original));
+    }
+}
+
 TEST(DxfFile, SavedFileAuditsCleanInEzdxf)
 {
     if (pythonWithEzdxf().isEmpty()) {

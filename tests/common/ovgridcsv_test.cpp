@@ -167,6 +167,33 @@ TEST(OvGridCsv, WrittenTablesReadBackTheSame)
     EXPECT_TRUE(text.contains(";\"_\";x|y\r\n"));
 }
 
+TEST(OvGridCsv, EveryWrittenTableReadsBackAsItWas)
+{
+    // A table of one column has no ";" in its lines, so the reader takes commas as separators;
+    // upper-case pairs such as "ÓŁ" are code-page bytes that pass as UTF-8.
+    const QList<QStringList> tables = {
+        {"t    nazwisko", "Kowalski, Jan", "Nowak"},
+        {"t    kierunek", QString::fromUtf8("PÓŁNOC 500"), QString::fromUtf8("PÓŻNIEJ")},
+        {"t    a;t    b", "1,5;2,5", QString::fromUtf8("ÓŁ, x;y")},
+    };
+    Sandbox sandbox;
+    const QString path = sandbox.root() + "/out.csv";
+    for (const QStringList& table : tables) {
+        SCOPED_TRACE(table.join(" / ").toStdString());
+        const QStringList header = table.first().split(u';');
+        TOvGridModel grid(int(header.size()), int(table.size()));
+        grid.setNaglowek(header);
+        for (int row = 1; row < table.size(); ++row)
+            grid.setRowCells(row, table[row].split(u';'));
+        ASSERT_TRUE(grid.WriteCSV(path, true, true).ok);
+        TOvGridModel back;
+        ASSERT_TRUE(back.ReadCSV(path).ok);
+        EXPECT_EQ(rows(back), rows(grid));
+    }
+    EXPECT_TRUE(Sandbox::readFile(path).contains("\r\n1,5;2,5\r\n"))
+        << "with several columns a comma needs no quotes";
+}
+
 TEST(OvGridCsv, WritingWithoutCodesOrHeader)
 {
     TOvGridModel grid(3, 2);
