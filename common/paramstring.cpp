@@ -10,6 +10,8 @@ struct ItemMatch
     qsizetype keyStart = 0;   // where the item begins in the list
     qsizetype valueStart = 0; // first character after "="
     qsizetype valueEnd = 0;   // one past the value; valueStart when it does not balance
+    qsizetype itemEnd = 0;    // one past what the item holds: an unbalanced value runs to the
+                              // next separator
     QString sub;
 };
 
@@ -93,6 +95,11 @@ void readValue(const QString& list, qsizetype start, const QString& separator, I
     match.found = true;
     match.valueStart = start;
     match.valueEnd = end < 0 ? start : end;
+    match.itemEnd = end;
+    if (end < 0) {
+        const qsizetype next = separator.isEmpty() ? -1 : list.indexOf(separator, start);
+        match.itemEnd = next < 0 ? list.size() : next;
+    }
 }
 
 ItemMatch locateItem(const QString& list, const QString& key, const QString& separator,
@@ -171,7 +178,7 @@ void SetParamEx(QString& list, const QString& key, const QString& sub, const QSt
     const QString item = itemText(key, sub, value);
     const ItemMatch match = locateItem(list, key, separator, true);
     if (match.found)
-        list.replace(match.keyStart, match.valueEnd - match.keyStart, item);
+        list.replace(match.keyStart, match.itemEnd - match.keyStart, item);
     else
         list += separator + item;
 }
@@ -187,7 +194,7 @@ bool DeleteParamEx(QString& list, const QString& key, const QString& separator)
     if (!match.found)
         return false;
     const qsizetype at = match.keyStart;
-    list.remove(at, match.valueEnd - at);
+    list.remove(at, match.itemEnd - at);
     if (!separator.isEmpty()) {
         // The separators on both sides of the gap become one, none at the start of the list;
         // separators inside other items' values stay as they are.

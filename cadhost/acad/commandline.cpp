@@ -251,6 +251,11 @@ void CommandLine::finishOutermost()
     const QString unfinished = m_typed.takeUnfinishedLisp();
     if (!unfinished.isEmpty()) {
         message(QStringLiteral("; błąd: niezamknięte wyrażenie LISP"));
+        // The text is used up now: a command still asking asks the person, as after any
+        // other text.
+        if (m_active) {
+            pump(true);
+        }
     }
 }
 

@@ -456,6 +456,20 @@ TEST_F(AcadTest, WithoutLispOnlyTheCancelIsKnownAndAnUnclosedExpressionIsDropped
     EXPECT_THROW(document().call("EvaluateLispExpression", {"(+ 1 2)"}), platform::AutomationError);
 }
 
+TEST_F(AcadTest, ACommandLeftAskingByAnUnclosedExpressionAsksThePerson)
+{
+    cad->setLispHook(nullptr);
+    user.expecting("następny punkt").point({7, 7, 0}).enter();
+    send("_LINE 0,0 (list 1");
+    EXPECT_TRUE(user.messages().contains("; błąd: niezamknięte wyrażenie LISP"));
+    ASSERT_EQ(drawing().modelSpace().count(), 1);
+    EXPECT_EQ(drawing().newest()->data<LineData>().end, (Point3{7, 7, 0}));
+    EXPECT_EQ(integerVariable(drawing(), "CMDACTIVE"), 0)
+        << "no stale prompt for the next text to answer";
+    send("_POINT 2,2\r");
+    EXPECT_EQ(drawing().modelSpace().count(), 2);
+}
+
 TEST_F(AcadTest, UnknownCommandIsReportedAndTheRestRuns)
 {
     send("_-vbarun\rThisDrawing.Macro\r_POINT 1,1\r");

@@ -80,11 +80,16 @@ TEST(ParamString, SetParamChangesOnlyTheItemFound)
         {"k(s)=5;m=1", "k", "6", "k=6;m=1"},
         {";a=1", "b", "c=d", ";a=1;b=c=d"},
         {";a=1", "g", "(x=1;y=2)", ";a=1;g=(x=1;y=2)"},
+        // A value whose parentheses do not balance runs to the next separator and goes whole.
+        {"a=(", "a", "v", "a=v"},
+        {"a=(b;c=1", "a", "v", "a=v;c=1"},
+        {"x=(a=((;b=1)", "a", "v", "x=(a=v;b=1)"},
     };
     for (const auto& c : cases) {
         QString list = c.list;
         SetParam(list, c.key, c.value);
         EXPECT_EQ(list, c.result) << c.list << " / " << c.key;
+        EXPECT_EQ(GetParam(list, c.key), c.value) << c.list << " / " << c.key;
     }
 
     QString list = ";a=1";
@@ -117,6 +122,7 @@ TEST(ParamString, DeleteParamRemovesOnlyTheItemFound)
         {"a=1;;;b=2", "a", true, "b=2"},
         {"a=1;;b=2;;;c=3", "b", true, "a=1;c=3"},
         {"a=1;;b=2;;", "b", true, "a=1;"},
+        {"a=(;b=1", "a", true, "b=1"},
     };
     for (const auto& c : cases) {
         QString list = c.list;
