@@ -3,7 +3,6 @@
 #include "cadhost/dxf/dxftags.h"
 #include "cadhost/dxf/entitycodes.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -63,8 +62,8 @@ public:
         while (!t.atEnd()) {
             if (atZero("SECTION")) {
                 t.next();
-                const QString name = !t.atEnd() && t.tag().code == 2 ? t.tag().value.trimmed()
-                                                                      : QString();
+                const QString name =
+                    !t.atEnd() && t.code() == 2 ? t.text().trimmed().toUpper() : QString();
                 if (!t.atEnd()) {
                     t.next();
                 }
@@ -100,12 +99,11 @@ public:
     }
 
 private:
-    bool atZero(const char* value) const
-    {
-        return !t.atEnd() && t.tag().code == 0 && t.tag().value.trimmed() == QLatin1String(value);
-    }
-    bool atCode(int code) const { return !t.atEnd() && t.tag().code == code; }
-    QString type() const { return t.tag().value.trimmed(); }
+    // Group 0 words and section names are read without case, entity types and the words
+    // around them alike: "attrib" is an ATTRIB, "seqend" ends it.
+    bool atZero(const char* value) const { return t.isZero(QLatin1StringView(value)); }
+    bool atCode(int code) const { return !t.atEnd() && t.code() == code; }
+    QString type() const { return t.text().trimmed().toUpper(); }
 
     // Past the ENDSEC of a section; a section the file ends in is refused.
     void endSection(const QString& name)
@@ -120,7 +118,7 @@ private:
     GroupList groupsUntilZero(bool orNine = false)
     {
         GroupList groups;
-        while (!t.atEnd() && t.tag().code != 0 && !(orNine && t.tag().code == 9)) {
+        while (!t.atEnd() && t.code() != 0 && !(orNine && t.code() == 9)) {
             groups.push_back(t.group());
         }
         return groups;
@@ -149,8 +147,8 @@ private:
     void header()
     {
         while (!t.atEnd() && !atZero("ENDSEC")) {
-            if (t.tag().code == 9) {
-                const QString name = t.tag().value.trimmed();
+            if (t.code() == 9) {
+                const QString name = t.text().trimmed();
                 t.next();
                 m_header.insert(name.toUpper(), groupsUntilZero(true));
             } else {
@@ -188,12 +186,11 @@ private:
     void tables()
     {
         while (!t.atEnd() && !atZero("ENDSEC")) {
-            if (t.tag().code != 0) {
+            if (t.code() != 0) {
                 t.group();
                 continue;
             }
-            const QString name = type();
-            if (name == QLatin1String("TABLE") || name == QLatin1String("ENDTAB")) {
+            if (atZero("TABLE") || atZero("ENDTAB")) {
                 record();
                 continue;
             }
@@ -338,7 +335,7 @@ private:
     {
         const QString blockName = block && block != &d.modelSpace() ? block->name : QString();
         while (!t.atEnd() && !atZero("ENDSEC") && !atZero("ENDBLK")) {
-            if (t.tag().code != 0) {
+            if (t.code() != 0) {
                 t.group();
                 continue;
             }
@@ -384,7 +381,7 @@ private:
     {
         if (atZero("VERTEX") || atZero("ATTRIB")) {
             while (!t.atEnd() && !atZero("SEQEND") && !atZero("ENDSEC") && !atZero("ENDBLK")) {
-                if (t.tag().code == 0) {
+                if (t.code() == 0) {
                     record();
                 } else {
                     t.group();
@@ -440,7 +437,7 @@ private:
     {
         std::vector<Record> records;
         while (!t.atEnd() && !atZero("ENDSEC")) {
-            if (t.tag().code != 0) {
+            if (t.code() != 0) {
                 t.group();
                 continue;
             }
@@ -662,20 +659,15 @@ private:
 
 namespace {
 
-// Two passes over the device: the scan for the encoding and the highest handle, then the
-// reading proper, tag by tag, without holding the file's text.
-std::unique_ptr<Drawing> readDxfDevice(QIODevice& device, DxfResult& r)
+// Two passes over the file's bytes: the scan for the encoding and the highest handle, then the
+// reading proper, tag by tag.
+std::unique_ptr<Drawing> readDxfBytes(QByteArrayView bytes, DxfResult& r)
 {
-    const DxfScan scan = scanDxf(device);
-    if (!device.seek(0)) {
-        r.ok = false;
-        r.message = QStringLiteral("Nie można odczytać pliku");
-        return nullptr;
-    }
+    const DxfScan scan = scanDxf(bytes);
     // The drawing's own first objects take handles above every handle of the file.
     auto drawing = std::make_unique<Drawing>(nullptr, scan.highestHandle + 1);
     try {
-        DxfTagReader tags(device, scan.encoding);
+        DxfTagReader tags(bytes, scan.encoding);
         Reader(tags, *drawing, r).read();
     } catch (const DxfError& error) {
         r.ok = false;
@@ -691,11 +683,7 @@ std::unique_ptr<Drawing> readDxfDevice(QIODevice& device, DxfResult& r)
 std::unique_ptr<Drawing> readDxf(const QByteArray& bytes, DxfResult* result)
 {
     DxfResult local;
-    DxfResult& r = result ? *result : local;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readDxfDevice(buffer, r);
+    return readDxfBytes(bytes, result ? *result : local);
 }
 
 std::unique_ptr<Drawing> openDxf(const QString& fileName, DxfResult* result)
@@ -708,7 +696,15 @@ std::unique_ptr<Drawing> openDxf(const QString& fileName, DxfResult* result)
         r.message = QStringLiteral("Nie można otworzyć pliku %1").arg(fileName);
         return nullptr;
     }
-    std::unique_ptr<Drawing> drawing = readDxfDevice(file, r);
+    // Mapped, the file is read where it lies; a file that cannot be mapped is read whole.
+    std::unique_ptr<Drawing> drawing;
+    if (const uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
+        drawing = readDxfBytes(
+            QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()), r);
+        file.unmap(const_cast<uchar*>(mapped));
+    } else {
+        drawing = readDxfBytes(file.readAll(), r);
+    }
     if (drawing) {
         drawing->setFullName(QFileInfo(fileName).absoluteFilePath());
         drawing->setModified(false);

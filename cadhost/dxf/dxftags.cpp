@@ -2,38 +2,18 @@
 
 #include "platform/codepage.h"
 
-#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace cadhost {
 
 namespace {
 
-QString unescape(const QString& value)
-{
-    if (!value.contains(QLatin1String("\\U+"))) {
-        return value;
-    }
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value.mid(i, 3) == QLatin1String("\\U+") && i + 7 <= value.size()) {
-            bool ok = false;
-            const uint code = value.mid(i + 3, 4).toUInt(&ok, 16);
-            if (ok) {
-                out += QChar(static_cast<char16_t>(code));
-                i += 6;
-                continue;
-            }
-        }
-        out += value[i];
-    }
-    return out;
-}
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 bool isPointX(int code)
 {
@@ -41,101 +21,169 @@ bool isPointX(int code)
            (code >= 1010 && code <= 1013);
 }
 
-
-// One line without its end, from a device read through its own buffer; false at the end.
-bool readDeviceLine(QIODevice& device, QByteArray& line)
+bool isBlank(char c)
 {
-    line.clear();
-    if (device.atEnd()) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+// The line at `pos` without its end (LF or CR LF); `pos` moves past it. False at the end.
+bool cutLine(QByteArrayView bytes, qsizetype& pos, QByteArrayView& line)
+{
+    if (pos >= bytes.size()) {
         return false;
     }
-    char chunk[4096];
-    for (;;) {
-        const qint64 n = device.readLine(chunk, sizeof chunk);
-        if (n <= 0) {
-            break;
-        }
-        line.append(chunk, n);
-        if (chunk[n - 1] == '\n' || device.atEnd()) {
-            break;
-        }
+    const char* begin = bytes.data() + pos;
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', size_t(bytes.size() - pos)));
+    qsizetype length = lf ? lf - begin : bytes.size() - pos;
+    pos += length + (lf ? 1 : 0);
+    if (length > 0 && begin[length - 1] == '\r') {
+        --length;
     }
-    if (line.endsWith('\n')) {
-        line.chop(1);
-    }
-    if (line.endsWith('\r')) {
-        line.chop(1);
-    }
+    line = QByteArrayView(begin, length);
     return true;
 }
 
-bool hasHighBytes(const QByteArray& bytes)
+// A group code: an integer with blanks around it.
+std::optional<int> codeOf(QByteArrayView line)
+{
+    const QByteArrayView digits = trimmed(line);
+    int code = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    if (digits.isEmpty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+// A number as DXF writes it (blanks around it, a "+" allowed); nothing when it is none.
+std::optional<double> realOf(QByteArrayView value)
+{
+    QByteArrayView digits = trimmed(value);
+    if (digits.startsWith('+')) {
+        digits = digits.sliced(1);
+    }
+    double number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.isEmpty() || error != std::errc() || end != digits.data() + digits.size() ||
+        !std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<qint64> integerOf(QByteArrayView value)
+{
+    QByteArrayView digits = trimmed(value);
+    if (digits.startsWith('+')) {
+        digits = digits.sliced(1);
+    }
+    qint64 number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.isEmpty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// A handle value (hexadecimal, any case); 0 for junk.
+Handle handleOf(QByteArrayView value)
+{
+    const QByteArrayView digits = trimmed(value);
+    Handle handle = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), handle, 16);
+    return error == std::errc() && end == digits.data() + digits.size() ? handle : 0;
+}
+
+bool hasHighBytes(QByteArrayView bytes)
 {
     return std::any_of(bytes.cbegin(), bytes.cend(),
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+bool isUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
 } // namespace
 
-DxfScan scanDxf(QIODevice& device)
+DxfScan scanDxf(QByteArrayView bytes)
 {
     DxfScan scan;
-    QByteArray code;
-    QByteArray value;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    bool bom = false;
-    bool high = false;
-    bool first = true;
-    for (bool isCode = true; readDeviceLine(device, isCode ? code : value); isCode = !isCode) {
-        QByteArray& line = isCode ? code : value;
-        if (first) {
-            first = false;
-            bom = line.startsWith("\xEF\xBB\xBF");
-            if (bom) {
-                line.remove(0, 3);
-            }
+    const bool bom = bytes.startsWith(kByteOrderMark);
+    qsizetype pos = bom ? kByteOrderMark.size() : 0;
+    QByteArrayView code;
+    QByteArrayView value;
+    QByteArray version; // $ACADVER
+    bool versionNext = false;
+    while (cutLine(bytes, pos, code) && cutLine(bytes, pos, value)) {
+        const std::optional<int> c = codeOf(code);
+        if (!c) {
+            continue;
         }
-        if (!bom && hasHighBytes(line)) {
-            high = true;
-            const QString decoded = utf8.decode(line); // decoding is lazy until converted
-            (void)decoded;
-        }
-        if (!isCode) {
-            bool ok = false;
-            const int c = code.trimmed().toInt(&ok);
-            if (ok && (c == 5 || c == 105)) {
-                scan.highestHandle = std::max(
-                    scan.highestHandle, parseHandle(QString::fromLatin1(value)).value_or(0));
-            }
+        if (*c == 5 || *c == 105) {
+            scan.highestHandle = std::max(scan.highestHandle, handleOf(value));
+        } else if (versionNext) {
+            version = trimmed(value).toByteArray();
+            versionNext = false;
+        } else if (*c == 9 && trimmed(value) == "$ACADVER") {
+            versionNext = true;
         }
     }
-    scan.encoding = bom || (high && !utf8.hasError()) ? platform::TextEncoding::Utf8
-                                                      : platform::TextEncoding::Cp1250;
+    // A file that names its version is read as that version is written: UTF-8 from R2007
+    // (AC1021) on, the code page before, whatever its bytes would also pass for.
+    const bool utf8Text =
+        bom || (!version.isEmpty() ? version >= "AC1021" : hasHighBytes(bytes) && isUtf8(bytes));
+    scan.encoding = utf8Text ? platform::TextEncoding::Utf8 : platform::TextEncoding::Cp1250;
     return scan;
 }
 
-DxfTagReader::DxfTagReader(QIODevice& device, platform::TextEncoding encoding)
-    : m_device(device)
+DxfTagReader::DxfTagReader(QByteArrayView bytes, platform::TextEncoding encoding)
+    : m_bytes(bytes)
+    , m_pos(bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0)
     , m_encoding(encoding)
 {
     next();
 }
 
-bool DxfTagReader::readLine(QByteArray& line)
+bool DxfTagReader::readLine(QByteArrayView& line)
 {
-    if (!readDeviceLine(m_device, line)) {
+    if (!cutLine(m_bytes, m_pos, line)) {
         return false;
     }
-    if (++m_lines == 1 && line.startsWith("\xEF\xBB\xBF")) {
-        line.remove(0, 3);
-    }
+    ++m_lines;
     return true;
 }
 
-QString DxfTagReader::decode(const QByteArray& bytes) const
+QString DxfTagReader::text() const
 {
-    return m_encoding == platform::TextEncoding::Utf8 ? QString::fromUtf8(bytes)
-                                                      : platform::fromCp1250(bytes);
+    const QString decoded = m_encoding == platform::TextEncoding::Utf8
+                                ? QString::fromUtf8(m_value)
+                                : platform::fromCp1250(QByteArray::fromRawData(
+                                      m_value.data(), m_value.size()));
+    return platform::withUnicodeEscapesDecoded(decoded);
+}
+
+bool DxfTagReader::isZero(QLatin1StringView word) const
+{
+    return !m_atEnd && m_code == 0 &&
+           QLatin1StringView(trimmed(m_value)).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 void DxfTagReader::fail(const QString& what) const
@@ -148,54 +196,51 @@ void DxfTagReader::next()
     if (m_atEnd) {
         return;
     }
-    if (!readLine(m_codeLine)) {
+    QByteArrayView codeLine;
+    if (!readLine(codeLine)) {
         m_atEnd = true;
         return;
     }
     m_line = m_lines;
-    const QByteArray code = m_codeLine.trimmed();
-    if (code.isEmpty() && m_device.atEnd()) {
+    if (trimmed(codeLine).isEmpty() && m_pos >= m_bytes.size()) {
         m_atEnd = true; // one empty last line
         return;
     }
-    bool ok = false;
-    m_tag.code = code.toInt(&ok);
-    if (!ok) {
+    const std::optional<int> code = codeOf(codeLine);
+    if (!code) {
         throw DxfError{
             QStringLiteral("Błędny plik DXF: wiersz %1 nie jest kodem grupy").arg(m_line)};
     }
-    if (!readLine(m_valueLine)) {
-        fail(QStringLiteral("plik urywa się przed wartością grupy %1").arg(m_tag.code));
+    m_code = *code;
+    if (!readLine(m_value)) {
+        fail(QStringLiteral("plik urywa się przed wartością grupy %1").arg(m_code));
     }
-    m_tag.value = unescape(decode(m_valueLine));
 }
 
-double DxfTagReader::number(const DxfTag& tag, qint64 line) const
+double DxfTagReader::number() const
 {
-    bool ok = false;
-    const double value = tag.value.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        throw DxfError{QStringLiteral("Błędny plik DXF: wiersz %1: \"%2\" nie jest liczbą (grupa %3)")
-                           .arg(line + 1)
-                           .arg(tag.value.trimmed().left(40))
-                           .arg(tag.code)};
+    if (const std::optional<double> value = realOf(m_value)) {
+        return *value;
     }
-    return value;
+    throw DxfError{QStringLiteral("Błędny plik DXF: wiersz %1: \"%2\" nie jest liczbą (grupa %3)")
+                       .arg(m_line + 1)
+                       .arg(text().trimmed().left(40))
+                       .arg(m_code)};
 }
 
 Group DxfTagReader::group()
 {
-    const int code = m_tag.code;
+    const int code = m_code;
     if (isPointX(code)) {
         Point3 p;
-        p.x = number(m_tag, m_line);
+        p.x = number();
         bool planar = true;
         next();
-        if (!m_atEnd && m_tag.code == code + 10) {
-            p.y = number(m_tag, m_line);
+        if (!m_atEnd && m_code == code + 10) {
+            p.y = number();
             next();
-            if (!m_atEnd && m_tag.code == code + 20) {
-                p.z = number(m_tag, m_line);
+            if (!m_atEnd && m_code == code + 20) {
+                p.z = number();
                 planar = false;
                 next();
             }
@@ -204,15 +249,14 @@ Group DxfTagReader::group()
     }
     Group g{code, {}};
     switch (groupTypeOf(code)) {
-    case GroupType::Real: g.value = number(m_tag, m_line); break;
+    case GroupType::Real: g.value = number(); break;
     case GroupType::Integer: {
-        bool ok = false;
-        const qint64 v = m_tag.value.trimmed().toLongLong(&ok);
-        g.value = ok ? v : static_cast<qint64>(std::llround(number(m_tag, m_line)));
+        const std::optional<qint64> v = integerOf(m_value);
+        g.value = v ? *v : static_cast<qint64>(std::llround(number()));
         break;
     }
-    case GroupType::Handle: g.value = m_tag.value.trimmed(); break;
-    default: g.value = std::move(m_tag.value); break;
+    case GroupType::Handle: g.value = QString::fromLatin1(trimmed(m_value)); break;
+    default: g.value = text(); break;
     }
     next();
     return g;
@@ -293,25 +337,7 @@ void DxfTagWriter::groups(const GroupList& list)
 QByteArray DxfTagWriter::bytes() const
 {
     // Characters outside code page 1250 travel as \U+XXXX, as DXF of this version has it.
-    QString escaped;
-    escaped.reserve(m_text.size());
-    QHash<QChar, bool> fits;
-    for (const QChar c : m_text) {
-        if (c.unicode() < 128) {
-            escaped += c;
-            continue;
-        }
-        auto it = fits.find(c);
-        if (it == fits.end()) {
-            it = fits.insert(c, platform::fitsCp1250(QString(c)));
-        }
-        if (*it) {
-            escaped += c;
-        } else {
-            escaped += QStringLiteral("\\U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-        }
-    }
-    return platform::toCp1250(escaped);
+    return platform::toCp1250Escaped(m_text);
 }
 
 } // namespace cadhost
