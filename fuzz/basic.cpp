@@ -1,8 +1,14 @@
-// BASIC macros: any text compiles or fails with a line, and a run ends within its limits.
+// BASIC macros: any text compiles or fails with a line and a message, a run ends within its
+// limits, and what a macro writes to a file it reads back. The file statements reach only the
+// harness's folder.
+#include "cadbridge/commands/escaping.h"
 #include "cadhost/basic/basicerror.h"
 #include "cadhost/basic/basichost.h"
 #include "cadhost/basic/basicinterpreter.h"
+#include "platform/codepage.h"
+#include "support/fuzzinput.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -77,7 +83,8 @@ public:
         if (a.empty()) {
             throw cadhost::basic::BasicError(5, QStringLiteral("brak argumentu"));
         }
-        return Value::text(a[0].value().toText());
+        sent = a[0].value().toText();
+        return Value::text(sent);
     }
     std::optional<QStringList> recordFields(const QString& t) const override
     {
@@ -89,25 +96,47 @@ public:
     void print(const QString&) override {}
 
     qint64 n = 0;
+    QString sent; // the last text given to Send
 };
+
+cadhost::basic::MacroLimits limits()
+{
+    cadhost::basic::MacroLimits l;
+    l.steps = 20'000;
+    l.milliseconds = 200;
+    l.fileFolder = fuzzing::folder();
+    return l;
+}
+
+// A line the code page holds whole, without control characters.
+bool plainLine(const QString& line)
+{
+    return platform::fitsCp1250(line) &&
+           std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 32; });
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    // The file statements would reach the disk of the machine that fuzzes.
-    if (text.contains(QLatin1String("open"), Qt::CaseInsensitive) ||
-        text.contains(QLatin1String("kill"), Qt::CaseInsensitive)) {
-        return 0;
-    }
+    using namespace fuzzing;
+    const QString text = textOf(data, size);
     FuzzHost host;
-    cadhost::basic::MacroLimits limits;
-    limits.steps = 20'000;
-    limits.milliseconds = 200;
-    const cadhost::basic::MacroResult result = cadhost::basic::runMacro(text, host, limits);
-    if (!result.ok && result.line < 0) {
-        __builtin_trap(); // an error always names a line of the text
+    const cadhost::basic::MacroResult result = cadhost::basic::runMacro(text, host, limits());
+    // An error always names a line of the text and says what went wrong.
+    check(result.ok || (result.line >= 0 && !result.message.isEmpty()));
+
+    // The first line of the input, printed to a file and read back, is the same text.
+    const QString line = text.section(u'\n', 0, 0);
+    if (plainLine(line)) {
+        FuzzHost reader;
+        const QString macro =
+            QStringLiteral("Sub Main\nOpen \"rt.txt\" For Output As #1\nPrint #1, %1\nClose #1\n"
+                           "Open \"rt.txt\" For Input As #1\nLine Input #1, t$\nClose #1\n"
+                           "Send t$\nEnd Sub\n")
+                .arg(vkBasicString(line));
+        const cadhost::basic::MacroResult back = cadhost::basic::runMacro(macro, reader, limits());
+        check(back.ok && reader.sent == line);
     }
     return 0;
 }

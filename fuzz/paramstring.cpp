@@ -1,11 +1,13 @@
-// Parameter strings: look-ups, edits and splits on any text must end and stay consistent.
+// Parameter strings: look-ups, edits and splits on any text end, and a value set reads back.
 #include "common/paramstring.h"
+#include "support/fuzzinput.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using fuzzing::check;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const qsizetype cut = text.indexOf(QLatin1Char('\n'));
     const QString key = cut < 0 ? QStringLiteral("a") : text.left(cut);
@@ -21,10 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString value;
     SplitParamItem(list, sub, value);
 
-    if (!key.isEmpty() && !key.contains(QLatin1Char(';')) && !key.contains(QLatin1Char('='))
-        && !key.contains(QLatin1Char('(')) && !key.contains(QLatin1Char(')'))) {
+    // A plain key set to a plain value reads back as that value, and is there to delete.
+    const auto plain = [](const QString& s) {
+        return !s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('=')) &&
+               !s.contains(QLatin1Char('(')) && !s.contains(QLatin1Char(')'));
+    };
+    if (!key.isEmpty() && plain(key)) {
         SetParam(list, key, QStringLiteral("v"));
-        DeleteParam(list, key);
+        check(GetParam(list, key, &found) == QStringLiteral("v") && found);
+        check(DeleteParam(list, key));
     }
     return 0;
 }

@@ -13,6 +13,9 @@ struct MacroLimits
 {
     qint64 steps = 200'000'000;
     qint64 milliseconds = 120'000;
+    // When set, Open and Kill reach only files inside this folder (a file elsewhere is not
+    // found); the CAD itself sets none.
+    QString fileFolder;
 };
 
 struct MacroResult

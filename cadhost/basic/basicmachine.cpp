@@ -4,6 +4,7 @@
 #include "cadhost/basic/basicerror.h"
 #include "cadhost/basic/basichost.h"
 #include "cadhost/basic/basicparser.h"
+#include "cadhost/filefolder.h"
 
 #include <QFile>
 
@@ -159,6 +160,14 @@ Value unaryOperation(const QString& op, const Value& a)
         return Value::integer(-static_cast<qint64>(a.toDouble()));
     }
     return ofKind(kindOf(a), -a.toDouble());
+}
+
+QString Machine::reachableFile(const QString& path) const
+{
+    if (!insideFileFolder(path, m_limits.fileFolder)) {
+        throw BasicError(FileNotFound, QStringLiteral("Nie znaleziono pliku %1").arg(path));
+    }
+    return path;
 }
 
 Machine::Machine(const Program& program, MacroHost& host, const MacroLimits& limits)
@@ -498,7 +507,7 @@ int Machine::execute(const Instruction& i, Frame& frame, int pc)
         assign(*i.arguments[0], Value::text(m_files.readLine(channel(*i.value, frame))), frame);
         break;
     case Op::Open: {
-        const QString path = eval(*i.value, frame).toText();
+        const QString path = reachableFile(eval(*i.value, frame).toText());
         const int number = channel(*i.arguments[0], frame);
         m_files.open(number, path,
                      i.mode == 0   ? MacroFiles::Mode::Output
@@ -515,7 +524,7 @@ int Machine::execute(const Instruction& i, Frame& frame, int pc)
         }
         break;
     case Op::Kill: {
-        const QString path = eval(*i.value, frame).toText();
+        const QString path = reachableFile(eval(*i.value, frame).toText());
         if (path.isEmpty() || !QFile::exists(path)) {
             throw BasicError(FileNotFound, QStringLiteral("Nie znaleziono pliku %1").arg(path));
         }

@@ -5,6 +5,7 @@
 #include "cadhost/lisp/printer.h"
 #include "cadhost/lisp/trustedpaths.h"
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/filefolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,7 @@ namespace cadhost::lisp {
 
 namespace {
 
-Value openSubr(Interpreter&, Arguments& a)
+Value openSubr(Interpreter& in, Arguments& a)
 {
     a.expect(2, 3); // a third argument (the encoding of newer CADs) is not used
     const QString mode = a.string(1).toLower();
@@ -26,6 +27,9 @@ Value openSubr(Interpreter&, Arguments& a)
         m = LispFile::Mode::Append;
     } else {
         throw LispError(QStringLiteral("błędny tryb otwarcia pliku: %1").arg(a.string(1)));
+    }
+    if (!insideFileFolder(a.string(0), in.fileFolder())) {
+        return Value();
     }
     std::shared_ptr<LispFile> file = LispFile::open(a.string(0), m);
     return file ? Value::file(std::move(file)) : Value();
@@ -160,6 +164,9 @@ Value loadSubr(Interpreter& in, Arguments& a)
     QString path = a.string(0);
     if (!QFileInfo::exists(path) && QFileInfo(path).suffix().isEmpty()) {
         path += QLatin1String(".lsp");
+    }
+    if (!insideFileFolder(path, in.fileFolder())) {
+        throw LispError(QStringLiteral("błąd LOAD: %1").arg(path));
     }
     if (!mayLoad(in, path)) {
         throw LispError(QStringLiteral("błąd LOAD: plik %1 leży poza zaufanymi lokalizacjami "

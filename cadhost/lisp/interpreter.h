@@ -78,6 +78,10 @@ public:
     // Evaluation steps allowed for one expression at the top, so that a program that loops
     // without end fails instead of hanging the CAD.
     void setStepLimit(qint64 steps) { m_stepLimit = steps; }
+    // When set, OPEN and LOAD reach only files inside this folder (a file elsewhere cannot be
+    // opened); the CAD itself sets none.
+    void setFileFolder(const QString& folder) { m_fileFolder = folder; }
+    const QString& fileFolder() const { return m_fileFolder; }
 
     // --- for the built-ins
     Drawing& drawing() const { return m_drawing; }
@@ -129,6 +133,7 @@ private:
     bool m_abandoned = false;
     qint64 m_steps = 0;
     qint64 m_stepLimit = 50'000'000;
+    QString m_fileFolder;
     QString m_output;
     InputOptions m_inputOptions;
     QHash<QString, int> m_tableCursors;
