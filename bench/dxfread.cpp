@@ -1,13 +1,15 @@
-// Reading a DXF of 100,000 entities into the embedded CAD: time and peak memory.
+// Reading a DXF of 100,000 entities into the embedded CAD: time, bytes per second and peak
+// memory. Beside it in the same run ezdxf reads the same file as a whole process: compare the
+// bytes per second. The aim is 50 MB/s or more for the CAD's reader.
 //
 // The file (about 18 MiB) is made by a child process, so that the peak resident size of this
-// process ("peak_MiB") is that of reading alone. Measured on one machine: 94 MiB peak, 1.7 s;
-// ezdxf 0.18 (Debian's python3-ezdxf) reading the same file with ezdxf.readfile() peaked at
-// 246 MiB in 17 s. Measure ezdxf again with
+// process ("peak_MiB") is that of reading alone. ezdxf 0.18 (Debian's python3-ezdxf) reading
+// the same file with ezdxf.readfile() peaked at 246 MiB; measure that again with
 //   bench_dxfread --benchmark_filter=none --keep=/tmp/b.dxf
 //   /usr/bin/time -v /usr/bin/python3 -c "import ezdxf; ezdxf.readfile('/tmp/b.dxf')"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/dxf/dxffile.h"
+#include "bench/support/ezdxfrun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -97,10 +100,32 @@ void BM_OpenDxf100kEntities(benchmark::State& state)
             state.SkipWithError("the file did not read");
         benchmark::DoNotOptimize(d);
     }
-    state.counters["file_MiB"] = double(QFile(path).size()) / (1024.0 * 1024.0);
+    const qint64 size = QFile(path).size();
+    state.counters["file_MiB"] = double(size) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = peakMiB();
+    state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_OpenDxf100kEntities)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ezdxf reading the same file, as one process.
+void BM_EzdxfReadDxf100kEntities(benchmark::State& state)
+{
+    const QString path = samplePath();
+    for (auto _ : state) {
+        const std::optional<double> seconds =
+            EzdxfSeconds(QStringLiteral("ezdxf_dxfread.py"), {path});
+        if (!seconds) {
+            state.SkipWithError("no python3 with ezdxf");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_EzdxfReadDxf100kEntities)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

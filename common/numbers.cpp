@@ -34,7 +34,7 @@ void appendFixed(std::string& out, Float value, int decimals)
     // More decimals than any caller asks for would only exhaust memory.
     const int places = std::clamp(decimals, 0, 1000);
     const std::size_t start = out.size();
-    std::array<char, 256> small{};
+    std::array<char, 256> small; // written by to_chars before it is read
     auto result = std::to_chars(small.data(), small.data() + small.size(), value,
                                 std::chars_format::fixed, places);
     if (result.ec == std::errc()) {
@@ -143,7 +143,12 @@ void AppendRoundFloatToStr(std::string& out, int decimals, double value)
 
 void AppendFloatToStrDec(std::string& out, int decimals, long double value)
 {
-    appendFixed(out, value, decimals);
+    // A value a double holds exactly has the same digits written as a double, many times
+    // faster.
+    if (const auto d = static_cast<double>(value); static_cast<long double>(d) == value)
+        appendFixed(out, d, decimals);
+    else
+        appendFixed(out, value, decimals);
 }
 
 QString FloatToStrDot(double value)
