@@ -8,20 +8,11 @@
 #include "cadhost/input/scripteduser.h"
 #include "support/fuzzinput.h"
 
-#include <QApplication>
-
-#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace fuzzing;
-    static int argc = 1;
-    static char name[] = "fuzz_acadcommandline";
-    static char* argv[] = {name, nullptr};
-    static const auto application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
+    guiApplication();
     folder(); // the working folder
     const QString text = textOf(data, size);
     if (text.contains(u'/') || text.contains(u'\\') || text.contains(u':') ||

@@ -6,20 +6,11 @@
 #include "platform/profilefile.h"
 #include "support/fuzzinput.h"
 
-#include <QApplication>
-
-#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace fuzzing;
-    static int argc = 1;
-    static char name[] = "fuzz_configuration";
-    static char* argv[] = {name, nullptr};
-    static const auto application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
+    guiApplication();
     const QString path = writeFile(QStringLiteral("fuzz.cfg"), bytesOf(data, size));
     ConfigOptions options;
     RestoreControlStates(platform::ProfileFile(path), options.ConfigOptionControls());

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     language.CreateEmptyMessagesKeys = true;
     const QString added = QStringLiteral("FuzzAddedKey");
     const QString first =
-        language.TranslateUserMessage2(added, QStringLiteral("Zażółć gęślą\njaźń; PÓŁNOC 500"));
+        language.TranslateUserMessage2(added, QStringLiteral("PÓŁNOC 500\nlinia druga"));
     language.CreateEmptyMessagesKeys = false;
     check(language.TranslateUserMessage2(added, QStringLiteral("inny")) == first);
     check(language.TranslateUserMessage2(key, QStringLiteral("domyślny")) == before);

@@ -47,11 +47,6 @@ QString arcAngleText(double radians)
     return coordinate(FloatMod(true, radians, TwoPi) * DegreesPerRadian);
 }
 
-QString flags(int value)
-{
-    return QString::number(value).rightJustified(6, u' ');
-}
-
 int truncatedWeight(float weight)
 {
     if (!std::isfinite(weight) || std::fabs(weight) > 1e6f)
@@ -238,7 +233,7 @@ void DxfEntityRecords::writeHead(QLatin1StringView type, const CmEntity& entity,
     else if (*lineStyle != u"-1")
         m_out.group(L("  6"), lineTypeName(*lineStyle));
     if (entity.Color != -1)
-        m_out.group(L(" 62"), QStringLiteral("  ") + QString::number(entity.Color));
+        m_out.integer(L(" 62"), entity.Color, 0, L("  "));
     WriteDxfLineWeight(m_out, truncatedWeight(weight));
 }
 
@@ -325,7 +320,7 @@ void DxfEntityRecords::writeMultiline(CmPolylineEntity& entity, bool translate)
     m_out.group(L(" 40"), L("1.0"));
     m_out.group(L(" 70"), QStringLiteral("     ") + entity.LineStyle[1]);
     m_out.group(L(" 71"), entity.Closed ? L("     3") : L("     1"));
-    m_out.group(L(" 72"), flags(count));
+    m_out.integer(L(" 72"), count, 6);
     m_out.group(L(" 73"), L("     2"));
     const TPointRec& first = vertices.first();
     m_out.rounded(L(" 10"), first.x, 8);
@@ -379,7 +374,7 @@ void DxfEntityRecords::writeLwPolyline(CmPolylineEntity& entity, bool translate)
     const auto* polyarc = ExactlyAs<CmPolyarcEntity>(&entity);
     writeHead(L("LWPOLYLINE"), entity, &entity.LineStyle, entity.Weight);
     m_out.group(L("100"), L("AcDbPolyline"));
-    m_out.group(L(" 90"), QStringLiteral("  ") + QString::number(entity.Vertices.Count()));
+    m_out.integer(L(" 90"), entity.Vertices.Count(), 0, L("  "));
     m_out.group(L(" 70"), entity.Closed ? L("     1") : L("     0"));
     // Its elevation: the height its vertices share (a bulged one whose vertices differ lies
     // in the plane of its first).
@@ -409,7 +404,7 @@ void DxfEntityRecords::WriteDxfText(const CmTextEntity& text, bool asAttribute)
         if (widthGiven)
             m_out.fixed(L(" 42"), text.FontWidith / text.FontHeight, 5);
         m_out.lines(L(" 41\n0.0\n 46\n0.0"));
-        m_out.group(L(" 71"), flags(justification.attachment));
+        m_out.integer(L(" 71"), justification.attachment, 6);
         m_out.lines(L(" 72\n     1\n 73\n     1"));
         writeTextDirection(m_out, text.rotation);
         m_out.lines(L(" 73\n     1\n 44\n1.0"));
@@ -430,13 +425,13 @@ void DxfEntityRecords::WriteDxfText(const CmTextEntity& text, bool asAttribute)
     if (widthGiven)
         m_out.fixed(L(" 41"), text.FontWidith / text.FontHeight, 5);
     if (justification.horizontal != 0)
-        m_out.group(L(" 72"), flags(justification.horizontal));
+        m_out.integer(L(" 72"), justification.horizontal, 6);
     m_out.fixed(L(" 11"), text.x, 5);
     m_out.fixed(L(" 21"), text.y, 5);
     m_out.fixed(L(" 31"), text.z, 5);
     m_out.group(L("100"), asAttribute ? L("AcDbAttribute") : L("AcDbText"));
     if (justification.vertical != 0)
-        m_out.group(asAttribute ? L(" 74") : L(" 73"), flags(justification.vertical));
+        m_out.integer(asAttribute ? L(" 74") : L(" 73"), justification.vertical, 6);
     if (asAttribute) {
         m_out.group(L("2"), AttributeTag(text));
         m_out.group(L("70"), L("0"));
@@ -513,7 +508,7 @@ void DxfEntityRecords::writeSymbolAttributes(CmSymbolEntity& symbol)
         if (symbol.LineStyle != u"-1")
             m_out.group(L("  6"), lineTypeName(symbol.LineStyle));
         if (symbol.Color != -1)
-            m_out.group(L(" 62"), QStringLiteral("  ") + QString::number(symbol.Color));
+            m_out.integer(L(" 62"), symbol.Color, 0, L("  "));
         WriteDxfLineWeight(m_out, truncatedWeight(symbol.Weight));
     }
     for (const auto& a : symbol.Attributes.EntList())
@@ -563,9 +558,9 @@ void DxfEntityRecords::WriteDxfXData(CmEntity& entity, bool translate)
         }
         if (codes[i].toInt() == kXDataTextCode) {
             for (const QStringView piece : xdataTextPieces(values[i]))
-                m_out.group(L("1000"), piece.toString());
+                m_out.group(L("1000"), piece);
         } else {
-            m_out.group(QLatin1StringView(codes[i].toLatin1()), values[i]);
+            m_out.group(L("1005"), values[i]);
         }
     }
     if (changed)

@@ -4,6 +4,8 @@
 #include "common/numbers.h"
 #include "platform/codepage.h"
 
+#include <charconv>
+
 
 void DxfStream::line(QLatin1StringView text)
 {
@@ -11,7 +13,7 @@ void DxfStream::line(QLatin1StringView text)
     m_bytes.append("\r\n", 2);
 }
 
-void DxfStream::group(QLatin1StringView code, const QString& value)
+void DxfStream::group(QLatin1StringView code, QStringView value)
 {
     line(code);
     appendText(m_bytes, value);
@@ -41,6 +43,18 @@ qsizetype DxfStream::EncodedLength(QStringView value)
     for (const QChar c : value)
         length += c.unicode() < 0x80 || platform::cp1250Byte(c.unicode()) ? 1 : 7;
     return length;
+}
+
+void DxfStream::integer(QLatin1StringView code, qint64 value, int width, QLatin1StringView before)
+{
+    line(code);
+    m_bytes.append(before.data(), before.size());
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    if (const auto length = int(end - digits); length < width)
+        m_bytes.append(std::size_t(width - length), ' ');
+    m_bytes.append(digits, end);
+    m_bytes.append("\r\n", 2);
 }
 
 void DxfStream::fixed(QLatin1StringView code, double value, int decimals)
@@ -77,7 +91,9 @@ void DxfStream::lines(QLatin1StringView text)
 
 void WriteDxfIntGroup(DxfStream& out, int code, int value)
 {
-    out.group(QLatin1StringView(QByteArray::number(code)), QString::number(value));
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+    out.integer(QLatin1StringView(digits, end), value);
 }
 
 void WriteDxfLineWeight(DxfStream& out, int weight)

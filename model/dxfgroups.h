@@ -16,8 +16,11 @@ class DxfStream
 public:
     DxfStream() = default;
 
-    void group(QLatin1StringView code, const QString& value);
+    void group(QLatin1StringView code, QStringView value);
     void group(QLatin1StringView code, QLatin1StringView value);
+    // An integer after `before`, right-aligned in `width` characters (DXF flag groups).
+    void integer(QLatin1StringView code, qint64 value, int width = 0,
+                 QLatin1StringView before = {});
     // A number with exactly `decimals` decimals (FloatToStrDec), or rounded to them first, half
     // to even (RoundFloatToStr).
     void fixed(QLatin1StringView code, double value, int decimals);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <numbers>
 
 namespace cadhost {
@@ -22,14 +23,17 @@ struct Record
 };
 
 // The groups before the first 1001 and the extended data after it.
-std::pair<GroupList, std::vector<XData>> splitXData(const GroupList& groups)
+std::pair<GroupList, std::vector<XData>> splitXData(GroupList groups)
 {
-    GroupList main;
-    size_t i = 0;
-    for (; i < groups.size() && groups[i].code != 1001; ++i) {
-        main.push_back(groups[i]);
+    const auto first =
+        std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.code == 1001; });
+    std::vector<XData> xdata;
+    if (first != groups.end()) {
+        xdata = xdataFromGroups(
+            GroupList(std::make_move_iterator(first), std::make_move_iterator(groups.end())));
+        groups.erase(first, groups.end());
     }
-    return {main, xdataFromGroups(GroupList(groups.begin() + static_cast<long>(i), groups.end()))};
+    return {std::move(groups), std::move(xdata)};
 }
 
 Handle handleOf(const GroupList& groups, int code = 5)
@@ -344,7 +348,7 @@ private:
                 skipFollowers();
                 continue;
             }
-            auto [groups, xdata] = splitXData(rec.groups);
+            auto [groups, xdata] = splitXData(std::move(rec.groups));
             QString error;
             std::optional<Entity> e = entityFromGroups(groups, &error);
             if (!e) {

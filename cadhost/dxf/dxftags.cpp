@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace cadhost {
 
@@ -69,31 +70,22 @@ std::optional<int> codeOf(QByteArrayView line)
 }
 
 // A number as DXF writes it (blanks around it, a "+" allowed); nothing when it is none.
-std::optional<double> realOf(QByteArrayView value)
+template <typename Number>
+std::optional<Number> numberOf(QByteArrayView value)
 {
     QByteArrayView digits = trimmed(value);
     if (digits.startsWith('+')) {
         digits = digits.sliced(1);
     }
-    double number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.isEmpty() || error != std::errc() || end != digits.data() + digits.size() ||
-        !std::isfinite(number)) {
-        return std::nullopt;
-    }
-    return number;
-}
-
-std::optional<qint64> integerOf(QByteArrayView value)
-{
-    QByteArrayView digits = trimmed(value);
-    if (digits.startsWith('+')) {
-        digits = digits.sliced(1);
-    }
-    qint64 number = 0;
+    Number number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (digits.isEmpty() || error != std::errc() || end != digits.data() + digits.size()) {
         return std::nullopt;
+    }
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(number)) {
+            return std::nullopt;
+        }
     }
     return number;
 }
@@ -219,7 +211,7 @@ void DxfTagReader::next()
 
 double DxfTagReader::number() const
 {
-    if (const std::optional<double> value = realOf(m_value)) {
+    if (const std::optional<double> value = numberOf<double>(m_value)) {
         return *value;
     }
     throw DxfError{QStringLiteral("Błędny plik DXF: wiersz %1: \"%2\" nie jest liczbą (grupa %3)")
@@ -251,7 +243,7 @@ Group DxfTagReader::group()
     switch (groupTypeOf(code)) {
     case GroupType::Real: g.value = number(); break;
     case GroupType::Integer: {
-        const std::optional<qint64> v = integerOf(m_value);
+        const std::optional<qint64> v = numberOf<qint64>(m_value);
         g.value = v ? *v : static_cast<qint64>(std::llround(number()));
         break;
     }

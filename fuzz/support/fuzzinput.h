@@ -2,6 +2,7 @@
 // files (the folder lives as long as the harness process).
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace fuzzing {
 
@@ -45,6 +47,18 @@ inline QString writeFile(const QString& name, const QByteArray& bytes)
         std::abort();
     file.write(bytes);
     return path;
+}
+
+// The application the widgets and CADs of a harness need, made once, without a display.
+inline void guiApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static const auto application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QApplication>(argc, argv);
+    }();
 }
 
 // A broken promise of the code under test: the fuzzer keeps the input that shows it.

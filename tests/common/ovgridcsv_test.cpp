@@ -172,7 +172,7 @@ TEST(OvGridCsv, EveryWrittenTableReadsBackAsItWas)
     // A table of one column has no ";" in its lines, so the reader takes commas as separators;
     // upper-case pairs such as "ÓŁ" are code-page bytes that pass as UTF-8.
     const QList<QStringList> tables = {
-        {"t    nazwisko", "Kowalski, Jan", "Nowak"},
+        {"t    nazwisko", "Kowalski, Jan", "Nowak, Anna"},
         {"t    kierunek", QString::fromUtf8("PÓŁNOC 500"), QString::fromUtf8("PÓŻNIEJ")},
         {"t    a;t    b", "1,5;2,5", QString::fromUtf8("ÓŁ, x;y")},
     };
