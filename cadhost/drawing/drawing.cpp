@@ -110,19 +110,24 @@ EntityRef Drawing::locate(Handle handle) const
 // The handles of an entity's vertices, attributes and SEQEND.
 static QSet<Handle> subHandlesOf(const Entity& entity)
 {
+    // Only handles that are there: a set that stays empty takes no memory (most entities).
     QSet<Handle> handles;
+    auto add = [&handles](Handle h) {
+        if (h != 0) {
+            handles.insert(h);
+        }
+    };
     if (const auto* p = std::get_if<PolylineData>(&entity.geometry)) {
         for (const PolylineVertex& v : p->vertices) {
-            handles.insert(v.handle);
+            add(v.handle);
         }
-        handles.insert(p->seqEnd);
+        add(p->seqEnd);
     } else if (const auto* ins = std::get_if<InsertData>(&entity.geometry)) {
         for (const Entity& attribute : ins->attributes) {
-            handles.insert(attribute.handle);
+            add(attribute.handle);
         }
-        handles.insert(ins->seqEnd);
+        add(ins->seqEnd);
     }
-    handles.remove(0);
     return handles;
 }
 

@@ -22,17 +22,24 @@ struct Record
     GroupList groups;
 };
 
-// The groups before the first 1001 and the extended data after it.
-std::pair<GroupList, std::vector<XData>> splitXData(GroupList groups)
+// The extended data of a record (its groups from the first 1001 on), taken out of the groups.
+std::vector<XData> takeXData(GroupList& groups)
 {
     const auto first =
         std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.code == 1001; });
-    std::vector<XData> xdata;
-    if (first != groups.end()) {
-        xdata = xdataFromGroups(
-            GroupList(std::make_move_iterator(first), std::make_move_iterator(groups.end())));
-        groups.erase(first, groups.end());
+    if (first == groups.end()) {
+        return {};
     }
+    std::vector<XData> xdata = xdataFromGroups(
+        GroupList(std::make_move_iterator(first), std::make_move_iterator(groups.end())));
+    groups.erase(first, groups.end());
+    return xdata;
+}
+
+// The groups before the first 1001 and the extended data after it.
+std::pair<GroupList, std::vector<XData>> splitXData(GroupList groups)
+{
+    std::vector<XData> xdata = takeXData(groups);
     return {std::move(groups), std::move(xdata)};
 }
 
@@ -119,24 +126,32 @@ private:
     }
 
     // Groups from the current tag up to the next tag of code 0 (or, with `orNine`, 9).
-    GroupList groupsUntilZero(bool orNine = false)
+    void appendGroupsUntilZero(GroupList& groups, bool orNine = false)
     {
-        GroupList groups;
         while (!t.atEnd() && t.code() != 0 && !(orNine && t.code() == 9)) {
             groups.push_back(t.group());
         }
+    }
+    GroupList groupsUntilZero(bool orNine = false)
+    {
+        GroupList groups;
+        appendGroupsUntilZero(groups, orNine);
         return groups;
     }
 
-    // One record from its 0 group to the next 0 group.
+    // One record from its 0 group to the next 0 group, into `groups`; its type.
+    QString readRecord(GroupList& groups)
+    {
+        QString recordType = type();
+        groups.push_back({0, recordType});
+        t.next();
+        appendGroupsUntilZero(groups);
+        return recordType;
+    }
     Record record()
     {
-        Record rec{type(), {}};
-        rec.groups.push_back({0, rec.type});
-        t.next();
-        GroupList rest = groupsUntilZero();
-        rec.groups.insert(rec.groups.end(), std::make_move_iterator(rest.begin()),
-                          std::make_move_iterator(rest.end()));
+        Record rec;
+        rec.type = readRecord(rec.groups);
         return rec;
     }
 
@@ -343,22 +358,25 @@ private:
                 t.group();
                 continue;
             }
-            Record rec = record();
+            // The groups go into a buffer that keeps its room from one entity to the next.
+            GroupList& groups = m_entityGroups;
+            groups.clear();
+            const QString recordType = readRecord(groups);
             if (skip) {
                 skipFollowers();
                 continue;
             }
-            auto [groups, xdata] = splitXData(std::move(rec.groups));
+            std::vector<XData> xdata = takeXData(groups);
             QString error;
             std::optional<Entity> e = entityFromGroups(groups, &error);
             if (!e) {
-                if (!r.skippedTypes.contains(rec.type)) {
-                    r.skippedTypes << rec.type;
+                if (!r.skippedTypes.contains(recordType)) {
+                    r.skippedTypes << recordType;
                 }
                 skipFollowers();
                 continue;
             }
-            e->xdata = xdata;
+            e->xdata = std::move(xdata);
             if (e->kind() == EntityKind::Polyline2d || e->kind() == EntityKind::Polyline3d) {
                 const Group* flagGroup = findGroup(groups, 70);
                 const int flags = flagGroup ? static_cast<int>(groupInteger(flagGroup->value)) : 0;
@@ -533,6 +551,7 @@ private:
     DxfResult& r;
     QHash<QString, GroupList> m_header;
     QHash<QString, std::pair<Handle, std::vector<XData>>> m_blockRecords;
+    GroupList m_entityGroups;
 };
 
 // Copies what the drawing lacks from another one: tables, then block definitions.
