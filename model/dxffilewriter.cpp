@@ -396,10 +396,7 @@ private:
         }
     }
 
-    static QByteArrayView view(const DxfStream& stream)
-    {
-        return QByteArrayView(stream.bytes().data(), qsizetype(stream.bytes().size()));
-    }
+    static QByteArrayView view(const DxfStream& stream) { return stream.bytes(); }
 
     void writeHeader()
     {

@@ -4,37 +4,56 @@
 #include "common/numbers.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <charconv>
 
+void DxfStream::reserve(std::size_t size)
+{
+    if (size <= m_capacity)
+        return;
+    auto grown = std::make_unique_for_overwrite<char[]>(size);
+    if (m_size > 0)
+        std::memcpy(grown.get(), m_data.get(), m_size);
+    m_data = std::move(grown);
+    m_capacity = size;
+}
 
 void DxfStream::line(QLatin1StringView text)
 {
-    m_bytes.append(text.data(), text.size());
-    m_bytes.append("\r\n", 2);
+    char* to = room(std::size_t(text.size()) + 2);
+    std::memcpy(to, text.data(), std::size_t(text.size()));
+    to[text.size()] = '\r';
+    to[text.size() + 1] = '\n';
+    m_size += std::size_t(text.size()) + 2;
 }
 
 void DxfStream::group(QLatin1StringView code, QStringView value)
 {
     line(code);
-    appendText(m_bytes, value);
-    m_bytes.append("\r\n", 2);
+    appendText(value);
+    endLine();
 }
 
-void DxfStream::appendText(std::string& out, QStringView value)
+void DxfStream::appendText(QStringView value)
 {
+    // Seven bytes at the most for each character.
+    char* const start = room(std::size_t(value.size()) * 7);
+    char* to = start;
     for (const QChar c : value) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
-            out.push_back(u == u'\r' || u == u'\n' ? ' ' : char(u));
+            *to++ = u == u'\r' || u == u'\n' ? ' ' : char(u);
         } else if (const char byte = platform::cp1250Byte(u)) {
-            out.push_back(byte);
+            *to++ = byte;
         } else {
             static constexpr char hex[] = "0123456789ABCDEF";
             const char escape[7] = {'\\', 'U', '+', hex[u >> 12], hex[(u >> 8) & 15],
                                     hex[(u >> 4) & 15], hex[u & 15]};
-            out.append(escape, 7);
+            std::memcpy(to, escape, 7);
+            to += 7;
         }
     }
+    m_size += std::size_t(to - start);
 }
 
 qsizetype DxfStream::EncodedLength(QStringView value)
@@ -48,27 +67,35 @@ qsizetype DxfStream::EncodedLength(QStringView value)
 void DxfStream::integer(QLatin1StringView code, qint64 value, int width, QLatin1StringView before)
 {
     line(code);
-    m_bytes.append(before.data(), before.size());
+    put(before.data(), std::size_t(before.size()));
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    if (const auto length = int(end - digits); length < width)
-        m_bytes.append(std::size_t(width - length), ' ');
-    m_bytes.append(digits, end);
-    m_bytes.append("\r\n", 2);
+    const auto length = std::size_t(end - digits);
+    if (length < std::size_t(std::max(width, 0))) {
+        const std::size_t blanks = std::size_t(width) - length;
+        std::memset(room(blanks), ' ', blanks);
+        m_size += blanks;
+    }
+    put(digits, length);
+    endLine();
 }
 
 void DxfStream::fixed(QLatin1StringView code, double value, int decimals)
 {
     line(code);
-    AppendFloatToStrDec(m_bytes, decimals, value);
-    m_bytes.append("\r\n", 2);
+    m_number.clear();
+    AppendFloatToStrDec(m_number, decimals, value);
+    put(m_number.data(), m_number.size());
+    endLine();
 }
 
 void DxfStream::rounded(QLatin1StringView code, double value, int decimals)
 {
     line(code);
-    AppendRoundFloatToStr(m_bytes, decimals, value);
-    m_bytes.append("\r\n", 2);
+    m_number.clear();
+    AppendRoundFloatToStr(m_number, decimals, value);
+    put(m_number.data(), m_number.size());
+    endLine();
 }
 
 void DxfStream::group(QLatin1StringView code, QLatin1StringView value)

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
 // The groups of a DXF text file as the model writer writes them: the group code line exactly
@@ -31,14 +35,30 @@ public:
     // The length of a value as the file holds it, each "\U+XXXX" seven characters.
     static qsizetype EncodedLength(QStringView value);
 
-    void reserve(std::size_t size) { m_bytes.reserve(size); }
-    const std::string& bytes() const { return m_bytes; }
+    void reserve(std::size_t size);
+    QByteArrayView bytes() const { return {m_data.get(), qsizetype(m_size)}; }
 
 private:
+    // Room for `count` more bytes at the end; the text grows by doubling.
+    char* room(std::size_t count)
+    {
+        if (m_size + count > m_capacity)
+            reserve(std::max(2 * m_capacity, m_size + count));
+        return m_data.get() + m_size;
+    }
+    void put(const char* text, std::size_t count)
+    {
+        std::memcpy(room(count), text, count);
+        m_size += count;
+    }
     void line(QLatin1StringView text);
-    static void appendText(std::string& out, QStringView value);
+    void endLine() { put("\r\n", 2); }
+    void appendText(QStringView value);
 
-    std::string m_bytes; // grows by doubling, however often it is appended to
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    std::string m_number; // a number being formatted
 };
 
 // The code and the value as plain decimal numbers.

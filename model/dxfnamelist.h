@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,10 @@ public:
     // False when the name is there already.
     bool add(const QString& name, const QString& handle = QString())
     {
+        // A name met before as it stands needs no folding (most members repeat a layer).
+        if (m_seen.contains(name))
+            return false;
+        m_seen.insert(name);
         const QString key = name.toCaseFolded();
         if (m_index.contains(key))
             return false;
@@ -37,4 +42,5 @@ private:
     QStringList m_names;
     QStringList m_handles;
     QHash<QString, int> m_index;
+    QSet<QString> m_seen; // every name added, as it was written
 };

@@ -143,7 +143,7 @@ bool hasHighBytes(const QByteArray& bytes)
 }
 
 // The text of UTF-8 bytes; nothing when they are not valid UTF-8.
-std::optional<QString> fromUtf8(QByteArrayView bytes)
+std::optional<QString> validUtf8(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
@@ -158,7 +158,7 @@ QString decodeText(const QByteArray& bytes, TextEncoding* detected)
 {
     const bool bom = bytes.startsWith(kByteOrderMark);
     if (bom || hasHighBytes(bytes)) {
-        if (std::optional<QString> text = fromUtf8(QByteArrayView(bytes).sliced(bom ? 3 : 0))) {
+        if (std::optional<QString> text = validUtf8(QByteArrayView(bytes).sliced(bom ? 3 : 0))) {
             if (detected)
                 *detected = TextEncoding::Utf8;
             return *std::move(text);
@@ -172,7 +172,7 @@ QString decodeText(const QByteArray& bytes, TextEncoding* detected)
 QString decodeMarkedText(const QByteArray& bytes)
 {
     if (bytes.startsWith(kByteOrderMark))
-        if (std::optional<QString> text = fromUtf8(QByteArrayView(bytes).sliced(3)))
+        if (std::optional<QString> text = validUtf8(QByteArrayView(bytes).sliced(3)))
             return *std::move(text);
     return fromCp1250(bytes);
 }
@@ -184,7 +184,7 @@ QByteArray encodeText(const QString& text, TextEncoding encoding)
     QByteArray bytes = toCp1250(text);
     // Code-page bytes that form UTF-8 as well (upper-case pairs such as "ÓŁ", D3 A3) would be
     // read back as other letters: the mark says what they are.
-    if (hasHighBytes(bytes) && fromUtf8(bytes))
+    if (hasHighBytes(bytes) && validUtf8(bytes))
         return QByteArray(kByteOrderMark) + text.toUtf8();
     return bytes;
 }
