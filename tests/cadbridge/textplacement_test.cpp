@@ -255,3 +255,20 @@ TEST_F(TextPlacement, ACodeOutsideTheTableLeavesTheTextCommandAtItsDefault)
     vkPlaceTextInteractive("", TextMode::Plain, false);
     EXPECT_EQ(commands().last(), "_TEXTANGLE 0\r_TEXT\r");
 }
+
+TEST_F(TextPlacement, AMaskedTextOfTheToolShowsItsCharactersAndUnderline)
+{
+    attachAcad();
+    vkSmartText = true;
+    vkLockWhileDrawing = true;
+    vkSymbologyCache.Underline = true;
+    user.point({0, 0, 0}).point({10, 0, 0}); // the point, then the rotation
+    EXPECT_EQ(vkPlaceTextInteractive("C:\\Plan {a}", TextMode::On, false), 1);
+    const cadhost::Block& space = drawing().modelSpace();
+    ASSERT_EQ(space.count(), 1);
+    ASSERT_EQ(space.at(0).kind(), EntityKind::MText) << "the block was exploded";
+    const auto& m = space.at(0).data<cadhost::MTextData>();
+    EXPECT_EQ(m.lines(), QStringList{"C:\\Plan {a}"}) << m.text.toStdString();
+    EXPECT_FALSE(m.text.contains("%%u")) << "MTEXT shows %%u as it stands";
+    EXPECT_TRUE(m.text.startsWith("\\L") && m.text.endsWith("\\l")) << m.text.toStdString();
+}
