@@ -61,7 +61,7 @@ struct Setting
     explicit Setting(int count)
         : cad(UstnIdentity::v8())
     {
-        cad.setMacroLimits({std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()});
+        cad.setMacroLimits({std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(), {}});
         fill(cad, count);
     }
     UstnHost cad;

@@ -125,7 +125,7 @@ TEST_F(ActiveState, ACustomLineStyleComesBackAsItsNameWithoutTheQuotesWriteAdds)
 TEST_F(ActiveState, AMacroThatStopsLeavesEveryValueAsItWas)
 {
     attachUstnKeyins(CadKind::Ustn);
-    ustn->setMacroLimits({0, 10'000}); // every macro stops at its first statement
+    ustn->setMacroLimits({0, 10'000, {}}); // every macro stops at its first statement
     abortWaits();
     ActiveSymbology s;
     s.Level = "stary";

@@ -72,7 +72,7 @@ TEST_F(RunMacros, AMacroThatDoesNotFinishInTimeIsMadeHarmless)
     attachV8();
     const QString bab = GetTempDir() + "ovustnc.bab";
     SaveTextToFile("compiled", bab);
-    ustn->setMacroLimits({10'000, 10'000}); // the loop below stops there, without its marker
+    ustn->setMacroLimits({10'000, 10'000, {}}); // the loop below stops there, without its marker
 
     EXPECT_EQ(vkRunMacroText({"Sub main", "Do", "Loop", "End Sub"}, true, "", 2, 1, ""), 0);
 

@@ -159,7 +159,7 @@ TEST_F(PointInput, MicroStationMacroTakesTheClickAndIsDefaultAfterwards)
 TEST_F(PointInput, AMacroThatNeverAnswersEndsWhenTheUserStopsTheWait)
 {
     attachUstnKeyins();
-    ustn->setMacroLimits({1, 10'000}); // the macro stops before it asks: no answer comes
+    ustn->setMacroLimits({1, 10'000, {}}); // the macro stops before it asks: no answer comes
     bool shown = false;
     clock.at(31000, [&] {
         auto* window = qobject_cast<TWaitFrm*>(QApplication::activeModalWidget());
