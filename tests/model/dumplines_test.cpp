@@ -65,3 +65,39 @@ TEST(DumpLinesTest, LinesComeWithoutTheirEndsInEitherConvention)
     DumpLines missing;
     EXPECT_FALSE(missing.Load(dir.filePath(QStringLiteral("brak"))));
 }
+
+// A large dump is read a piece at a time: lines that run across pieces, a CR LF split between
+// two of them and a line longer than several pieces come back as the text holds them.
+TEST(DumpLinesTest, LinesOfALargeFileComeWholeAcrossItsPieces)
+{
+    QByteArray text;
+    for (int i = 0; text.size() < 600 * 1024; ++i) {
+        text += QByteArray(i % 211, char('a' + i % 26));
+        text += i % 3 == 0 ? "\r\n" : "\n";
+        if (i == 1000)
+            text += QByteArray(300 * 1024, 'x') + "\r\n";
+    }
+    text += "last";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("dump"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+
+    DumpLines fromFile, fromText;
+    ASSERT_TRUE(fromFile.Load(file));
+    fromText.SetText(QString::fromLatin1(text));
+    QString a, b;
+    int count = 0;
+    while (fromText.Next(b)) {
+        ASSERT_FALSE(fromFile.AtEnd()) << "line " << count;
+        ASSERT_TRUE(fromFile.Next(a));
+        ASSERT_EQ(a, b) << "line " << count;
+        ++count;
+    }
+    EXPECT_TRUE(fromFile.AtEnd());
+    EXPECT_FALSE(fromFile.Next(a));
+    EXPECT_EQ(b, QStringLiteral(""));
+    EXPECT_GT(count, 2000);
+}
