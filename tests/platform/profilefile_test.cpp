@@ -203,3 +203,17 @@ TEST(ProfileFile, ALetterOutsideTheCodePageTurnsTheFileToUtf8)
     ASSERT_TRUE(ProfileFile(plain).writeString("A", "k", QString::fromUtf8("żó")));
     EXPECT_EQ(Sandbox::readFile(plain), QByteArray("[A]\r\nk=\xBF\xF3\r\n"));
 }
+
+TEST(ProfileFile, CodePageBytesThatPassForUtf8ReadBackAsWritten)
+{
+    // "ÓŁ" is D3 A3 in code page 1250, and D3 A3 is also the UTF-8 of "ӣ": in a file with no
+    // other letter the two would read alike.
+    const Sandbox sandbox;
+    for (const char* value : {"PÓŁNOC 500", "DOJAZD DO ÓŻ", "ÓŁ"}) {
+        SCOPED_TRACE(value);
+        const QString path = sandbox.root() + "/konfiguracja.ini";
+        QFile::remove(path);
+        ASSERT_TRUE(ProfileFile(path).writeString("Start", "Konfiguracja", QString::fromUtf8(value)));
+        EXPECT_EQ(ProfileFile(path).readString("Start", "Konfiguracja", ""), QString::fromUtf8(value));
+    }
+}
