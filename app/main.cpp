@@ -8,6 +8,7 @@
 #include "common/commonunits.h"
 #include "common/memorysettings.h"
 #include "exchange/gml/gmlexport.h"
+#include "exchange/attributes/atrybutyfrm.h"
 #include "mainwindow/velmarfrm.h"
 #include "model/entitymodelvertices.h"
 #include "model/sidefilestore.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
     TVelmarFrm mainWindow;
     GmlExport gmlExport(mainWindow);
     mainWindow.setGmlCommands(&gmlExport);
+    mainWindow.setAttributeWindow(std::make_unique<TAtrybutyFrm>(mainWindow));
     QObject::connect(&mainWindow, &TVelmarFrm::closed, &application, &QCoreApplication::quit);
     mainWindow.show();
     return QApplication::exec();

@@ -172,15 +172,31 @@ void SetParam(QString& list, const QString& key, const QString& value)
     SetParamEx(list, key, QString(), value, kSemicolon);
 }
 
-void SetParamEx(QString& list, const QString& key, const QString& sub, const QString& value,
-                const QString& separator)
+namespace {
+
+void setParamItem(QString& list, const QString& key, const QString& sub, const QString& value,
+             const QString& separator, bool anyDepth)
 {
     const QString item = itemText(key, sub, value);
-    const ItemMatch match = locateItem(list, key, separator, true);
+    const ItemMatch match = locateItem(list, key, separator, anyDepth);
     if (match.found)
         list.replace(match.keyStart, match.itemEnd - match.keyStart, item);
     else
         list += separator + item;
+}
+
+} // namespace
+
+void SetParamEx(QString& list, const QString& key, const QString& sub, const QString& value,
+                const QString& separator)
+{
+    setParamItem(list, key, sub, value, separator, true);
+}
+
+void SetParamTopLevel(QString& list, const QString& key, const QString& sub, const QString& value,
+                      const QString& separator)
+{
+    setParamItem(list, key, sub, value, separator, false);
 }
 
 bool DeleteParam(QString& list, const QString& key)
@@ -188,9 +204,11 @@ bool DeleteParam(QString& list, const QString& key)
     return DeleteParamEx(list, key, kSemicolon);
 }
 
-bool DeleteParamEx(QString& list, const QString& key, const QString& separator)
+namespace {
+
+bool deleteParamItem(QString& list, const QString& key, const QString& separator, bool anyDepth)
 {
-    const ItemMatch match = locateItem(list, key, separator, true);
+    const ItemMatch match = locateItem(list, key, separator, anyDepth);
     if (!match.found)
         return false;
     const qsizetype at = match.keyStart;
@@ -211,6 +229,18 @@ bool DeleteParamEx(QString& list, const QString& key, const QString& separator)
             list.remove(0, width);
     }
     return true;
+}
+
+} // namespace
+
+bool DeleteParamEx(QString& list, const QString& key, const QString& separator)
+{
+    return deleteParamItem(list, key, separator, true);
+}
+
+bool DeleteParamTopLevel(QString& list, const QString& key, const QString& separator)
+{
+    return deleteParamItem(list, key, separator, false);
 }
 
 QString SplitParamItem(const QString& item, QString& sub, QString& value)

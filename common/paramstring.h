@@ -25,6 +25,11 @@ void SetParam(QString& list, const QString& key, const QString& value);
 void SetParamEx(QString& list, const QString& key, const QString& sub, const QString& value,
                 const QString& separator);
 
+// The same for the items outside parentheses only: an item of that name inside a group stays.
+void SetParamTopLevel(QString& list, const QString& key, const QString& sub, const QString& value,
+                      const QString& separator);
+bool DeleteParamTopLevel(QString& list, const QString& key, const QString& separator);
+
 // Removes the item found (at any depth) with one of the separators around it; a separator left
 // at the start of the list goes too. False when the key is absent.
 bool DeleteParam(QString& list, const QString& key);

@@ -30,6 +30,8 @@
 void TVelmarFrm::setBand(bool onTop)
 {
     SetTopMost(this, onTop);
+    if (m_attributeWindow && m_attributeWindow->widget()->isVisible())
+        SetTopMost(m_attributeWindow->widget(), onTop);
 }
 
 void TVelmarFrm::BeginCadInteraction(bool activateCad)
@@ -197,32 +199,34 @@ void TVelmarFrm::RunUserCommand(const QString& command, int row)
     m_userCommands.RunUserCommand(command, row);
 }
 
-// Until the attribute editor is part of the program, the element gets the key set it was given.
 void TVelmarFrm::ShowAttributes(const QString& spec, const QString& values)
 {
-    Q_UNUSED(spec);
-    m_pendingAttributes = values;
-    if (!m_pendingAttributes.isEmpty() && !m_pendingAttributes.endsWith(u';'))
-        m_pendingAttributes += u';';
+    if (m_attributeWindow)
+        m_attributeWindow->ShowAttributes(spec, values);
 }
 
 QString TVelmarFrm::GetAttributeString() const
 {
-    return m_pendingAttributes;
+    return m_attributeWindow ? m_attributeWindow->GetAttributeString() : QString();
 }
 
 void TVelmarFrm::ClearAttributes()
 {
-    m_pendingAttributes.clear();
+    if (m_attributeWindow)
+        m_attributeWindow->ClearAttributes();
 }
 
 void TVelmarFrm::EnableAttributeButtons(bool save, bool placeMore)
 {
-    Q_UNUSED(save);
-    Q_UNUSED(placeMore);
+    if (m_attributeWindow)
+        m_attributeWindow->EnableButtons(save, placeMore);
 }
 
 void TVelmarFrm::ShowAttributeWindow(bool topmost)
 {
-    Q_UNUSED(topmost);
+    if (!m_attributeWindow)
+        return;
+    QWidget* window = m_attributeWindow->widget();
+    window->show();
+    SetTopMost(window, topmost);
 }

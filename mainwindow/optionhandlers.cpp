@@ -241,6 +241,8 @@ void TVelmarFrm::CheckBoxAttribClick()
         }
     }
     ClearAttributes();
+    if (m_attributeWindow)
+        m_attributeWindow->widget()->hide();
     if (vkCadKind != CadKind::Ustn7) {
         CheckBoxLockWindow->setEnabled(true);
         vkLockWhileDrawing = CheckBoxLockWindow->isChecked();

@@ -305,6 +305,7 @@ bool TVelmarFrm::FormClose()
     // What exists is freed; a start-up stopped early has made less of it.
     m_catalogue.history().ClearHistory();
     m_historyExists = false;
+    m_attributeWindow.reset();
     if (vkLinkOpen)
         vkDisconnect();
     vkReleaseCadLink();

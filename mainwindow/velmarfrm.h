@@ -16,6 +16,7 @@
 #include "mainwindow/cadlibrarycheck.h"
 #include "mainwindow/configurationfiles.h"
 #include "definitions/usercommands.h"
+#include "mainwindow/attributewindow.h"
 #include "mainwindow/programstate.h"
 #include "tools/draftingtools.h"
 
@@ -59,7 +60,8 @@ class ProfileFile;
 class TVelmarFrm : public QMainWindow,
                    public DefinitionOptions,
                    public DefinitionsFileHost,
-                   public ActivationHost
+                   public ActivationHost,
+                   public AttributeWindowHost
 {
     Q_OBJECT
 public:
@@ -104,7 +106,14 @@ public:
 
     // Messages while the palette may be topmost: both windows leave the band for the dialog and
     // return to it as "Zawsze na wierzchu" says. The button chosen (mrOk, mrYes, ...).
-    int ShowMessageDlg(const QString& message, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0);
+    int ShowMessageDlg(const QString& message, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0) override;
+
+    // The attribute window ("Atrybuty"), made at start-up and kept until shutdown; without one
+    // the elements get no attributes.
+    void setAttributeWindow(std::unique_ptr<AttributeWindow> window);
+    AttributeWindow* attributeWindow() const { return m_attributeWindow.get(); }
+    // Shows the element a link names in the CAD, or says on the prompt line why not.
+    void ZoomToLinkedObject(const QString& handle) override;
 
     // The options the drawing engine reads, as the controls stand.
     const ActivationOptions& activationOptions();
@@ -200,6 +209,14 @@ public:
     void ClearAttributes() override;
     void EnableAttributeButtons(bool save, bool placeMore) override;
     void ShowAttributeWindow(bool topmost) override;
+    // AttributeWindowHost
+    DefinitionState& definitionState() override { return m_table.state(); }
+    void ActivateSelectedDefinition() override;
+    void PlaceMore() override;
+    bool CheckPointBaseProgram() override;
+    QString LoadPointBase(const QString& fileName, const PointCallback& point) override;
+    int BaseModelVersion() const override;
+    bool StayOnTop() const override;
 
     QTabWidget* PageControl1;
     QWidget* TabSheetKreslenie;
@@ -338,10 +355,11 @@ private:
     QColor m_listColor;
     QString m_referenceFilter;
     QStringList m_fileHistory;
-    QString m_pendingAttributes;
     bool m_lockWhileDrawing = false;
     bool m_started = false;
     bool m_shutDown = false;
     bool m_showingLists = false;
     bool m_drawingTabWasCurrent = false;
+    // Last, so that it goes first: it holds on to the window as its host.
+    std::unique_ptr<AttributeWindow> m_attributeWindow;
 };

@@ -42,7 +42,48 @@ private:
     ElementChange m_what;
 };
 
+class ChangeLineStyleScaleTool : public Tool
+{
+public:
+    ChangeLineStyleScaleTool(UstnHost& host, double scale)
+        : Tool(host)
+        , m_scale(scale)
+    {
+    }
+    QString name() const override { return QStringLiteral("Zmień skalę stylu linii"); }
+    QString prompt() const override
+    {
+        return host().selection().empty() ? QStringLiteral("Wskaż element")
+                                          : QStringLiteral("Zaakceptuj lub odrzuć wybór");
+    }
+    bool endsOnIdleReset() const override { return true; }
+    void dataPoint(Point3 point) override
+    {
+        const std::vector<UstnHost::ElementRef> selected = host().selection();
+        if (!selected.empty()) {
+            host().changeLineStyleScale(selected, m_scale);
+            finish();
+            return;
+        }
+        const auto element = host().locateInWorkingModel(point);
+        if (!element) {
+            host().showStatus(QStringLiteral("Nie znaleziono elementu"));
+            return;
+        }
+        host().changeLineStyleScale({*element}, m_scale);
+    }
+    bool reset() override { return false; }
+
+private:
+    double m_scale;
+};
+
 } // namespace
+
+std::unique_ptr<Tool> makeChangeLineStyleScaleTool(UstnHost& host, double scale)
+{
+    return std::make_unique<ChangeLineStyleScaleTool>(host, scale);
+}
 
 std::unique_ptr<Tool> makeChangeTool(UstnHost& host, ElementChange what)
 {

@@ -104,6 +104,9 @@ std::unique_ptr<Tool> makeMoveTool(UstnHost& host, bool copy);
 enum class ElementChange { Color, Weight, Level, Style };
 // Changes the selection at once (no tool: nullptr), else each element the person identifies.
 std::unique_ptr<Tool> makeChangeTool(UstnHost& host, ElementChange what);
+// "CHANGE LINESTYLE SCALE": the line style scale of the selection, once a data point accepts
+// it, else of each element the person identifies.
+std::unique_ptr<Tool> makeChangeLineStyleScaleTool(UstnHost& host, double scale);
 enum class LevelSwitch { Off, On, Toggle };
 std::unique_ptr<Tool> makeSetLevelsTool(UstnHost& host, LevelSwitch how, const QString& levels);
 

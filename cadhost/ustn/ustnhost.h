@@ -230,6 +230,7 @@ public:
     // The elements take the active colour, weight, level or line style; a cell library's file
     // is written at once. Reference elements stay as they are.
     void changeElements(const std::vector<ElementRef>& elements, ElementChange what);
+    void changeLineStyleScale(const std::vector<ElementRef>& elements, double scale);
 
 signals:
     void activeModelChanged();

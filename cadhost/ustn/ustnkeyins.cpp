@@ -363,6 +363,14 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         deleteUnusedSharedCells();
         return true;
     }
+    if (words(3) == QLatin1String("CHANGE LINESTYLE SCALE")) {
+        const auto n = number(rest(3));
+        if (!n || *n <= 0) {
+            return refuse(QStringLiteral("Nieprawidłowa skala: %1").arg(keyin));
+        }
+        startTool(makeChangeLineStyleScaleTool(*this, *n));
+        return true;
+    }
     if (upper == QLatin1String("P,PTEXT")) {
         startTool(makePlaceTextTool(*this, TextPlacement::Free, false));
         return true;

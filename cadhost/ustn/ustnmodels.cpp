@@ -135,6 +135,15 @@ void UstnHost::changeElements(const std::vector<ElementRef>& elements, ElementCh
     }
 }
 
+void UstnHost::changeLineStyleScale(const std::vector<ElementRef>& elements, double scale)
+{
+    for (const ElementRef& ref : elements) {
+        Drawing* target = ref.model ? ref.model->drawing() : nullptr;
+        if (target && !ref.model->isAttachment() && target->entity(ref.handle))
+            target->modify(ref.handle, [scale](Entity& e) { e.linetypeScale = scale; });
+    }
+}
+
 void UstnHost::saveCellLibrary()
 {
     // Changes reach the library file as they are made, the whole file replaced at once.

@@ -129,3 +129,28 @@ TEST_F(UstnTest, MarkAndUndoMarkTakeBackWhatWasDrawnSince)
     keyin("undo mark");
     EXPECT_EQ(elementCount(), 1);
 }
+
+// "change linestyle scale": the selection changes when a data point accepts it; without one
+// each identified element changes; a scale that is no positive number is refused.
+TEST_F(UstnTest, ChangeLineStyleScaleTakesTheSelectionAtTheAcceptingPoint)
+{
+    const cadhost::Handle a = host->addElement(cadhost::Entity::line({0, 0, 0}, {10, 0, 0}));
+    const cadhost::Handle b = host->addElement(cadhost::Entity::line({0, 50, 0}, {10, 50, 0}));
+    const auto scale = [this](cadhost::Handle h) { return host->drawing().entity(h)->linetypeScale; };
+    model().call("SelectElement", {model().call("GetElementByID", {qint64(a)}), true});
+    keyin("change linestyle scale 0.200");
+    EXPECT_DOUBLE_EQ(scale(a), 1.0) << "nothing changes before the accepting point";
+    keyin("xy=0,0;choose none");
+    EXPECT_DOUBLE_EQ(scale(a), 0.2);
+    EXPECT_DOUBLE_EQ(scale(b), 1.0);
+    EXPECT_TRUE(host->activeTool().isDefault());
+
+    keyin("change linestyle scale 2");
+    keyin("xy=5,50");
+    EXPECT_DOUBLE_EQ(scale(b), 2.0);
+    keyin("reset");
+    for (const char* refused : {"change linestyle scale", "change linestyle scale 0", "change linestyle scale x"}) {
+        keyin(refused);
+        EXPECT_EQ(host->statusText(), QString("Nieprawidłowa skala: ") + refused);
+    }
+}

@@ -1,0 +1,221 @@
+#include "exchange/attributes/attributelist.h"
+
+#include "cadbridge/elements/elementhandles.h"
+#include "cadbridge/elements/elementtext.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
+#include "common/functioncall.h"
+#include "common/paramstring.h"
+#include "definitions/dictionaries.h"
+#include "exchange/attributes/attributenames.h"
+#include "exchange/shared/datemacros.h"
+#include "platform/automationerror.h"
+
+#include <QSet>
+
+namespace {
+
+const QString kListSeparator = QStringLiteral(";");
+
+// Names never listed, and names listed only for an element that came from GML.
+const QString kNeverListed =
+    QStringLiteral(";$geom;idIIP;cyklZyciaObiektu;cyklZycia;startObiekt;startWersjaObiekt;EGiB;KOD;");
+const QString kGeometryOnly = QStringLiteral(
+    ";operatTech;JRG2;;podstawaPrawnaUtworzeniaWersjiObiektu;wektorGNSS1;wektorGNSS2;pktKier;"
+    "kodJednostki;poczatekGorySkarpy;koniecGorySkarpy;poczatekGoryKolejnejSkarpy;"
+    "koniecGoryKolejnejSkarpy;poliliniaKierunkowa;");
+
+bool listed(const QString& list, const QString& name)
+{
+    return list.contains(u';' + name + u';');
+}
+
+// ";a;b;" of the names of the rows that pass.
+QString nameList(const QList<AttributeRow>& rows, bool (*pass)(const AttributeRow&))
+{
+    QString list = kListSeparator;
+    for (const AttributeRow& row : rows) {
+        if (pass(row))
+            list += row.name + u';';
+    }
+    list.remove(QLatin1String("bdz:"));
+    return list;
+}
+
+// A remembered cable kind that does not suit the element's network is not offered.
+bool remembersWrongConduit(const QString& name, const QString& value, const QString& values)
+{
+    if (name != u"rodzajPrzewodu")
+        return false;
+    const QString code = GetParamEx(values, QStringLiteral("KOD"), kListSeparator, false);
+    if (code.startsWith(QLatin1String("SUPE")))
+        return value == u"rurowy" || value == u"swiatlowod";
+    if (code.startsWith(QLatin1String("SUPT")))
+        return value == u"rurowy";
+    return value == u"kabel" || value == u"swiatlowod";
+}
+
+// The value of an editable attribute: from the element's string (by its name or its "MAIN"
+// name), from the remembered values, or the default.
+QString lookUpValue(const QString& name, const QString& defaultValue, bool geometry,
+                    const QString& values, const QString& remembered)
+{
+    bool found = false;
+    QString sub;
+    QString value = GetParamEx(values, name, kListSeparator, false, &found, &sub);
+    if (!found) {
+        const QString alias = DictCodeToValue(QStringLiteral("MAIN"), name);
+        value = DictValueToCode(name, GetParamEx(values, alias, kListSeparator, false, &found, &sub));
+    }
+    if (geometry && found && value.isEmpty() && !sub.isEmpty()) {
+        bool nil = false;
+        value = GetParamEx(sub, QStringLiteral("nilReason"), QStringLiteral(" "), false, &nil);
+        if (!nil) {
+            value = GetParamEx(sub, QStringLiteral("xlink:href"), QStringLiteral(" "), false);
+            value.replace(QLatin1String("#ID-H"), QLatin1String("#"));
+        }
+        value.remove(u'"');
+    }
+    if (!found && !HasAttributeItem(values, QStringLiteral("dataPomiaru"))) {
+        value = GetParam(remembered, name, &found);
+        if (found && remembersWrongConduit(name, value, values))
+            found = false;
+    }
+    return found ? value : defaultValue;
+}
+
+// What the window shows for a stored value: the text of program forms, "( ... )" for groups.
+QString shownValue(AttributeRow& row, const LinkedTextLookup& linkedText)
+{
+    QString shown = row.raw;
+    ExpandDateMacros(shown);
+    shown.remove(QLatin1String("other: "));
+    if (shown.contains(u'$')) {
+        const FunctionCall call = ParseFunctionCall(shown, 20);
+        const qsizetype count = call.args.size();
+        if (call.name == u"$etykieta" || call.name == u"$etykietan") {
+            shown = count == 2 ? call.args[1] : QString();
+        } else if (call.name == u"$texthandle") {
+            shown = count == 2 ? call.args[1] : QString();
+            if (count >= 1 && linkedText) {
+                if (const std::optional<QString> text = linkedText(call.args[0]))
+                    shown = *text;
+            }
+        } else if (call.name == u"$del") {
+            shown.clear();
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+QList<AttributeRow> BuildAttributeList(const QString& spec, const QString& values,
+                                       const QString& remembered, const LinkedTextLookup& linkedText)
+{
+    const bool geometry = HasAttributeItem(values, QStringLiteral("$geom"));
+    QString items = spec;
+    QString editableNames;
+    QString multiNames;
+    if (geometry) {
+        const QList<AttributeRow> specRows = BuildAttributeList(spec, QString(), QString(), {});
+        editableNames = nameList(specRows, [](const AttributeRow& r) { return !r.locked; });
+        multiNames = nameList(specRows, [](const AttributeRow& r) { return r.multiValue; });
+        items = values;
+    }
+
+    QList<AttributeRow> rows;
+    for (const QString& item : ParamsToStringList(items, kListSeparator, true)) {
+        if (item.contains(QLatin1String("$supsprop")))
+            continue;
+        QString sub;
+        QString value;
+        AttributeRow row;
+        row.name = SplitParamItem(item, sub, value);
+        if (row.name.isEmpty() || listed(kNeverListed, row.name))
+            continue;
+        if (!geometry && listed(kGeometryOnly, row.name))
+            continue;
+
+        QString defaultValue;
+        if (geometry) {
+            row.locked = !listed(editableNames, row.name);
+            row.multiValue = listed(multiNames, row.name);
+        } else {
+            row.multiValue = item.contains(QLatin1String("=$attm("));
+            qsizetype at = item.indexOf(QLatin1String("=$attm("));
+            if (at < 0)
+                at = item.indexOf(QLatin1String("=$attr("));
+            row.locked = at < 0;
+            if (at >= 0)
+                defaultValue = item.mid(at + 7).chopped(1);
+        }
+        row.raw = row.locked ? value : lookUpValue(row.name, defaultValue, geometry, values, remembered);
+        row.shown = shownValue(row, linkedText);
+        if (row.shown.startsWith(u'(')) {
+            row.shown = GroupPlaceholder;
+            if (!HasPersonEditor(row.name))
+                row.locked = true;
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool HasAttributeItem(const QString& values, const QString& name)
+{
+    for (const QString& item : ParamsToStringList(values, kListSeparator, true)) {
+        QString sub;
+        QString value;
+        if (SplitParamItem(item, sub, value) == name)
+            return true;
+    }
+    return false;
+}
+
+QString RememberValues(const QString& changed, const QString& remembered)
+{
+    QSet<QString> names;
+    QString kept;
+    for (const QString& list : {changed, remembered}) {
+        for (const QString& item : ParamsToStringList(list, kListSeparator, true)) {
+            QString sub;
+            QString value;
+            const QString name = SplitParamItem(item, sub, value);
+            if (name.isEmpty() || names.contains(name))
+                continue;
+            names.insert(name);
+            kept += u';' + item;
+        }
+    }
+    return kept;
+}
+
+CadLinkedTexts::~CadLinkedTexts()
+{
+    if (m_opened)
+        vkDisconnect();
+}
+
+std::optional<QString> CadLinkedTexts::text(const QString& handle)
+{
+    if (vkCadKind == CadKind::None)
+        return std::nullopt; // no CAD chosen: none is looked for here
+    if (!m_connected) {
+        m_connected = true;
+        m_opened = vkConnect();
+    }
+    try {
+        const platform::AutoValue element = vkElementFromHandle(handle);
+        if (element.isNotFound())
+            return std::nullopt;
+        // A text element that is gone or no text reads empty: the stored text stands.
+        const QString text = vkGetElementText(element);
+        if (text.isEmpty())
+            return std::nullopt;
+        return text;
+    } catch (const platform::AutomationError&) {
+        return std::nullopt;
+    }
+}

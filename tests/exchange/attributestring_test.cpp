@@ -1,0 +1,155 @@
+#include "exchange/attributes/attributestring.h"
+#include "exchange/attributes/typedvalue.h"
+
+#include "common/paramstring.h"
+#include "tests/exchange/attributefixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AttributeString : public ::testing::Test
+{
+protected:
+    ScopedDictionaries dictionaries{TestDictionaryLines()};
+};
+
+// The rows of a template and a string with the cells as the user left them.
+QList<EditedAttribute> edited(const QString& spec, const QString& values, const QStringList& cells)
+{
+    QList<EditedAttribute> rows;
+    QHash<QString, QString> defaults;
+    for (const AttributeRow& r : BuildAttributeList(spec, QString()))
+        defaults.insert(r.name, r.raw);
+    const QList<AttributeRow> built = BuildAttributeList(spec, values);
+    for (int i = 0; i < built.size(); ++i) {
+        EditedAttribute e{built[i], defaults.value(built[i].name)};
+        if (i < cells.size() && cells[i] != "=")
+            e.row.shown = cells[i];
+        rows.append(e);
+    }
+    return rows;
+}
+
+TEST_F(AttributeString, TheRowsComeBackAsTheElementStoresThem)
+{
+    const struct
+    {
+        const char* spec;
+        const char* values;
+        QStringList cells; // "=" leaves a cell as shown
+        const char* text;
+    } cases[] = {
+        // fixed items stay out, the code comes from the original string at the end
+        {"nazwa=$attr(x);funkcja=m", "KOD=A1", {"="}, "nazwa=x;KOD=A1"},
+        {"a=$attr();KOD=$attr()", "->=1F;KOD=A1", {"v"}, "a=v;->=1F;KOD=A1"},
+        // dictionaries: a value becomes its code, an empty one "missing" when the list opens with
+        // it, "other: bd" only in an open list; a closed list keeps what it is given
+        {"material=$attr();stan=$attr();przebieg=$attr()", "", {"beton", "", ""}, "material=1;stan=missing;przebieg="},
+        {"material=$attr();przebieg=$attr()", "", {"", "naziemny"}, "material=other: bd;przebieg=N"},
+        {"material=$attr()", "", {"glina"}, "material=other: glina"},
+        {"przebieg=$attr()", "", {"zakopany"}, "przebieg=zakopany"},
+        {"zrodlo=$attr()", "", {"$del"}, ""},
+        // a row removed by its default or by its value
+        {"opis=$attr($del);b=$attr()", "", {"", "1"}, "b=1"},
+        {"opis=$attr($del)", "opis=stary", {""}, ""},
+        // a group behind its placeholder, a link with its handle
+        {"przedstawiciel=$attr()", "przedstawiciel=(GES_DaneOsoby=(nazwaPelna=X))", {"="},
+         "przedstawiciel=(GES_DaneOsoby=(nazwaPelna=X))"},
+        {"nazwa=$attr()", "nazwa=$texthandle[1F,Stara]", {"Nowa"}, "nazwa=$texthandle[1F,Stara]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AttributeStringFromRows(edited(c.spec, c.values, c.cells), c.values), QString::fromUtf8(c.text))
+            << c.spec << " | " << c.values;
+    }
+}
+
+TEST_F(AttributeString, TypedSeparatorsParenthesesAndLineBreaksAddNoItem)
+{
+    const struct
+    {
+        const char* typed;
+        const char* stored; // empty: refused
+    } cases[] = {
+        {"x;KOD=Z", "x,KOD=Z"},
+        {"a\r\nb\nc", "abc"},
+        {"(abc", ""},
+        {"abc)", ""},
+        {"a)(b", ""},
+        {"(a;b=1)", " (a,b=1)"},
+        {"$del", " $del"},
+        {"$texthandle[12,x]", " $texthandle[12,x]"},
+        {"ul. Długa (róg)", "ul. Długa (róg)"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> clean = CleanTypedValue(QString::fromUtf8(c.typed));
+        if (!*c.stored) {
+            EXPECT_FALSE(clean) << c.typed;
+            continue;
+        }
+        ASSERT_TRUE(clean) << c.typed;
+        EXPECT_EQ(*clean, QString::fromUtf8(c.stored)) << c.typed;
+        // Stored and read again, the value is one item and shows as typed.
+        QList<EditedAttribute> rows = edited("nazwa=$attr();numer=$attr(5)", "KOD=A", {*clean, "="});
+        const QString text = AttributeStringFromRows(rows, "KOD=A");
+        const QList<AttributeRow> back = BuildAttributeList("nazwa=$attr();numer=$attr(5)", text);
+        ASSERT_EQ(back.size(), 2) << text.toStdString();
+        EXPECT_EQ(back[0].shown, *clean) << text.toStdString();
+        EXPECT_FALSE(back[0].locked);
+        EXPECT_EQ(back[1].shown, "5");
+        EXPECT_TRUE(text.endsWith(";numer=5;KOD=A")) << text.toStdString();
+    }
+    EXPECT_EQ(CleanTypedValue("a|(b)|$c|", true), "a| (b)| $c|");
+    EXPECT_EQ(CleanLinkedText("(5;6)"), "(5,6)");
+}
+
+TEST_F(AttributeString, ASaveMergesIntoTheElementsOwnStringAndLeavesTheRestAsItWas)
+{
+    // A normal element: unlisted items keep their place and bytes; a new item goes before KOD.
+    const QString original = "idIIP=(bt:lokalnyId=abc;bt:wersjaId=2020-01-01T10:00:00);nazwa=stara;"
+                             "startObiekt=2020-01-01;opis=x;KOD=A1";
+    QList<EditedAttribute> rows =
+        edited("nazwa=$attr();numer=$attr();opis=$attr($del)", original, {"nowa", "12", ""});
+    const QString text = AttributeStringFromRows(rows, original);
+    EXPECT_EQ(text, "nazwa=nowa;numer=12;KOD=A1");
+    EXPECT_EQ(MergeEditedValues(original, text, rows),
+              "idIIP=(bt:lokalnyId=abc;bt:wersjaId=2020-01-01T10:00:00);nazwa=nowa;startObiekt=2020-01-01;"
+              "numer=12;KOD=A1");
+
+    // An element from GML: nil reasons as GML writes them, nested items of the same name untouched.
+    const QString gml = "$geom=(gml:Point=(gml:pos=1 2));stan=E;g=(stan=X;b=1);"
+                        "przebieg(xsi:nil=\"true\" nilReason=\"unknown\")=;lokalnyId=abc;KOD=B2";
+    QList<EditedAttribute> gmlRows = edited("stan=$attr();przebieg=$attr()", gml, {"unknown", "=", "P"});
+    const QString gmlText = AttributeStringFromRows(gmlRows, gml);
+    EXPECT_EQ(MergeEditedValues(gml, gmlText, gmlRows),
+              "$geom=(gml:Point=(gml:pos=1 2));stan(xsi:nil=\"true\" nilReason=\"unknown\")=;g=(stan=X;b=1);"
+              "przebieg=P;lokalnyId=abc;KOD=B2");
+}
+
+TEST(TextHandleLink, TheLinksCopyOfTheTextKeepsTheLinkWhole)
+{
+    EXPECT_EQ(TextHandleLink("1F", "Długa"), "$texthandle[1F,Długa]");
+    EXPECT_EQ(TextHandleLink("1F", "7,5"), "$texthandle[1F,\"7,5\"]");
+    EXPECT_EQ(TextHandleLink("1F", "a]b \"c\""), "$texthandle[1F,a>b 'c']");
+    const QList<AttributeRow> rows = BuildAttributeList(
+        "nazwa=$attr();numer=$attr(5)", "nazwa=" + TextHandleLink("20", "a]b,(c)") + ";numer=6", QString(), {});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].shown, "a>b,<c>");
+    EXPECT_EQ(rows[1].shown, "6");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RememberedValues, TheNewestValueOfEachNameIsKept)
+{
+    QString remembered;
+    remembered = RememberValues(";stan=E;nazwa=a", remembered);
+    remembered = RememberValues(";nazwa=b;g=(x=1;y=2)", remembered);
+    remembered = RememberValues(";stan=N", remembered);
+    EXPECT_EQ(remembered, ";stan=N;nazwa=b;g=(x=1;y=2)");
+    EXPECT_EQ(GetParam(remembered, "nazwa"), "b");
+}
+
+} // namespace
