@@ -10,6 +10,8 @@
 #include "definitions/definitionoptions.h"
 #include "definitions/definitionstate.h"
 
+#include "bench/support/benchdefinitionoptions.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,22 +20,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class BenchOptions : public DefinitionOptions
-{
-public:
-    bool autoFirst = false;
-    bool HideUndefinedDefs() const override { return true; }
-    bool AutoFirstElm() const override { return autoFirst; }
-    void SetAutoFirstElm(bool on) override { autoFirst = on; }
-    void SetDrawingTabVisible(bool) override {}
-    QString LayerNameScheme() const override { return QStringLiteral("$KTG - $ELM"); }
-    QString HistoryScheme() const override { return QStringLiteral("$KTG - $OBJ - $ELM"); }
-    bool LevelDelSpaces() const override { return false; }
-    bool LevelDelDia() const override { return false; }
-    bool AcLevelDelSpaces() const override { return false; }
-    bool AcLevelDelDia() const override { return false; }
-};
 
 constexpr int Categories = 20;
 constexpr int ObjectsPerCategory = 25;

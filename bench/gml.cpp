@@ -13,6 +13,8 @@
 #include "exchange/shared/rulebuilder.h"
 #include "model/cadmodel.h"
 
+#include "bench/support/benchdefinitionoptions.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -26,22 +28,6 @@
 #include <memory>
 
 namespace {
-
-class BenchOptions : public DefinitionOptions
-{
-public:
-    bool autoFirst = false;
-    bool HideUndefinedDefs() const override { return true; }
-    bool AutoFirstElm() const override { return autoFirst; }
-    void SetAutoFirstElm(bool on) override { autoFirst = on; }
-    void SetDrawingTabVisible(bool) override {}
-    QString LayerNameScheme() const override { return QStringLiteral("$KTG - $ELM"); }
-    QString HistoryScheme() const override { return QStringLiteral("$KTG - $OBJ - $ELM"); }
-    bool LevelDelSpaces() const override { return false; }
-    bool LevelDelDia() const override { return false; }
-    bool AcLevelDelSpaces() const override { return false; }
-    bool AcLevelDelDia() const override { return false; }
-};
 
 // 50 categories of 20 objects of 5 elements: 5,000 definitions, each object with a line, a
 // symbol, an outline, a land-cover outline and its label.

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kBases = QStringLiteral(",EGiB,GESUT,BDOT500,BDSOG,PRPOG,PRG,PKP,USR,");
+const QString kOfferedBases = QStringLiteral(",EGiB,GESUT,BDOT500,BDSOG,PRPOG,PRG,PKP,USR,");
 const QString kBaseDictionary = QStringLiteral("odniesienieDoBazy");
 
 QCheckBox* checkBox(const char* name, const QString& caption, const QString& hint = QString())
@@ -33,7 +33,7 @@ QCheckBox* checkBox(const char* name, const QString& caption, const QString& hin
 
 bool TGML_ExportFrm::IsKnownBase(const QString& code)
 {
-    return !code.isEmpty() && !code.contains(u',') && kBases.contains(u',' + code + u',');
+    return !code.isEmpty() && !code.contains(u',') && kOfferedBases.contains(u',' + code + u',');
 }
 
 TGML_ExportFrm::TGML_ExportFrm(QWidget* parent)

@@ -143,20 +143,15 @@ void GmlFeatureWriter::writeGeometry(const CmEntity& entity, const GmlRule& rule
         geometryStart(rule, "gml:Curve");
         writeCurveSegments(entity);
         geometryEnd(rule);
-    } else if (target == u"GM_Surface") {
-        geometryStart(rule, "gml:Surface");
-        m_xml.startElement(QStringLiteral("gml:patches"));
-        m_xml.startElement(QStringLiteral("gml:PolygonPatch"));
-        m_xml.startElement(QStringLiteral("gml:exterior"));
-        writeRing(entity);
-        m_xml.endElement();
-        m_xml.endElement();
-        m_xml.endElement();
-        geometryEnd(rule);
-    } else if (target == u"GM_MultiSurface") {
-        geometryStart(rule, "gml:MultiSurface");
-        m_xml.startElement(QStringLiteral("gml:surfaceMember"));
-        m_xml.startElement(QStringLiteral("gml:Polygon"), idAndSrs(m_context.run().NextGmlId(), srsAttribute()));
+    } else if (target == u"GM_Surface" || target == u"GM_MultiSurface") {
+        const bool multi = target == u"GM_MultiSurface";
+        geometryStart(rule, multi ? "gml:MultiSurface" : "gml:Surface");
+        // A surface of one patch, or a multi-surface of one polygon, bounded by the entity.
+        m_xml.startElement(multi ? QStringLiteral("gml:surfaceMember") : QStringLiteral("gml:patches"));
+        if (multi)
+            m_xml.startElement(QStringLiteral("gml:Polygon"), idAndSrs(m_context.run().NextGmlId(), srsAttribute()));
+        else
+            m_xml.startElement(QStringLiteral("gml:PolygonPatch"));
         m_xml.startElement(QStringLiteral("gml:exterior"));
         writeRing(entity);
         m_xml.endElement();

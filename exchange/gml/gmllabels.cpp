@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kMinRotation = 0.0001;
+constexpr double kMinLabelRotation = 0.0001;
 
 double degrees(double radians)
 {
@@ -167,7 +167,7 @@ void GmlFeatureWriter::writeLabel(const Label& label)
     const GmlOptions& options = m_context.options();
     const int version = options.BtVersion;
     GmlRunState& run = m_context.run();
-    const bool rotated = std::abs(text.rotation) >= kMinRotation;
+    const bool rotated = std::abs(text.rotation) >= kMinLabelRotation;
     const double height = text.FontHeight;
 
     QString description;
@@ -272,7 +272,7 @@ void GmlFeatureWriter::writePresentation(const std::vector<Label>& labels, const
         writeLabel(label);
     m_xml.textElement(QStringLiteral("bt:parametr"), QStringLiteral("0"));
     m_xml.textElement(QStringLiteral("bt:warstwa"), layer);
-    if (symbol && options.BtVersion >= 2 && std::abs(rotation) >= kMinRotation)
+    if (symbol && options.BtVersion >= 2 && std::abs(rotation) >= kMinLabelRotation)
         m_xml.textElement(QStringLiteral("bt:katObrotu"), RoundFloatToStr(3, degrees(rotation)));
     bool found = false;
     QString id = GetParamEx(attrs, QStringLiteral("idIIP"), QStringLiteral(";"), false, &found);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kMaxArgs = 20;
+constexpr int kTextHandleArgs = 20;
 
 bool isPositiveNumber(const QString& s)
 {
@@ -33,40 +33,6 @@ QString urnOf(const CmEntity& entity)
     return QStringLiteral("urn:pzgik:id:") + space + u':' + local;
 }
 
-// The pieces of s between the separators outside parentheses.
-QStringList topLevelItems(const QString& s)
-{
-    QStringList items;
-    int depth = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'(')
-            ++depth;
-        else if (s[i] == u')')
-            depth = std::max(0, depth - 1);
-        else if (s[i] == u';' && depth == 0) {
-            items << s.mid(start, i - start);
-            start = i + 1;
-        }
-    }
-    items << s.mid(start);
-    return items;
-}
-
-qsizetype topLevelEquals(const QString& item)
-{
-    int depth = 0;
-    for (qsizetype i = 0; i < item.size(); ++i) {
-        if (item[i] == u'(')
-            ++depth;
-        else if (item[i] == u')')
-            depth = std::max(0, depth - 1);
-        else if (item[i] == u'=' && depth == 0)
-            return i;
-    }
-    return item.size();
-}
-
 } // namespace
 
 void ExpandTextHandleMacros(GmlContext& context, QString& attrs)
@@ -78,7 +44,7 @@ void ExpandTextHandleMacros(GmlContext& context, QString& attrs)
         if (close < 0)
             return;
         const QString macro = attrs.mid(at, close - at + 1);
-        const FunctionCall call = ParseFunctionCall(macro, kMaxArgs);
+        const FunctionCall call = ParseFunctionCall(macro, kTextHandleArgs);
         if (call.args.isEmpty())
             return;
         const auto* text = ExactlyAs<CmTextEntity>(context.FindByHandle(call.args.value(0)));
@@ -130,10 +96,12 @@ void ResolveLinkAttributes(GmlContext& context, const QString& base, QString& at
     const int version = context.options().BtVersion;
     GmlRunState& run = context.run();
     bool anyChanged = false;
-    QStringList items = topLevelItems(attrs);
+    QStringList items = ParamsToStringList(attrs, QStringLiteral(";"), true);
     for (QString& item : items) {
         // The name first, cheaply: most items are no links.
-        const qsizetype eq = topLevelEquals(item);
+        const qsizetype eq = PosTopLevel(QStringLiteral("="), item);
+        if (eq < 0)
+            continue;
         QStringView name = QStringView(item).left(eq);
         if (const qsizetype paren = name.indexOf(u'('); paren >= 0)
             name = name.left(paren);

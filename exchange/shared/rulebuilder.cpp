@@ -38,7 +38,7 @@ QString keyValue(const QString& key, const char* name)
     return GetParamEx(key, QString::fromLatin1(name), QStringLiteral(";"), false);
 }
 
-constexpr int kMaxArgs = 20;
+constexpr int kLabelCallArgs = 20;
 
 } // namespace
 
@@ -171,7 +171,7 @@ void RuleBuilder::AddLabelRuleParams(GmlRule& rule, bool forExport)
     }
 
     if (const qsizetype at = command.indexOf(QLatin1String("$OPIS(")); at >= 0) {
-        const QStringList args = ParseFunctionCall(command.mid(at), kMaxArgs).args;
+        const QStringList args = ParseFunctionCall(command.mid(at), kLabelCallArgs).args;
         if (args.size() >= 2 && activate(args[0])) {
             rule.Key += u';' + LabelStyleParams(QString());
             if (!args[1].isEmpty() && args[1] != u"_") {
@@ -181,7 +181,7 @@ void RuleBuilder::AddLabelRuleParams(GmlRule& rule, bool forExport)
             }
         }
     } else if (const qsizetype storey = command.indexOf(QLatin1String("$OPISPIETROWY(")); storey >= 0) {
-        const QStringList args = ParseFunctionCall(command.mid(storey), kMaxArgs).args;
+        const QStringList args = ParseFunctionCall(command.mid(storey), kLabelCallArgs).args;
         if (args.size() == 3) {
             if (activate(args[0]))
                 rule.Key += u';' + LabelStyleParams(QString()) + u';' +
@@ -190,7 +190,7 @@ void RuleBuilder::AddLabelRuleParams(GmlRule& rule, bool forExport)
                 rule.Key += u';' + LabelStyleParams(QStringLiteral("rzednaDolu"));
         }
     } else if (const qsizetype elev = command.indexOf(QLatin1String("$RZEDNAUZBR(")); elev >= 0) {
-        const QStringList args = ParseFunctionCall(command.mid(elev), kMaxArgs).args;
+        const QStringList args = ParseFunctionCall(command.mid(elev), kLabelCallArgs).args;
         if (args.size() == 6) {
             bool active = false;
             if (opis.contains(QLatin1String("przewod"))) {
