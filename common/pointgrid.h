@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/distances.h"
 #include "common/planepoint.h"
 
 #include <cmath>
@@ -34,6 +35,14 @@ public:
     template <class Visit>
     bool visitWithin(PointXY p, double reach, Visit&& visit) const;
 
+    // The point nearest to p (Distance2D) at most `maxDistance` away among those `accept(id)`
+    // lets count; of equally near points the one added first. -1 when there is none. The
+    // answer is that of a scan of every point in id order that keeps a point only when it is
+    // strictly nearer than the best so far; cells are searched ring by ring outward, and the
+    // scan itself is used when the rings would open more cells than hold points.
+    template <class Accept>
+    int nearest(PointXY p, double maxDistance, Accept&& accept) const;
+
 private:
     struct CellKey
     {
@@ -58,6 +67,9 @@ private:
     void rehash(std::size_t slotCount); // slotCount a power of two, above twice the cells used
     template <class Visit>
     bool visitAll(Visit&& visit) const;
+    // The cells exactly `ring` cells away from home (ring 0: home alone).
+    template <class Visit>
+    bool visitRing(const CellKey& home, std::int64_t ring, Visit&& visit) const;
 
     double m_cell = 1.0;
     std::vector<PointXY> m_points;
@@ -105,4 +117,64 @@ bool PointGrid::visitWithin(PointXY p, double reach, Visit&& visit) const
     if (!(cells <= double(m_usedCells)) && !(rings <= 1))
         return visitAll(visit);
     return visitCells(p, int(rings), visit);
+}
+
+template <class Visit>
+bool PointGrid::visitRing(const CellKey& home, std::int64_t ring, Visit&& visit) const
+{
+    const auto cell = [&](std::int64_t dx, std::int64_t dy) {
+        for (int n = newestIn({home.cx + dx, home.cy + dy}); n >= 0;
+             n = m_nextInCell[std::size_t(n)])
+            if (visit(n))
+                return true;
+        return false;
+    };
+    if (ring == 0)
+        return cell(0, 0);
+    for (std::int64_t d = -ring; d <= ring; ++d)
+        if (cell(d, -ring) || cell(d, ring))
+            return true;
+    for (std::int64_t d = -ring + 1; d < ring; ++d)
+        if (cell(-ring, d) || cell(ring, d))
+            return true;
+    return false;
+}
+
+template <class Accept>
+int PointGrid::nearest(PointXY p, double maxDistance, Accept&& accept) const
+{
+    int best = -1;
+    double bestDistance = 0.0;
+    const auto consider = [&](int id) {
+        const double d = Distance2D(p, m_points[std::size_t(id)]);
+        if (d <= maxDistance && (best < 0 || d < bestDistance || (d == bestDistance && id < best)) &&
+            accept(id)) {
+            best = id;
+            bestDistance = d;
+        }
+        return false;
+    };
+    CellKey home;
+    if (!(maxDistance >= 0) || !cellOf(p, home)) {
+        visitAll(consider);
+        return best;
+    }
+    for (const int n : m_far)
+        consider(n);
+    // Once rings 0..r are searched, a point outside them lies more than r cell sizes away
+    // from p, which is inside its home cell: when the best is that near, no later point can
+    // win, nor tie, since a tie goes to the lower id only among equal distances.
+    std::size_t opened = 0;
+    for (std::int64_t ring = 0;; ++ring) {
+        opened += ring == 0 ? 1 : std::size_t(8 * ring);
+        if (opened > 4 * m_usedCells + 64)
+            break;
+        visitRing(home, ring, consider);
+        const double reached = double(ring) * m_cell;
+        if ((best >= 0 && bestDistance <= reached) || reached >= maxDistance)
+            return best;
+    }
+    best = -1;
+    visitAll(consider);
+    return best;
 }

@@ -16,6 +16,8 @@
 #include "definitions/k1codelist.h"
 #include "mainwindow/cfgf.h"
 #include "mainwindow/configoptions.h"
+#include "mainwindow/coordinatestab.h"
+#include "mainwindow/coordsexportfrm.h"
 #include "mainwindow/elementimporthost.h"
 #include "platform/specialfolders.h"
 
@@ -85,6 +87,9 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     createToolbars();
     createMenus();
     connectOptionHandlers();
+    m_coordinatesTab = new CoordinatesTab(*this);
+    m_draftingTools.setPointLabels(&m_pointLabels);
+    m_coordsExportFrm = new TCoordsExportFrm(this);
 
     m_configurationFiles.SaveViewSettings = [this](platform::ProfileFile& ini) { SaveViewSettings(ini); };
     m_configurationFiles.LoadViewSettings = [this](const platform::ProfileFile& ini) { LoadViewSettings(ini); };
@@ -101,8 +106,10 @@ void TVelmarFrm::setActivation(DefinitionActivation* activation)
 
 void TVelmarFrm::Activation::ActivateDefinition(int row)
 {
-    // The engine reads the options as the controls stand now.
+    // The engine and the labels its user commands place read the options as the controls
+    // stand now.
     m_frm.activationOptions();
+    m_frm.labelOptions();
     m_frm.m_activation->ActivateDefinition(row);
 }
 

@@ -15,6 +15,7 @@
 #include "definitions/elementhistory.h"
 #include "mainwindow/cadlibrarycheck.h"
 #include "mainwindow/configurationfiles.h"
+#include "mainwindow/coordinatetables.h"
 #include "definitions/usercommands.h"
 #include "mainwindow/attributewindow.h"
 #include "mainwindow/programstate.h"
@@ -30,6 +31,8 @@
 class BatchAbort;
 class GmlMenuCommands;
 class ConfigOptions;
+class CoordinatesTab;
+class TCoordsExportFrm;
 class MainImportHost;
 class QAction;
 class QCheckBox;
@@ -104,6 +107,17 @@ public:
     // "Eksport" / "GML".
     void MenuItemGMLClick();
 
+    // Activates a definition row through the catalogue's activation (setActivation).
+    void ActivateDefinition(int row) { m_activationRelay.ActivateDefinition(row); }
+    // The K-1 code list of a K-1 configuration; null otherwise.
+    const K1CodeList* k1Codes() const { return m_k1Codes.get(); }
+
+    // The coordinate tables of the tab "Współrzędne", its list and buttons, and the window
+    // "Eksport współrzędnych".
+    CoordinateTables& coordinateTables() { return m_coordinateTables; }
+    CoordinatesTab& coordinatesTab() { return *m_coordinatesTab; }
+    TCoordsExportFrm& coordsExportFrm() { return *m_coordsExportFrm; }
+
     // Messages while the palette may be topmost: both windows leave the band for the dialog and
     // return to it as "Zawsze na wierzchu" says. The button chosen (mrOk, mrYes, ...).
     int ShowMessageDlg(const QString& message, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0) override;
@@ -117,6 +131,8 @@ public:
 
     // The options the drawing engine reads, as the controls stand.
     const ActivationOptions& activationOptions();
+    // The options of the labels from the coordinate tables, as the controls stand.
+    const LabelOptions& labelOptions();
 
     // Catalogue
     void CBe1Change();
@@ -346,6 +362,11 @@ private:
     DrawingEngine m_engine{m_table, *this, m_activationOptions, *this};
     DraftingTools m_draftingTools{m_table, m_engine, [this](const QString& text) { SetStatusText(text); }};
     UserCommands m_userCommands{m_table, m_activationOptions, *this, m_draftingTools};
+    CoordinateTables m_coordinateTables;
+    LabelOptions m_labelOptions;
+    PointLabels m_pointLabels{m_engine, m_table, m_labelOptions, *this, m_coordinateTables};
+    CoordinatesTab* m_coordinatesTab = nullptr; // a child of the window
+    TCoordsExportFrm* m_coordsExportFrm = nullptr; // a child of the window
     std::unique_ptr<MainImportHost> m_importHost;
     bool m_historyExists = false;
     GmlMenuCommands* m_gmlCommands = nullptr;

@@ -142,10 +142,12 @@ bool hasHighBytes(const QByteArray& bytes)
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// The text of UTF-8 bytes; nothing when they are not valid UTF-8.
+// The text of UTF-8 bytes; nothing when they are not valid UTF-8. A mark is taken off by the
+// caller: the decoder must not take off a second one.
 std::optional<QString> validUtf8(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return std::nullopt;
@@ -191,9 +193,14 @@ QByteArray encodeText(const QString& text, TextEncoding encoding)
 
 TextEncoding encodingToHold(const QString& text, TextEncoding preferred)
 {
-    if (preferred == TextEncoding::Cp1250 && !fitsCp1250(text))
+    if (preferred != TextEncoding::Cp1250)
+        return preferred;
+    if (!fitsCp1250(text))
         return TextEncoding::Utf8;
-    return preferred;
+    // Code page bytes that happen to form UTF-8 would be read as UTF-8.
+    TextEncoding read = TextEncoding::Cp1250;
+    decodeText(toCp1250(text), &read);
+    return read;
 }
 
 } // namespace platform

@@ -33,7 +33,8 @@ QString decodeMarkedText(const QByteArray& bytes);
 // was.
 QByteArray encodeText(const QString& text, TextEncoding encoding);
 // The encoding a file of the preferred one is written in so that the text survives: UTF-8
-// (which the readers take) when code page 1250 has no place for one of its characters.
+// (which the readers take) when code page 1250 has no place for one of its characters, or when
+// its code page bytes would read as UTF-8.
 TextEncoding encodingToHold(const QString& text, TextEncoding preferred);
 
 } // namespace platform

@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # .mdb definitions databases
     mdbtools-dev
+    # C-GEO point tables (Paradox)
+    pxlib-dev
     # running the program and the window tests without a display
     xvfb xauth fonts-dejavu-core
     # test oracles

@@ -4,6 +4,7 @@
 #include "cadbridge/state/bridgestate.h"
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
+#include "definitions/pointlabels.h"
 #include "tools/shared/toolunavailable.h"
 
 DraftingTools::DraftingTools(DefinitionTable& table, DrawingEngine& engine,
@@ -153,19 +154,28 @@ int DraftingTools::DrawSymbolsAtLineVertices(const QString&, double, double, con
     return unavailable(QStringLiteral("Symbole na wierzchołkach"));
 }
 
-void DraftingTools::PlaceTwoSymbols(const QString&, const QString&)
+void DraftingTools::PlaceTwoSymbols(const QString& id1, const QString& id2)
 {
-    unavailable(QStringLiteral("Dwa symbole"));
+    if (m_pointLabels)
+        m_pointLabels->PlaceTwoSymbols(id1, id2);
+    else
+        unavailable(QStringLiteral("Dwa symbole"));
 }
 
 // Labels from the coordinate tables and beside placed elements.
 
-void DraftingTools::PlaceFromPointTables(int, int, int, bool, int)
+void DraftingTools::PlaceFromPointTables(int row, int textMode, int decimals, bool textOnly, int kind)
 {
-    unavailable(QStringLiteral("Kreślenie z tabeli współrzędnych"));
+    if (m_pointLabels)
+        m_pointLabels->PlaceFromPointTables(row, textMode, decimals, textOnly, kind);
+    else
+        unavailable(QStringLiteral("Kreślenie z tabeli współrzędnych"));
 }
 
-void DraftingTools::PlaceElementDescription(const QString&, const QString&, int, int)
+void DraftingTools::PlaceElementDescription(const QString& id, const QString& tag, int kind, int decimals)
 {
-    unavailable(QStringLiteral("Opis elementu"));
+    if (m_pointLabels)
+        m_pointLabels->PlaceElementDescription(id, tag, kind, decimals);
+    else
+        unavailable(QStringLiteral("Opis elementu"));
 }

@@ -7,6 +7,7 @@
 
 class DefinitionTable;
 class DrawingEngine;
+class PointLabels;
 
 // The drafting tools as a definition's user command and the main window's menus start them.
 // A dispatcher only: each family of tools lives in its own folder (tools/slopes, tools/routes,
@@ -20,6 +21,9 @@ public:
     // The handle of the first line the last slope, ditch or retaining-wall tool picked.
     const QString& ToolFirstLineHandle() const { return m_context.ToolFirstLineHandle; }
     ToolContext& context() { return m_context; }
+    // The labels from the coordinate tables and beside placed symbols; without them those
+    // commands say they are not there.
+    void setPointLabels(PointLabels* labels) { m_pointLabels = labels; }
 
     // The line picked first receives the definition's attributes, the line picked last is
     // linked to it.
@@ -62,4 +66,5 @@ private:
     DefinitionTable& m_table;
     DrawingEngine& m_engine;
     ToolContext m_context;
+    PointLabels* m_pointLabels = nullptr;
 };

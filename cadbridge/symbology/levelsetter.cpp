@@ -17,6 +17,10 @@ using platform::AutoValue;
 
 namespace {
 
+// The characters the CADs do not take in level and layer names.
+constexpr QStringView kUstnRefused = u"<>|?.\"*,='&";
+constexpr QStringView kAcadRefused = u"<>/\":\\?,=|*";
+
 QString withUnderscores(QString name, QStringView characters)
 {
     for (QChar& c : name)
@@ -72,7 +76,7 @@ int setUstnLevel(QString name)
             return vkDone;
         }
     }
-    name = withUnderscores(name, u"<>|?.\"*,='&");
+    name = withUnderscores(name, kUstnRefused);
     if (vkIsUstnAutomation() && setUstnLevelByAutomation(name))
         return vkDone;
     // A ";" would end the key-in and start another one.
@@ -113,7 +117,7 @@ int setAcadLayer(QString name)
 {
     if (name.startsWith(u'*'))
         name.remove(0, 1);
-    name = withUnderscores(name, u"<>/\":\\?,=|*");
+    name = withUnderscores(name, kAcadRefused);
     if (vkUseOle) {
         if (const int result = setAcadLayerByAutomation(name); result != vkFailed)
             return result;
@@ -145,5 +149,20 @@ int vkSetActiveLevel(const QString& name)
     case CadKind::Acad:
     case CadKind::Icad: return setAcadLayer(name);
     default: return vkNotSupported;
+    }
+}
+
+QString vkLevelNameAsMade(const QString& name)
+{
+    switch (vkCadKind) {
+    case CadKind::Ustn7:
+    case CadKind::Ustn:
+        if (name.startsWith(u'*') && IsNumber(name.mid(1)))
+            return name;
+        return withUnderscores(name, kUstnRefused);
+    case CadKind::AcadR14:
+    case CadKind::Acad:
+    case CadKind::Icad: return withUnderscores(name.startsWith(u'*') ? name.mid(1) : name, kAcadRefused);
+    default: return name;
     }
 }

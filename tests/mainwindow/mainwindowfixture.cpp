@@ -7,6 +7,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+
+bool AbortProgramLauncher::start(const QString& program, const QStringList& arguments, const QString&)
+{
+    if (QFileInfo(program).fileName() != QLatin1String("CancelActiveCommand") || arguments.size() != 4) {
+        others.append(QStringList{program} + arguments);
+        return true;
+    }
+    startedWith = arguments;
+    window = std::make_unique<TCancelActiveCommandFrm>(arguments[0], arguments[1], arguments[2], arguments[3], false);
+    window->show();
+    return true;
+}
 
 bool copyTree(const QString& from, const QString& to)
 {
@@ -50,4 +63,19 @@ TVelmarFrm& MainWindowTest::windowWith(const QString& configName)
     program.ConfigName = configName;
     window->configurationFiles().LoadConfiguration();
     return *window;
+}
+
+TVelmarFrm& MainWindowTest::startedBesideAcad()
+{
+    startAcad();
+    const QString support = sandbox.root() + QStringLiteral("/acad/support");
+    acad->setSupportPath(support);
+    QDir().mkpath(support);
+    QFile::copy(configsFolder() + QStringLiteral("MZ500/AutoCAD/shx/mz500.lin"), support + QStringLiteral("/mz500.lin"));
+    TVelmarFrm& frm = makeWindow({QStringLiteral("/cad:12")}, QStringLiteral("Mapa zasadnicza 500.cfg"));
+    frm.FormShow();
+    EXPECT_FALSE(frm.program().StartupAborted);
+    frm.show();
+    QCoreApplication::processEvents();
+    return frm;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "cadbridge/windows/cancelhelperwindow.h"
 #include "mainwindow/velmarfrm.h"
+#include "platform/processlauncher.h"
 #include "tests/cadbridge/cadfixture.h"
 
 #include <QStringList>
@@ -20,9 +22,23 @@ protected:
     TVelmarFrm& makeWindow(const QStringList& arguments, const QString& chosen);
     // Loads a configuration of the configurations folder as the start-up does, without the CAD.
     TVelmarFrm& windowWith(const QString& configName);
+    // The program started beside the embedded AutoCAD (its support folder holding the sample's
+    // line types) with the sample configuration, and shown.
+    TVelmarFrm& startedBesideAcad();
 
     std::unique_ptr<TVelmarFrm> window;
     int chooserCalls = 0;
+};
+
+// The programs the main window starts: the abort program is started in this process as the
+// separate program would be; any other start is recorded (program, then its arguments).
+class AbortProgramLauncher : public platform::ProcessLauncher
+{
+public:
+    bool start(const QString& program, const QStringList& arguments, const QString&) override;
+    QStringList startedWith;
+    std::unique_ptr<TCancelActiveCommandFrm> window;
+    QList<QStringList> others;
 };
 
 // Copies a folder tree; false when anything was not copied.

@@ -37,24 +37,6 @@ struct Symbology
     int weight = 0;
 };
 
-// The abort program, started in this process as the separate program would be.
-class AbortProgramLauncher : public platform::ProcessLauncher
-{
-public:
-    bool start(const QString& program, const QStringList& arguments, const QString&) override
-    {
-        if (QFileInfo(program).fileName() != "CancelActiveCommand" || arguments.size() != 4)
-            return false;
-        startedWith = arguments;
-        window = std::make_unique<TCancelActiveCommandFrm>(arguments[0], arguments[1], arguments[2],
-                                                           arguments[3], false);
-        window->show();
-        return true;
-    }
-    QStringList startedWith;
-    std::unique_ptr<TCancelActiveCommandFrm> window;
-};
-
 } // namespace
 
 class SymbolLibraryPropertiesTest : public MainWindowTest

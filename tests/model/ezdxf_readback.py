@@ -40,6 +40,8 @@ def describe(e):
         d["style"] = e.dxf.style_name
         d["style_found"] = e.style is not None
         d["points"] = [point(v) for v in e.get_locations()]
+    elif t == "LINE":
+        d["points"] = [point(e.dxf.start), point(e.dxf.end)]
     elif t == "POINT":
         d["location"] = point(e.dxf.location)
     elif t in ("CIRCLE", "ARC"):

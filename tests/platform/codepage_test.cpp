@@ -26,3 +26,17 @@ TEST(CodePage, DetectsUtf8AndFallsBackToCp1250)
     EXPECT_EQ(decodeText("ascii", &detected), "ascii");
     EXPECT_EQ(detected, TextEncoding::Cp1250);
 }
+
+TEST(CodePage, TextsComeBackInTheEncodingChosenToHoldThem)
+{
+    // One mark is the file's; a second one is text.
+    EXPECT_EQ(decodeText("\xEF\xBB\xBF\xEF\xBB\xBFx"), QString(QChar(0xFEFF)) + u'x');
+    // "ď»ż" in code page 1250 is the bytes of a UTF-8 mark: written so, it would read back as
+    // another text.
+    const QString looksLikeUtf8 = QString::fromUtf8("ď»ż");
+    EXPECT_EQ(encodingToHold(looksLikeUtf8, TextEncoding::Cp1250), TextEncoding::Utf8);
+    EXPECT_EQ(encodingToHold(QString::fromUtf8("łąka"), TextEncoding::Cp1250), TextEncoding::Cp1250);
+    EXPECT_EQ(encodingToHold(QString::fromUtf8("日"), TextEncoding::Cp1250), TextEncoding::Utf8);
+    for (const QString& text : {looksLikeUtf8, QString::fromUtf8("łąka"), QString::fromUtf8("a日")})
+        EXPECT_EQ(decodeText(encodeText(text, encodingToHold(text, TextEncoding::Cp1250))), text);
+}
