@@ -6,6 +6,8 @@
 #include "cadbridge/state/bridgesettings.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
+#include "cadbridge/symbology/symbologycache.h"
 #include "common/dialogservice.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/gmlmenucommands.h"
@@ -22,6 +24,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -133,6 +137,33 @@ void TVelmarFrm::createMenus()
     item(draw, "Opisprzewodu1", QStringLiteral("Opis przewodu (wg K-1)"));
     QMenu* special = submenu(draw, "Specjalne1", QStringLiteral("Specjalne"));
     item(special, "KreslZTabeli1", QStringLiteral("Kreśl z tabeli współrzędnych"));
+    // The drafting tools: the symbology is sent afresh and the program steps aside for the CAD.
+    const auto drawingItem = [&](QMenu* menu, const char* name, const QString& caption,
+                                 std::function<void()> action) {
+        connect(item(menu, name, caption, true), &QAction::triggered, this, [this, action] {
+            vkResetSymbologyCache();
+            BeginCadInteraction(false);
+            {
+                const CadOperation link;
+                action();
+            }
+            EndCadInteraction(false);
+        });
+    };
+    const auto slope = [this](int kind) { return [this, kind] { m_draftingTools.DrawSlope(kind, 0.0); }; };
+    drawingItem(special, "Skarpa1", QStringLiteral("Wypełnienie skarpy - rozstaw automatyczny"), slope(1));
+    QAction* fixedSlope = item(special, "Wypenienieskarpyrozstawustalony1",
+                               QStringLiteral("Wypełnienie skarpy - rozstaw ustalony"), true);
+    connect(fixedSlope, &QAction::triggered, this, [this] { RunUserCommand(QStringLiteral("$SKARPAU(?)"), -1); });
+    QMenu* mining = submenu(special, "Szrafurygrnicze1", QStringLiteral("Szrafury górnicze"));
+    drawingItem(mining, "Skarpanakadkowa1", QStringLiteral("Skarpa nadkładowa"), slope(2));
+    drawingItem(mining, "Skarpazoowa1", QStringLiteral("Skarpa złożowa"), slope(3));
+    drawingItem(mining, "Skarpazwaowa1", QStringLiteral("Skarpa zwałowa"), slope(4));
+    QAction* routeCentre = item(special, "rodektrasy1", QStringLiteral("Środek trasy"), true);
+    connect(routeCentre, &QAction::triggered, this, [this] {
+        const CadOperation link;
+        m_draftingTools.DrawRouteCentreLine();
+    });
 
     QMenu* tools = bar->addMenu(QStringLiteral("Narzędzia"));
     tools->setObjectName(QStringLiteral("Narzdzia1"));

@@ -5,7 +5,10 @@
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
 #include "definitions/pointlabels.h"
+#include "tools/routes/fillbetweenlines.h"
+#include "tools/routes/routecentre.h"
 #include "tools/shared/toolunavailable.h"
+#include "tools/slopes/slopehachure.h"
 
 DraftingTools::DraftingTools(DefinitionTable& table, DrawingEngine& engine,
                              std::function<void(const QString&)> status)
@@ -34,9 +37,9 @@ void DraftingTools::RecordSpecialCommand(const QString& handle, const QString& l
 
 // Slopes.
 
-int DraftingTools::DrawSlope(int, double)
+int DraftingTools::DrawSlope(int mode, double spacing)
 {
-    return unavailable(QStringLiteral("Skarpa"));
+    return ::DrawSlope(m_context, mode, spacing);
 }
 
 // Leaders.
@@ -115,9 +118,14 @@ void DraftingTools::PlaceConduitDescription(QChar)
 
 // Routes and ditches.
 
-int DraftingTools::FillBetweenLines(double, const QString&, const QString&)
+int DraftingTools::FillBetweenLines(double spacing, const QString& first, const QString& second)
 {
-    return unavailable(QStringLiteral("Wypełnienie między liniami"));
+    return ::FillBetweenLines(m_context, m_table, m_engine, spacing, first, second);
+}
+
+int DraftingTools::DrawRouteCentreLine()
+{
+    return ::DrawRouteCentreLine(m_context);
 }
 
 // Measures.

@@ -43,6 +43,8 @@ public:
     void DrawMultiStoreyDescription(const QString& a, const QString& b, const QString& c) override;
     void DescribeConduitElevation(const QStringList& args) override;
     int FillBetweenLines(double spacing, const QString& first, const QString& second) override;
+    // The menu's route centre line between two picked edges.
+    int DrawRouteCentreLine();
     int DrawFrontMeasures(const QString& textId, const QString& symbolIds, int decimals) override;
     int DrawOrthogonalMeasures(const QString& id1, const QString& id2, int decimals, int switch1,
                                int switch2, int switch3, int switch4) override;

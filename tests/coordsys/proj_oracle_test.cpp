@@ -8,6 +8,7 @@
 
 #include "common/numbers.h"
 #include "tests/coordsys/coordsystestsupport.h"
+#include "tests/support/projprogram.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +38,8 @@ bool toolMissing(const char* tool)
 std::vector<std::vector<double>> runProj(const QString& program, const QStringList& arguments,
                                          const QStringList& lines)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return {};
-    process.write(lines.join(u'\n').toLatin1() + '\n');
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
     std::vector<std::vector<double>> rows;
-    for (const QString& line : QString::fromLatin1(process.readAllStandardOutput()).split(u'\n')) {
+    for (const QString& line : RunProjProgram(program, arguments, lines).split(u'\n')) {
         const QStringList fields = line.split(QRegularExpression(QStringLiteral("\\s+")),
                                               Qt::SkipEmptyParts);
         if (fields.isEmpty())

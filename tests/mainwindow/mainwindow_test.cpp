@@ -248,9 +248,9 @@ TEST_F(MainWindowUseTest, UserCommandsRunInTheWindow)
     ASSERT_EQ(drawing.modelSpace().count(), 1);
     EXPECT_EQ(drawing.newest()->kind(), cadhost::EntityKind::Line);
 
-    frm.RunUserCommand("$SKARPA", 3);
+    frm.RunUserCommand("$ODNOS", 3);
     EXPECT_EQ(frm.StatusBar2->currentMessage(),
-              "Narzędzie „Skarpa” nie jest dostępne w tej wersji programu.");
+              "Narzędzie „Odnośnik” nie jest dostępne w tej wersji programu.");
     EXPECT_EQ(drawing.modelSpace().count(), 1);
 
     dialogs.answerMessage(mrNo);

@@ -17,6 +17,7 @@
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
 #include "cadhost/dxf/dxffile.h"
+#include "cadhost/ustn/elementtypes.h"
 #include "cadhost/drawing/handle.h"
 #include "definitions/catalogue.h"
 #include "definitions/definitionstate.h"
@@ -102,6 +103,7 @@ TEST_P(SampleWalkTest, EveryDefinitionIsDrawnOnItsLayerWithItsSymbolOrText)
     DefinitionTable& table = frm.definitionTable();
     DefinitionState& state = table.state();
     QMap<QString, int> drawnByType;
+    int slopes = 0;
     ForEachDefinition(frm.catalogue(), true, [&](bool&) {
         const QString type = table.ActiveCell("typ").toUpper();
         const QString layer = table.ActiveCell("nazwa warstwy");
@@ -120,9 +122,30 @@ TEST_P(SampleWalkTest, EveryDefinitionIsDrawnOnItsLayerWithItsSymbolOrText)
             text = "Opis 12";
             table.SetCell("domyślny tekst", DefinitionRows::Active, text);
         }
+        cadhost::Handle slopeTop = 0;
         if (IsTextType(type) || IsSymbolType(type)) {
             state.ActivationMode = 6;
             state.PlacementPoint = {100.0, 200.0, 0.0};
+        } else if (type == "LINE" && table.ActiveCell("komenda użytkownika") == "$SKARPA") {
+            // The person drew the slope's top and foot lines on its layer and picks them.
+            state.ActivationMode = 0;
+            const auto edge = [&](double y) {
+                const std::vector<cadhost::Point3> points{{0, y, 0}, {30, y, 0}};
+                if (!microStation) {
+                    cadhost::Entity line = cadhost::Entity::polyline(cadhost::EntityKind::LwPolyline, points);
+                    line.layer = layer;
+                    const cadhost::Handle h = drawing->add(line);
+                    user.pick(h, {15, y, 0});
+                    return h;
+                }
+                cadhost::Entity line = cadhost::ustn::lineStringEntity(points, false);
+                ustn->applyActiveSettings(line);
+                const cadhost::Handle h = ustn->addElement(std::move(line));
+                user.point({15, y, 0});
+                return h;
+            };
+            slopeTop = edge(10);
+            edge(0);
         } else if (type == "LINE") {
             state.ActivationMode = 0;
             user.point({0, 0, 0}).point({10, 0, 0}).point({10, 5, 0});
@@ -152,6 +175,15 @@ TEST_P(SampleWalkTest, EveryDefinitionIsDrawnOnItsLayerWithItsSymbolOrText)
                          : cadhost::parseHandle(vkPlacedHandle).value_or(0));
         ASSERT_NE(placed, nullptr) << "nothing was drawn";
         ++drawnByType[type];
+        if (slopeTop != 0) {
+            // The hachure is drawn and the top line holds the element's attributes.
+            EXPECT_EQ(drawing->entity(slopeTop), placed);
+            int strokes = 0;
+            for (int i = 0; i < drawing->modelSpace().count(); ++i)
+                strokes += drawing->modelSpace().at(i).kind() == cadhost::EntityKind::Line ? 1 : 0;
+            EXPECT_GE(strokes, 4);
+            ++slopes;
+        }
         EXPECT_EQ(placed->layer.toUpper(), layer.toUpper());
         if (IsSymbolType(type)) {
             ASSERT_EQ(placed->kind(), cadhost::EntityKind::Insert);
@@ -166,6 +198,7 @@ TEST_P(SampleWalkTest, EveryDefinitionIsDrawnOnItsLayerWithItsSymbolOrText)
     });
     EXPECT_EQ(drawnByType.keys(), (QStringList{"LINE", "SHAPE", "SYMBOL", "SYMBOL1", "TEXT", "TEXT1"}));
     EXPECT_GT(drawnByType["LINE"] + drawnByType["SYMBOL"] + drawnByType["TEXT"], 40);
+    EXPECT_EQ(slopes, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPersonalities, SampleWalkTest,

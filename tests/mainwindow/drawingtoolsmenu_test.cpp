@@ -1,0 +1,105 @@
+// The drafting tools of the menu "Kreśl" / "Specjalne": a person picks the lines in the CAD
+// and the tool draws there.
+
+#include "tests/mainwindow/mainwindowfixture.h"
+
+#include "cadhost/drawing/drawing.h"
+#include "tests/support/picture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+
+namespace {
+
+class DrawingToolsMenuTest : public MainWindowTest
+{
+protected:
+    DrawingToolsMenuTest()
+    {
+        // AutoCAD sees the configuration's line types, so the start-up check is quiet.
+        startAcad();
+        const QString support = sandbox.root() + "/acad/support";
+        acad->setSupportPath(support);
+        QDir().mkpath(support);
+        QFile::copy(configsFolder() + "MZ500/AutoCAD/shx/mz500.lin", support + "/mz500.lin");
+    }
+
+    TVelmarFrm& started()
+    {
+        TVelmarFrm& frm = makeWindow({"/cad:12"}, "Mapa zasadnicza 500.cfg");
+        frm.FormShow();
+        frm.show();
+        QCoreApplication::processEvents();
+        return frm;
+    }
+    cadhost::Handle line(double y)
+    {
+        return acad->activeDrawing()->add(
+            cadhost::Entity::polyline(cadhost::EntityKind::LwPolyline, {{0, y, 0}, {40, y, 0}}));
+    }
+    int count(cadhost::EntityKind kind) const
+    {
+        const cadhost::Block& model = acad->activeDrawing()->modelSpace();
+        int n = 0;
+        for (int i = 0; i < model.count(); ++i)
+            n += model.at(i).kind() == kind ? 1 : 0;
+        return n;
+    }
+    void close(TVelmarFrm& frm)
+    {
+        dialogs.answerMessage(mrNo);
+        EXPECT_TRUE(frm.FormClose());
+    }
+};
+
+TEST_F(DrawingToolsMenuTest, TheSpecialMenuOffersTheSlopeAndRouteTools)
+{
+    TVelmarFrm& frm = started();
+    QMenu* special = frm.findChild<QMenu*>("Specjalne1");
+    ASSERT_NE(special, nullptr);
+    QStringList captions;
+    for (QAction* action : special->actions())
+        captions.append(action->text());
+    EXPECT_EQ(captions, (QStringList{"Kreśl z tabeli współrzędnych",
+                                     "Wypełnienie skarpy - rozstaw automatyczny",
+                                     "Wypełnienie skarpy - rozstaw ustalony", "Szrafury górnicze",
+                                     "Środek trasy"}));
+    special->popup(frm.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    savePicture(*special, "menu_specjalne");
+    QMenu* mining = frm.findChild<QMenu*>("Szrafurygrnicze1");
+    ASSERT_NE(mining, nullptr);
+    mining->popup(frm.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    savePicture(*mining, "menu_szrafury_gornicze");
+    mining->hide();
+    special->hide();
+    close(frm);
+}
+
+TEST_F(DrawingToolsMenuTest, TheSlopeAndTheRouteCentreAreDrawnBetweenPickedLines)
+{
+    TVelmarFrm& frm = started();
+    const cadhost::Handle top = line(10), foot = line(0);
+    user.pick(top, {20, 10, 0}).pick(foot, {20, 0, 0});
+    frm.findChild<QAction*>("Skarpa1")->trigger();
+    EXPECT_EQ(count(cadhost::EntityKind::Line), 4) << "an even number of intervals, 10 m";
+    EXPECT_EQ(user.pending(), 0);
+
+    user.pick(top, {20, 10, 0}).pick(foot, {20, 0, 0});
+    frm.findChild<QAction*>("Skarpazoowa1")->trigger();
+    EXPECT_GT(count(cadhost::EntityKind::Line), 4);
+
+    user.pick(top, {20, 10, 0}).pick(foot, {20, 0, 0});
+    const int lines = count(cadhost::EntityKind::Line);
+    frm.findChild<QAction*>("rodektrasy1")->trigger();
+    EXPECT_EQ(count(cadhost::EntityKind::Polyline2d), 1) << "the centre line, drawn by automation";
+    EXPECT_EQ(count(cadhost::EntityKind::Line), lines) << "no marks";
+    EXPECT_EQ(user.pending(), 0);
+    close(frm);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// The hachure's geometry from the top and foot lines alone.
+
+#include "tools/slopes/slopestrokes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Line = std::vector<PointXYZ>;
+
+// A straight slope 10 m wide along x: the top at y = 10, the foot at y = 0.
+const Line top{{0, 10, 5}, {100, 10, 5}};
+const Line foot{{0, 0, 0}, {100, 0, 0}};
+
+Line reversed(Line line)
+{
+    std::reverse(line.begin(), line.end());
+    return line;
+}
+
+TEST(SlopeStrokes, KindOneAlternatesLongAndShortStrokesAtTheAutomaticSpacing)
+{
+    const SlopeHachure hachure = ComputeSlopeStrokes(top, foot, 0, 1);
+    // 0.85 of the width, made an even number of intervals of the segment: 12 of 8.33 m.
+    ASSERT_EQ(hachure.strokes.size(), 12u);
+    for (std::size_t i = 0; i < hachure.strokes.size(); ++i) {
+        const SlopeStroke& s = hachure.strokes[i];
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(s.start.x, i * 100.0 / 12, 1e-9);
+        EXPECT_DOUBLE_EQ(s.start.y, 10);
+        EXPECT_DOUBLE_EQ(s.start.z, 5);
+        EXPECT_NEAR(s.end.x, s.start.x, 1e-9) << "straight across";
+        EXPECT_DOUBLE_EQ(s.end.y, i % 2 == 0 ? 0.0 : 5.0);
+        EXPECT_DOUBLE_EQ(s.end.z, i % 2 == 0 ? 0.0 : 2.5);
+    }
+}
+
+// The foot picked against the top line's direction, or lying to its left, gives the same
+// strokes (mirrored for the left).
+TEST(SlopeStrokes, TheFootLinesDirectionAndSideDoNotMatter)
+{
+    const auto ends = [](const SlopeHachure& h) {
+        std::vector<std::pair<double, double>> list;
+        for (const SlopeStroke& s : h.strokes)
+            list.emplace_back(std::round(s.end.x * 1e6), std::round(s.end.y * 1e6));
+        return list;
+    };
+    const SlopeHachure along = ComputeSlopeStrokes(top, foot, 0, 1);
+    EXPECT_EQ(ends(ComputeSlopeStrokes(top, reversed(foot), 0, 1)), ends(along));
+
+    const Line footLeft{{0, 20, 0}, {100, 20, 0}};
+    const SlopeHachure left = ComputeSlopeStrokes(top, reversed(footLeft), 0, 1);
+    ASSERT_EQ(left.strokes.size(), along.strokes.size());
+    for (std::size_t i = 0; i < left.strokes.size(); ++i)
+        EXPECT_NEAR(left.strokes[i].end.y, 20 - along.strokes[i].end.y, 1e-9);
+}
+
+TEST(SlopeStrokes, AFixedSpacingPlacesAStrokeEveryStepButNeverAtTheLastVertex)
+{
+    EXPECT_EQ(ComputeSlopeStrokes(top, foot, 10, 0).strokes.size(), 10u);
+    EXPECT_EQ(ComputeSlopeStrokes(top, foot, 3, 0).strokes.size(), 34u);
+    // A spacing too fine to advance is taken as the smallest spacing there is.
+    EXPECT_NEAR(double(ComputeSlopeStrokes(top, foot, 1e-12, 0).strokes.size()), 9999, 1);
+    // More strokes than the stores of old held.
+    const Line longTop{{0, 10, 0}, {30'000, 10, 0}}, longFoot{{0, 0, 0}, {30'000, 0, 0}};
+    EXPECT_EQ(ComputeSlopeStrokes(longTop, longFoot, 1, 0).strokes.size(), 30'000u);
+    // Beyond the limit nothing is computed, and the caller says why.
+    const SlopeHachure tooFine = ComputeSlopeStrokes(longTop, longFoot, 0.01, 0);
+    EXPECT_TRUE(tooFine.tooMany);
+    EXPECT_TRUE(tooFine.strokes.empty());
+}
+
+TEST(SlopeStrokes, ATopLineShorterThanACentimetreHasNoStroke)
+{
+    const Line tiny{{0, 10, 0}, {0.005, 10, 0}};
+    EXPECT_TRUE(ComputeSlopeStrokes(tiny, foot, 0, 1).strokes.empty());
+    EXPECT_TRUE(ComputeSlopeStrokes(tiny, foot, 1, 1).strokes.empty());
+}
+
+// A stroke ending within a tenth of its length of a sharp corner of the foot line ends there.
+TEST(SlopeStrokes, StrokesNearASharpFootCornerEndAtIt)
+{
+    const Line bentFoot{{0, 0, 0}, {50.5, 0, 1}, {100, 30, 0}};
+    const SlopeHachure hachure = ComputeSlopeStrokes(top, bentFoot, 5, 0);
+    const bool atCorner = std::any_of(hachure.strokes.begin(), hachure.strokes.end(), [](const SlopeStroke& s) {
+        return s.end.x == 50.5 && s.end.y == 0 && s.end.z == 1;
+    });
+    EXPECT_TRUE(atCorner);
+}
+
+TEST(SlopeStrokes, TheMiningKindsDrawTheirPatterns)
+{
+    const SlopeHachure overburden = ComputeSlopeStrokes(top, foot, 5, 2);
+    // 20 positions: every fourth left out, every second of four halved.
+    ASSERT_EQ(overburden.strokes.size(), 15u);
+    EXPECT_DOUBLE_EQ(overburden.strokes[1].end.y, 5);
+    EXPECT_DOUBLE_EQ(overburden.strokes[2].end.y, 0);
+
+    // Kind 3: one V of two strokes meeting at the foot per five positions.
+    const SlopeHachure deposit = ComputeSlopeStrokes(top, foot, 5, 3);
+    ASSERT_EQ(deposit.strokes.size(), 8u);
+    for (std::size_t v = 0; v < 4; ++v) {
+        const SlopeStroke& a = deposit.strokes[2 * v];
+        const SlopeStroke& b = deposit.strokes[2 * v + 1];
+        EXPECT_DOUBLE_EQ(a.start.x, 25.0 * v);
+        EXPECT_DOUBLE_EQ(b.start.x, 25.0 * v + 10);
+        EXPECT_DOUBLE_EQ(a.end.x, 25.0 * v + 5);
+        EXPECT_DOUBLE_EQ(b.end.x, 25.0 * v + 5);
+        EXPECT_DOUBLE_EQ(a.end.y, 0);
+    }
+
+    // Kind 4: a stroke from the middle of the second position with two slanting strokes
+    // meeting there, per five positions.
+    const SlopeHachure dump = ComputeSlopeStrokes(top, foot, 5, 4);
+    ASSERT_EQ(dump.strokes.size(), 12u);
+    const PointXYZ middle{5, 5, 2.5};
+    EXPECT_EQ(dump.strokes[0].end, middle);
+    EXPECT_EQ(dump.strokes[1].start, middle);
+    EXPECT_EQ(dump.strokes[1].end, (PointXYZ{5, 0, 0}));
+    EXPECT_EQ(dump.strokes[2].end, middle);
+}
+
+} // namespace

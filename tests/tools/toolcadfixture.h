@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cadhost/drawing/geometry.h"
+#include "cadhost/drawing/handle.h"
+#include "tests/cadbridge/symbologyfixture.h"
+#include "tools/shared/toolcontext.h"
+
+#include <QString>
+
+#include <vector>
+
+// The CADs a person draws with, as the drafting tools reach them: AutoCAD through automation,
+// MicroStation CONNECT and V8 through automation, MicroStation V7 through key-ins and BASIC.
+enum class ToolCad { AutoCad, Connect, V8, V7 };
+
+class ToolCadTest : public SymbologyTest, public ::testing::WithParamInterface<ToolCad>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A line drawn beforehand by the person, and the person picking it at a point on it.
+    cadhost::Handle addLine(const std::vector<cadhost::Point3>& points);
+    void pickLine(cadhost::Handle line, cadhost::Point3 at);
+    // The handle the bridge gives the line.
+    QString handleText(cadhost::Handle line) const;
+
+    // The drawing saved as DXF, checked by tool_oracle.py; its output.
+    void expectOracle(const QString& check, const std::vector<cadhost::Point3>& first,
+                      const std::vector<cadhost::Point3>& second, const QString& expectedLine);
+
+    // The lines of the model space.
+    int lines() const;
+
+    ToolContext context;
+};
+
+// The test name of a CAD.
+std::string ToolCadName(const ::testing::TestParamInfo<ToolCad>& info);
