@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double sheetX = 500.0;
-constexpr double sheetY = 800.0;
+constexpr double blockSheetX = 500.0;
+constexpr double blockSheetY = 800.0;
 
 struct Block
 {
@@ -84,8 +84,8 @@ SheetReading ReadGromnikSheet(const QString& name, MapSheet& sheet)
     const Block* block = std::find_if(std::begin(blocks), std::end(blocks),
                                       [&](const Block& b) { return *n <= b.last; });
     const int inBlock = (*n - 1) % 100;
-    MapSheet read{block->top - (inBlock / 10 + 1) * sheetX, block->left + inBlock % 10 * sheetY,
-                  sheetX, sheetY, 1000, QStringLiteral("lokalny Gromnik")};
+    MapSheet read{block->top - (inBlock / 10 + 1) * blockSheetX, block->left + inBlock % 10 * blockSheetY,
+                  blockSheetX, blockSheetY, 1000, QStringLiteral("lokalny Gromnik")};
     if (quarter) {
         TakeQuarter(read, last.unicode() - u'A' + 1);
         read.Scale = 500;
@@ -103,15 +103,15 @@ std::optional<SheetDesignation> GromnikSheetNameAt(int scale, double X, double Y
         return std::nullopt;
     // One floor for the block and its rows, so that a point on a sheet's bottom edge lies in
     // that sheet, never in a tenth row of the block.
-    const int up = std::clamp(int(std::floor((X - block->bottom) / sheetX)), 0, 9);
-    const int across = std::clamp(int(std::floor((Y - block->left) / sheetY)), 0, 9);
+    const int up = std::clamp(int(std::floor((X - block->bottom) / blockSheetX)), 0, 9);
+    const int across = std::clamp(int(std::floor((Y - block->left) / blockSheetY)), 0, 9);
     SheetDesignation designation{QString::number(block->base + (9 - up) * 10 + across + 1),
                                  QStringLiteral("lokalny Gromnik")};
     if (scale == 1000)
         return designation;
     if (scale != 500)
         return SheetDesignation{QString(), designation.systemName};
-    const MapSheet sheet{block->bottom + up * sheetX, block->left + across * sheetY, sheetX, sheetY,
+    const MapSheet sheet{block->bottom + up * blockSheetX, block->left + across * blockSheetY, blockSheetX, blockSheetY,
                          1000, {}};
     designation.name += QChar(u'a' + QuarterAt(sheet, X, Y, OwnedEdge::Lower) - 1);
     return designation;

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double sheetX = 40'000.0;
-constexpr double sheetY = 64'000.0;
+constexpr double zoneSheetX = 40'000.0;
+constexpr double zoneSheetY = 64'000.0;
 
 struct Zone
 {
@@ -56,8 +56,8 @@ SheetReading Read1965Sheet(const QString& name, MapSheet& sheet)
     if (!zone)
         return SheetReading::Invalid;
     auto digit = [&code](int i) { return code[i].digitValue(); };
-    MapSheet read{zone->top - (digit(1) + 1) * sheetX, zone->left + digit(2) * sheetY, sheetX,
-                  sheetY, 100'000, QStringLiteral("1965")};
+    MapSheet read{zone->top - (digit(1) + 1) * zoneSheetX, zone->left + digit(2) * zoneSheetY, zoneSheetX,
+                  zoneSheetY, 100'000, QStringLiteral("1965")};
     // Quarters of 1:100 000, 1:50 000 and 1:25 000, and the quarter of 1:10 000 that is 1:5000.
     const int quarters = code.size() == 7 ? 4 : std::min<int>(int(code.size()) - 3, 3);
     constexpr int quarterScales[] = {50'000, 25'000, 10'000, 5000};
@@ -86,12 +86,12 @@ std::optional<SheetDesignation> Sheet1965NameAt(int scale, double X, double Y)
         const double g = zone.top - X;
         const double h = Y - zone.left;
         // Ten rows and ten columns of 1:100 000 sheets: the zone's far edges belong to no sheet.
-        if (!(g >= 0 && g < 10 * sheetX && h >= 0 && h < 10 * sheetY && X > zone.minX &&
+        if (!(g >= 0 && g < 10 * zoneSheetX && h >= 0 && h < 10 * zoneSheetY && X > zone.minX &&
               X < zone.maxX && Y > zone.minY && Y < zone.maxY))
             continue;
-        const int row = int(std::floor(g / sheetX));
-        const int column = int(std::floor(h / sheetY));
-        MapSheet sheet{zone.top - (row + 1) * sheetX, zone.left + column * sheetY, sheetX, sheetY,
+        const int row = int(std::floor(g / zoneSheetX));
+        const int column = int(std::floor(h / zoneSheetY));
+        MapSheet sheet{zone.top - (row + 1) * zoneSheetX, zone.left + column * zoneSheetY, zoneSheetX, zoneSheetY,
                        100'000, {}};
         QString name = QStringLiteral("%1%2%3").arg(zone.digit).arg(row).arg(column);
         const auto quarter = [&] {
