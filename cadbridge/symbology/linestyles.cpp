@@ -225,6 +225,11 @@ int setLayerLinetypeByAutomation(const QString& name)
 
 } // namespace
 
+QString vkUstnLineStyleName(const QString& name)
+{
+    return ustnStyleName(name);
+}
+
 int vkSetActiveLineStyle(const QString& name)
 {
     if (vkSkipCachedValue(vkSymbologyCache.LineStyle, name))

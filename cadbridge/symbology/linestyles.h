@@ -13,6 +13,9 @@
 // automation: the style is missing), -100 not for this kind.
 int vkSetActiveLineStyle(const QString& name);
 
+// The MicroStation style a definition's line style stands for ("DASHED" is "2").
+QString vkUstnLineStyleName(const QString& name);
+
 // The linetype of the active AutoCAD-family layer: 1, 2 missing and CONTINUOUS used, 0 failed or
 // sent as a command line, -100 for other kinds.
 int vkSetLayerLineStyle(const QString& name);

@@ -3,6 +3,7 @@
 #include "cadhost/drawing/geometry.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -39,6 +40,15 @@ struct EllipseConstraints
 
 // The active settings that live with the open design file beside the level, colour, weight
 // and line style (kept in the drawing's CLAYER, CECOLOR, CELWEIGHT and CELTYPE).
+// The settings of the change attributes tool, kept between its uses.
+struct ChangeAttributesSettings
+{
+    bool useActive = false;
+    QStringList enabled; // LEVEL, COLOR, LINESTYLE, WEIGHT and the others, upper case
+    bool makeCopy = false;
+    bool entireElement = false;
+};
+
 struct ActiveSettings
 {
     double angle = 0.0;  // radians, counter-clockwise
@@ -52,6 +62,7 @@ struct ActiveSettings
     QString cell; // the active cell
     TextSettings text;
     EllipseConstraints ellipse;
+    ChangeAttributesSettings changeAttributes;
 };
 
 // Font numbers are text styles: 0 is "Standard", n is "Font <n>".

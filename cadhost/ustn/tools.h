@@ -43,6 +43,9 @@ public:
     virtual bool endsOnIdleReset() const { return false; }
     // The last point given, for relative input and the rubber band.
     virtual std::optional<Point3> lastPoint() const { return std::nullopt; }
+    // "selview": a tool that works on the selection set takes it, as at an accepting data
+    // point; false for the others.
+    virtual bool acceptSelection() { return false; }
     // A command that has done its work asks for the default command (checked after each call).
     bool isFinished() const { return m_finished; }
 
@@ -107,6 +110,10 @@ std::unique_ptr<Tool> makeChangeTool(UstnHost& host, ElementChange what);
 // "CHANGE LINESTYLE SCALE": the line style scale of the selection, once a data point accepts
 // it, else of each element the person identifies.
 std::unique_ptr<Tool> makeChangeLineStyleScaleTool(UstnHost& host, double scale);
+// "CHANGE ATTRIBUTES": the selection or each element identified takes the attributes its
+// settings enable; "MODIFY TEXT": texts take the text settings its tool settings switch on.
+std::unique_ptr<Tool> makeChangeAttributesTool(UstnHost& host);
+std::unique_ptr<Tool> makeModifyTextTool(UstnHost& host);
 enum class LevelSwitch { Off, On, Toggle };
 std::unique_ptr<Tool> makeSetLevelsTool(UstnHost& host, LevelSwitch how, const QString& levels);
 

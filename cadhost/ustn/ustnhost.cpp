@@ -1,6 +1,7 @@
 #include "cadhost/ustn/ustnhost.h"
 
 #include "cadhost/ustn/applicationobject.h"
+#include "cadhost/ustn/selectby.h"
 #include "cadhost/ustn/symbology.h"
 #include "cadhost/window/ustnwindow.h"
 

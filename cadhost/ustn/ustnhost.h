@@ -25,6 +25,7 @@ class UstnWindow;
 namespace cadhost::ustn {
 
 class ApplicationObject;
+class SelectBy;
 
 // Input types of the input queue (GetInput's filter and a message's InputType).
 enum class InputType { Command = 1, Reset = 2, DataPoint = 3, Keyin = 4, Any = 5 };
@@ -151,6 +152,9 @@ public:
     QString textEditor() const { return m_textEditor; }
     void setTextEditor(const QString& text) { m_textEditor = text; }
 
+    // --- MDL applications (ustnapplications.cpp)
+    bool isApplicationLoaded(const QString& name) const;
+
     // --- commands and input (ustninput.cpp)
     Tool& activeTool() { return *m_tool; }
     // The command running until now is interrupted (Esc cancels it instead).
@@ -238,6 +242,7 @@ signals:
 private:
     void runKeyins(const QString& text, int depth);
     bool runOneKeyin(const QString& keyin);
+    bool runApplicationKeyin(const QString& keyin);
     void setActiveModel(Drawing* drawing);
     void prepareDesignFile(Drawing& drawing);
     void restoreReferences();
@@ -265,6 +270,7 @@ private:
     std::vector<ElementRef> m_selection;
     std::optional<BoundingBox> m_fence;
     std::optional<ElementRef> m_located;
+    std::unique_ptr<SelectBy> m_selectBy; // while "selectby" is loaded
     QHash<QString, platform::AutoValue> m_cExpressions;
     QHash<QString, QString> m_configuration;
     CellLibrary m_cells;

@@ -321,6 +321,9 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         }
         return true;
     }
+    if (runApplicationKeyin(keyin)) {
+        return true;
+    }
     if (upper.simplified() == QLatin1String("CHOOSE ALL")) {
         chooseAll();
         return true;

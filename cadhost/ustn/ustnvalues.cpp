@@ -2,6 +2,7 @@
 
 #include "cadhost/ustn/elementtypes.h"
 #include "cadhost/ustn/objectvalues.h"
+#include "cadhost/ustn/selectby.h"
 #include "cadhost/ustn/symbology.h"
 
 #include <QRegularExpression>
@@ -22,7 +23,25 @@ const QStringList storedExpressions = {
     QStringLiteral("mstoolsettings.rotate.method"),
     QStringLiteral("settings.aboutorigin"),
     QStringLiteral("mstoolsettings.igen.placeellipsemode"),
+    QStringLiteral("ext_locks.sharedcells"),
+    QStringLiteral("mstoolsettings.general.usefence"),
+    QStringLiteral("mstoolsettings.changetext.height"),
+    QStringLiteral("mstoolsettings.changetext.width"),
+    QStringLiteral("mstoolsettings.changetext.textstyle"),
+    QStringLiteral("mstoolsettings.changetext.font"),
+    QStringLiteral("mstoolsettings.changetext.linespace"),
+    QStringLiteral("mstoolsettings.changetext.linespacetype"),
+    QStringLiteral("mstoolsettings.changetext.interchar"),
+    QStringLiteral("mstoolsettings.changetext.slant"),
+    QStringLiteral("mstoolsettings.changetext.linelength"),
+    QStringLiteral("mstoolsettings.changetext.underline"),
+    QStringLiteral("mstoolsettings.changetext.vertical"),
+    QStringLiteral("mstoolsettings.changetext.viewind"),
+    QStringLiteral("mstoolsettings.changetext.just"),
 };
+
+// The globals of the select-by application, while it is loaded.
+const QString selectorGlobals = QStringLiteral("selectorglobals.");
 
 } // namespace
 
@@ -57,6 +76,14 @@ AutoValue UstnHost::cExpressionValue(const QString& expression, const QString& a
     if (key == QLatin1String("anglefmt")) {
         return AutoValue(m_settings.angleFormat);
     }
+    if (key.startsWith(selectorGlobals)) {
+        const auto value = m_selectBy ? m_selectBy->expression(key.mid(selectorGlobals.size()))
+                                      : std::nullopt;
+        if (!value) {
+            raiseBadArgument(QStringLiteral("Nieznane wyrażenie %1").arg(expression));
+        }
+        return *value;
+    }
     if (!storedExpressions.contains(key)) {
         raiseBadArgument(QStringLiteral("Nieznane wyrażenie %1").arg(expression));
     }
@@ -67,6 +94,12 @@ void UstnHost::setCExpressionValue(const QString& expression, const AutoValue& v
                                    const QString& application)
 {
     const QString key = cExpressionKey(expression, application);
+    if (key.startsWith(selectorGlobals)) {
+        if (!m_selectBy || !m_selectBy->setExpression(key.mid(selectorGlobals.size()), value)) {
+            raiseBadArgument(QStringLiteral("Nieznane wyrażenie %1").arg(expression));
+        }
+        return;
+    }
     if (!storedExpressions.contains(key)) {
         raiseBadArgument(
             QStringLiteral("Nieznane lub tylko do odczytu wyrażenie %1").arg(expression));

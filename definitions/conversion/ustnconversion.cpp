@@ -4,6 +4,7 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/symbology/activeangle.h"
+#include "cadbridge/symbology/linestyles.h"
 #include "cadbridge/windows/vkfrm.h"
 #include "common/numbers.h"
 #include "definitions/conversion/ustntools.h"
@@ -175,7 +176,7 @@ std::optional<QStringList> UstnConversion::MacroLines(QString* refused) const
             m << QStringLiteral("filePos = elem.fromFile (filePos)") << QStringLiteral("elem.changeAll = True");
         m << QStringLiteral("elem.color = MbeSettings.color")
           << (v7 ? QStringLiteral("elem.style = MbeSettings.lineStyleName")
-                 : QStringLiteral("elem.style = ") + vkBasicString(m_target.lineStyle))
+                 : QStringLiteral("elem.style = ") + vkBasicString(vkUstnLineStyleName(m_target.lineStyle)))
           << QStringLiteral("elem.weight = MbeSettings.weight") << QStringLiteral("elem.level = MbeSettings.level")
           << QStringLiteral("stat = elem.rewrite()");
     }
