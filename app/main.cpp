@@ -1,3 +1,4 @@
+#include "app/commandlinehelp.h"
 #include "app/embeddedcad.h"
 #include "cadbridge/state/bridgeunits.h"
 #include "cadbridge/state/cadkinds.h"
@@ -12,16 +13,26 @@
 #include "mainwindow/velmarfrm.h"
 #include "model/entitymodelvertices.h"
 #include "model/sidefilestore.h"
+#include "platform/qttranslations.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    if (AsksForHelp(given)) {
+        std::fputs(CommandLineHelpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     ApplyProgramMemorySettings();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Velmar"));
+    platform::InstallPolishQtTranslations(application);
 
     // The embedded CAD stands where the user's CAD program would run beside Velmar. It is made
     // once the units are up and outlives their finalisation, which releases the link to it.

@@ -48,6 +48,15 @@ int RunProgram(const QString& file, const QString& parameters, const QString& fo
                                                                               : kNoAssociation;
 }
 
+QString OpenFailureMessage(const QString& target, int result)
+{
+    if (result == kFileNotFound)
+        return QStringLiteral("Nie znaleziono pliku ani folderu „%1”.").arg(target);
+    return QStringLiteral("Nie można otworzyć „%1”: nie udało się uruchomić programu xdg-open "
+                          "(pakiet xdg-utils).")
+        .arg(target);
+}
+
 bool ShowInExplorer(const QString& fileName)
 {
     const QString local = LocalPath(fileName);

@@ -9,6 +9,9 @@
 // the file does not exist, 31 when nothing could open it.
 int RunProgram(const QString& file, const QString& parameters, const QString& folder,
                int showCommand);
+// The user's message when RunProgram gave Result for the document, folder or address: why
+// nothing opened it (it is missing, or the desktop's opener "xdg-open" could not be started).
+QString OpenFailureMessage(const QString& target, int result);
 // Opens the file's folder in the file manager; false when the file does not exist.
 bool ShowInExplorer(const QString& fileName);
 

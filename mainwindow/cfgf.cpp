@@ -6,9 +6,9 @@
 #include "common/inputquery.h"
 #include "common/language.h"
 #include "common/paths.h"
+#include "common/processes.h"
 #include "mainwindow/programstate.h"
 #include "platform/atomicfile.h"
-#include "platform/processlauncher.h"
 #include "platform/profilefile.h"
 
 #include <QCheckBox>
@@ -243,9 +243,11 @@ void TCfgF::Button3Click()
 
 void TCfgF::BtnCfgInfoClick()
 {
-    if (!m_infoDocument.isEmpty())
-        platform::ProcessLauncher::instance().start(QStringLiteral("xdg-open"), {m_infoDocument},
-                                                    m_program.ConfigsFolder);
+    if (m_infoDocument.isEmpty())
+        return;
+    const int result = RunProgram(m_infoDocument, QString(), m_program.ConfigsFolder, SW_SHOWNORMAL);
+    if (result <= 32)
+        ask(OpenFailureMessage(m_infoDocument, result), MsgDlgType::Error, mbOK);
 }
 
 bool TCfgF::createFrom(const QString& source, const QString& caption, const QString& failure)
@@ -326,10 +328,12 @@ void TCfgF::Zmienazw1Click()
 void TCfgF::Zaawansowane1Click()
 {
     const QString name = selectedName();
-    if (!name.isEmpty())
-        platform::ProcessLauncher::instance().start(
-            QStringLiteral("xdg-open"), {m_program.ConfigsFolder + name + QStringLiteral(".cfg")},
-            m_program.ConfigsFolder);
+    if (name.isEmpty())
+        return;
+    const QString file = m_program.ConfigsFolder + name + QStringLiteral(".cfg");
+    const int result = RunProgram(file, QString(), m_program.ConfigsFolder, SW_SHOWNORMAL);
+    if (result <= 32)
+        ask(OpenFailureMessage(file, result), MsgDlgType::Error, mbOK);
 }
 
 void TCfgF::showEvent(QShowEvent* event)

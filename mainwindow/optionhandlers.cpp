@@ -198,7 +198,10 @@ void TVelmarFrm::connectOptionHandlers()
     connect(BitBtnAddRef, &QPushButton::clicked, this, &TVelmarFrm::BitBtnAddRefClick);
     connect(ButtonSetDefaultConfigsPath, &QPushButton::clicked, this, &TVelmarFrm::ButtonSetDefaultConfigsPathClick);
     connect(ButtonOpenConfigsPathFolder, &QPushButton::clicked, this, [this] {
-        RunProgram(QStringLiteral("explorer.exe"), QDir::toNativeSeparators(m_program.ConfigsFolder), QString(), 1);
+        // The desktop's file manager stands for Explorer.
+        const int result = RunProgram(m_program.ConfigsFolder, QString(), QString(), SW_SHOWNORMAL);
+        if (result <= 32)
+            ShowMessageDlg(OpenFailureMessage(m_program.ConfigsFolder, result), MsgDlgType::Error, mbOK);
     });
     connect(DirectoryEditConfigsPath, &QLineEdit::editingFinished, this, [this] {
         if (DirectoryEditConfigsPath->isModified()) {

@@ -13,6 +13,8 @@ packages=(
     pxlib-dev
     # running the program and the window tests without a display
     xvfb xauth fonts-dejavu-core
+    # Qt's own dialogs in Polish; the desktop's opener of documents and folders
+    qt6-translations-l10n xdg-utils
     # test oracles
     python3 python3-ezdxf python3-shapely libxml2-utils
     # GML: ogrinfo and ogr2ogr read what the writer writes and write files to compare with

@@ -5,6 +5,7 @@
 
 #include "common/appinifile.h"
 #include "mainwindow/cfgf.h"
+#include "platform/processlauncher.h"
 #include "platform/profilefile.h"
 #include "tests/cadbridge/windowscript.h"
 
@@ -68,6 +69,32 @@ TEST_F(ChooserTest, AnInformationDocumentIsTakenInTheOrderOfItsKinds)
     TCfgF chooser(program, QString());
     chooser.selectConfiguration("Mapa zasadnicza 500");
     EXPECT_TRUE(chooser.infoDocument().endsWith("MZ500/info.pdf"));
+}
+
+// A desktop without its opener ("xdg-open" missing) says so instead of doing nothing.
+TEST_F(ChooserTest, AnInformationDocumentThatCannotBeOpenedSaysWhy)
+{
+    struct NoOpener final : platform::ProcessLauncher
+    {
+        bool start(const QString& program, const QStringList& arguments, const QString&) override
+        {
+            tried << program + ' ' + arguments.join(' ');
+            return false;
+        }
+        QStringList tried;
+    } launcher;
+    platform::ProcessLauncher::setInstance(&launcher);
+    TCfgF chooser(program, QString());
+    chooser.selectConfiguration("Mapa zasadnicza 500");
+    dialogs.answerMessage(mrOk);
+    chooser.BtnCfgInfoClick();
+    platform::ProcessLauncher::setInstance(nullptr);
+    ASSERT_EQ(launcher.tried.size(), 1);
+    EXPECT_TRUE(launcher.tried.first().startsWith("xdg-open "));
+    const auto* message = dialogs.last<MessageRequest>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text.contains("xdg-open")) << message->text.toStdString();
+    EXPECT_TRUE(message->text.contains("info.txt")) << message->text.toStdString();
 }
 
 TEST_F(ChooserTest, WithoutConfigurationsNothingCanBeLoaded)
