@@ -119,6 +119,9 @@ AcadBlock::AcadBlock(std::shared_ptr<AcadDocument> owner, const QString& name)
     });
     addMethod(QStringLiteral("AddText"), [add](AutoArgs& a) {
         const QString text = argument(a, 0).toText();
+        if (!isSingleLineText(text)) {
+            raiseBadArgument(QStringLiteral("Tekst jednowierszowy nie może zawierać znaku nowego wiersza"));
+        }
         const Point3 at = pointOf(argument(a, 1));
         const double height = positive(argument(a, 2), "Wysokość");
         return add(Entity::text(text, at, height),
@@ -161,6 +164,9 @@ AcadBlock::AcadBlock(std::shared_ptr<AcadDocument> owner, const QString& name)
         QString name = argument(a, 1).toText().trimmed();
         if (name.isEmpty()) {
             name = QFileInfo(file).completeBaseName();
+        }
+        if (!isValidSymbolName(name)) {
+            raiseBadArgument(QStringLiteral("Nieprawidłowa nazwa bloku %1").arg(name));
         }
         const DxfResult loaded = loadDxfAsBlock(d, file, name, true);
         if (!loaded.ok) {

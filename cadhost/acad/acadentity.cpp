@@ -728,6 +728,9 @@ void AcadEntity::addText()
         QStringLiteral("TextString"), [textOf] { return AutoValue(textOf().text); },
         [this, text](const AutoValue& v) {
             const QString value = v.toText();
+            if (!isSingleLineText(value)) {
+                raiseBadArgument(QStringLiteral("Tekst jednowierszowy nie może zawierać znaku nowego wiersza"));
+            }
             change([&](Entity& e) { text(e).text = value; });
         });
     addProperty(

@@ -7,17 +7,36 @@
 #include "cadhost/acad/commandline.h"
 #include "cadhost/documents.h"
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/groupvalue.h"
 #include "cadhost/window/acadwindow.h"
+#include "cadhost/window/savechanges.h"
 
 #include "platform/activeobjects.h"
 #include "platform/codepage.h"
 #include "platform/dde.h"
+#include "platform/specialfolders.h"
 #include "platform/transcript.h"
 #include "platform/windowmessages.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
 namespace cadhost {
+
+namespace {
+
+// The user's support folder, as the CAD keeps one under the roaming application data.
+QString userSupportFolder(const AcadIdentity& identity)
+{
+    const QString folder = platform::specialFolderPath(platform::SpecialFolder::AppData) +
+                           QStringLiteral("/%1/Support").arg(identity.name);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
 
 AcadHost& hostOf(const AcadLink& link)
 {
@@ -73,7 +92,7 @@ AcadHost::AcadHost(AcadIdentity identity, QObject* parent)
     , m_documents(std::make_unique<Documents>())
     , m_window(std::make_unique<AcadWindow>())
     , m_commandLine(std::make_unique<CommandLine>(*m_documents))
-    , m_supportPath(m_identity.path + QStringLiteral("\\Support"))
+    , m_supportPath(userSupportFolder(m_identity))
     , m_self(std::make_shared<AcadHost*>(this))
 {
     m_commandLine->setUserInput(m_window.get());
@@ -82,6 +101,7 @@ AcadHost::AcadHost(AcadIdentity identity, QObject* parent)
     m_window->setIdleActions({[this](const QString& line) { m_commandLine->type(line + u'\r'); },
                               {},
                               [this] { m_commandLine->type(QStringLiteral("\r")); }});
+    m_window->setCloseQuery([this] { return askToSaveAllChanges(m_window.get(), *m_documents); });
     m_lisp = std::make_unique<AcadLisp>(*this);
     m_commandLine->setLispHook(m_lisp.get());
     m_application = std::make_shared<AcadApplication>(AcadLink(m_self));
@@ -155,10 +175,45 @@ void AcadHost::onActiveChanged(Drawing* drawing)
     m_window->setDrawing(drawing);
     if (drawing) {
         drawing->setHostVariable(QStringLiteral("ACADVER"), m_identity.version);
+        drawing->setHostVariable(QStringLiteral("ACAD"), m_supportPath);
         connect(drawing, &Drawing::nameChanged, this, &AcadHost::publishWindow,
                 Qt::UniqueConnection);
     }
     publishWindow();
+}
+
+void AcadHost::setSupportPath(const QString& path)
+{
+    m_supportPath = path;
+    if (Drawing* drawing = activeDrawing()) {
+        drawing->setHostVariable(QStringLiteral("ACAD"), m_supportPath);
+    }
+}
+
+QString AcadHost::findSupportFile(const QString& given, const Drawing& drawing) const
+{
+    QString name = given.trimmed();
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))) {
+        name = name.mid(1, name.size() - 2);
+    }
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.isEmpty()) {
+        return {};
+    }
+    // A name with its folder is taken as it stands.
+    if (name.contains(QLatin1Char('/'))) {
+        return QFileInfo(name).isFile() ? QFileInfo(name).absoluteFilePath() : QString();
+    }
+    QStringList folders{groupText(*drawing.variable(QStringLiteral("DWGPREFIX"))), QDir::currentPath()};
+    folders << m_supportPath.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString folder : folders) {
+        folder = folder.trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QFileInfo file(QDir(folder).filePath(name));
+        if (!folder.isEmpty() && file.isFile()) {
+            return file.absoluteFilePath();
+        }
+    }
+    return {};
 }
 
 void AcadHost::publishWindow()

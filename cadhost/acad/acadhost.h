@@ -63,8 +63,13 @@ public:
     // The automation object of an open drawing (kept while the drawing is open).
     std::shared_ptr<AcadDocument> documentObject(Drawing* drawing);
 
+    // The folders, separated by ";", where the CAD looks for a support file (a linetype file, a
+    // block) named without its folder, after the drawing's folder and the working folder; the
+    // ACAD variable shows it. A user's folder of this CAD's own, made when the CAD starts.
     QString supportPath() const { return m_supportPath; }
-    void setSupportPath(const QString& path) { m_supportPath = path; }
+    void setSupportPath(const QString& path);
+    // The file a name stands for as the CAD searches for it; empty when there is none.
+    QString findSupportFile(const QString& given, const Drawing& drawing) const;
 
 private:
     class KeyboardOwner;

@@ -6,6 +6,7 @@
 #include "cadhost/acad/objectselection.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/lisp/interpreter.h"
+#include "cadhost/lisp/printer.h"
 #include "cadhost/lisp/value.h"
 
 namespace cadhost {
@@ -84,7 +85,7 @@ lisp::Interpreter& AcadLisp::interpreter(Drawing& drawing)
     return *interpreter;
 }
 
-std::optional<AutoValue> AcadLisp::evaluate(const QString& text)
+std::optional<AutoValue> AcadLisp::evaluate(const QString& text, QString* printed)
 {
     Drawing* drawing = m_host.activeDrawing();
     if (!drawing) {
@@ -95,6 +96,9 @@ std::optional<AutoValue> AcadLisp::evaluate(const QString& text)
     releaseClosed();
     if (!result.ok) {
         return std::nullopt;
+    }
+    if (printed) {
+        *printed = lisp::printedForm(result.value, true);
     }
     return autoValueOf(result.value);
 }

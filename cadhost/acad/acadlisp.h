@@ -32,7 +32,7 @@ public:
     lisp::Interpreter& interpreter(Drawing& drawing);
 
     // LispHook
-    std::optional<platform::AutoValue> evaluate(const QString& text) override;
+    std::optional<platform::AutoValue> evaluate(const QString& text, QString* printed = nullptr) override;
     bool hasCommand(const QString& name) const override;
     void runCommand(const QString& name) override;
 

@@ -2,6 +2,7 @@
 
 #include "cadhost/acad/acaddocument.h"
 #include "cadhost/acad/acadentity.h"
+#include "cadhost/acad/acadhost.h"
 #include "cadhost/acad/acadvalues.h"
 #include "cadhost/acad/blockinsertion.h"
 #include "cadhost/acad/commandvalues.h"
@@ -410,9 +411,9 @@ AcadRecords::AcadRecords(Table table, std::shared_ptr<AcadDocument> document)
             if (d.linetypes().find(name)) {
                 raiseFailed(QStringLiteral("Rodzaj linii %1 już istnieje").arg(name));
             }
-            QString file = existingDrawingFile(given);
+            QString file = lockDocument(m_document)->host().findSupportFile(given, d);
             if (file.isEmpty()) {
-                file = given;
+                raiseFailed(QStringLiteral("Nie można znaleźć pliku %1").arg(given));
             }
             const LinetypeFileResult result = loadLinetypes(d, file, name);
             if (!result.ok || result.loaded == 0) {

@@ -302,7 +302,15 @@ void CommandLine::pump(bool blocking)
         }
         switch (piece->kind) {
         case TypedInput::Piece::Kind::Cancel: break;
-        case TypedInput::Piece::Kind::Lisp: evaluate(piece->text); break;
+        case TypedInput::Piece::Kind::Lisp: {
+            // At the idle prompt the CAD shows the value, as its command line does; (princ)
+            // gives the symbol that prints as nothing.
+            QString printed;
+            if (evaluate(piece->text, &printed) && !printed.isEmpty()) {
+                message(printed);
+            }
+            break;
+        }
         case TypedInput::Piece::Kind::Word:
             if (!piece->text.trimmed().isEmpty()) {
                 startCommand(piece->text, false);
@@ -450,7 +458,7 @@ void CommandLine::cancelActive()
 
 // --- LISP
 
-std::optional<platform::AutoValue> CommandLine::evaluate(const QString& text)
+std::optional<platform::AutoValue> CommandLine::evaluate(const QString& text, QString* printed)
 {
     if (!m_lisp) {
         if (isCommandCancel(text)) {
@@ -464,7 +472,7 @@ std::optional<platform::AutoValue> CommandLine::evaluate(const QString& text)
     updateCommandActive();
     std::optional<platform::AutoValue> value;
     try {
-        value = m_lisp->evaluate(text);
+        value = m_lisp->evaluate(text, printed);
     } catch (const std::exception& error) {
         message(QStringLiteral("; błąd: %1").arg(QString::fromUtf8(error.what())));
     }

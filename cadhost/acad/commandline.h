@@ -106,7 +106,7 @@ private:
     bool askPerson();
     void finishActive();
     void cancelActive();
-    std::optional<platform::AutoValue> evaluate(const QString& text);
+    std::optional<platform::AutoValue> evaluate(const QString& text, QString* printed = nullptr);
     void finishOutermost();
     void updateCommandActive();
     const Drawing& readingDrawing() const;

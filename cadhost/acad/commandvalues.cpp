@@ -103,20 +103,6 @@ bool nameMatches(const QString& patterns, const QString& name)
     return false;
 }
 
-bool isValidSymbolName(const QString& name)
-{
-    static const QString forbidden = QStringLiteral("<>/\\\":;?*|,=`");
-    if (name.trimmed().isEmpty()) {
-        return false;
-    }
-    for (const QChar c : name) {
-        if (forbidden.contains(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 QString shownAngle(double radians, const Drawing& drawing)
 {
     const auto base = drawing.variable(QStringLiteral("ANGBASE"));

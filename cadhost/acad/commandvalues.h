@@ -27,8 +27,6 @@ QString shownColor(int index);
 std::optional<int> readLineweightMillimetres(const QString& text);
 // A list of names, separated by commas, with the wildcards * and ?; true when the name is one.
 bool nameMatches(const QString& patterns, const QString& name);
-// A name for a layer, style or block: not empty, none of the characters <>/\":;?*|,=`.
-bool isValidSymbolName(const QString& name);
 // The angle shown in the drawing's units, from ANGBASE in the direction of ANGDIR.
 QString shownAngle(double radians, const Drawing& drawing);
 

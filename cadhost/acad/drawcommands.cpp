@@ -16,12 +16,14 @@ const Keyword centerKeyword{QStringLiteral("Center"), QStringLiteral("Środek")}
 Prompt nextVertex(const char* text, const std::vector<Point3>& points, int canClose)
 {
     const bool closable = static_cast<int>(points.size()) >= canClose;
-    return Prompt::point(QString::fromUtf8(text) + (closable
-                                                        ? QStringLiteral(" lub [Zamknij/Cofnij]:")
-                                                        : QStringLiteral(" lub [Cofnij]:")),
-                         closable ? std::vector<Keyword>{closeKeyword, undoKeyword}
-                                  : std::vector<Keyword>{undoKeyword},
-                         points.back());
+    Prompt prompt = Prompt::point(QString::fromUtf8(text) + (closable
+                                                                 ? QStringLiteral(" lub [Zamknij/Cofnij]:")
+                                                                 : QStringLiteral(" lub [Cofnij]:")),
+                                  closable ? std::vector<Keyword>{closeKeyword, undoKeyword}
+                                           : std::vector<Keyword>{undoKeyword},
+                                  points.back());
+    prompt.placed = points; // the polyline is made at its end; until then its segments show
+    return prompt;
 }
 
 // Asks vertices after the first until Enter; closed is set by Close.

@@ -86,6 +86,10 @@ CommandRoutine xrefCommand(CommandContext& c)
         co_return;
     }
     const QString name = QFileInfo(file).completeBaseName();
+    if (!isValidSymbolName(name)) {
+        c.message(QStringLiteral("Nieprawidłowa nazwa bloku „%1”.").arg(name));
+        co_return;
+    }
     const DxfResult loaded = loadDxfAsBlock(d, file, name, true);
     if (!loaded.ok) {
         c.message(loaded.message);

@@ -17,8 +17,9 @@ public:
 
     // Evaluates LISP text (one or more expressions) typed at the command line or given to
     // EvaluateLispExpression: the value of the last one, or nothing when evaluation failed
-    // (the evaluator tells the person why). Typed at a prompt, the value answers it.
-    virtual std::optional<platform::AutoValue> evaluate(const QString& text) = 0;
+    // (the evaluator tells the person why). Typed at a prompt, the value answers it; typed
+    // while no command runs, the command line shows `printed`, the value as LISP prints it.
+    virtual std::optional<platform::AutoValue> evaluate(const QString& text, QString* printed = nullptr) = 0;
 
     // A command defined in LISP as C:<name> (name without the "C:"), any case.
     virtual bool hasCommand(const QString& name) const = 0;

@@ -490,6 +490,7 @@ InputRequest inputRequest(const Prompt& prompt, const Drawing& drawing)
     request.basePoint = prompt.base;
     request.allowSpaces = prompt.allowSpaces;
     request.highlighted = prompt.highlighted;
+    request.placed = prompt.placed;
     for (const Keyword& k : prompt.keywords) {
         request.keywords << (k.local.isEmpty() ? k.global : k.local);
     }

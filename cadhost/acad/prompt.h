@@ -60,6 +60,7 @@ struct Prompt
     bool literal = false;     // double quotes are part of the text (else they enclose it)
     bool seesCancel = false;  // Esc is answered to the command instead of ending it
     std::vector<Handle> highlighted; // selected so far (shown highlighted to the person)
+    std::vector<Point3> placed;      // vertices of what is being drawn (shown joined)
 
     static Prompt point(const QString& text, std::vector<Keyword> keywords = {},
                         std::optional<Point3> base = std::nullopt);

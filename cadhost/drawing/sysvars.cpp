@@ -79,6 +79,7 @@ const std::vector<VariableDefinition>& SystemVariables::definitions()
 {
     static const std::vector<VariableDefinition> all = {
         integer("ACADMAINTVER", 20, 0, true),
+        text("ACAD", "", 0, true), // the support path, set by the CAD
         text("ACADVER", "15.0s", 0, true),
         real("ANGBASE", 0.0, 50),
         integer("ANGDIR", 0),

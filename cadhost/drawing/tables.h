@@ -10,6 +10,12 @@
 
 namespace cadhost {
 
+// A name for a layer, style or block of the AutoCAD family: not empty, none of the characters
+// <>/\":;?*|,=`.
+bool isValidSymbolName(const QString& name);
+// A single-line text (TEXT, an attribute) holds no line break; only a paragraph text does.
+bool isSingleLineText(const QString& text);
+
 struct Layer
 {
     Handle handle = 0;

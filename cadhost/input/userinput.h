@@ -30,6 +30,7 @@ struct InputRequest
     bool allowSpaces = false;         // a text answer may hold blanks (else a blank ends it)
     const Drawing* drawing = nullptr; // where an entity is picked
     std::vector<Handle> highlighted;  // selected so far: shown highlighted
+    std::vector<Point3> placed;       // vertices placed so far of what is drawn: shown joined
 };
 
 enum class InputStatus {

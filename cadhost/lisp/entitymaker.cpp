@@ -87,6 +87,9 @@ QString checkEntityReferences(Drawing& drawing, const Entity& e, const QString& 
     if (const TextData* t = e.textData(); t && !drawing.textStyles().contains(t->style)) {
         return QStringLiteral("Nieznany styl tekstu %1").arg(t->style);
     }
+    if (const TextData* t = e.textData(); t && !isSingleLineText(t->text)) {
+        return QStringLiteral("Tekst jednowierszowy ze znakiem nowego wiersza");
+    }
     if (const auto* m = std::get_if<MTextData>(&e.geometry);
         m && !drawing.textStyles().contains(m->style)) {
         return QStringLiteral("Nieznany styl tekstu %1").arg(m->style);
@@ -101,6 +104,9 @@ QString checkEntityReferences(Drawing& drawing, const Entity& e, const QString& 
         return QStringLiteral("Pusta nazwa warstwy");
     }
     if (!drawing.layers().contains(e.layer)) {
+        if (!isValidSymbolName(e.layer)) {
+            return QStringLiteral("Nieprawidłowa nazwa warstwy %1").arg(e.layer);
+        }
         Layer layer;
         layer.name = e.layer;
         drawing.addLayer(layer);

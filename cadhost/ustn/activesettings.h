@@ -58,6 +58,10 @@ struct ActiveSettings
     int elementClass = 0; // 0 primary, 2 construction
     bool graphicGroupLock = false; // elements of a graphic group are manipulated together
     double lineStyleScale = 1.0;
+    // Kept as the calculator reads and writes them (tcb->lineStyle.modifiers,
+    // tcb->msToolSettings.changeText.just).
+    double lineStyleModifiers = 0;
+    double changeTextJustification = 0;
     Point3 scale{1.0, 1.0, 1.0};
     QString cell; // the active cell
     TextSettings text;

@@ -12,6 +12,7 @@ class PlaceLineStringTool : public PointsTool
 public:
     using PointsTool::PointsTool;
     QString name() const override { return QStringLiteral("Umieść łamaną"); }
+    std::vector<Point3> placedSoFar() const override { return m_points; }
     QString prompt() const override
     {
         return m_points.empty() ? QStringLiteral("Wskaż pierwszy wierzchołek")

@@ -52,6 +52,7 @@ class PlaceSmartlineTool : public PointsTool
 public:
     using PointsTool::PointsTool;
     QString name() const override { return QStringLiteral("Umieść linię inteligentną"); }
+    std::vector<Point3> placedSoFar() const override { return m_points; }
     QString prompt() const override
     {
         return m_points.empty() ? QStringLiteral("Wskaż pierwszy wierzchołek")
@@ -96,6 +97,7 @@ class PlaceShapeTool : public PointsTool
 public:
     using PointsTool::PointsTool;
     QString name() const override { return QStringLiteral("Umieść kształt"); }
+    std::vector<Point3> placedSoFar() const override { return m_points; }
     QString prompt() const override
     {
         return m_points.empty() ? QStringLiteral("Wskaż pierwszy wierzchołek kształtu")

@@ -41,6 +41,9 @@ public:
     virtual bool isDefault() const { return false; }
     // View and modify commands end at a reset with nothing under way; placements go on.
     virtual bool endsOnIdleReset() const { return false; }
+    // The vertices of an element the tool makes at its end (a line string, a shape): shown
+    // joined while it is under way.
+    virtual std::vector<Point3> placedSoFar() const { return {}; }
     // The last point given, for relative input and the rubber band.
     virtual std::optional<Point3> lastPoint() const { return std::nullopt; }
     // "selview": a tool that works on the selection set takes it, as at an accepting data

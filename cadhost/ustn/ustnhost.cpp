@@ -86,6 +86,13 @@ UstnHost::UstnHost(UstnIdentity identity, QObject* parent)
                               [this](Point3 point) { dataPoint(point); },
                               [this] { resetInput(); }});
     m_window->setStatusSource([this] { return windowStatus(*this); });
+    // Changes are in the design file as soon as they are made: nothing to ask.
+    m_window->setCloseQuery([this] {
+        if (Drawing* d = activeDrawing(); d && !d->fullName().isEmpty() && d->isModified()) {
+            saveDesignFile();
+        }
+        return true;
+    });
     m_tool = makeSelectionTool(*this);
     m_configuration.insert(QStringLiteral("MS_CELL"), QString());
     m_configuration.insert(QStringLiteral("MS_SYMBRSRC"), QString());

@@ -10,6 +10,7 @@
 #include "platform/autovalue.h"
 #include "platform/registration.h"
 
+#include <QStringList>
 #include <QHash>
 #include <QObject>
 
@@ -280,6 +281,7 @@ private:
     int m_macroDepth = 0;
     std::optional<int> m_heavyWeight;
     QString m_textEditor;
+    QStringList m_loadedApplications; // MDL applications by upper-case name
     std::unique_ptr<UstnWindow> m_window;
     UserInput* m_input = nullptr;
     bool m_asking = false;

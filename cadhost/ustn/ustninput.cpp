@@ -95,6 +95,9 @@ bool UstnHost::askPerson(const QString& prompt, std::optional<Point3> base, CadI
     request.prompt = prompt;
     request.basePoint = base;
     request.drawing = activeDrawing();
+    if (m_tool) {
+        request.placed = m_tool->placedSoFar();
+    }
     m_asking = true;
     const InputAnswer answer = m_input->ask(request);
     m_asking = false;

@@ -1,5 +1,6 @@
 #include "cadhost/ustn/ustnhost.h"
 
+#include "cadhost/ustn/calculator.h"
 #include "cadhost/ustn/keyintext.h"
 #include "cadhost/ustn/symbology.h"
 
@@ -303,6 +304,28 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         }
         return true;
     }
+    if (words(2) == QLatin1String("MDL LOAD") || words(2) == QLatin1String("MDL SILENTLOAD")) {
+        // The MDL applications this CAD brings: the calculator, which key-ins use, and the
+        // preferences whose variables macros set.
+        const QString application = unquoted(rest(2)).trimmed().toUpper();
+        if (application != QLatin1String("CALCULAT") && application != QLatin1String("USERPREF")) {
+            return refuse(QStringLiteral("Nie znaleziono aplikacji MDL %1").arg(rest(2).trimmed()));
+        }
+        if (!m_loadedApplications.contains(application)) {
+            m_loadedApplications << application;
+        }
+        return true;
+    }
+    if ((words(1) == QLatin1String("CALCULAT") || words(1) == QLatin1String("CALCULATOR")) &&
+        m_loadedApplications.contains(QStringLiteral("CALCULAT"))) {
+        if (const auto error = Calculator(m_settings).run(rest(1))) {
+            showStatus(*error);
+        }
+        return true;
+    }
+    if (upper.simplified() == QLatin1String("MBE1 CLOSEMODAL OK")) {
+        return true; // the preferences' modal dialog, had it opened, is closed with OK
+    }
     if (upper.startsWith(QLatin1String("TEXTEDITOR PLAYCOMMAND INSERT_TEXT"))) {
         m_textEditor = unquoted(keyin.mid(34));
         return true;
@@ -435,7 +458,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
          [this] { return makePlaceTextTool(*this, TextPlacement::Above, true); }},
         {"PLACE DIALOGTEXT ON", icon,
          [this] { return makePlaceTextTool(*this, TextPlacement::On, true); }},
-        {"PLACE DIALOGTEXT", icon,
+        {"PLACE DIALOGTEXT", also(icon, {"TMATRIX"}),
          [this] { return makePlaceTextTool(*this, TextPlacement::Free, true); }},
         {"PLACE TEXT BELOW", icon,
          [this] { return makePlaceTextTool(*this, TextPlacement::Below, false); }},

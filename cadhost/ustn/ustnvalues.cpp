@@ -38,6 +38,7 @@ const QStringList storedExpressions = {
     QStringLiteral("mstoolsettings.changetext.vertical"),
     QStringLiteral("mstoolsettings.changetext.viewind"),
     QStringLiteral("mstoolsettings.changetext.just"),
+    QStringLiteral("saveprefs.texteditorstyle"), // of USERPREF: 0 the dialog editor, 4 the word processor
 };
 
 // The globals of the select-by application, while it is loaded.

@@ -64,7 +64,7 @@ public:
                        : e.linetype.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0
                            ? inherited.linetype
                            : e.linetype;
-        const QColor colour = m_highlight.value_or(indexColor(own.color));
+        const QColor colour = m_highlight.value_or(indexColor(own.color, v.colorTable()));
         p.setPen(pen(colour, own, e.linetypeScale * placement.uniformScale()));
         switch (e.kind()) {
         case EntityKind::Insert: {
@@ -273,6 +273,12 @@ Point3 DrawingView::toWorld(QPointF screen) const
             view.centre.y - (screen.y() - height() / 2.0) * size, 0.0};
 }
 
+void DrawingView::setColorTable(ColorTable table)
+{
+    m_colorTable = table;
+    update();
+}
+
 void DrawingView::zoomExtents()
 {
     if (m_drawing) {
@@ -300,6 +306,14 @@ void DrawingView::setRubberBand(std::optional<Point3> base, bool rectangle)
     update();
 }
 
+void DrawingView::setPlaced(std::vector<Point3> vertices)
+{
+    if (vertices != m_placed) {
+        m_placed = std::move(vertices);
+        update();
+    }
+}
+
 void DrawingView::setHighlighted(std::vector<Handle> handles)
 {
     if (handles != m_highlighted) {
@@ -325,15 +339,27 @@ void DrawingView::paintEvent(QPaintEvent*)
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     Renderer renderer(painter, *this, *m_drawing);
+    // Outside a block "by block" is the table's white: AutoCAD's 7, MicroStation's colour 0
+    // (which the drawing keeps as AutoCAD's "by block").
+    Renderer::Inherited top;
+    top.color = m_colorTable == ColorTable::Ustn ? 0 : 7;
     const Block& space = m_drawing->modelSpace();
     for (int i = 0; i < space.count(); ++i) {
-        renderer.entity(space.at(i), Transform(), {}, 0);
+        renderer.entity(space.at(i), Transform(), top, 0);
     }
     renderer.setHighlight(QColor(255, 255, 160));
     for (const Handle h : m_highlighted) {
         if (const Entity* e = m_drawing->entity(h)) {
-            renderer.entity(*e, Transform(), {}, 0);
+            renderer.entity(*e, Transform(), top, 0);
         }
+    }
+    if (m_placed.size() >= 2) {
+        QPolygonF segments;
+        for (const Point3& p : m_placed) {
+            segments << toScreen(p);
+        }
+        painter.setPen(QPen(Qt::white, 1.0));
+        painter.drawPolyline(segments);
     }
     if (m_rubberBase) {
         const QPointF a = toScreen(*m_rubberBase);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/window/palette.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,11 +29,18 @@ public:
     Point3 toWorld(QPointF screen) const;
     double pixelSize() const; // drawing units per pixel
 
+    // The colour numbers are those of the personality's table.
+    void setColorTable(ColorTable table);
+    ColorTable colorTable() const { return m_colorTable; }
+
     void zoomExtents();
     void zoomBy(double factor, QPointF about);
     // A line from a base point to the cursor, or the rectangle of a corner request: drawn
     // solid when dragged to the right (a window), dashed to the left (crossing).
     void setRubberBand(std::optional<Point3> base, bool rectangle);
+    // The segments placed so far of a polyline or line string the CAD has not made yet.
+    void setPlaced(std::vector<Point3> vertices);
+    const std::vector<Point3>& placed() const { return m_placed; }
     void setHighlighted(std::vector<Handle> handles);
     const std::vector<Handle>& highlighted() const { return m_highlighted; }
     // The square of the pick box at the cursor, while an entity is asked for.
@@ -61,7 +69,9 @@ private:
     std::optional<Point3> m_rubberBase;
     bool m_rubberRectangle = false;
     bool m_pickBox = false;
+    ColorTable m_colorTable = ColorTable::Acad;
     std::vector<Handle> m_highlighted;
+    std::vector<Point3> m_placed;
     QPointF m_cursor;
 };
 

@@ -77,6 +77,7 @@ InputAnswer DrawingWindow::ask(const InputRequest& request)
     m_view->setRubberBand(request.basePoint, request.kind == InputKind::Corner);
     m_view->setPickBox(request.kind == InputKind::Entity);
     m_view->setHighlighted(request.highlighted);
+    m_view->setPlaced(request.placed);
     showQuestion(request);
     refresh();
     if (!isVisible()) {
@@ -98,6 +99,7 @@ InputAnswer DrawingWindow::ask(const InputRequest& request)
     m_view->setRubberBand(std::nullopt, false);
     m_view->setPickBox(false);
     m_view->setHighlighted({});
+    m_view->setPlaced({});
     const InputAnswer given = m_answer.value_or(InputAnswer::cancel());
     echo(request.prompt.trimmed(), given.status == InputStatus::Text ? given.text : QString());
     m_input->clear();
@@ -196,6 +198,10 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event)
 
 void DrawingWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_closeQuery && !m_closeQuery()) {
+        event->ignore();
+        return;
+    }
     answer(InputAnswer::cancel());
     QWidget::closeEvent(event);
 }

@@ -42,6 +42,9 @@ public:
     Drawing* drawing() const { return m_view->drawing(); }
     DrawingView* view() const { return m_view; }
     void setIdleActions(IdleActions actions) { m_idle = std::move(actions); }
+    // Asked when the person (or the program's end) closes the window: false keeps it open, as
+    // a CAD does when its save question is cancelled.
+    void setCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
 
     // Enters the window into the desktop's window list with the class and title the CAD
     // personality gives it; a later call changes the title.
@@ -88,6 +91,7 @@ private:
     QLineEdit* m_input = nullptr;
     QLabel* m_coordinates = nullptr;
     IdleActions m_idle;
+    std::function<bool()> m_closeQuery;
     std::optional<InputRequest> m_request;
     std::optional<InputAnswer> m_answer;
     QPointer<QEventLoop> m_loop;

@@ -34,17 +34,22 @@ UstnWindow::UstnWindow(QWidget* parent)
     keyinRow->setContentsMargins(4, 4, 4, 0);
     keyinRow->addWidget(keyinLabel);
     keyinRow->addWidget(inputLine(), 1);
-    auto* statusRow = new QHBoxLayout;
-    statusRow->setContentsMargins(2, 0, 2, 2);
+    // The tool's prompt and the message each get a line of their own, to be read whole; the
+    // active settings and the cursor's position below them.
+    auto* statusRow = new QVBoxLayout;
+    statusRow->setContentsMargins(2, 0, 2, 0);
     statusRow->setSpacing(2);
-    statusRow->addWidget(m_prompt, 3);
-    statusRow->addWidget(m_message, 1);
-    statusRow->addWidget(m_settings);
+    statusRow->addWidget(m_prompt);
+    statusRow->addWidget(m_message);
+    auto* settingsRow = new QHBoxLayout;
+    settingsRow->setContentsMargins(2, 0, 2, 2);
+    settingsRow->setSpacing(2);
+    settingsRow->addWidget(m_settings, 1);
     coordinatesLabel()->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     coordinatesLabel()->setMargin(2);
-    statusRow->addWidget(coordinatesLabel());
+    settingsRow->addWidget(coordinatesLabel());
     keepWidth(m_prompt, QStringLiteral("Umieść linię > Wskaż początek linii"));
-    keepWidth(m_message, QStringLiteral("Wskaż element"));
+    keepWidth(m_message, QStringLiteral("Nieznane polecenie: place dialogtext icon"));
     coordinatesLabel()->setMinimumWidth(coordinatesLabel()->fontMetrics().horizontalAdvance(
         shownCoordinates({-9999999.9999, -9999999.9999, 0})));
     auto* layout = new QVBoxLayout(this);
@@ -53,6 +58,8 @@ UstnWindow::UstnWindow(QWidget* parent)
     layout->addLayout(keyinRow);
     layout->addWidget(view(), 1);
     layout->addLayout(statusRow);
+    layout->addLayout(settingsRow);
+    view()->setColorTable(ColorTable::Ustn);
     coordinatesLabel()->setText(shownCoordinates({}));
 }
 

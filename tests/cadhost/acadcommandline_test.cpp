@@ -387,7 +387,7 @@ public:
         : m_line(line)
     {
     }
-    std::optional<platform::AutoValue> evaluate(const QString& text) override
+    std::optional<platform::AutoValue> evaluate(const QString& text, QString* = nullptr) override
     {
         evaluated << text;
         if (text == "(insert)") {

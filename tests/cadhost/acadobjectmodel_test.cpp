@@ -362,3 +362,41 @@ TEST_F(AcadTest, UndoMarksTakeBackWhatTheObjectModelDid)
     send("_.UNDO 1\r");
     EXPECT_EQ(drawing().modelSpace().count(), 1);
 }
+
+// The symbol-name rule of the CAD holds for every way a name enters the drawing: references
+// and -XREF as Blocks.Add, layers made by entmake as by Layers.Add; a single-line text takes
+// no line break (only a paragraph text does).
+TEST_F(AcadTest, NamesAndTextsTheCadForbidsAreRefusedEveryWay)
+{
+    QTemporaryDir dir;
+    Drawing other;
+    other.add(Entity::circle({0, 0, 0}, 3));
+    const QString file = dir.filePath("ref.dxf");
+    ASSERT_TRUE(saveDxf(other, file).ok);
+    const AutoValue space = modelSpace();
+    for (const QString bad : {"a;b", "a,b", "a=b", "a\"b", "a`b", "a:b", "a<b"}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_THROW(document().get("Blocks").call("Add", {AutoValue::point(0, 0, 0), bad}), AutomationError);
+        EXPECT_THROW(space.call("AttachExternalReference", {file, bad, AutoValue::point(0, 0, 0), 1.0, 1.0, 1.0, 0.0, false}),
+                     AutomationError);
+        EXPECT_THROW(document().get("Layers").call("Add", {bad}), AutomationError);
+        const QString layer = QString(bad).replace('"', "\\\"");
+        send(QStringLiteral("(setq made (entmake (list '(0 . \"LINE\") '(8 . \"%1\") '(10 0.0 0.0 0.0) '(11 1.0 0.0 0.0))))\r").arg(layer));
+        EXPECT_FALSE(drawing().layers().contains(bad));
+    }
+    const QString badFile = dir.filePath("a;b.dxf");
+    ASSERT_TRUE(saveDxf(other, badFile).ok);
+    const qsizetype before = user.messages().size();
+    send(QStringLiteral("(command \"FILEDIA\" \"0\" \"_-XREF\" \"_A\" \"%1\")\r(command)\r").arg(badFile));
+    EXPECT_EQ(drawing().block("a;b"), nullptr);
+    EXPECT_TRUE(user.messages().mid(before).join('\n').contains("Nieprawidłowa nazwa bloku"))
+        << user.messages().mid(before).join('\n').toStdString();
+
+    EXPECT_THROW(space.call("AddText", {"jeden\ndwa", AutoValue::point(0, 0, 0), 2.5}), AutomationError);
+    const AutoValue text = space.call("AddText", {"jeden", AutoValue::point(0, 0, 0), 2.5});
+    EXPECT_THROW(text.put("TextString", "jeden\r\ndwa"), AutomationError);
+    EXPECT_EQ(text.get("TextString"), AutoValue("jeden"));
+    send("(setq made (entmake (list '(0 . \"TEXT\") '(10 0.0 0.0 0.0) '(40 . 2.5) '(1 . \"a\\nb\"))))\r");
+    EXPECT_EQ(drawing().newest()->textData()->text, "jeden");
+    EXPECT_NO_THROW(space.call("AddMText", {AutoValue::point(0, 0, 0), 10.0, "jeden\\Pdwa"}));
+}

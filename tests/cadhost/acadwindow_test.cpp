@@ -3,6 +3,7 @@
 
 #include "cadhost/acad/acadhost.h"
 #include "cadhost/acad/commandline.h"
+#include "cadhost/documents.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/window/acadwindow.h"
 
@@ -10,8 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "cadhost/dxf/dxffile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace cadhost;
 
@@ -73,6 +81,88 @@ TEST_F(AcadWindowTest, LinesByClicksAndEnterRepeatsTheCommand)
     EXPECT_TRUE(history.contains("Określ pierwszy punkt:"));
     EXPECT_EQ(cad->window().promptText(), "Polecenie:");
     EXPECT_FALSE(cad->commandLine().isActive());
+}
+
+// The polyline is made when it ends; until then the person sees its segments, in the window
+// and in its picture.
+TEST_F(AcadWindowTest, AnUnfinishedPolylineShowsItsSegments)
+{
+    std::vector<Point3> shown;
+    QRgb atMiddle = 0;
+    user.typeLine("PLINE").click({40, 60, 0}).click({100, 60, 0}).click({100, 80, 0});
+    user.then([&] {
+        shown = cad->window().view()->placed();
+        savePicture(cad->window(), "acad-window-unfinished-polyline");
+        const QImage image = cad->window().view()->grab().toImage();
+        atMiddle = image.pixel(cad->window().view()->toScreen(user.landing({70, 60, 0})).toPoint());
+    });
+    user.typeLine("");
+    run();
+
+    EXPECT_EQ(shown, (std::vector<Point3>{user.landing({40, 60, 0}), user.landing({100, 60, 0}),
+                                          user.landing({100, 80, 0})}));
+    EXPECT_EQ(QColor(atMiddle), QColor(Qt::white));
+    EXPECT_TRUE(cad->window().view()->placed().empty());
+    ASSERT_EQ(entities().size(), 1u);
+    EXPECT_EQ(entities()[0]->kind(), EntityKind::LwPolyline);
+}
+
+namespace {
+
+// Answers the next modal window of that name as a person would, once it shows.
+void whenShown(const QString& name, std::function<void(QWidget&)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == name) {
+            timer->deleteLater();
+            timer->stop();
+            act(*modal);
+        }
+    });
+    timer->start(10);
+}
+
+void press(QWidget& window, const char* button)
+{
+    auto* b = window.findChild<QAbstractButton*>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace
+
+// Closing the window of a changed drawing asks first: Anuluj keeps it open, Tak saves it to
+// its file; an unchanged drawing closes without a question.
+TEST_F(AcadWindowTest, ClosingAChangedDrawingAsksToSaveIt)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plan.dwg");
+    ASSERT_TRUE(cad->documents().saveAs(&drawing(), file).ok);
+    cad->typeFromOutside("_LINE 0,0 50,50 \r");
+    ASSERT_TRUE(drawing().isModified());
+
+    QString asked;
+    whenShown("CadSaveChanges", [&](QWidget& question) {
+        asked = question.findChild<QLabel*>("qt_msgbox_label")->text();
+        press(question, "Cancel");
+    });
+    EXPECT_FALSE(cad->window().close());
+    EXPECT_EQ(asked, "Zapisać zmiany w plan.dwg?");
+    EXPECT_TRUE(cad->window().isVisible());
+
+    whenShown("CadSaveChanges", [&](QWidget& question) { press(question, "Yes"); });
+    EXPECT_TRUE(cad->window().close());
+    ASSERT_TRUE(QFileInfo::exists(file));
+    DxfResult read;
+    const auto saved = openDxf(file, &read);
+    ASSERT_TRUE(saved) << read.message.toStdString();
+    EXPECT_EQ(saved->modelSpace().count(), 1);
+
+    cad->window().show();
+    EXPECT_FALSE(drawing().isModified());
+    EXPECT_TRUE(cad->window().close()); // nothing to ask
 }
 
 TEST_F(AcadWindowTest, CircleByItsTypedRadiusAndEscCancelsMidCommand)

@@ -232,3 +232,34 @@ TEST_F(AcadTest, ALispThatClosesItsDrawingStopsThere)
     EXPECT_EQ(left->modelSpace().count(), before + 1) << "only the next line's point";
     EXPECT_EQ(document().call("EvaluateLispExpression", {"after"}), AutoValue::null());
 }
+
+// Typed while no command runs, an expression's value is shown as the CAD's command line shows
+// it; (princ) shows nothing, and a value that answers a prompt is not shown.
+TEST_F(AcadTest, AnExpressionTypedAtTheCommandLineShowsItsValue)
+{
+    const struct
+    {
+        QString typed;
+        QStringList shown;
+    } cases[] = {{"(+ 1 2)\r", {"3"}},
+                 {"(strcat \"a\" \"b\")\r", {"\"ab\""}},
+                 {"(list 1 2.5 \"x\")\r", {"(1 2.5 \"x\")"}},
+                 {"(setq nic nil)\r", {"nil"}},
+                 {"(princ)\r", {}}};
+    // What the command line shows besides the echo of a command started.
+    const auto shownSince = [&](qsizetype before) {
+        QStringList shown = user.messages().mid(before);
+        shown.removeIf([](const QString& m) { return m.startsWith("Polecenie:"); });
+        return shown;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const qsizetype before = user.messages().size();
+        send(c.typed);
+        EXPECT_EQ(shownSince(before), c.shown);
+    }
+    const qsizetype before = user.messages().size();
+    send("_LINE (list 0 0) (list 5 0) \r");
+    EXPECT_EQ(shownSince(before), QStringList{});
+    EXPECT_EQ(drawing().modelSpace().count(), 1);
+}

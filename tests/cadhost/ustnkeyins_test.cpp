@@ -60,6 +60,42 @@ TEST_F(UstnTest, RefusedKeyinsKeepTheSettingsAndSaySo)
     EXPECT_EQ(host->statusText(), "Nieznane polecenie: place nothing");
 }
 
+// The line-style scale and the change-text justification as the program sets them, through
+// the calculator application; before it is loaded "calculat" is no key-in, and a statement
+// it cannot read changes nothing.
+TEST_F(UstnTest, TheCalculatorSetsTheLineStyleScaleOnceLoaded)
+{
+    keyin("calculat tcb->lineStyle.scale=3");
+    EXPECT_EQ(host->statusText(), "Nieznane polecenie: calculat tcb->lineStyle.scale=3");
+    EXPECT_EQ(settings().get("LineStyleScale").toDouble(), 1.0);
+
+    host->showStatus(QString());
+    keyin("mdl load calculat;calculat tcb->lineStyle.modifiers=1|tcb->lineStyle.modifiers;"
+          "calculat tcb->lineStyle.scale=0.250000");
+    EXPECT_EQ(host->statusText(), "");
+    EXPECT_EQ(settings().get("LineStyleScale").toDouble(), 0.25);
+    EXPECT_EQ(host->settings().lineStyleModifiers, 1);
+    keyin("calculat tcb->msToolSettings.changeText.just=0|tcb->msToolSettings.changeText.just");
+    EXPECT_EQ(host->statusText(), "");
+    keyin("place line;xy=0,0;xy=10,0;nocommand");
+    EXPECT_EQ(host->drawing().newest()->linetypeScale, 0.25);
+
+    const struct
+    {
+        const char* keyin;
+        const char* says;
+    } refused[] = {{"calculat tcb->nieznana=1", "Nieznana zmienna: tcb->nieznana"},
+                   {"calculat tcb->lineStyle.scale=(2", "Brak nawiasu zamykającego: tcb->lineStyle.scale=(2"},
+                   {"calculat tcb->lineStyle.scale=0", "Skala musi być większa od zera"},
+                   {"calculat tcb->lineStyle.scale=2+tcb->inna", "Nieznana zmienna: tcb->inna"},
+                   {"mdl load nieznana", "Nie znaleziono aplikacji MDL nieznana"}};
+    for (const auto& r : refused) {
+        keyin(r.keyin);
+        EXPECT_EQ(host->statusText(), r.says) << r.keyin;
+    }
+    EXPECT_EQ(settings().get("LineStyleScale").toDouble(), 0.25);
+}
+
 // Colour and weight by level came with V8: a V7 refuses them and keeps its settings.
 TEST_F(UstnTest, AV7KnowsNoSymbologyByLevel)
 {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cadhost/dxf/dxffile.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace cadhost;
@@ -118,6 +121,63 @@ TEST_F(UstnWindowTest, FitViewAndASelectedElementHighlighted)
 
     EXPECT_NEAR(drawing().view().centre.x, 1050, 1e-6);
     EXPECT_EQ(host->window().view()->highlighted(), std::vector<Handle>{far});
+}
+
+// MicroStation keeps every change in its design file: closing the window asks nothing and the
+// file holds what was drawn.
+TEST_F(UstnWindowTest, ClosingTheWindowKeepsTheDesignFilesChanges)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plan.dgn");
+    host->newDesignFile(file);
+    host->keyin("place line;xy=0,0;xy=50,50;nocommand");
+    EXPECT_TRUE(host->window().close());
+    DxfResult read;
+    const auto saved = openDxf(file, &read);
+    ASSERT_TRUE(saved) << read.message.toStdString();
+    EXPECT_EQ(saved->modelSpace().count(), 1);
+}
+
+// A SmartLine is placed at its reset; until then its segments show.
+TEST_F(UstnWindowTest, AnUnfinishedSmartLineShowsItsSegments)
+{
+    std::vector<Point3> shown;
+    user.typeLine("place smartline").click({40, 60, 0}).click({100, 60, 0}).click({100, 80, 0});
+    user.then([&] {
+        shown = host->window().view()->placed();
+        savePicture(host->window(), "ustn-window-unfinished-smartline");
+    });
+    user.rightClick().press(Qt::Key_Escape);
+    run();
+
+    EXPECT_EQ(shown, (std::vector<Point3>{user.landing({40, 60, 0}), user.landing({100, 60, 0}),
+                                          user.landing({100, 80, 0})}));
+    EXPECT_TRUE(host->window().view()->placed().empty());
+    EXPECT_EQ(elements().size(), 1u);
+}
+
+// Colour 3 of MicroStation's table is red (it is green in AutoCAD's), 1 blue, 0 white.
+TEST_F(UstnWindowTest, ElementsArePaintedWithMicroStationsColourTable)
+{
+    const struct
+    {
+        int color;
+        QColor shown;
+    } cases[] = {{3, QColor(255, 0, 0)}, {1, QColor(0, 0, 255)}, {2, QColor(0, 255, 0)}, {0, QColor(255, 255, 255)}};
+    double y = 40;
+    for (const auto& c : cases) {
+        host->keyin(QStringLiteral("co=%1;wt=6").arg(c.color));
+        host->keyin(QStringLiteral("place line;xy=0,%1;xy=160,%1;nocommand").arg(y));
+        y += 15;
+    }
+    DrawingView* view = host->window().view();
+    const QImage image = view->grab().toImage();
+    y = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.color);
+        EXPECT_EQ(image.pixelColor(view->toScreen({80, y, 0}).toPoint()).rgb(), c.shown.rgb());
+        y += 15;
+    }
 }
 
 TEST_F(UstnWindowTest, PictureOfTheWindowWithASmallDrawing)

@@ -1,0 +1,89 @@
+#include "cadhost/window/savechanges.h"
+
+#include "cadhost/documents.h"
+#include "cadhost/drawing/drawing.h"
+
+#include "platform/specialfolders.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace cadhost {
+
+namespace {
+
+QString chooseFileName(QWidget* parent, const Drawing& drawing)
+{
+    QFileDialog dialog(parent, QStringLiteral("Zapisz rysunek jako"),
+                       QDir(platform::specialFolderPath(platform::SpecialFolder::Documents))
+                           .filePath(drawing.name()),
+                       QStringLiteral("Rysunek (*.dwg *.dxf)"));
+    dialog.setObjectName(QStringLiteral("CadSaveAs"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix(QStringLiteral("dwg"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+bool askToSaveChanges(QWidget* parent, Documents& documents, Drawing& drawing)
+{
+    if (!drawing.isModified()) {
+        return true;
+    }
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Zamykanie rysunku"),
+                         QStringLiteral("Zapisać zmiany w %1?").arg(drawing.name()),
+                         QMessageBox::NoButton, parent);
+    question.setObjectName(QStringLiteral("CadSaveChanges"));
+    QPushButton* yes = question.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
+    QPushButton* no = question.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+    QPushButton* cancel = question.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+    yes->setObjectName(QStringLiteral("Yes"));
+    no->setObjectName(QStringLiteral("No"));
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    question.setDefaultButton(yes);
+    question.setEscapeButton(cancel);
+    question.exec();
+    if (question.clickedButton() == no) {
+        return true;
+    }
+    if (question.clickedButton() != yes) {
+        return false;
+    }
+    QString fileName = drawing.fullName();
+    if (fileName.isEmpty()) {
+        fileName = chooseFileName(parent, drawing);
+        if (fileName.isEmpty()) {
+            return false;
+        }
+    }
+    const DxfResult saved = fileName == drawing.fullName() ? documents.save(&drawing)
+                                                           : documents.saveAs(&drawing, fileName);
+    if (!saved.ok) {
+        QMessageBox failure(QMessageBox::Critical, QStringLiteral("Zamykanie rysunku"),
+                            QStringLiteral("Nie zapisano rysunku %1: %2").arg(drawing.name(), saved.message),
+                            QMessageBox::Ok, parent);
+        failure.setObjectName(QStringLiteral("CadSaveFailed"));
+        failure.exec();
+        return false;
+    }
+    return true;
+}
+
+bool askToSaveAllChanges(QWidget* parent, Documents& documents)
+{
+    for (int i = 0; i < documents.count(); ++i) {
+        if (!askToSaveChanges(parent, documents, *documents.at(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace cadhost
