@@ -15,6 +15,7 @@
 #include "mainwindow/configoptions.h"
 #include "mainwindow/configurationfiles.h"
 #include "mainwindow/programstate.h"
+#include "mainwindow/seltextfrm.h"
 #include "platform/atomicfile.h"
 #include "platform/automationerror.h"
 
@@ -22,7 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace {
 
@@ -163,13 +166,27 @@ QString CadLibraryCheck::chooseTargetFolder(const QStringList& searchFolders)
             break;
         }
     }
-    InputQueryRequest request{QStringLiteral("Kopiowanie biblioteki"),
-                              QStringLiteral("Wybierz folder docelowy:\n") + searchFolders.join(QLatin1Char('\n')),
-                              preferred};
-    const std::optional<QString> chosen = DialogService::current().inputQuery(request);
-    if (!chosen || !searchFolders.contains(chosen->trimmed(), Qt::CaseInsensitive))
+    TSelTextFrm window;
+    window.setWindowTitle(QStringLiteral("Kopiowanie biblioteki"));
+    window.Label1->setText(QStringLiteral("Wybierz folder docelowy:"));
+    window.ListBox1->addItems(searchFolders);
+    window.ListBox1->setCurrentRow(int(searchFolders.indexOf(preferred)));
+    // Wide enough for the folders' whole paths.
+    int widest = 0;
+    for (const QString& folder : searchFolders)
+        widest = qMax(widest, window.ListBox1->fontMetrics().horizontalAdvance(folder));
+    window.resize(qMax(window.width(), widest + 60), window.height());
+    window.exec();
+    // The window gives an item's text up to " (": the folder is the one whose text that is
+    // ("C:\Program Files (x86)\..." is cut there).
+    const QString chosen = window.result();
+    if (chosen.isEmpty())
         return {};
-    return chosen->trimmed();
+    for (const QString& folder : searchFolders) {
+        if (TSelTextFrm::ItemValue(folder) == chosen)
+            return folder;
+    }
+    return {};
 }
 
 bool CadLibraryCheck::CheckLibrary(const QString& given, const QStringList& searchFolders)

@@ -69,24 +69,64 @@ void TVelmarFrm::createDrawingTab()
 
     PopupMenuObj = new QMenu(this);
     PopupMenuObj->setObjectName(QStringLiteral("PopupMenuObj"));
-    QAction* info = PopupMenuObj->addAction(QStringLiteral("Informacje o definicji..."));
-    info->setObjectName(QStringLiteral("MenuItemElmDefInfo"));
-    connect(info, &QAction::triggered, this, &TVelmarFrm::MenuItemElmDefInfoClick);
+    // The selected element drawn once otherwise: with another placement type, as an "INFO"
+    // symbol, or as a leader in its symbology.
+    QMenu* drawAs = PopupMenuObj->addMenu(QStringLiteral("Kreśl jako"));
+    drawAs->setObjectName(QStringLiteral("MenuItemKreslJako"));
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        const char* type;
+    } drawAsItems[] = {{"MenuItemKreslJakoLinia", "Linia", "Line"},
+                       {"MenuItemKreslJakoLuk", "Łuk", "Arc"},
+                       {"MenuItemKreslJakoSplajn", "Splajn", "Spline"},
+                       {"MenuItemKreslJakoObrys", "Obrys", "Shape"},
+                       {"MenuItemKreslJakoProstokat1", "Prostokąt (wzgl. krawędzi)", "Rectangle"},
+                       {"MenuItemKreslJakoProstokat2", "Prostokąt (wzgl. przekątnej)", "Rectanglep"},
+                       {"MenuItemKreslJakoOkrag", "Okrąg", "Circle"}};
+    for (const auto& entry : drawAsItems) {
+        QAction* action = drawAs->addAction(QString::fromUtf8(entry.caption));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        const QString type = QString::fromLatin1(entry.type);
+        connect(action, &QAction::triggered, this, [this, type] { m_drawAs.DrawAs(type); });
+    }
+    QAction* leader = PopupMenuObj->addAction(QStringLiteral("Kreśl odnośnik"));
+    leader->setObjectName(QStringLiteral("MenuItemKreslOdnosnik"));
+    connect(leader, &QAction::triggered, this, [this] { m_drawAs.MenuItemKreslOdnosnikClick(); });
+    // Also in the "Kreśl" menu.
+    MenuItemInfo = PopupMenuObj->addAction(QStringLiteral("Wstaw atrybuty (rozpoznawanie powierzchni)"));
+    MenuItemInfo->setObjectName(QStringLiteral("MenuItemInfo"));
+    connect(MenuItemInfo, &QAction::triggered, this, [this] { m_drawAs.DrawAs(QStringLiteral("INFO")); });
     QAction* import = PopupMenuObj->addAction(QStringLiteral("Importuj elementy"));
     import->setObjectName(QStringLiteral("MenuItemImportElements"));
     connect(import, &QAction::triggered, this, &TVelmarFrm::Import1Click);
+    PopupMenuObj->addSeparator();
+    QAction* info = PopupMenuObj->addAction(QStringLiteral("Informacje o definicji..."));
+    info->setObjectName(QStringLiteral("MenuItemElmDefInfo"));
+    connect(info, &QAction::triggered, this, &TVelmarFrm::MenuItemElmDefInfoClick);
 
     connect(CBe1, &QComboBox::activated, this, [this] { CBe1Change(); });
+    // An object is opened when it becomes current (by a click or the keyboard) and when the
+    // current one is clicked again, as after a category chosen with the keyboard.
     connect(CBe2, &QListWidget::currentRowChanged, this, [this] {
         if (!m_showingLists)
+            CBe2Click();
+    });
+    CBe2->viewport()->installEventFilter(this);
+    connect(CBe2, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (CBe2->row(item) == m_objectRowBeforePress)
             CBe2Click();
     });
     connect(LVe3, &QListWidget::itemClicked, this, [this] { LVe3Click(); });
     connect(LVe3, &QListWidget::itemActivated, this, [this] { LVe3Click(); });
     // The popup menu of the element list only while an element is selected.
     connect(LVe3, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (LVe3->currentItem() && LVe3->currentItem()->isSelected())
+        if (LVe3->currentItem() && LVe3->currentItem()->isSelected()) {
+            // The element the menu's commands work on, chosen without drawing it.
+            m_catalogue.selectElement(LVe3->currentRow());
             PopupMenuObj->popup(LVe3->viewport()->mapToGlobal(at));
+        }
     });
 
     auto* categoryMenu = new QMenu(this);

@@ -8,17 +8,18 @@
 #include "common/paths.h"
 #include "common/processes.h"
 #include "mainwindow/programstate.h"
-#include "platform/atomicfile.h"
 #include "platform/profilefile.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -164,7 +165,9 @@ void TCfgF::RefreshList()
         auto* row = new QTreeWidgetItem(
             LV1, {name, column("INFO", "description"), column("TEdit", "EditObjDefFile"),
                   column("TEdit", "EditResFolder")});
-        if (name.compare(withoutCfg(m_defaultName), Qt::CaseInsensitive) == 0)
+        // The default is the name as written; another case only when none is written so.
+        if (name == withoutCfg(m_defaultName) ||
+            (!preferred && name.compare(withoutCfg(m_defaultName), Qt::CaseInsensitive) == 0))
             preferred = row;
     }
     for (int col = 0; col < LV1->columnCount() - 1; ++col)
@@ -180,6 +183,12 @@ void TCfgF::RefreshList()
 
 bool TCfgF::selectConfiguration(const QString& name)
 {
+    for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
+        if (LV1->topLevelItem(i)->text(0) == name) {
+            LV1->setCurrentItem(LV1->topLevelItem(i));
+            return true;
+        }
+    }
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = LV1->topLevelItem(i);
         if (row->text(0).compare(name, Qt::CaseInsensitive) == 0) {
@@ -265,17 +274,35 @@ bool TCfgF::createFrom(const QString& source, const QString& caption, const QStr
             MsgDlgType::Error, mbOK);
         return false;
     }
-    const QString target = m_program.ConfigsFolder + name + QStringLiteral(".cfg");
+    // Names of configurations compare without case, as the files of Windows do: a name
+    // written otherwise is the configuration that is there, which keeps its name.
+    QString target = m_program.ConfigsFolder + name + QStringLiteral(".cfg");
+    const QStringList present = QDir(m_program.ConfigsFolder).entryList({QStringLiteral("*.cfg")}, QDir::Files);
+    for (const QString& file : present) {
+        if (file.compare(name + QStringLiteral(".cfg"), Qt::CaseInsensitive) == 0) {
+            target = m_program.ConfigsFolder + file;
+            name = withoutCfg(file);
+            break;
+        }
+    }
     if (QFileInfo::exists(target) &&
         ask(LangMsg(QStringLiteral("CfgFMsgExists"), QStringLiteral("Konfiguracja %1 już istnieje. Czy chcesz ją zastąpić?"))
                 .arg(name),
             MsgDlgType::Warning, mbYesNo) != mrYes)
         return false;
     QFile file(source);
-    const bool written = file.open(QIODevice::ReadOnly) &&
-                         platform::writeFileAtomically(target, file.readAll());
-    if (!written || !QFileInfo(target).isFile()) {
-        ask(failure, MsgDlgType::Error, mbOK);
+    QString reason;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(source), file.errorString());
+    } else {
+        // Replaced whole or not at all; the reason a write failed is told.
+        const QByteArray content = file.readAll();
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+            reason = QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(target), out.errorString());
+    }
+    if (!reason.isEmpty()) {
+        ask(failure + QStringLiteral(".\n") + reason, MsgDlgType::Error, mbOK);
         return false;
     }
     return true;
@@ -305,7 +332,12 @@ void TCfgF::Usu1Click()
         ask(QStringLiteral("Wybrana konfiguracja zostanie usunięta. Czy chcesz kontynuować?"),
             MsgDlgType::Warning, mbYesNo) != mrYes)
         return;
-    QFile::remove(m_program.ConfigsFolder + name + QStringLiteral(".cfg"));
+    QFile file(m_program.ConfigsFolder + name + QStringLiteral(".cfg"));
+    // A file marked read-only is kept, as Windows keeps it.
+    if (!(file.permissions() & QFileDevice::WriteOwner))
+        ask(QStringLiteral("Nie można usunąć konfiguracji %1: plik jest tylko do odczytu.").arg(name), MsgDlgType::Error, mbOK);
+    else if (!file.remove())
+        ask(QStringLiteral("Nie można usunąć konfiguracji %1: %2").arg(name, file.errorString()), MsgDlgType::Error, mbOK);
     RefreshList();
 }
 

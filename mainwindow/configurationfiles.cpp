@@ -36,6 +36,8 @@ namespace {
 
 void showWarning(const QString& text, MsgDlgType type = MsgDlgType::Warning)
 {
+    // The wait notice of the load would cover the message.
+    HideSmallMessage();
     DialogService::current().showMessage(MessageRequest(text, type, mbOK));
 }
 
@@ -141,6 +143,7 @@ bool ConfigurationFiles::LoadConfiguration()
         }
 
         loadViewSettings(path);
+        checkMapScale();
         ValEditDefScaleChange(m_table.state(), double(m_options.ValEditDefScale->value()));
         GlobalRescale = m_options.CheckBoxGlobalRescale->isChecked()
                             ? double(m_options.ValEditGlobalRescale->value())
@@ -171,6 +174,21 @@ bool ConfigurationFiles::LoadConfiguration()
     return m_loaded;
 }
 
+void ConfigurationFiles::checkMapScale()
+{
+    TValEdit* scale = m_options.ValEditDefScale;
+    bool number = false;
+    const double value = scale->text().trimmed().replace(u',', u'.').toDouble(&number);
+    if (number && value > 0)
+        return;
+    // What the map then is drawn at is what the field shows.
+    const QString given = scale->text();
+    scale->setValue(1000);
+    showWarning(LangMsg(QStringLiteral("CfgMsgBadScale"),
+                        QStringLiteral("Nieprawidłowa skala mapy „%1” w konfiguracji %2; użyto skali 1:1000."))
+                    .arg(given, m_program.ConfigName));
+}
+
 void ConfigurationFiles::restoreFromConfiguration(const QString& path)
 {
     const platform::ProfileFile ini(path);
@@ -199,11 +217,15 @@ void ConfigurationFiles::loadDefinitions()
     bool loaded = false;
     if (!fileName.isEmpty()) {
         QString message;
-        loaded = m_definitions.LoadDefinitionsFile(fileName, &message) >= DefinitionsFiles::Loaded;
+        loaded = m_definitions.LoadDefinitionsFile(fileName, &message) == DefinitionsFiles::Loaded;
         if (!loaded) {
-            showWarning(LangMsg(QStringLiteral("CfgMsgDefFormat"), QStringLiteral("Nieznany format pliku definicji")) +
-                            (message.isEmpty() ? QString() : QLatin1Char('\n') + message),
-                        MsgDlgType::Information);
+            showWarning(LangMsg(QStringLiteral("CfgMsgDefNotLoaded"), QStringLiteral("Nie wczytano pliku definicji %1."))
+                                .arg(fileName) +
+                            QLatin1Char('\n') +
+                            (message.isEmpty() ? LangMsg(QStringLiteral("CfgMsgDefFormat"),
+                                                         QStringLiteral("Nieznany format pliku definicji"))
+                                               : message),
+                        MsgDlgType::Warning);
         }
     }
     if (!loaded) {
@@ -252,7 +274,21 @@ bool ConfigurationFiles::isChanged(const QString& path) const
                                                             : dot->isChecked() == K1Mode;
     if (!dotUnchanged)
         return true;
-    return !ControlStatesUnchanged(ini, m_options.ComparedControls());
+    // A key the configuration lacks was taken from the template: it is changed only when the
+    // control no longer says what the template says.
+    QList<QObject*> inConfiguration;
+    QList<QObject*> fromTemplate;
+    for (QObject* control : m_options.ComparedControls())
+        (IsControlStateSaved(ini, control) ? inConfiguration : fromTemplate) << control;
+    if (!ControlStatesUnchanged(ini, inConfiguration))
+        return true;
+    const platform::ProfileFile defaults(m_program.TemplatePath());
+    QList<QObject*> inTemplate;
+    for (QObject* control : fromTemplate) {
+        if (IsControlStateSaved(defaults, control))
+            inTemplate << control;
+    }
+    return !ControlStatesUnchanged(defaults, inTemplate);
 }
 
 bool ConfigurationFiles::SaveConfigurationIfChanged()

@@ -64,6 +64,8 @@ public:
 private:
     enum class FileCheck { Good, Missing, Unreadable, Damaged };
     static FileCheck checkConfigurationFile(const QString& path);
+    // A map scale that is no positive number is replaced by 1:1000, which is then used, and said.
+    void checkMapScale();
     void restoreFromConfiguration(const QString& path);
     void loadDefinitions();
     void setCadResourceFolder();

@@ -14,7 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,8 +72,8 @@ void TVelmarFrm::createToolbars()
     ToolbarFind->addWidget(ToolbarButton971);
     connect(ToolbarButton971, &QToolButton::clicked, this, &TVelmarFrm::ToolbarButton971Click);
     connect(EditFind, &QComboBox::editTextChanged, this, [this] { m_search.EditFindChange(); });
-    // Enter searches once: the combo box would hand the key to its line edit a second time.
-    EditFind->lineEdit()->installEventFilter(this);
+    // Enter in the search box searches: the box hands the key to its edit, which says so once.
+    connect(EditFind->lineEdit(), &QLineEdit::returnPressed, this, &TVelmarFrm::ToolbarButton971Click);
 
     // The other toolbars carry commands this program does not have yet; they start hidden.
     ToolbarFile = toolbar(this, "ToolbarFile", QStringLiteral("Plik"));
@@ -131,7 +131,7 @@ void TVelmarFrm::createMenus()
 
     QMenu* draw = bar->addMenu(QStringLiteral("Kreśl"));
     draw->setObjectName(QStringLiteral("Kresl1"));
-    item(draw, "MenuItemInfo", QStringLiteral("Wstaw atrybuty (rozpoznawanie powierzchni)"));
+    draw->addAction(MenuItemInfo);
     item(draw, "Czowka1", QStringLiteral("Czołówka"));
     item(draw, "Opispitrowy1", QStringLiteral("Opis piętrowy"));
     item(draw, "Opisprzewodu1", QStringLiteral("Opis przewodu (wg K-1)"));
@@ -272,13 +272,8 @@ void TVelmarFrm::createMenus()
 
 bool TVelmarFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EditFind->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ToolbarButton971Click();
-            return true;
-        }
-    }
+    if (watched == CBe2->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_objectRowBeforePress = CBe2->currentRow();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -289,6 +284,11 @@ void TVelmarFrm::removeAddOnItems()
                              "MenuSymbolLibPropsSet", "MenuItemElmDefInfo"}) {
         for (QAction* action : findChildren<QAction*>(QString::fromLatin1(name)))
             delete action;
+    }
+    // A submenu left with nothing in it is not offered either.
+    for (QMenu* menu : findChildren<QMenu*>(QStringLiteral("Dodatki1"))) {
+        if (menu->actions().isEmpty())
+            menu->menuAction()->setVisible(false);
     }
 }
 

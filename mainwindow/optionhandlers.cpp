@@ -8,6 +8,7 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/placementstate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
 #include "common/colorvalue.h"
 #include "common/dialogservice.h"
 #include "common/ovgrid.h"
@@ -16,7 +17,9 @@
 #include "common/processes.h"
 #include "common/valedit.h"
 #include "definitions/elementidentification.h"
+#include "definitions/cellrules.h"
 #include "mainwindow/configoptions.h"
+#include "model/texteditorstyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -177,6 +180,10 @@ void TVelmarFrm::connectOptionHandlers()
     connect(o.CheckBoxAttrib, &QCheckBox::clicked, this, &TVelmarFrm::CheckBoxAttribClick);
     connect(CheckBoxLockWindow, &QCheckBox::toggled, this, &TVelmarFrm::CheckBoxLockWindowClick);
     connect(CheckBoxAcSmartTextEnable, &QCheckBox::toggled, this, &TVelmarFrm::CheckBoxAcSmartTextEnableClick);
+    connect(CheckBoxSetPrefTextDialog, &QCheckBox::clicked, this, &TVelmarFrm::CheckBoxSetPrefTextDialogClick);
+    // The scale typed is the map's scale at once, not only at the next load.
+    connect(o.ValEditDefScale, &QLineEdit::textChanged, this,
+            [this] { ValEditDefScaleChange(m_table.state(), double(m_options->ValEditDefScale->value())); });
     connect(o.CheckBoxAcUse3Dpoly, &QCheckBox::toggled, this, &TVelmarFrm::CheckBoxAcUse3DpolyClick);
     for (QCheckBox* box : {o.CheckBoxGroup, o.CheckBoxDecimalSeparatorDot})
         connect(box, &QCheckBox::toggled, this, &TVelmarFrm::CheckBoxGroupClick);
@@ -260,6 +267,14 @@ void TVelmarFrm::CheckBoxLockWindowClick()
 void TVelmarFrm::CheckBoxAcSmartTextEnableClick()
 {
     vkSmartText = CheckBoxAcSmartTextEnable->isChecked();
+}
+
+void TVelmarFrm::CheckBoxSetPrefTextDialogClick()
+{
+    const bool opened = vkConnect();
+    SetTextEditorStyle(CheckBoxSetPrefTextDialog->isChecked());
+    if (opened)
+        vkDisconnect();
 }
 
 void TVelmarFrm::CheckBoxAcUse3DpolyClick()
@@ -403,6 +418,12 @@ void TVelmarFrm::applyListAppearance()
 const ActivationOptions& TVelmarFrm::activationOptions()
 {
     const ConfigOptions& o = *m_options;
+    LabelOptions& labels = m_labelOptions;
+    labels.searchRadius = double(ValEditDBSearchRadius->value());
+    labels.useModelHeight = CheckBoxUseModelHeight->isChecked();
+    labels.decimalSeparatorDot = o.CheckBoxDecimalSeparatorDot->isChecked();
+    labels.acadNoUseBlockAttr = o.CheckBoxAcadNoUseBlockAttr->isChecked();
+    labels.attributes = o.CheckBoxAttrib->isChecked();
     ActivationOptions& a = m_activationOptions;
     a.autoHelpK1 = MenuAutoHelpK1->isChecked();
     a.globalRescaleOn = o.CheckBoxGlobalRescale->isChecked();

@@ -133,6 +133,7 @@ QList<QObject*> TVelmarFrm::startupControls() const
 void TVelmarFrm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    keepOnScreen();
     if (!m_started)
         QTimer::singleShot(0, this, &TVelmarFrm::FormShow);
 }
@@ -217,6 +218,8 @@ bool TVelmarFrm::startUp()
     m_program.ConfigName.clear();
     if (!chooseAndLoad())
         return false;
+    if (CheckBoxSetPrefTextDialog->isChecked())
+        CheckBoxSetPrefTextDialogClick();
     // The easier text of the AutoCAD family follows its box from the start.
     CheckBoxAcSmartTextEnableClick();
     m_state.SelectionPath[0] = DefinitionRows::Root;
@@ -277,7 +280,9 @@ void TVelmarFrm::Zmianakonfiguracji1Click()
     if (!m_configurationFiles.SaveConfigurationIfChanged())
         return;
     BeginCadInteraction(false);
-    const QString chosen = m_chooser(m_program, m_program.ConfigName);
+    // A configuration that failed to load is not the loaded one.
+    const QString chosen =
+        m_chooser(m_program, m_configurationFiles.ConfigurationLoaded() ? m_program.ConfigName : QString());
     EndCadInteraction(true);
     if (chosen.isEmpty())
         return;

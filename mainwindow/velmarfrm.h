@@ -11,6 +11,7 @@
 #include "definitions/definitionsfiles.h"
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
+#include "definitions/drawas.h"
 #include "definitions/drawingengine.h"
 #include "definitions/elementhistory.h"
 #include "mainwindow/cadlibrarycheck.h"
@@ -151,6 +152,8 @@ public:
     void CheckBoxAttribClick();
     void CheckBoxLockWindowClick();
     void CheckBoxAcSmartTextEnableClick();
+    // MicroStation V8's text editor style follows the box.
+    void CheckBoxSetPrefTextDialogClick();
     void CheckBoxAcUse3DpolyClick();
     void CheckBoxGroupClick();
     void CheckBoxAllowMultiFilesClick();
@@ -295,6 +298,7 @@ public:
     QAction* MenuItemWspolrzedne;
     QAction* MenuItemPlikiOdn;
     QMenu* PopupMenuObj;
+    QAction* MenuItemInfo;
 
 signals:
     // The window closed after its shutdown.
@@ -333,6 +337,8 @@ private:
     void showElements();
     void rebuildHistoryMenu();
     void applyListAppearance();
+    // The window as large as the screen it is on allows, and wholly on it.
+    void keepOnScreen();
     void setBand(bool onTop);
     QList<QWidget*> tabSheets() const;
     QList<QAction*> tabMenuItems() const;
@@ -367,6 +373,7 @@ private:
     PointLabels m_pointLabels{m_engine, m_table, m_labelOptions, *this, m_coordinateTables};
     CoordinatesTab* m_coordinatesTab = nullptr; // a child of the window
     TCoordsExportFrm* m_coordsExportFrm = nullptr; // a child of the window
+    DrawAsCommands m_drawAs{m_catalogue, m_activationRelay, *this, m_draftingTools};
     std::unique_ptr<MainImportHost> m_importHost;
     bool m_historyExists = false;
     GmlMenuCommands* m_gmlCommands = nullptr;
@@ -383,4 +390,5 @@ private:
     bool m_drawingTabWasCurrent = false;
     // Last, so that it goes first: it holds on to the window as its host.
     std::unique_ptr<AttributeWindow> m_attributeWindow;
+    int m_objectRowBeforePress = -1; // the object list's row as a mouse press found it
 };

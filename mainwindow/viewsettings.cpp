@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
@@ -35,6 +36,8 @@ QList<QObject*> TVelmarFrm::viewControls() const
 
 void TVelmarFrm::SaveViewSettings(platform::ProfileFile& ini)
 {
+    ini.writeInteger(kView, QStringLiteral("FormLeft"), x());
+    ini.writeInteger(kView, QStringLiteral("FormTop"), y());
     ini.writeInteger(kView, QStringLiteral("FormWidth"), width());
     ini.writeInteger(kView, QStringLiteral("FormHeight"), height());
     if (LVe3->height() > 0)
@@ -51,10 +54,28 @@ void TVelmarFrm::SaveViewSettings(platform::ProfileFile& ini)
     }
 }
 
+void TVelmarFrm::keepOnScreen()
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect area = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize border = frame.size() - size();
+    // Too tall or too wide for the screen: as large as it fits; then wholly on it.
+    resize(qMin(width(), area.width() - border.width()), qMin(height(), area.height() - border.height()));
+    const QRect fitted = frameGeometry();
+    move(qBound(area.left(), fitted.left(), qMax(area.left(), area.right() - fitted.width() + 1)),
+         qBound(area.top(), fitted.top(), qMax(area.top(), area.bottom() - fitted.height() + 1)));
+}
+
 void TVelmarFrm::LoadViewSettings(const platform::ProfileFile& ini)
 {
     resize(ini.readInteger(kView, QStringLiteral("FormWidth"), width()),
            ini.readInteger(kView, QStringLiteral("FormHeight"), height()));
+    if (ini.valueExists(kView, QStringLiteral("FormLeft")) && ini.valueExists(kView, QStringLiteral("FormTop")))
+        move(ini.readInteger(kView, QStringLiteral("FormLeft"), x()), ini.readInteger(kView, QStringLiteral("FormTop"), y()));
+    keepOnScreen();
     const int listHeight = ini.readInteger(kView, QStringLiteral("LVe3Height"), LVe3->height());
     LVe3->setMinimumHeight(listHeight > 0 ? qMin(listHeight, 100) : 100);
     const int color = ini.readInteger(kView, QStringLiteral("ListColor2"), int(FromQColor(m_listColor)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "definitions/pointlabels.h"
 #include "definitions/usercommandtools.h"
 #include "tools/shared/toolcontext.h"
 
@@ -17,7 +18,6 @@ class DraftingTools : public UserCommandTools
 public:
     DraftingTools(DefinitionTable& table, DrawingEngine& engine,
                   std::function<void(const QString&)> status);
-
     // The handle of the first line the last slope, ditch or retaining-wall tool picked.
     const QString& ToolFirstLineHandle() const { return m_context.ToolFirstLineHandle; }
     ToolContext& context() { return m_context; }
@@ -31,6 +31,8 @@ public:
     // Makes `handle` the placed element and links `linkHandle` in the attribute key set.
     void RecordSpecialCommand(const QString& handle, const QString& linkHandle);
 
+    // Without the slope tool its spacing is not asked for.
+    bool CanDrawSlopes() const override { return false; }
     int DrawSlope(int mode, double spacing) override;
     int DrawLeader(int kind) override;
     void OpenGridGenerator() override;

@@ -123,8 +123,10 @@ int main(int argc, char* argv[])
     }
     const QDir resources(QString::fromLocal8Bit(argv[1]));
     const QString blocks = resources.filePath(QStringLiteral("AutoCAD/blk"));
-    const QString cells = resources.filePath(QStringLiteral("MicroStation8/cell"));
-    if (!QDir().mkpath(blocks) || !QDir().mkpath(cells)) {
+    // MicroStation V8 and V7 each read the library from their own folder.
+    const QStringList cellFolders{resources.filePath(QStringLiteral("MicroStation8/cell")),
+                                  resources.filePath(QStringLiteral("MicroStation7/cell"))};
+    if (!QDir().mkpath(blocks) || !QDir().mkpath(cellFolders[0]) || !QDir().mkpath(cellFolders[1])) {
         err << "Nie można utworzyć folderów symboli\n";
         return 1;
     }
@@ -144,11 +146,12 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    const cadhost::DxfResult written =
-        cadhost::saveDxf(library, cells + QStringLiteral("/mz500.cel"));
-    if (!written.ok) {
-        err << written.message << '\n';
-        return 1;
+    for (const QString& cells : cellFolders) {
+        const cadhost::DxfResult written = cadhost::saveDxf(library, cells + QStringLiteral("/mz500.cel"));
+        if (!written.ok) {
+            err << written.message << '\n';
+            return 1;
+        }
     }
     return 0;
 }

@@ -10,12 +10,15 @@
 #include "common/appinifile.h"
 #include "mainwindow/cadlibrarycheck.h"
 #include "mainwindow/configoptions.h"
+#include "mainwindow/seltextfrm.h"
+#include "tests/cadbridge/windowscript.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 
 class CadLibraryCheckTest : public MainWindowTest
 {
@@ -63,6 +66,35 @@ TEST_F(CadLibraryCheckTest, AMissingLibraryIsCopiedIntoTheOneSupportFolder)
     // Seen now, and not older than the resource copy: nothing more is asked.
     check();
     EXPECT_EQ(dialogs.asked().size(), 1u);
+}
+
+// Among several support folders the target is chosen in the text-choice window, the roaming
+// one offered first; a folder whose name has " (" in it is still the one chosen.
+TEST_F(CadLibraryCheckTest, AmongSeveralFoldersTheTargetIsChosenFromAList)
+{
+    const QString roaming = sandbox.root() + "/Roaming/support";
+    const QString other = sandbox.root() + "/Program Files (x86)/support";
+    QDir().mkpath(roaming);
+    QDir().mkpath(other);
+    acad->setSupportPath(support + ";" + roaming + ";" + other);
+    QStringList listed;
+    QString preselected;
+    WindowScript script;
+    script.expect("SelTextFrm", [&](QDialog& window) {
+        auto& choice = static_cast<TSelTextFrm&>(window);
+        for (int i = 0; i < choice.ListBox1->count(); ++i)
+            listed << choice.ListBox1->item(i)->text();
+        preselected = choice.ListBox1->currentItem()->text();
+        savePicture(window, "library-target-folder-choice");
+        choice.ListBox1->setCurrentRow(2);
+        clickButton(choice, "BitBtn1");
+    });
+    dialogs.answerMessage(mrYes);
+    check();
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
+    EXPECT_EQ(listed, QStringList({support, roaming, other}));
+    EXPECT_EQ(preselected, roaming);
+    EXPECT_EQ(Sandbox::readFile(other + "/mz500.lin"), Sandbox::readFile(source));
 }
 
 TEST_F(CadLibraryCheckTest, DeclinedOrWithoutTheResourceCopyTheUserIsTold)
@@ -145,4 +177,15 @@ TEST_F(CadLibraryCheckTest, TheSymbolLibrariesOfTheConfigurationAreTheCads)
     EXPECT_EQ(QFileInfo(vkCellLibrary).absoluteFilePath(),
               QFileInfo(configsFolder() + "MZ500/MicroStation8/cell/mz500.cel").absoluteFilePath());
     EXPECT_EQ(QFileInfo(ustn->cellLibrary().fileName()).fileName(), "mz500.cel");
+
+    // MicroStation V7 has its own copy, which it attaches without a word.
+    vkCadKind = CadKind::None;
+    ustn.reset();
+    startUstn(cadhost::UstnIdentity::v7());
+    attachAs(CadKind::Ustn7);
+    check();
+    EXPECT_EQ(QFileInfo(vkCellLibrary).absoluteFilePath(),
+              QFileInfo(configsFolder() + "MZ500/MicroStation7/cell/mz500.cel").absoluteFilePath());
+    EXPECT_TRUE(ustn->cellLibrary().isAttached());
+    EXPECT_TRUE(ustn->cellLibrary().cellNames().contains("STUDNIA", Qt::CaseInsensitive));
 }

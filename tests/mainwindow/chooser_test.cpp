@@ -9,6 +9,7 @@
 #include "platform/profilefile.h"
 #include "tests/cadbridge/windowscript.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -144,6 +145,7 @@ TEST_F(ChooserTest, NewAndCopiedConfigurationsStayInTheFolderAndAskBeforeReplaci
         {"..", mrNone, nullptr},
         {"  ", mrNone, nullptr},
         {"Mapa zasadnicza 500", mrNo, nullptr},
+        {"MAPA ZASADNICZA 500", mrNo, nullptr}, // the same configuration in other letters
         {"Mapa zasadnicza 500.cfg", mrYes, "Mapa zasadnicza 500.cfg"},
     };
     for (const Case& c : cases) {
@@ -176,6 +178,7 @@ TEST_F(ChooserTest, NewAndCopiedConfigurationsStayInTheFolderAndAskBeforeReplaci
         if (c.replaceAnswer == mrNo) {
             EXPECT_EQ(Sandbox::readFile(samplePath()), sample);
         }
+        EXPECT_FALSE(QFileInfo::exists(configsFolder() + "MAPA ZASADNICZA 500.cfg"));
     }
 
     // A copy of the selected configuration.
@@ -221,4 +224,39 @@ TEST_F(ChooserTest, ChoosingAConfigurationThatVanishedGivesNothing)
     });
     EXPECT_TRUE(ChooseConfiguration(program, QString(), nullptr).isEmpty());
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
+}
+
+// A configuration that cannot be removed or copied says why; the default is the name written
+// exactly so, among names that differ only in case.
+TEST_F(ChooserTest, RemovingOrCopyingThatFailsSaysWhy)
+{
+    sandbox.writeFile("program/Cfg/Zablokowana.cfg", "[INFO]\r\ndescription=tylko do odczytu\r\n");
+    QFile::setPermissions(configsFolder() + "Zablokowana.cfg", QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    TCfgF chooser(program, QString());
+    chooser.selectConfiguration("Zablokowana");
+    dialogs.answerMessage(mrYes);
+    dialogs.answerMessage(mrOk);
+    chooser.Usu1Click();
+    EXPECT_TRUE(QFileInfo::exists(configsFolder() + "Zablokowana.cfg"));
+    EXPECT_EQ(dialogs.last<MessageRequest>()->text,
+              "Nie można usunąć konfiguracji Zablokowana: plik jest tylko do odczytu.");
+
+    // A copy into a file that cannot be written.
+    QDir().mkpath(configsFolder() + "Kopia.cfg"); // a folder of that name stands in the way
+    chooser.selectConfiguration("Mapa zasadnicza 500");
+    dialogs.answerInput("Kopia");
+    dialogs.answerMessage(mrYes); // it "exists"
+    dialogs.answerMessage(mrOk);
+    chooser.Kopiuj1Click();
+    const QString said = dialogs.last<MessageRequest>()->text;
+    EXPECT_TRUE(said.startsWith("Skopiowanie konfiguracji nie powiodło się.\nNie można zapisać pliku "))
+        << said.toStdString();
+    EXPECT_GT(said.section(": ", 1).size(), 3) << "with the reason";
+    QFile::setPermissions(configsFolder() + "Zablokowana.cfg", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    sandbox.writeFile("program/Cfg/MAPA ZASADNICZA 500.cfg", "[INFO]\r\ndescription=inna\r\n");
+    AppIniWriteString("STARTUP", "config", "Mapa zasadnicza 500.cfg");
+    TCfgF both(program, QString());
+    ASSERT_EQ(both.LV1->selectedItems().size(), 1);
+    EXPECT_EQ(both.LV1->selectedItems().first()->text(0), "Mapa zasadnicza 500");
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/configoptions.h"
 #include "platform/profilefile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -116,10 +117,9 @@ TEST_F(ConfigurationFilesTest, WorkCoordinatesAndTheDecimalSeparatorCountOnlyWhe
     EXPECT_TRUE(frm.configurationFiles().K1Mode);
     EXPECT_TRUE(frm.options()->CheckBoxDecimalSeparatorDot->isChecked());
     EXPECT_EQ(frm.options()->EditNrLayer->text(), "_numery_pkt");
-    // The other controls are not stored, so the comparison finds them changed.
-    dialogs.answerMessage(mrNo);
+    // The other controls are not stored: they hold the template's values, which is no change.
     EXPECT_TRUE(frm.configurationFiles().SaveConfigurationIfChanged());
-    EXPECT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.asked().empty()) << messageText(dialogs).toStdString();
 }
 
 TEST_F(ConfigurationFilesTest, K1ModeFollowsTheConfigurationName)
@@ -190,7 +190,77 @@ TEST_F(ConfigurationFilesTest, AnUnknownDefinitionsFileGivesTheEmptyTableThatBel
     frm.program().ConfigName = "Obca.cfg";
     dialogs.answerMessage(mrOk);
     frm.configurationFiles().LoadConfiguration();
-    EXPECT_TRUE(messageText(dialogs).startsWith("Nieznany format pliku definicji"));
+    EXPECT_EQ(messageText(dialogs), "Nie wczytano pliku definicji baza.xyz.\nNieznany format pliku definicji");
     EXPECT_TRUE(frm.catalogue().categories().isEmpty());
     EXPECT_EQ(frm.definitionTable().rowCount(), DefinitionRows::First);
+}
+
+// What a configuration names that cannot be used is said once, with the file and the reason,
+// never under the wait notice; the catalogue then is empty and the scale the one used.
+TEST_F(ConfigurationFilesTest, AnUnusableDefinitionsFileOrScaleIsSaidWithItsReason)
+{
+    // The wait notice is gone when a message shows.
+    struct NoticeWatch final : ScriptedDialogService
+    {
+        int showMessage(const MessageRequest& request) override
+        {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                noticeShown |= window->inherits("TSmallMessageFrm") && window->isVisible();
+            return ScriptedDialogService::showMessage(request);
+        }
+        bool noticeShown = false;
+    } watch;
+    const ScopedDialogService scoped(watch);
+    sandbox.writeFile("program/Cfg/smieci.csv", "\x01\x02 to nie jest tabela\r\nani to\r\n");
+    const struct
+    {
+        const char* definitions;
+        const char* said;
+    } files[] = {{"smieci.csv", "nie jest plikiem definicji: brak kolumn \"id\" i \"obiekt nadrzędny\"."},
+                 {"brak.csv", "Nie znaleziono pliku brak.csv."}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.definitions);
+        sandbox.writeFile("program/Cfg/Zla.cfg", QByteArray("[TEdit]\r\nEditObjDefFile=") + f.definitions + "\r\n");
+        const size_t before = watch.asked().size();
+        watch.answerMessage(mrOk);
+        TVelmarFrm& frm = windowWith("Zla.cfg");
+        ASSERT_EQ(watch.asked().size(), before + 1) << "said once";
+        EXPECT_TRUE(messageText(watch).startsWith(QString("Nie wczytano pliku definicji %1.\n").arg(f.definitions)))
+            << messageText(watch).toStdString();
+        EXPECT_TRUE(messageText(watch).endsWith(QString::fromUtf8(f.said))) << messageText(watch).toStdString();
+        EXPECT_TRUE(frm.catalogue().categories().isEmpty());
+        EXPECT_FALSE(watch.noticeShown);
+        window.reset();
+    }
+
+    for (const char* scale : {"abc", "0", "-5"}) {
+        SCOPED_TRACE(scale);
+        sandbox.writeFile("program/Cfg/Skala.cfg", QByteArray("[TEdit]\r\nValEditDefScale=") + scale +
+                                                       "\r\nEditObjDefFile=Mapa zasadnicza 500.csv\r\n");
+        watch.answerMessage(mrOk);
+        TVelmarFrm& frm = windowWith("Skala.cfg");
+        EXPECT_EQ(messageText(watch),
+                  QString("Nieprawidłowa skala mapy „%1” w konfiguracji Skala.cfg; użyto skali 1:1000.").arg(scale));
+        EXPECT_EQ(frm.options()->ValEditDefScale->text(), "1000");
+        EXPECT_EQ(frm.definitionTable().state().MapScale, 1000.0);
+        window.reset();
+    }
+}
+
+// A configuration that only lacks keys took them from the template: closing asks nothing.
+TEST_F(ConfigurationFilesTest, AConfigurationLackingKeysIsNotChangedByLoadingIt)
+{
+    sandbox.writeFile("program/Cfg/Krotka.cfg", "[TEdit]\r\nEditObjDefFile=Mapa zasadnicza 500.csv\r\n");
+    TVelmarFrm& frm = windowWith("Krotka.cfg");
+    ASSERT_TRUE(frm.configurationFiles().ConfigurationLoaded());
+    const QByteArray before = Sandbox::readFile(configsFolder() + "Krotka.cfg");
+    EXPECT_TRUE(frm.configurationFiles().SaveConfigurationIfChanged());
+    EXPECT_TRUE(dialogs.asked().empty()) << messageText(dialogs).toStdString();
+    EXPECT_EQ(Sandbox::readFile(configsFolder() + "Krotka.cfg"), before);
+
+    // A control changed after all is a change.
+    frm.options()->CheckBoxSetLScale->setChecked(!frm.options()->CheckBoxSetLScale->isChecked());
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.configurationFiles().SaveConfigurationIfChanged());
+    EXPECT_EQ(messageText(dialogs), "Konfiguracja Krotka.cfg została zmieniona. Czy mam zapisać zmiany?");
 }

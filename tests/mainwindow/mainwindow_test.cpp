@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,12 +71,13 @@ protected:
         QCoreApplication::processEvents();
         return frm;
     }
+    // Typed into the search box and Enter, the keys going to the box as a keyboard sends them
+    // (its edit gets them from the box).
     void search(TVelmarFrm& frm, const QString& text)
     {
-        QLineEdit* box = frm.EditFind->lineEdit();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
+        frm.EditFind->lineEdit()->selectAll();
+        QTest::keyClicks(frm.EditFind, text);
+        QTest::keyClick(frm.EditFind, Qt::Key_Return);
     }
     void clickElement(TVelmarFrm& frm, int index)
     {
@@ -120,7 +122,7 @@ TEST_F(MainWindowUseTest, SearchFindsTheBuildingAndTheClickedElementIsActivatedA
 
     // Enter again searches on, to the next building; an unknown text says so and keeps the
     // selection.
-    QTest::keyClick(frm.EditFind->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(frm.EditFind, Qt::Key_Return);
     EXPECT_EQ(frm.CBe2->currentItem()->text(), "Budynek gospodarczy");
     search(frm, "zamek na lodzie");
     EXPECT_EQ(frm.StatusBar2->currentMessage(), "Nie znaleziono elementu");
@@ -135,6 +137,85 @@ TEST_F(MainWindowUseTest, SearchFindsTheBuildingAndTheClickedElementIsActivatedA
     EXPECT_EQ(drawnRows(engine).last(), drawnRows(engine).first());
     EXPECT_EQ(frm.CBe2->currentItem()->text(), "Budynek mieszkalny");
     EXPECT_EQ(frm.ElementHistory()->size(), 2);
+
+    frm.setActivation(nullptr);
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+// A category chosen with the keyboard highlights its first object, which a click opens; the
+// map scale typed in the options is the map's scale at once.
+TEST_F(MainWindowUseTest, TheHighlightedObjectOpensOnAClickAndATypedScaleCountsAtOnce)
+{
+    TVelmarFrm& frm = started();
+    frm.CBe1->setFocus();
+    QTest::keyClick(frm.CBe1, Qt::Key_Down);
+    ASSERT_EQ(frm.CBe1->currentIndex(), 1);
+    ASSERT_EQ(frm.CBe2->currentRow(), 0);
+    EXPECT_EQ(frm.LVe3->count(), 0) << "no object was opened yet";
+    QTest::mouseClick(frm.CBe2->viewport(), Qt::LeftButton, {},
+                      frm.CBe2->visualItemRect(frm.CBe2->item(0)).center());
+    EXPECT_GT(frm.LVe3->count(), 0);
+
+    DefinitionState& state = frm.definitionTable().state();
+    ASSERT_EQ(state.MapScale, 500.0);
+    TValEdit* scale = frm.options()->ValEditDefScale;
+    scale->selectAll();
+    QTest::keyClicks(scale, "2000");
+    EXPECT_EQ(state.MapScale, 2000.0);
+    EXPECT_EQ(state.ScaleIndex, 3);
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+// The element list's pop-up, opened by the right button on an element, draws that element
+// once otherwise and leaves its definition as it was; the "Kreśl" menu has the INFO item too.
+TEST_F(MainWindowUseTest, TheElementPopUpDrawsTheElementOtherwise)
+{
+    TVelmarFrm& frm = started();
+    RecordingActivation engine(frm.definitionTable());
+    frm.setActivation(&engine);
+    search(frm, "budynek");
+    ASSERT_GE(frm.LVe3->count(), 1);
+
+    const auto popUp = [&]() -> QMenu* {
+        const QPoint at = frm.LVe3->visualItemRect(frm.LVe3->item(0)).center();
+        QTest::mousePress(frm.LVe3->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(frm.LVe3->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, frm.LVe3->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(frm.LVe3->viewport(), &menuEvent);
+        return frm.PopupMenuObj->isVisible() ? frm.PopupMenuObj : nullptr;
+    };
+    QMenu* menu = popUp();
+    ASSERT_NE(menu, nullptr) << "the pop-up opens on the element";
+    EXPECT_TRUE(drawnRows(engine).isEmpty()) << "the right button draws nothing";
+    savePicture(*menu, "main-window-element-popup");
+    QStringList captions;
+    for (QAction* action : menu->actions())
+        captions << action->text();
+    EXPECT_EQ(captions.mid(0, 4), QStringList({"Kreśl jako", "Kreśl odnośnik",
+                                                "Wstaw atrybuty (rozpoznawanie powierzchni)", "Importuj elementy"}));
+    menu->hide();
+
+    DefinitionTable& table = frm.definitionTable();
+    const int row = frm.catalogue().elements()[0].row;
+    const QString type = table.RawCell("typ", row);
+    frm.findChild<QAction*>("MenuItemKreslJakoLinia")->trigger();
+    ASSERT_EQ(drawnRows(engine), QList<int>{row});
+    EXPECT_EQ(table.ActiveCell("typ"), "Line");
+    EXPECT_EQ(table.RawCell("typ", row), type);
+
+    ASSERT_NE(popUp(), nullptr);
+    frm.PopupMenuObj->hide();
+    QAction* info = frm.findChild<QAction*>("MenuItemInfo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isEnabled());
+    EXPECT_TRUE(frm.findChild<QMenu*>("Kresl1")->actions().contains(info));
+    info->trigger();
+    ASSERT_EQ(drawnRows(engine).size(), 2);
+    EXPECT_EQ(table.ActiveCell("nazwa symbolu"), "INFO");
+    EXPECT_EQ(table.RawCell("typ", row), type);
 
     frm.setActivation(nullptr);
     dialogs.answerMessage(mrNo);
@@ -252,6 +333,31 @@ TEST_F(MainWindowUseTest, UserCommandsRunInTheWindow)
     EXPECT_EQ(frm.StatusBar2->currentMessage(),
               "Narzędzie „Odnośnik” nie jest dostępne w tej wersji programu.");
     EXPECT_EQ(drawing.modelSpace().count(), 1);
+    // Without the tool the spacing is not asked for nothing.
+    frm.StatusBar2->clearMessage();
+    frm.RunUserCommand("$SKARPAU(?)", 3);
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(frm.StatusBar2->currentMessage(),
+              "Narzędzie „Skarpa” nie jest dostępne w tej wersji programu.");
+
+    // The label commands are the program's own: two symbols at the point the user gives.
+    DefinitionTable& table = frm.definitionTable();
+    const auto rowOf = [&](const QString& opis) {
+        for (int row = DefinitionRows::Root; row < table.rowCount(); ++row)
+            if (table.RawCell("opis", row) == opis)
+                return row;
+        return 0;
+    };
+    table.SetCell("id", rowOf("Hydrant"), "HY");
+    table.SetCell("id", rowOf("Zasuwa"), "ZA");
+    user.point({50, 60, 0}).escape();
+    frm.RunUserCommand("$DWASYMBOLE(HY,ZA)", 3);
+    EXPECT_EQ(user.pending(), 0);
+    QStringList inserted;
+    for (int i = 0; i < drawing.modelSpace().count(); ++i)
+        if (drawing.modelSpace().at(i).kind() == cadhost::EntityKind::Insert)
+            inserted << drawing.modelSpace().at(i).data<cadhost::InsertData>().block.toUpper();
+    EXPECT_EQ(inserted, QStringList({"HYDRANT", "ZASUWA"}));
 
     dialogs.answerMessage(mrNo);
     EXPECT_TRUE(frm.FormClose());

@@ -2,6 +2,7 @@
 // and every definition in it names resources the configuration brings along.
 
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 #include "cadbridge/symbology/colortexts.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/linetypefile.h"
@@ -157,6 +158,14 @@ TEST_F(SampleConfiguration, EveryElementNamesResourcesTheConfigurationBrings)
             vkParseColorText(e.color, index, red, green, blue);
             EXPECT_TRUE(e.color.startsWith("rgb:") && red >= 0 && green >= 0 && blue >= 0)
                 << e.color.toStdString();
+            // A real colour in both families: AutoCAD's 0 is "by block", 256 "by layer".
+            for (const int kind : {int(CadKind::Acad), int(CadKind::Ustn)}) {
+                vkCadKind = kind;
+                const int shown = vkColorIndexFromText(e.color);
+                EXPECT_TRUE(kind == CadKind::Ustn ? shown >= 0 && shown <= 255 : shown >= 1 && shown <= 255)
+                    << kind << ": " << e.color.toStdString() << " -> " << shown;
+            }
+            vkCadKind = CadKind::None;
             bool number = false;
             const int weight = QString(e.weight).remove('!').toInt(&number);
             EXPECT_TRUE(number && weight >= 0 && weight <= 15) << e.weight.toStdString();

@@ -26,10 +26,24 @@
 #include "tests/cadbridge/windowscript.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QListWidget>
 
 class SampleWalkTest : public MainWindowTest, public ::testing::WithParamInterface<int>
 {
+protected:
+    // The AutoCAD family's linetypes as the program's check leaves them: the configuration's
+    // file copied into the CAD's own support folder, named there by the configuration's name
+    // alone, where the CAD finds it.
+    void copyLibrariesAsTheProgramDoes(TVelmarFrm& frm, int kind)
+    {
+        if (kind != CadKind::Acad)
+            return;
+        dialogs.answerMessage(mrYes);
+        frm.CheckCadLibraries();
+        EXPECT_EQ(vkLinetypeFile, "mz500.lin");
+        EXPECT_TRUE(QFileInfo::exists(acad->supportPath() + "/mz500.lin")) << acad->supportPath().toStdString();
+    }
 };
 
 TEST_P(SampleWalkTest, EveryDefinitionSetsItsSymbologyInTheCad)
@@ -44,7 +58,7 @@ TEST_P(SampleWalkTest, EveryDefinitionSetsItsSymbologyInTheCad)
     TVelmarFrm& frm = windowWith("Mapa zasadnicza 500.cfg");
     const QString resources = frm.configurationFiles().CadResourceFolder;
     ASSERT_FALSE(resources.isEmpty());
-    vkLinetypeFile = configsFolder() + "MZ500/AutoCAD/shx/mz500.lin";
+    copyLibrariesAsTheProgramDoes(frm, kind);
     cadhost::DxfResult read;
     const auto cells = cadhost::openDxf(configsFolder() + "MZ500/MicroStation8/cell/mz500.cel", &read);
     ASSERT_TRUE(cells) << read.message.toStdString();
@@ -93,7 +107,7 @@ TEST_P(SampleWalkTest, EveryDefinitionIsDrawnOnItsLayerWithItsSymbolOrText)
     TVelmarFrm& frm = windowWith("Mapa zasadnicza 500.cfg");
     const QString resources = frm.configurationFiles().CadResourceFolder;
     ASSERT_FALSE(resources.isEmpty());
-    vkLinetypeFile = configsFolder() + "MZ500/AutoCAD/shx/mz500.lin";
+    copyLibrariesAsTheProgramDoes(frm, GetParam());
     vkBlockFolder = resources + "blk/";
     vkCellLibrary = configsFolder() + "MZ500/MicroStation8/cell/mz500.cel";
     vkSmartText = true;

@@ -13,6 +13,7 @@
 #include "platform/profilefile.h"
 #include "tests/cadbridge/windowscript.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
 
 class StartupTest : public MainWindowTest
 {
@@ -157,5 +160,32 @@ TEST_F(StartupTest, CancellingTheSaveQuestionKeepsTheProgramOpen)
     EXPECT_EQ(platform::ProfileFile(samplePath()).readString("TEdit", "ValEditDefScale", ""), "500");
     EXPECT_TRUE(platform::ProfileFile(GetAppIniFileName()).valueExists("STARTUP", "configspath2"));
     dialogs.answerMessage(mrNo);
+    expectShutDown(frm);
+}
+
+// Without the add-ons their submenu is not offered empty; the window fits the screen it opens
+// on, and opens again where it was left.
+TEST_F(StartupTest, TheWindowFitsTheScreenAndComesBackWhereItWas)
+{
+    TVelmarFrm& frm = makeWindow({"/cad:12"}, "Mapa zasadnicza 500.cfg");
+    frm.FormShow();
+    QMenu* addOns = frm.findChild<QMenu*>("Dodatki1");
+    ASSERT_NE(addOns, nullptr);
+    EXPECT_TRUE(addOns->actions().isEmpty());
+    EXPECT_FALSE(addOns->menuAction()->isVisible());
+
+    frm.show();
+    QCoreApplication::processEvents();
+    const QRect screen = frm.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frm.frameGeometry())) << "on " << screen.height() << " pixels";
+
+    platform::ProfileFile settings(sandbox.root() + "/view.ini");
+    frm.move(screen.left() + 40, screen.top() + 30);
+    frm.resize(frm.width(), screen.height() * 3);
+    frm.SaveViewSettings(settings);
+    frm.move(screen.topLeft());
+    frm.LoadViewSettings(settings);
+    EXPECT_TRUE(screen.contains(frm.frameGeometry()));
+    EXPECT_EQ(frm.x(), screen.left() + 40);
     expectShutDown(frm);
 }
