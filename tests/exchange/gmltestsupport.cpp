@@ -71,22 +71,6 @@ GmlRule TestRule(const QString& key, const QString& target, const QString& child
     return rule;
 }
 
-ScopedDictionaries::ScopedDictionaries(const QByteArray& text)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dictionaries.csv"));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    EXPECT_TRUE(LoadDictionaries(path));
-}
-
-ScopedDictionaries::~ScopedDictionaries()
-{
-    FreeDictionaries();
-}
-
 QString XmllintErrors(const QString& path)
 {
     QProcess process;

@@ -5,6 +5,7 @@
 #include "exchange/shared/gmloptions.h"
 #include "exchange/shared/gmlrule.h"
 #include "model/cadmodel.h"
+#include "tests/exchange/scopeddictionaries.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -48,14 +49,6 @@ struct GmlTestModel
         context->ModelChanged();
         return e;
     }
-};
-
-// A dictionaries file of the sandbox loaded as the program's dictionaries for one test.
-class ScopedDictionaries
-{
-public:
-    explicit ScopedDictionaries(const QByteArray& text);
-    ~ScopedDictionaries();
 };
 
 // The outside readers of a written file.

@@ -13,26 +13,26 @@ namespace {
 
 using SlopeInTheCad = ToolCadTest;
 
-const std::vector<Point3> top{{0, 10, 0}, {50, 10, 0}, {70, 25, 0}};
-const std::vector<Point3> foot{{0, 0, 0}, {50, 0, 0}, {80, 15, 0}};
+const std::vector<Point3> slopeTop{{0, 10, 0}, {50, 10, 0}, {70, 25, 0}};
+const std::vector<Point3> slopeFoot{{0, 0, 0}, {50, 0, 0}, {80, 15, 0}};
 
 TEST_P(SlopeInTheCad, StrokesRunFromTheTopLineToTheFootLineLongAndShortWithoutCrossing)
 {
-    const cadhost::Handle topLine = addLine(top);
-    const cadhost::Handle footLine = addLine(foot);
+    const cadhost::Handle topLine = addLine(slopeTop);
+    const cadhost::Handle footLine = addLine(slopeFoot);
     pickLine(topLine, {25, 10, 0});
     pickLine(footLine, {25, 0, 0});
     EXPECT_EQ(DrawSlope(context, 1, 0.0), 1);
     EXPECT_EQ(context.ToolFirstLineHandle, handleText(topLine));
     EXPECT_EQ(user.prompts(), (QStringList{"Wskaż szczyt skarpy", "Wskaż podnóże skarpy"}));
     EXPECT_EQ(lines(), 8) << "six strokes 8.3 m apart along the 50 m, two along the bend";
-    expectOracle("slope", top, foot, "strokes:");
+    expectOracle("slope", slopeTop, slopeFoot, "strokes:");
 }
 
 TEST_P(SlopeInTheCad, ACancelledPickDrawsNothing)
 {
-    const cadhost::Handle topLine = addLine(top);
-    addLine(foot);
+    const cadhost::Handle topLine = addLine(slopeTop);
+    addLine(slopeFoot);
     user.escape();
     EXPECT_EQ(DrawSlope(context, 1, 0.0), 0);
     EXPECT_TRUE(context.ToolFirstLineHandle.isEmpty());
@@ -54,8 +54,8 @@ using GroupedSlope = ToolCadTest;
 // With "Grupuj wypełnienia" the strokes are one group (automation names it, anonymous).
 TEST_P(GroupedSlope, TheStrokesAreOneGroup)
 {
-    const cadhost::Handle topLine = addLine(top);
-    const cadhost::Handle footLine = addLine(foot);
+    const cadhost::Handle topLine = addLine(slopeTop);
+    const cadhost::Handle footLine = addLine(slopeFoot);
     pickLine(topLine, {25, 10, 0});
     pickLine(footLine, {25, 0, 0});
     vkGroupFills = true;
