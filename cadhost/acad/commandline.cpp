@@ -306,8 +306,8 @@ void CommandLine::pump(bool blocking)
             // At the idle prompt the CAD shows the value, as its command line does; (princ)
             // gives the symbol that prints as nothing.
             QString printed;
-            if (evaluate(piece->text, &printed) && !printed.isEmpty()) {
-                message(printed);
+            if (evaluate(piece->text, &printed) && !printed.isEmpty() && m_input) {
+                m_input->valueShown(printed);
             }
             break;
         }

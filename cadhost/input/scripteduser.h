@@ -36,10 +36,12 @@ public:
 
     InputAnswer ask(const InputRequest& request) override;
     void message(const QString& text) override { m_messages << text; }
+    void valueShown(const QString& printed) override { m_values << printed; }
 
     const std::vector<Asked>& asked() const { return m_asked; }
     QStringList prompts() const;
     const QStringList& messages() const { return m_messages; }
+    const QStringList& valuesShown() const { return m_values; }
     const QStringList& failures() const { return m_failures; }
     int pending() const { return static_cast<int>(m_queue.size()); }
 
@@ -61,6 +63,7 @@ private:
     std::function<void(const QString&)> m_onFailure;
     std::vector<Asked> m_asked;
     QStringList m_messages;
+    QStringList m_values;
     QStringList m_failures;
 };
 

@@ -66,6 +66,8 @@ public:
     virtual InputAnswer ask(const InputRequest& request) = 0;
     // A line of the command history / prompt area (Utility.Prompt, princ, ShowPrompt).
     virtual void message(const QString& text) = 0;
+    // The value of an expression typed while no command runs, as the command history shows it.
+    virtual void valueShown(const QString& printed) { message(printed); }
 
     InputAnswer getPoint(const QString& prompt, std::optional<Point3> base = std::nullopt,
                          const QStringList& keywords = {});

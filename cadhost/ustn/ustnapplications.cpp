@@ -5,14 +5,18 @@ namespace cadhost::ustn {
 
 namespace {
 
-// The MDL applications "mdl load" finds among the CAD's own.
-const QStringList loadableApplications = {QStringLiteral("SELECTBY")};
+// The MDL applications "mdl load" finds among the CAD's own: select-by, the calculator, which
+// key-ins use, and the preferences whose variables macros set.
+const QStringList loadableApplications = {QStringLiteral("SELECTBY"), QStringLiteral("CALCULAT"),
+                                          QStringLiteral("USERPREF")};
+const QString selectByName = QStringLiteral("SELECTBY");
 
 } // namespace
 
 bool UstnHost::isApplicationLoaded(const QString& name) const
 {
-    return name.compare(QLatin1String("SELECTBY"), Qt::CaseInsensitive) == 0 && m_selectBy;
+    const QString upper = name.toUpper();
+    return upper == selectByName ? m_selectBy != nullptr : m_loadedApplications.contains(upper);
 }
 
 // The key-ins of the MDL applications and of the change tools; false for any other.
@@ -26,23 +30,31 @@ bool UstnHost::runApplicationKeyin(const QString& keyin)
     if (first == QLatin1String("MDL") &&
         (second == QLatin1String("LOAD") || second == QLatin1String("SILENTLOAD") ||
          second == QLatin1String("UNLOAD"))) {
-        const QString name = after(2).toUpper();
+        // Named as typed, quoted or not; the CAD names it back as typed.
+        QString typed = after(2).trimmed();
+        if (typed.size() >= 2 && typed.startsWith(QLatin1Char('"')) && typed.endsWith(QLatin1Char('"')))
+            typed = typed.mid(1, typed.size() - 2).trimmed();
+        const QString name = typed.toUpper();
         if (name.isEmpty()) {
             showStatus(QStringLiteral("Nie podano nazwy aplikacji MDL"));
         } else if (second == QLatin1String("UNLOAD")) {
             if (!isApplicationLoaded(name)) {
                 showStatus(QStringLiteral("Aplikacja MDL %1 nie jest załadowana").arg(name));
-            } else {
+            } else if (name == selectByName) {
                 m_selectBy.reset();
+            } else {
+                m_loadedApplications.removeAll(name);
             }
         } else if (!loadableApplications.contains(name)) {
-            showStatus(QStringLiteral("Nie znaleziono aplikacji MDL %1").arg(name));
+            showStatus(QStringLiteral("Nie znaleziono aplikacji MDL %1").arg(typed));
         } else if (isApplicationLoaded(name)) {
             if (second == QLatin1String("LOAD")) {
                 showStatus(QStringLiteral("Aplikacja MDL %1 jest już załadowana").arg(name));
             }
-        } else {
+        } else if (name == selectByName) {
             m_selectBy = std::make_unique<SelectBy>(*this);
+        } else {
+            m_loadedApplications << name;
         }
         return true;
     }

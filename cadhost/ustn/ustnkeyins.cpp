@@ -304,18 +304,6 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         }
         return true;
     }
-    if (words(2) == QLatin1String("MDL LOAD") || words(2) == QLatin1String("MDL SILENTLOAD")) {
-        // The MDL applications this CAD brings: the calculator, which key-ins use, and the
-        // preferences whose variables macros set.
-        const QString application = unquoted(rest(2)).trimmed().toUpper();
-        if (application != QLatin1String("CALCULAT") && application != QLatin1String("USERPREF")) {
-            return refuse(QStringLiteral("Nie znaleziono aplikacji MDL %1").arg(rest(2).trimmed()));
-        }
-        if (!m_loadedApplications.contains(application)) {
-            m_loadedApplications << application;
-        }
-        return true;
-    }
     if ((words(1) == QLatin1String("CALCULAT") || words(1) == QLatin1String("CALCULATOR")) &&
         m_loadedApplications.contains(QStringLiteral("CALCULAT"))) {
         if (const auto error = Calculator(m_settings).run(rest(1))) {

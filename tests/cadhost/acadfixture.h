@@ -36,6 +36,7 @@ public:
     CommandActiveProbe(cadhost::UserInput& inner, std::function<qint64()> read);
     cadhost::InputAnswer ask(const cadhost::InputRequest& request) override;
     void message(const QString& text) override { m_inner.message(text); }
+    void valueShown(const QString& printed) override { m_inner.valueShown(printed); }
     const std::vector<qint64>& seen() const { return m_seen; }
 
 private:

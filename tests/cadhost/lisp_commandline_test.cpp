@@ -246,19 +246,14 @@ TEST_F(AcadTest, AnExpressionTypedAtTheCommandLineShowsItsValue)
                  {"(list 1 2.5 \"x\")\r", {"(1 2.5 \"x\")"}},
                  {"(setq nic nil)\r", {"nil"}},
                  {"(princ)\r", {}}};
-    // What the command line shows besides the echo of a command started.
-    const auto shownSince = [&](qsizetype before) {
-        QStringList shown = user.messages().mid(before);
-        shown.removeIf([](const QString& m) { return m.startsWith("Polecenie:"); });
-        return shown;
-    };
+    const auto shownSince = [&](qsizetype before) { return user.valuesShown().mid(before); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        const qsizetype before = user.messages().size();
+        const qsizetype before = user.valuesShown().size();
         send(c.typed);
         EXPECT_EQ(shownSince(before), c.shown);
     }
-    const qsizetype before = user.messages().size();
+    const qsizetype before = user.valuesShown().size();
     send("_LINE (list 0 0) (list 5 0) \r");
     EXPECT_EQ(shownSince(before), QStringList{});
     EXPECT_EQ(drawing().modelSpace().count(), 1);

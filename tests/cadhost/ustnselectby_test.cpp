@@ -60,7 +60,7 @@ TEST_F(UstnSelectBy, SelectsByTypeLevelColourAndCellNameOnlyWhileLoaded)
     keyin("mdl unload selectby");
     EXPECT_EQ(user.messages().last(), "Aplikacja MDL SELECTBY nie jest załadowana");
     keyin("mdl load nieznana");
-    EXPECT_EQ(user.messages().last(), "Nie znaleziono aplikacji MDL NIEZNANA");
+    EXPECT_EQ(user.messages().last(), "Nie znaleziono aplikacji MDL nieznana");
 
     const qsizetype loaded = user.messages().size();
     keyin("mdl silentload selectby");

@@ -47,6 +47,7 @@ public:
         return m_user.ask(request);
     }
     void message(const QString& text) override { m_user.message(text); }
+    void valueShown(const QString& printed) override { m_user.valueShown(printed); }
 
 private:
     cadhost::ScriptedUser& m_user;

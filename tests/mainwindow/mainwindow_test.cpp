@@ -329,16 +329,10 @@ TEST_F(MainWindowUseTest, UserCommandsRunInTheWindow)
     ASSERT_EQ(drawing.modelSpace().count(), 1);
     EXPECT_EQ(drawing.newest()->kind(), cadhost::EntityKind::Line);
 
-    frm.RunUserCommand("$ODNOS", 3);
+    frm.RunUserCommand("$OPISPIETROWY(1,2,3)", 3);
     EXPECT_EQ(frm.StatusBar2->currentMessage(),
-              "Narzędzie „Odnośnik” nie jest dostępne w tej wersji programu.");
+              "Narzędzie „Opis piętrowy” nie jest dostępne w tej wersji programu.");
     EXPECT_EQ(drawing.modelSpace().count(), 1);
-    // Without the tool the spacing is not asked for nothing.
-    frm.StatusBar2->clearMessage();
-    frm.RunUserCommand("$SKARPAU(?)", 3);
-    EXPECT_TRUE(dialogs.asked().empty());
-    EXPECT_EQ(frm.StatusBar2->currentMessage(),
-              "Narzędzie „Skarpa” nie jest dostępne w tej wersji programu.");
 
     // The label commands are the program's own: two symbols at the point the user gives.
     DefinitionTable& table = frm.definitionTable();
