@@ -14,6 +14,7 @@
 #include "definitions/definitionstate.h"
 #include "definitions/drawas.h"
 #include "definitions/drawingengine.h"
+#include "exchange/attributes/atrybutyfrm.h"
 #include "exchange/gml/gmlexport.h"
 #include "exchange/gml/gmlexportfrm.h"
 #include "exchange/shared/rulecache.h"
@@ -57,6 +58,8 @@ protected:
         EXPECT_TRUE(QFile::copy(QStringLiteral(VELMAR_DATA_DIR "/proj.txt"),
                                 sandbox.programFolder() + QStringLiteral("/proj.txt")));
         TVelmarFrm& frm = windowWith(QStringLiteral("Mapa zasadnicza 500.cfg"));
+        // The program's attribute window gives the elements their attributes.
+        frm.setAttributeWindow(std::make_unique<TAtrybutyFrm>(frm));
         const QString resources = frm.configurationFiles().CadResourceFolder;
         vkLinetypeFile = configsFolder() + "MZ500/AutoCAD/shx/mz500.lin";
         vkBlockFolder = resources + "blk/";
