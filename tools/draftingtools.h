@@ -31,8 +31,6 @@ public:
     // Makes `handle` the placed element and links `linkHandle` in the attribute key set.
     void RecordSpecialCommand(const QString& handle, const QString& linkHandle);
 
-    // Without the slope tool its spacing is not asked for.
-    bool CanDrawSlopes() const override { return false; }
     int DrawSlope(int mode, double spacing) override;
     int DrawLeader(int kind) override;
     void OpenGridGenerator() override;

@@ -93,8 +93,32 @@ TEST_F(DrawingToolsMenuTest, TheSlopeAndTheRouteCentreAreDrawnBetweenPickedLines
     frm.findChild<QAction*>("Skarpazoowa1")->trigger();
     EXPECT_GT(count(cadhost::EntityKind::Line), 4);
 
+    // The fixed spacing is asked for, in metres ("2,5" would be millimetres of the map), and
+    // offered again the next time.
     user.pick(top, {20, 10, 0}).pick(foot, {20, 0, 0});
-    const int lines = count(cadhost::EntityKind::Line);
+    dialogs.answerInput("2.5");
+    int lines = count(cadhost::EntityKind::Line);
+    frm.findChild<QAction*>("Wypenienieskarpyrozstawustalony1")->trigger();
+    const auto* asked = dialogs.last<InputQueryRequest>();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->caption, "Szrafura skarpy");
+    EXPECT_EQ(asked->prompt, "Rozstaw kresek:");
+    EXPECT_EQ(count(cadhost::EntityKind::Line) - lines, 16) << "a stroke every 2.5 m of 40 m";
+    user.pick(top, {20, 10, 0}).pick(foot, {20, 0, 0});
+    dialogs.answerInput("2,5");
+    lines = count(cadhost::EntityKind::Line);
+    frm.findChild<QAction*>("Wypenienieskarpyrozstawustalony1")->trigger();
+    EXPECT_EQ(dialogs.last<InputQueryRequest>()->value, "2.5");
+    EXPECT_EQ(count(cadhost::EntityKind::Line) - lines, 32) << "1.25 m at 1:500";
+    // Cancelled, the spacing draws nothing and nothing is picked.
+    dialogs.cancelInput();
+    lines = count(cadhost::EntityKind::Line);
+    frm.findChild<QAction*>("Wypenienieskarpyrozstawustalony1")->trigger();
+    EXPECT_EQ(count(cadhost::EntityKind::Line), lines);
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join(" | ").toStdString();
+
+    user.pick(top, {20, 10, 0}).pick(foot, {20, 0, 0});
+    lines = count(cadhost::EntityKind::Line);
     frm.findChild<QAction*>("rodektrasy1")->trigger();
     EXPECT_EQ(count(cadhost::EntityKind::Polyline2d), 1) << "the centre line, drawn by automation";
     EXPECT_EQ(count(cadhost::EntityKind::Line), lines) << "no marks";

@@ -11,13 +11,13 @@ namespace {
 using Line = std::vector<PointXYZ>;
 
 // A ditch 4 m wide along x, its centre at y = 2.
-const Line left{{0, 4, 0}, {100, 4, 0}};
-const Line right{{0, 0, 0}, {100, 0, 0}};
-const Line centre{{0, 2, 1}, {100, 2, 1}};
+const Line ditchLeft{{0, 4, 0}, {100, 4, 0}};
+const Line ditchRight{{0, 0, 0}, {100, 0, 0}};
+const Line ditchCentre{{0, 2, 1}, {100, 2, 1}};
 
 TEST(DitchMarks, RelativeSpacingStartsAtHalfTheDistanceAndStepsAFifthOfTheWidth)
 {
-    const std::vector<DitchMark> marks = ComputeDitchMarks(left, right, centre, 3);
+    const std::vector<DitchMark> marks = ComputeDitchMarks(ditchLeft, ditchRight, ditchCentre, 3);
     // 3 x 4 m apart, the first after half of that; the walk steps 0.8 m.
     ASSERT_GE(marks.size(), 7u);
     EXPECT_NEAR(marks[0].centre.x, 6.4, 1e-9);
@@ -38,7 +38,7 @@ TEST(DitchMarks, RelativeSpacingStartsAtHalfTheDistanceAndStepsAFifthOfTheWidth)
 
 TEST(DitchMarks, AFixedDistanceComesFirstAfterThatDistance)
 {
-    const std::vector<DitchMark> marks = ComputeDitchMarks(left, right, centre, -10);
+    const std::vector<DitchMark> marks = ComputeDitchMarks(ditchLeft, ditchRight, ditchCentre, -10);
     ASSERT_EQ(marks.size(), 9u);
     EXPECT_NEAR(marks[0].centre.x, 10, 1e-9);
     EXPECT_NEAR(marks[1].centre.x, 20, 1e-9);
@@ -46,12 +46,12 @@ TEST(DitchMarks, AFixedDistanceComesFirstAfterThatDistance)
 
 TEST(DitchMarks, NoMarksForNoSpacingAFarDistanceOrANarrowDitch)
 {
-    EXPECT_TRUE(ComputeDitchMarks(left, right, centre, 0).empty());
-    EXPECT_TRUE(ComputeDitchMarks(left, right, centre, std::nan("")).empty());
-    EXPECT_TRUE(ComputeDitchMarks(left, right, centre, -1e20).empty());
+    EXPECT_TRUE(ComputeDitchMarks(ditchLeft, ditchRight, ditchCentre, 0).empty());
+    EXPECT_TRUE(ComputeDitchMarks(ditchLeft, ditchRight, ditchCentre, std::nan("")).empty());
+    EXPECT_TRUE(ComputeDitchMarks(ditchLeft, ditchRight, ditchCentre, -1e20).empty());
     const Line narrowLeft{{0, 0.04, 0}, {100, 0.04, 0}};
     const Line narrowCentre{{0, 0.02, 0}, {100, 0.02, 0}};
-    EXPECT_TRUE(ComputeDitchMarks(narrowLeft, right, narrowCentre, 3).empty());
+    EXPECT_TRUE(ComputeDitchMarks(narrowLeft, ditchRight, narrowCentre, 3).empty());
 }
 
 } // namespace

@@ -12,13 +12,13 @@ namespace {
 
 using RouteInTheCad = ToolCadTest;
 
-const std::vector<Point3> left{{0, 10, 0}, {60, 10, 0}, {100, 30, 0}};
-const std::vector<Point3> right{{0, 0, 0}, {62, 0, 0}, {104, 21, 0}};
+const std::vector<Point3> routeLeft{{0, 10, 0}, {60, 10, 0}, {100, 30, 0}};
+const std::vector<Point3> routeRight{{0, 0, 0}, {62, 0, 0}, {104, 21, 0}};
 
 TEST_P(RouteInTheCad, DitchMarksRunAtFortyFiveDegreesToBothEdges)
 {
-    const cadhost::Handle leftEdge = addLine(left);
-    const cadhost::Handle rightEdge = addLine(right);
+    const cadhost::Handle leftEdge = addLine(routeLeft);
+    const cadhost::Handle rightEdge = addLine(routeRight);
     pickLine(leftEdge, {30, 10, 0});
     pickLine(rightEdge, {30, 0, 0});
     const RouteCentre route = DrawRouteCentre(context, 1.0);
@@ -27,26 +27,26 @@ TEST_P(RouteInTheCad, DitchMarksRunAtFortyFiveDegreesToBothEdges)
     EXPECT_EQ(user.prompts(), (QStringList{"Wskaż lewy brzeg:", "Wskaż prawy brzeg:"}));
     ASSERT_GE(route.centre.size(), 2u);
     EXPECT_GE(lines(), 2 * 8) << "a mark about every 10 m";
-    expectOracle("ditch", left, right, "marks:");
+    expectOracle("ditch", routeLeft, routeRight, "marks:");
 }
 
 // The menu's centre line lies midway between the edges, however they were picked, and no
 // mark is drawn.
 TEST_P(RouteInTheCad, TheCentreLineLiesMidwayHoweverTheEdgesRun)
 {
-    std::vector<Point3> reversed(right.rbegin(), right.rend());
-    const cadhost::Handle leftEdge = addLine(left);
+    std::vector<Point3> reversed(routeRight.rbegin(), routeRight.rend());
+    const cadhost::Handle leftEdge = addLine(routeLeft);
     const cadhost::Handle rightEdge = addLine(reversed);
     pickLine(leftEdge, {30, 10, 0});
     pickLine(rightEdge, {30, 0, 0});
     EXPECT_EQ(DrawRouteCentreLine(context), 1);
     EXPECT_EQ(lines(), 0);
-    expectOracle("centre", left, reversed, "centre lines: 1");
+    expectOracle("centre", routeLeft, reversed, "centre lines: 1");
 }
 
 TEST_P(RouteInTheCad, ACancelledPickDrawsNothing)
 {
-    addLine(left);
+    addLine(routeLeft);
     user.escape();
     const RouteCentre route = DrawRouteCentre(context, 1.0);
     EXPECT_EQ(route.result, 0);

@@ -65,7 +65,7 @@ TEST_P(GroupedSlope, TheStrokesAreOneGroup)
     ASSERT_EQ(drawing().groups().count(), 1);
     const cadhost::EntityGroup& group = drawing().groups().at(0);
     EXPECT_EQ(int(group.members.size()), lines());
-    EXPECT_EQ(lines(), 38) << "one stroke every 2 m of the top line";
+    EXPECT_EQ(lines(), 38) << "one stroke every 2 m of the slopeTop line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cads, GroupedSlope, ::testing::Values(ToolCad::AutoCad), ToolCadName);

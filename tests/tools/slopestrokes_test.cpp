@@ -12,8 +12,8 @@ namespace {
 using Line = std::vector<PointXYZ>;
 
 // A straight slope 10 m wide along x: the top at y = 10, the foot at y = 0.
-const Line top{{0, 10, 5}, {100, 10, 5}};
-const Line foot{{0, 0, 0}, {100, 0, 0}};
+const Line strokesTop{{0, 10, 5}, {100, 10, 5}};
+const Line strokesFoot{{0, 0, 0}, {100, 0, 0}};
 
 Line reversed(Line line)
 {
@@ -23,7 +23,7 @@ Line reversed(Line line)
 
 TEST(SlopeStrokes, KindOneAlternatesLongAndShortStrokesAtTheAutomaticSpacing)
 {
-    const SlopeHachure hachure = ComputeSlopeStrokes(top, foot, 0, 1);
+    const SlopeHachure hachure = ComputeSlopeStrokes(strokesTop, strokesFoot, 0, 1);
     // 0.85 of the width, made an even number of intervals of the segment: 12 of 8.33 m.
     ASSERT_EQ(hachure.strokes.size(), 12u);
     for (std::size_t i = 0; i < hachure.strokes.size(); ++i) {
@@ -48,11 +48,11 @@ TEST(SlopeStrokes, TheFootLinesDirectionAndSideDoNotMatter)
             list.emplace_back(std::round(s.end.x * 1e6), std::round(s.end.y * 1e6));
         return list;
     };
-    const SlopeHachure along = ComputeSlopeStrokes(top, foot, 0, 1);
-    EXPECT_EQ(ends(ComputeSlopeStrokes(top, reversed(foot), 0, 1)), ends(along));
+    const SlopeHachure along = ComputeSlopeStrokes(strokesTop, strokesFoot, 0, 1);
+    EXPECT_EQ(ends(ComputeSlopeStrokes(strokesTop, reversed(strokesFoot), 0, 1)), ends(along));
 
     const Line footLeft{{0, 20, 0}, {100, 20, 0}};
-    const SlopeHachure left = ComputeSlopeStrokes(top, reversed(footLeft), 0, 1);
+    const SlopeHachure left = ComputeSlopeStrokes(strokesTop, reversed(footLeft), 0, 1);
     ASSERT_EQ(left.strokes.size(), along.strokes.size());
     for (std::size_t i = 0; i < left.strokes.size(); ++i)
         EXPECT_NEAR(left.strokes[i].end.y, 20 - along.strokes[i].end.y, 1e-9);
@@ -60,10 +60,10 @@ TEST(SlopeStrokes, TheFootLinesDirectionAndSideDoNotMatter)
 
 TEST(SlopeStrokes, AFixedSpacingPlacesAStrokeEveryStepButNeverAtTheLastVertex)
 {
-    EXPECT_EQ(ComputeSlopeStrokes(top, foot, 10, 0).strokes.size(), 10u);
-    EXPECT_EQ(ComputeSlopeStrokes(top, foot, 3, 0).strokes.size(), 34u);
+    EXPECT_EQ(ComputeSlopeStrokes(strokesTop, strokesFoot, 10, 0).strokes.size(), 10u);
+    EXPECT_EQ(ComputeSlopeStrokes(strokesTop, strokesFoot, 3, 0).strokes.size(), 34u);
     // A spacing too fine to advance is taken as the smallest spacing there is.
-    EXPECT_NEAR(double(ComputeSlopeStrokes(top, foot, 1e-12, 0).strokes.size()), 9999, 1);
+    EXPECT_NEAR(double(ComputeSlopeStrokes(strokesTop, strokesFoot, 1e-12, 0).strokes.size()), 9999, 1);
     // More strokes than the stores of old held.
     const Line longTop{{0, 10, 0}, {30'000, 10, 0}}, longFoot{{0, 0, 0}, {30'000, 0, 0}};
     EXPECT_EQ(ComputeSlopeStrokes(longTop, longFoot, 1, 0).strokes.size(), 30'000u);
@@ -76,15 +76,15 @@ TEST(SlopeStrokes, AFixedSpacingPlacesAStrokeEveryStepButNeverAtTheLastVertex)
 TEST(SlopeStrokes, ATopLineShorterThanACentimetreHasNoStroke)
 {
     const Line tiny{{0, 10, 0}, {0.005, 10, 0}};
-    EXPECT_TRUE(ComputeSlopeStrokes(tiny, foot, 0, 1).strokes.empty());
-    EXPECT_TRUE(ComputeSlopeStrokes(tiny, foot, 1, 1).strokes.empty());
+    EXPECT_TRUE(ComputeSlopeStrokes(tiny, strokesFoot, 0, 1).strokes.empty());
+    EXPECT_TRUE(ComputeSlopeStrokes(tiny, strokesFoot, 1, 1).strokes.empty());
 }
 
 // A stroke ending within a tenth of its length of a sharp corner of the foot line ends there.
 TEST(SlopeStrokes, StrokesNearASharpFootCornerEndAtIt)
 {
     const Line bentFoot{{0, 0, 0}, {50.5, 0, 1}, {100, 30, 0}};
-    const SlopeHachure hachure = ComputeSlopeStrokes(top, bentFoot, 5, 0);
+    const SlopeHachure hachure = ComputeSlopeStrokes(strokesTop, bentFoot, 5, 0);
     const bool atCorner = std::any_of(hachure.strokes.begin(), hachure.strokes.end(), [](const SlopeStroke& s) {
         return s.end.x == 50.5 && s.end.y == 0 && s.end.z == 1;
     });
@@ -93,14 +93,14 @@ TEST(SlopeStrokes, StrokesNearASharpFootCornerEndAtIt)
 
 TEST(SlopeStrokes, TheMiningKindsDrawTheirPatterns)
 {
-    const SlopeHachure overburden = ComputeSlopeStrokes(top, foot, 5, 2);
+    const SlopeHachure overburden = ComputeSlopeStrokes(strokesTop, strokesFoot, 5, 2);
     // 20 positions: every fourth left out, every second of four halved.
     ASSERT_EQ(overburden.strokes.size(), 15u);
     EXPECT_DOUBLE_EQ(overburden.strokes[1].end.y, 5);
     EXPECT_DOUBLE_EQ(overburden.strokes[2].end.y, 0);
 
     // Kind 3: one V of two strokes meeting at the foot per five positions.
-    const SlopeHachure deposit = ComputeSlopeStrokes(top, foot, 5, 3);
+    const SlopeHachure deposit = ComputeSlopeStrokes(strokesTop, strokesFoot, 5, 3);
     ASSERT_EQ(deposit.strokes.size(), 8u);
     for (std::size_t v = 0; v < 4; ++v) {
         const SlopeStroke& a = deposit.strokes[2 * v];
@@ -114,7 +114,7 @@ TEST(SlopeStrokes, TheMiningKindsDrawTheirPatterns)
 
     // Kind 4: a stroke from the middle of the second position with two slanting strokes
     // meeting there, per five positions.
-    const SlopeHachure dump = ComputeSlopeStrokes(top, foot, 5, 4);
+    const SlopeHachure dump = ComputeSlopeStrokes(strokesTop, strokesFoot, 5, 4);
     ASSERT_EQ(dump.strokes.size(), 12u);
     const PointXYZ middle{5, 5, 2.5};
     EXPECT_EQ(dump.strokes[0].end, middle);
