@@ -256,10 +256,15 @@ TEST(ReduceAreaPL2000, FollowsTheProjectionsScale)
         GTEST_SKIP() << "PROJ is not installed";
     std::mt19937 random(2000);
     for (int zone = 5; zone <= 8; ++zone) {
-        const QStringList projection{
-            "+proj=tmerc", "+lat_0=0", QStringLiteral("+lon_0=%1").arg(zone * 3),
-            "+k=0.999923", QStringLiteral("+x_0=%1").arg(zone * 1'000'000 + 500'000), "+y_0=0",
-            "+ellps=GRS80"};
+        // The zone's projection as PROJ defines EPSG 2171 + zone, its datum terms left out.
+        QStringList projection;
+        for (const QString& term : RunProjProgram("projinfo", {"-o", "PROJ", "-q", QStringLiteral("EPSG:%1").arg(2171 + zone)}, {})
+                                       .split(u' ', Qt::SkipEmptyParts)) {
+            if (!term.startsWith("+towgs84") && !term.startsWith("+type") && !term.startsWith("+no_defs"))
+                projection.append(term.trimmed());
+        }
+        ASSERT_TRUE(projection.contains(QStringLiteral("+proj=tmerc"))) << projection.join(' ').toStdString();
+        ASSERT_TRUE(projection.contains(QStringLiteral("+lon_0=%1").arg(zone * 3)));
         std::uniform_real_distribution<double> north(5'450'000, 6'070'000), east(-140'000, 140'000);
         std::vector<std::pair<double, double>> points;
         QStringList lines;
