@@ -21,7 +21,8 @@ void DxfStream::reserve(std::size_t size)
 void DxfStream::line(QLatin1StringView text)
 {
     char* to = room(std::size_t(text.size()) + 2);
-    std::memcpy(to, text.data(), std::size_t(text.size()));
+    if (!text.isEmpty())
+        std::memcpy(to, text.data(), std::size_t(text.size()));
     to[text.size()] = '\r';
     to[text.size() + 1] = '\n';
     m_size += std::size_t(text.size()) + 2;

@@ -48,6 +48,8 @@ private:
     }
     void put(const char* text, std::size_t count)
     {
+        if (count == 0)
+            return; // an empty text may have no bytes at all, nor the stream yet
         std::memcpy(room(count), text, count);
         m_size += count;
     }
