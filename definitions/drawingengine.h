@@ -33,6 +33,7 @@ public:
     // Where mode 5 (the import of picked elements) shows its dialog and converts; without
     // one, mode 5 imports nothing.
     void SetElementImportHost(ElementImportHost* importHost);
+    const ActivationOptions& activationOptions() const { return m_options; }
 
     // Rows above the root row are resolved first; the working and the root row are used as
     // they stand.

@@ -6,7 +6,7 @@
 // conversion applies it.
 struct ConversionTarget
 {
-    QString layerName;  // the definition's layer name (MakeLayerName)
+    QString layerName;  // the layer the activation made active (DefinitionLayerName)
     QString symbolName; // ActiveSymbolName; empty when the target places no symbol
     QString lineStyle;  // ActiveLineStyle
     int color = -1;     // ActiveColor, -1 by layer

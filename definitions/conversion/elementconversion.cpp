@@ -4,6 +4,7 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
+#include "definitions/activationoptions.h"
 #include "definitions/conversion/acadconversion.h"
 #include "definitions/conversion/sourcedescription.h"
 #include "definitions/conversion/ustnconversion.h"
@@ -25,7 +26,10 @@ ConversionTarget ElementConversion::activeTarget() const
 {
     const DefinitionState& state = m_table.state();
     ConversionTarget target;
-    target.layerName = MakeLayerName(m_table, m_options);
+    // The layer the activation made active: the scheme's name only when layers are made by it,
+    // else the elements would go to a layer the drawing does not have.
+    target.layerName =
+        DefinitionLayerName(m_table, m_options, m_engine.activationOptions().createLayers);
     target.symbolName = state.ActiveSymbolName;
     target.lineStyle = state.ActiveLineStyle;
     target.color = state.ActiveColor;

@@ -13,6 +13,9 @@
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
 #include "common/valedit.h"
+#include "definitions/conversion/schemafile.h"
+#include "definitions/conversion/targetpath.h"
+#include "mainwindow/elemimportfrm.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/seltextfrm.h"
 #include "platform/profilefile.h"
@@ -34,6 +37,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -223,6 +228,88 @@ TEST_F(MainWindowUseTest, TheElementPopUpDrawsTheElementOtherwise)
 }
 
 // The window's own engine: the element clicked in the list makes its layer and text settings
+
+// "Importuj elementy" of the element's pop-up: the person picks a line in the CAD, keeps layer
+// and colour ticked, imports, and keeps the changes; every line of that layer and colour takes
+// the element's layer, and the operation is appended to the schema file.
+TEST_F(MainWindowUseTest, ImportingElementsConvertsThePickedKindAndAppendsTheSchema)
+{
+    TVelmarFrm& frm = started();
+    cadhost::Drawing& drawing = *acad->activeDrawing();
+    cadhost::Layer source;
+    source.name = "ZRODLO";
+    drawing.addLayer(source);
+    std::vector<cadhost::Handle> same;
+    for (int i = 0; i < 3; ++i) {
+        cadhost::Entity line = cadhost::Entity::line({0, double(i), 0}, {10, double(i), 0});
+        line.layer = "ZRODLO";
+        line.color = 1;
+        same.push_back(drawing.add(line));
+    }
+    cadhost::Entity other = cadhost::Entity::line({0, 9, 0}, {10, 9, 0});
+    other.layer = "ZRODLO";
+    other.color = 5;
+    const cadhost::Handle otherColour = drawing.add(other);
+
+    search(frm, "budynek");
+    ASSERT_GE(frm.LVe3->count(), 1);
+    // The right button makes the element the current one and draws nothing.
+    const QPoint at = frm.LVe3->visualItemRect(frm.LVe3->item(0)).center();
+    QTest::mousePress(frm.LVe3->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(frm.LVe3->viewport(), Qt::RightButton, {}, at);
+    DefinitionTable& table = frm.definitionTable();
+    const int element = frm.catalogue().elements()[0].row;
+
+    const QString schemaFile = sandbox.root() + "/import.sim";
+    user.pick(same[1], {5, 1, 0});
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        TElemImportFrm* dialog = frm.findChild<TElemImportFrm*>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        shown = true;
+        EXPECT_TRUE(dialog->CheckBoxLA->isChecked()) << "every property ticked at first";
+        savePicture(*dialog, "main-window-element-import");
+        dialog->CheckBoxLS->setChecked(false);
+        dialog->CheckBoxWT->setChecked(false);
+        dialog->CheckBoxSim->setChecked(true);
+        dialogs.answerFile({schemaFile});
+        dialog->FilenameButtonSim->click();
+        dialogs.answerMessage(mrYes); // keep the changes
+        dialog->BitBtn1->click();
+    });
+    frm.findChild<QAction*>("MenuItemImportElements")->trigger();
+    ASSERT_TRUE(shown) << "the import dialog was shown";
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join("\n").toStdString();
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    const QString target = table.ActiveCell("nazwa warstwy");
+    ASSERT_FALSE(target.isEmpty());
+    ASSERT_NE(target.toUpper(), "ZRODLO");
+
+    for (const cadhost::Handle h : same) {
+        const cadhost::Entity* e = drawing.entity(h);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->layer.toUpper(), target.toUpper());
+    }
+    ASSERT_NE(drawing.entity(otherColour), nullptr);
+    EXPECT_EQ(drawing.entity(otherColour)->layer, "ZRODLO") << "another colour stays";
+
+    const SchemaFile schema = ReadSchemaFile(schemaFile);
+    ASSERT_TRUE(schema.ok) << schema.message.toStdString();
+    ASSERT_EQ(schema.lines.size(), 3);
+    EXPECT_EQ(schema.lines[0].kind, SchemaLine::Kind::Base);
+    EXPECT_EQ(schema.lines[1].kind, SchemaLine::Kind::Target);
+    const auto rows = TargetResolver(table).Resolve(schema.lines[1].text, "Line");
+    ASSERT_TRUE(rows) << "the target path names the element: " << schema.lines[1].text.toStdString();
+    EXPECT_EQ(rows->back(), element);
+    EXPECT_EQ(schema.lines[2].kind, SchemaLine::Kind::Source);
+    EXPECT_EQ(schema.lines[2].text, "ET=Line;LA=ZRODLO;CO=1;");
+    EXPECT_EQ(table.state().ActivationMode, 0);
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
 // the CAD's active ones.
 TEST_F(MainWindowUseTest, TheClickedElementIsMadeActiveInTheCad)
 {
