@@ -25,8 +25,12 @@ std::vector<Handle> layoutEntities(const Drawing& drawing, bool all)
         }
         for (int i = 0; i < block.count(); ++i) {
             const Entity& e = block.at(i);
+            if (all) {
+                out.push_back(e.handle);
+                continue;
+            }
             const Layer* layer = drawing.layers().find(e.layer);
-            if (all || !layer || !layer->frozen) {
+            if (!layer || !layer->frozen) {
                 out.push_back(e.handle);
             }
         }

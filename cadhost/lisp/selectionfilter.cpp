@@ -150,6 +150,8 @@ std::optional<SelectionFilter> SelectionFilter::parse(const Value& list, QString
                 return fail(QStringLiteral("błędna wartość w filtrze ssget: %1").arg(code));
             }
             test.value = *v;
+            if (const auto* text = std::get_if<QString>(&test.value))
+                test.pattern = std::make_shared<const WildcardPattern>(*text, Qt::CaseInsensitive);
             test.relation = relation;
         }
         relation = QStringLiteral("=");
@@ -213,8 +215,8 @@ bool SelectionFilter::evaluate(const Node& node, const GroupList& groups,
 
 bool SelectionFilter::test(const Node& node, const Group& group)
 {
-    if (const auto* pattern = std::get_if<QString>(&node.value)) {
-        const bool hit = wildcardMatch(groupText(group.value), *pattern, Qt::CaseInsensitive);
+    if (node.pattern) {
+        const bool hit = node.pattern->matches(groupText(group.value));
         if (node.relation == QLatin1String("*")) {
             return true;
         }

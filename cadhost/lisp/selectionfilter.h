@@ -3,9 +3,11 @@
 #include "cadhost/drawing/entity.h"
 #include "cadhost/drawing/groupvalue.h"
 #include "cadhost/lisp/value.h"
+#include "cadhost/lisp/wildcard.h"
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,6 +33,7 @@ private:
         enum class Kind { All, Any, OneOf, None, Test, XData } kind = Kind::All;
         int code = 0;
         GroupValue value;
+        std::shared_ptr<const WildcardPattern> pattern; // a text value, read once
         QString relation = QStringLiteral("=");
         QStringList applications;
         std::vector<Node> children;

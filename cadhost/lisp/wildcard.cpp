@@ -161,16 +161,36 @@ QStringList alternatives(const QString& patterns)
 
 } // namespace
 
-bool wildcardMatch(const QString& text, const QString& patterns, Qt::CaseSensitivity cs)
+struct WildcardPattern::Alternative
+{
+    std::vector<Element> elements;
+    bool negated = false;
+};
+
+WildcardPattern::WildcardPattern(const QString& patterns, Qt::CaseSensitivity cs)
+    : m_cs(cs)
 {
     for (const QString& alternative : alternatives(patterns)) {
         const bool negated = alternative.startsWith(QLatin1Char('~'));
-        const bool hit = matches(compile(negated ? alternative.mid(1) : alternative), text, cs);
-        if (hit != negated) {
+        m_alternatives.push_back({compile(negated ? alternative.mid(1) : alternative), negated});
+    }
+}
+
+WildcardPattern::~WildcardPattern() = default;
+
+bool WildcardPattern::matches(const QString& text) const
+{
+    for (const Alternative& alternative : m_alternatives) {
+        if (cadhost::lisp::matches(alternative.elements, text, m_cs) != alternative.negated) {
             return true;
         }
     }
     return false;
+}
+
+bool wildcardMatch(const QString& text, const QString& patterns, Qt::CaseSensitivity cs)
+{
+    return WildcardPattern(patterns, cs).matches(text);
 }
 
 } // namespace cadhost::lisp

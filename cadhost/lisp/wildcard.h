@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace cadhost::lisp {
 
 // A CAD wildcard pattern (wcmatch): "#" a digit, "@" a letter, "." a character that is
@@ -10,5 +12,22 @@ namespace cadhost::lisp {
 // alternatives.
 bool wildcardMatch(const QString& text, const QString& patterns,
                    Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+// The same pattern read once, for tests of many texts (a selection filter over a drawing).
+class WildcardPattern
+{
+public:
+    WildcardPattern(const QString& patterns, Qt::CaseSensitivity cs);
+    ~WildcardPattern();
+    WildcardPattern(const WildcardPattern&) = delete;
+    WildcardPattern& operator=(const WildcardPattern&) = delete;
+
+    bool matches(const QString& text) const;
+
+private:
+    struct Alternative;
+    std::vector<Alternative> m_alternatives;
+    Qt::CaseSensitivity m_cs;
+};
 
 } // namespace cadhost::lisp
