@@ -3,6 +3,7 @@
 // of a row is kept once made), and the CAD side of a schema of 200 pairs on drawings of 10^5
 // and 10^6 entities in the embedded AutoCAD.
 
+#include "bench/support/benchfolders.h"
 #include "cadbridge/attach/cadattachment.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/bridgeunits.h"
@@ -103,26 +104,6 @@ void BM_ResolveAmbiguousDescriptions(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * paths.size());
 }
 BENCHMARK(BM_ResolveAmbiguousDescriptions)->Unit(benchmark::kMillisecond);
-
-// Every folder of the program in a temporary one, as the tests have them.
-class BenchFolders
-{
-public:
-    BenchFolders()
-    {
-        for (const char* folder : {"program", "temp", "registry", "appdata", "localappdata"})
-            QDir().mkpath(m_dir.path() + u'/' + QLatin1String(folder));
-        qputenv("VELMAR_PROGRAM_DIR", QFile::encodeName(m_dir.path() + "/program"));
-        qputenv("VELMAR_TEMP_DIR", QFile::encodeName(m_dir.path() + "/temp"));
-        qputenv("VELMAR_REGISTRY_DIR", QFile::encodeName(m_dir.path() + "/registry"));
-        qputenv("VELMAR_APPDATA_DIR", QFile::encodeName(m_dir.path() + "/appdata"));
-        qputenv("VELMAR_LOCAL_APPDATA_DIR", QFile::encodeName(m_dir.path() + "/localappdata"));
-        SetProgramPath(m_dir.path() + "/program/velmar");
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 constexpr int Pairs = 200;
 
