@@ -278,8 +278,14 @@ TEST_F(MainWindowUseTest, ImportingElementsConvertsThePickedKindAndAppendsTheSch
         dialogs.answerMessage(mrYes); // keep the changes
         dialog->BitBtn1->click();
     });
+    const qsizetype messagesBefore = user.messages().size();
     frm.findChild<QAction*>("MenuItemImportElements")->trigger();
     ASSERT_TRUE(shown) << "the import dialog was shown";
+    // Only the echo of the commands and the LISP's answers: no error of the CAD.
+    for (const QString& message : user.messages().mid(messagesBefore))
+        EXPECT_TRUE(message.startsWith("Polecenie: ") || message.startsWith("<Selection set") ||
+                    message == "nil")
+            << message.toStdString();
     EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join("\n").toStdString();
     EXPECT_EQ(dialogs.unusedAnswers(), 0);
     const QString target = table.ActiveCell("nazwa warstwy");
