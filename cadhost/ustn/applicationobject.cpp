@@ -80,7 +80,7 @@ void ApplicationObject::addStateMembers()
     addProperty(QStringLiteral("CommandState"),
                 [this] { return AutoValue(std::make_shared<CommandStateObject>(host())); });
     addProperty(QStringLiteral("CurrentView"),
-                [] { return AutoValue(std::make_shared<ViewObject>(1)); });
+                [this] { return AutoValue(std::make_shared<ViewObject>(host(), 1)); });
     auto text = [this](const QString& name, void (UstnHost::*show)(const QString&)) {
         addMethod(name, [this, show](AutoArgs& a) {
             (host().*show)(argument(a, 0).toText());

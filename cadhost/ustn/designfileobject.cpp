@@ -257,12 +257,17 @@ LineStyleObject::LineStyleObject(const QString& name)
                 [this] { return AutoValue(standardStyleNumber(m_name).value_or(-1)); });
 }
 
-ViewObject::ViewObject(int index)
+ViewObject::ViewObject(UstnHost& host, int index)
     : AutoObject(QStringLiteral("View"))
+    , m_host(&host)
     , m_index(index)
 {
     addProperty(QStringLiteral("Index"), [this] { return AutoValue(m_index); });
     addProperty(QStringLiteral("IsOpen"), [this] { return AutoValue(m_index == 1); });
+    addProperty(
+        QStringLiteral("DisplaysConstructions"),
+        [this] { return AutoValue(liveHost(m_host).viewDisplaysConstructions(m_index)); },
+        [this](const AutoValue& shown) { liveHost(m_host).setViewDisplaysConstructions(m_index, shown.toBool()); });
     addMethod(QStringLiteral("Redraw"), [](AutoArgs&) { return AutoValue(); });
 }
 

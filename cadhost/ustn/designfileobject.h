@@ -76,14 +76,15 @@ private:
     QString m_name;
 };
 
-// "View": Index, IsOpen, Redraw.
+// "View": Index, IsOpen, DisplaysConstructions, Redraw.
 class ViewObject : public platform::AutoObject
 {
 public:
-    explicit ViewObject(int index);
+    ViewObject(UstnHost& host, int index);
     int index() const { return m_index; }
 
 private:
+    QPointer<UstnHost> m_host;
     int m_index;
 };
 

@@ -80,6 +80,9 @@ CommandStateObject::CommandStateObject(UstnHost& host)
     });
     addProperty(QStringLiteral("CommandName"),
                 [this] { return AutoValue(liveHost(m_host).activeTool().name()); });
+    // The one view this CAD opens is the view of the last data point.
+    addProperty(QStringLiteral("LastView"),
+                [this] { return AutoValue(std::make_shared<ViewObject>(liveHost(m_host), 1)); });
 }
 
 } // namespace cadhost::ustn

@@ -24,15 +24,10 @@ public:
     {
         Drawing& d = host().drawing();
         for (const QString& wanted : m_levels) {
-            QString level = wanted;
-            if (!d.layers().contains(level)) {
-                bool isNumber = false;
-                const int number = wanted.toInt(&isNumber);
-                if (!isNumber || number < 1 || number > d.layers().count()) {
-                    host().showStatus(QStringLiteral("Nie ma poziomu %1").arg(wanted));
-                    continue;
-                }
-                level = d.layers().at(number - 1).name;
+            const QString level = host().levelNamed(wanted);
+            if (level.isEmpty()) {
+                host().showStatus(QStringLiteral("Nie ma poziomu %1").arg(wanted));
+                continue;
             }
             d.modifyLayer(level, [this](Layer& l) {
                 l.on = m_how == LevelSwitch::Toggle ? !l.on : m_how == LevelSwitch::On;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QObject>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -119,6 +120,12 @@ public:
     QString activeLevel() const;
     // By name, or by number when no level has that name; false when there is none.
     bool setActiveLevel(const QString& nameOrNumber);
+    // The name of the level a name or number means; empty when there is none. A V7 design
+    // file always has its 63 numbered levels: one not yet in its table is added.
+    QString levelNamed(const QString& nameOrNumber);
+    // The view attribute "Constructions" of the views 1 to 8: on in a new session.
+    bool viewDisplaysConstructions(int view) const { return m_constructionsShown.at(std::size_t(view - 1)); }
+    void setViewDisplaysConstructions(int view, bool shown) { m_constructionsShown.at(std::size_t(view - 1)) = shown; }
     bool createLevel(const QString& name);
     int activeColor() const;
     void setActiveColor(int color);
@@ -263,6 +270,7 @@ private:
     std::vector<std::shared_ptr<DesignModel>> m_programModels;
     quint64 m_nextRefValue = 0x7100;
     ActiveSettings m_settings;
+    std::array<bool, 8> m_constructionsShown{true, true, true, true, true, true, true, true};
     std::unique_ptr<Tool> m_tool;
     std::optional<CadInput> m_lastInput;
     QString m_command;

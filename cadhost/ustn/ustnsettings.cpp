@@ -1,5 +1,6 @@
 #include "cadhost/ustn/ustnhost.h"
 
+#include "cadhost/ustn/celllibrary.h"
 #include "cadhost/ustn/keyintext.h"
 #include "cadhost/ustn/symbology.h"
 
@@ -8,28 +9,42 @@
 
 namespace cadhost::ustn {
 
+namespace {
+
+// MicroStation V7's fixed levels.
+constexpr int v7LevelCount = 63;
+
+} // namespace
+
 QString UstnHost::activeLevel() const
 {
     return groupText(*drawing().variable(QStringLiteral("CLAYER")));
 }
 
-bool UstnHost::setActiveLevel(const QString& nameOrNumber)
+QString UstnHost::levelNamed(const QString& nameOrNumber)
 {
     Drawing& d = drawing();
     const QString wanted = unquoted(nameOrNumber);
-    if (wanted.isEmpty()) {
-        return false;
+    if (wanted.isEmpty() || d.layers().contains(wanted)) {
+        return wanted;
     }
-    QString name = wanted;
-    if (!d.layers().contains(wanted)) {
-        bool isNumber = false;
-        const int number = wanted.toInt(&isNumber);
-        if (!isNumber || number < 1 || number > d.layers().count()) {
-            return false;
-        }
-        name = d.layers().at(number - 1).name;
+    bool isNumber = false;
+    const int number = wanted.toInt(&isNumber);
+    const int levels = m_identity.isV7() ? v7LevelCount : d.layers().count();
+    if (!isNumber || number < 1 || number > levels) {
+        return QString();
     }
-    return d.setVariable(QStringLiteral("CLAYER"), name) == SetVariableResult::Done;
+    while (d.layers().count() < number) {
+        d.addLayer(namedLayer(QString::number(d.layers().count() + 1)));
+    }
+    return d.layers().at(number - 1).name;
+}
+
+bool UstnHost::setActiveLevel(const QString& nameOrNumber)
+{
+    const QString name = levelNamed(nameOrNumber);
+    return !name.isEmpty() &&
+           drawing().setVariable(QStringLiteral("CLAYER"), name) == SetVariableResult::Done;
 }
 
 bool UstnHost::createLevel(const QString& name)
