@@ -80,6 +80,14 @@ struct InputQueryRequest
     QString value;
 };
 
+// The standard input query with several fields: a prompt and an edit each.
+struct InputQueryFieldsRequest
+{
+    QString caption;
+    QStringList prompts;
+    QStringList values; // as many as prompts
+};
+
 struct FileDialogRequest
 {
     enum class Kind { Open, Save };
@@ -148,6 +156,8 @@ public:
     virtual void showInfoBox(const InfoBoxRequest& request) = 0;
     // The edited text on OK, nothing on Cancel.
     virtual std::optional<QString> inputQuery(const InputQueryRequest& request) = 0;
+    // The edited texts, one per field, on OK; nothing on Cancel.
+    virtual std::optional<QStringList> inputQueryFields(const InputQueryFieldsRequest& request) = 0;
     virtual FileDialogResult chooseFile(const FileDialogRequest& request) = 0;
     // The folder chosen, nothing when cancelled.
     virtual std::optional<QString> chooseFolder(const FolderRequest& request) = 0;

@@ -22,3 +22,13 @@ QString OvInputBox(const QString& caption, const QString& prompt, const QString&
     QString value = defaultValue;
     return OvInputQuery(caption, prompt, value) ? value : QString();
 }
+
+bool OvInputQueryFields(const QString& caption, const QStringList& prompts, QStringList& values)
+{
+    const std::optional<QStringList> answer =
+        DialogService::current().inputQueryFields({caption, prompts, values});
+    if (!answer)
+        return false;
+    values = *answer;
+    return true;
+}

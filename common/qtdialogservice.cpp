@@ -1,5 +1,6 @@
 #include "common/qtdialogservice.h"
 
+#include "common/inputfieldsfrm.h"
 #include "common/inputqueryfrm.h"
 #include "common/language.h"
 #include "common/paths.h"
@@ -188,6 +189,14 @@ std::optional<QString> QtDialogService::inputQuery(const InputQueryRequest& requ
     if (!form.rslt)
         return std::nullopt;
     return form.Edit1->text();
+}
+
+std::optional<QStringList> QtDialogService::inputQueryFields(const InputQueryFieldsRequest& request)
+{
+    TInputFieldsFrm form(request.caption, request.prompts, request.values, QApplication::activeWindow());
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.values();
 }
 
 FileDialogResult QtDialogService::chooseFile(const FileDialogRequest& request)

@@ -15,6 +15,16 @@ void ScriptedDialogService::cancelInput()
     m_script.push_back(InputAnswer{std::nullopt});
 }
 
+void ScriptedDialogService::answerInputs(const QStringList& texts)
+{
+    m_script.push_back(InputsAnswer{texts});
+}
+
+void ScriptedDialogService::cancelInputs()
+{
+    m_script.push_back(InputsAnswer{std::nullopt});
+}
+
 void ScriptedDialogService::answerFile(const QStringList& files, int filterIndex, bool clickButton,
                                        const QString& editText)
 {
@@ -87,6 +97,21 @@ std::optional<QString> ScriptedDialogService::inputQuery(const InputQueryRequest
     InputAnswer answer;
     take(QStringLiteral("the query \"%1\"").arg(request.prompt), answer);
     return answer.text;
+}
+
+std::optional<QStringList> ScriptedDialogService::inputQueryFields(const InputQueryFieldsRequest& request)
+{
+    m_asked.push_back(request);
+    InputsAnswer answer;
+    take(QStringLiteral("the query \"%1\"").arg(request.caption), answer);
+    if (answer.texts && answer.texts->size() != request.prompts.size()) {
+        m_problems << QStringLiteral("the query \"%1\" has %2 fields, not %3")
+                          .arg(request.caption)
+                          .arg(request.prompts.size())
+                          .arg(answer.texts->size());
+        return std::nullopt;
+    }
+    return answer.texts;
 }
 
 FileDialogResult ScriptedDialogService::chooseFile(const FileDialogRequest& request)

@@ -14,12 +14,16 @@ class ScriptedDialogService : public DialogService
 {
 public:
     using Request = std::variant<MessageRequest, InfoBoxRequest, InputQueryRequest,
-                                 FileDialogRequest, FolderRequest, ColorRequest>;
+                                 InputQueryFieldsRequest, FileDialogRequest, FolderRequest,
+                                 ColorRequest>;
 
     // The script.
     void answerMessage(int modalResult);
     void answerInput(const QString& text);
     void cancelInput();
+    // The texts of a query with several fields, one per field.
+    void answerInputs(const QStringList& texts);
+    void cancelInputs();
     // Chosen files; with `clickButton` the extra button is pressed first. An empty edit text
     // leaves the edit as the dialog had it.
     void answerFile(const QStringList& files, int filterIndex = 1, bool clickButton = false,
@@ -47,6 +51,7 @@ public:
     int showMessage(const MessageRequest& request) override;
     void showInfoBox(const InfoBoxRequest& request) override;
     std::optional<QString> inputQuery(const InputQueryRequest& request) override;
+    std::optional<QStringList> inputQueryFields(const InputQueryFieldsRequest& request) override;
     FileDialogResult chooseFile(const FileDialogRequest& request) override;
     std::optional<QString> chooseFolder(const FolderRequest& request) override;
     std::optional<ColorResult> chooseColor(const ColorRequest& request) override;
@@ -59,6 +64,10 @@ private:
     struct InputAnswer
     {
         std::optional<QString> text;
+    };
+    struct InputsAnswer
+    {
+        std::optional<QStringList> texts;
     };
     struct FileAnswer
     {
@@ -74,7 +83,8 @@ private:
         std::optional<TColor> color;
         std::optional<CustomColors> customColors;
     };
-    using Answer = std::variant<MessageAnswer, InputAnswer, FileAnswer, FolderAnswer, ColorAnswer>;
+    using Answer =
+        std::variant<MessageAnswer, InputAnswer, InputsAnswer, FileAnswer, FolderAnswer, ColorAnswer>;
 
     // Takes the next answer when it is of kind A; otherwise records the problem.
     template <class A>

@@ -66,6 +66,20 @@ std::vector<const TGeoPntList*> CoordinateTables::TickedPointLists() const
     return lists;
 }
 
+void CoordinateTables::ForEachTickedPoint(int stopEvery, const std::function<bool()>& stopRequested,
+                                          const std::function<void(const TGeoPnt&)>& visit) const
+{
+    for (const TGeoPntList* points : TickedPointLists()) {
+        if (stopRequested())
+            return;
+        for (std::size_t i = 0; i < points->size(); ++i) {
+            if (i % std::size_t(stopEvery) == 0 && i > 0 && stopRequested())
+                return;
+            visit((*points)[i]);
+        }
+    }
+}
+
 bool CoordinateTables::FindNearestTablePoint(bool requireHeight, QString& number, double x,
                                              double y, double radius, double& px, double& py,
                                              double& ph) const

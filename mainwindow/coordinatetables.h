@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     bool AnyTableTicked() const;
     // The ticked tables' point lists in list order.
     std::vector<const TGeoPntList*> TickedPointLists() const;
+    // Visits the points of the ticked tables in list order for a long run: `stopRequested` is
+    // asked before each table and at every `stopEvery`-th point of a table, counting from its
+    // first; a true answer ends the walk.
+    void ForEachTickedPoint(int stopEvery, const std::function<bool()>& stopRequested,
+                            const std::function<void(const TGeoPnt&)>& visit) const;
 
     // PointTables: the outputs are left as they are when nothing is found.
     bool FindNearestTablePoint(bool requireHeight, QString& number, double x, double y,

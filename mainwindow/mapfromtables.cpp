@@ -36,7 +36,7 @@ bool oneDecimal(const QString& code)
 }
 
 // The stop file is looked for at every this many points of a table.
-constexpr int kStopTestPoints = 20;
+constexpr int kMapStopTestPoints = 20;
 
 } // namespace
 
@@ -97,23 +97,17 @@ void MapFromTables::drawEntry(const TImpElm& entry, const BatchAbort& batch)
 
 void MapFromTables::drawPass(const TImpElm& entry, Pass& pass, bool& activated, const BatchAbort& batch)
 {
-    const CoordinateTables& tables = m_frm.coordinateTables();
     const bool joined = kJoinedCodes.contains(pass.current.toUpper());
-    for (int t = 0; t < tables.Count() && !batch.StopRequested(); ++t) {
-        const CoordinateTable& table = tables.Table(t);
-        if (!table.Ticked)
-            continue;
-        for (std::size_t i = 0; i < table.Points.size(); ++i) {
-            if (i % kStopTestPoints == 0 && batch.StopRequested())
-                break;
-            const TGeoPnt& point = table.Points[i];
+    m_frm.coordinateTables().ForEachTickedPoint(
+        kMapStopTestPoints, [&] { return batch.StopRequested(); },
+        [&](const TGeoPnt& point) {
             if (point.Code != pass.current) {
                 if (!(joined && kJoiningCodes.contains(point.Code.toUpper())))
                     pass.previous = point.Code;
-                continue;
+                return;
             }
             if (entry.Kind == TImpElm::HeightText && point.H == MissingValue)
-                continue;
+                return;
             if (!activated) {
                 DefinitionState& state = m_frm.definitionTable().state();
                 state.SelectionPath = entry.Path;
@@ -128,8 +122,7 @@ void MapFromTables::drawPass(const TImpElm& entry, Pass& pass, bool& activated, 
             }
             drawPoint(entry, point, pass);
             pass.previous = point.Code;
-        }
-    }
+        });
     flushLine(pass);
 }
 

@@ -19,6 +19,8 @@
 #include "mainwindow/coordinatestab.h"
 #include "mainwindow/coordsexportfrm.h"
 #include "mainwindow/elementimporthost.h"
+#include "mainwindow/heighttexts.h"
+#include "mainwindow/surveycalculations.h"
 #include "platform/specialfolders.h"
 
 #include <QApplication>
@@ -88,6 +90,8 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     createMenus();
     connectOptionHandlers();
     m_coordinatesTab = new CoordinatesTab(*this);
+    new SurveyCalculations(*this); // a child of the window
+    new HeightTexts(*this);        // a child of the window
     m_draftingTools.setPointLabels(&m_pointLabels);
     m_coordsExportFrm = new TCoordsExportFrm(this);
 

@@ -4,26 +4,20 @@
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
-#include "cadbridge/placement/elementclass.h"
 #include "cadbridge/primitives/texts.h"
-#include "cadbridge/state/batchmode.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
-#include "cadbridge/symbology/activeangle.h"
 #include "cadbridge/symbology/levelsetter.h"
-#include "cadbridge/symbology/linestyles.h"
-#include "cadbridge/symbology/textsettings.h"
-#include "cadbridge/symbology/weightsetter.h"
 #include "cadbridge/tables/leveldisplay.h"
 #include "cadbridge/windows/vkfrm.h"
 #include "common/dialogservice.h"
 #include "common/language.h"
 #include "common/numbers.h"
-#include "common/valedit.h"
 #include "mainwindow/batchabort.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/velmarfrm.h"
+#include "mainwindow/worktextstyle.h"
 #include "platform/automationerror.h"
 
 #include <QCheckBox>
@@ -35,7 +29,7 @@ using platform::AutoValue;
 namespace {
 
 // The stop file is looked for at every this many points of a table.
-constexpr int kStopTestPoints = 50;
+constexpr int kWorkStopTestPoints = 50;
 constexpr int kUstnTextType = 17;
 
 bool isLevelNumber(const QString& text)
@@ -65,67 +59,31 @@ void WorkCoordinates::DrawWorkCoordinates()
         return;
     const BatchAbort batch(QStringLiteral("Import współrzędnych roboczych"));
     const CadOperation link(CadOperation::Start::ConnectOnly);
-    const ConfigOptions& o = *m_frm.options();
-
-    QString oldFont;
-    if (o.CheckBoxSetPtFont->isChecked()) {
-        oldFont = vkGetActiveFont();
-        if (!oldFont.isEmpty() && !o.EditPtFont->text().isEmpty())
-            vkSetTextFont(o.EditPtFont->text());
-        else
-            oldFont.clear();
+    {
+        WorkTextStyle style(m_frm, true);
+        style.UseNumberLayer();
+        drawTexts(false, batch);
+        style.UseHeightLayer();
+        drawTexts(true, batch);
     }
-    vkSetBatchMode(true);
-    const double height = double(o.ValEditPtTH->value());
-    if (height > 0)
-        vkSetTextSize(height, height, -1);
-    vkSetActiveWeight(0);
-    vkSetActiveLineStyle(QStringLiteral("0"));
-    vkSetActiveAngle(0);
-    if (vkIsMicroStation())
-        vkSetConstructionClass();
-
-    drawTexts(false, batch);
-    drawTexts(true, batch);
-
-    if (vkIsMicroStation())
-        vkSetPrimaryClass();
-    vkSetBatchMode(false);
-    if (!oldFont.isEmpty())
-        vkSetTextFont(oldFont);
     EnsureConstructionsVisible();
 }
 
 void WorkCoordinates::drawTexts(bool heights, const BatchAbort& batch)
 {
     const ConfigOptions& o = *m_frm.options();
-    vkSetTextJustification(heights ? 0 : 25);
-    const QString layer = (heights ? o.EditHLayer : o.EditNrLayer)->text();
-    const QString color = (heights ? o.EditHColor : o.EditNrColor)->text();
-    if (!layer.isEmpty())
-        vkSetActiveLevel(layer);
-    if (!color.isEmpty() && o.CheckBoxSetColor->isChecked())
-        m_frm.engine().ApplyColor(color);
     const bool in3D = o.ChB3D->isChecked();
-    const CoordinateTables& tables = m_frm.coordinateTables();
-    for (int t = 0; t < tables.Count() && !batch.StopRequested(); ++t) {
-        const CoordinateTable& table = tables.Table(t);
-        if (!table.Ticked)
-            continue;
-        for (std::size_t i = 0; i < table.Points.size(); ++i) {
-            if (i % kStopTestPoints == 0 && batch.StopRequested())
-                break;
-            const TGeoPnt& p = table.Points[i];
-            if (p.X == MissingValue || p.Y == MissingValue)
-                continue;
-            const bool hasHeight = p.H != MissingValue;
-            const double z = in3D && hasHeight ? p.H : 0.0;
-            if (heights && hasHeight)
-                vkDrawText(RoundFloatToStr(2, p.H), p.X, p.Y, z);
-            else if (!heights && !p.Number.isEmpty())
-                vkDrawText(p.Number, p.X, p.Y, z);
-        }
-    }
+    const auto draw = [&](const TGeoPnt& p) {
+        if (p.X == MissingValue || p.Y == MissingValue)
+            return;
+        const bool hasHeight = p.H != MissingValue;
+        const double z = in3D && hasHeight ? p.H : 0.0;
+        if (heights && hasHeight)
+            vkDrawText(RoundFloatToStr(2, p.H), p.X, p.Y, z);
+        else if (!heights && !p.Number.isEmpty())
+            vkDrawText(p.Number, p.X, p.Y, z);
+    };
+    m_frm.coordinateTables().ForEachTickedPoint(kWorkStopTestPoints, [&] { return batch.StopRequested(); }, draw);
 }
 
 void WorkCoordinates::EnsureConstructionsVisible()

@@ -158,6 +158,11 @@ void ModelReferenceObject::addModelMembers()
                 [this] { return AutoValue(model()->isAttachment()); });
     addProperty(QStringLiteral("IsActive"),
                 [this] { return AutoValue(model() == host().activeModel()); });
+    // The design files of this CAD are three-dimensional.
+    addProperty(QStringLiteral("Is3D"), [this] {
+        model();
+        return AutoValue(true);
+    });
     addProperty(QStringLiteral("AttachName"), [this] { return AutoValue(model()->logicalName); });
     addProperty(QStringLiteral("MdlModelRefP"),
                 [this] { return AutoValue(qint64(model()->refValue())); });

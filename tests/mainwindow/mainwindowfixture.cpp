@@ -1,5 +1,7 @@
 #include "tests/mainwindow/mainwindowfixture.h"
 
+#include "mainwindow/cadlibrarycheck.h"
+
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 
@@ -19,6 +21,29 @@ bool AbortProgramLauncher::start(const QString& program, const QStringList& argu
     window = std::make_unique<TCancelActiveCommandFrm>(arguments[0], arguments[1], arguments[2], arguments[3], false);
     window->show();
     return true;
+}
+
+void BatchCommandTest::SetUp()
+{
+    platform::ProcessLauncher::setInstance(&launcher);
+    QFile::setPermissions(writeSupportFile(QStringLiteral("CancelActiveCommand")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void BatchCommandTest::TearDown()
+{
+    launcher.window.reset();
+    platform::ProcessLauncher::setInstance(nullptr);
+    MainWindowTest::TearDown();
+}
+
+TVelmarFrm& BatchCommandTest::besideMicroStation(const cadhost::UstnIdentity& identity, int kind)
+{
+    startUstn(identity);
+    attachAs(kind);
+    TVelmarFrm& frm = windowWith(QStringLiteral("Mapa zasadnicza 500.cfg"));
+    CadLibraryCheck(frm.program(), *frm.options(), frm.configurationFiles()).CheckCadLibraries();
+    return frm;
 }
 
 bool copyTree(const QString& from, const QString& to)

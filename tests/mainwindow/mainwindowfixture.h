@@ -41,5 +41,18 @@ public:
     QList<QStringList> others;
 };
 
+// A long batch command of the main window: its abort program runs in this process.
+class BatchCommandTest : public MainWindowTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The program started beside the embedded MicroStation of that identity with the sample
+    // configuration, its libraries checked.
+    TVelmarFrm& besideMicroStation(const cadhost::UstnIdentity& identity, int kind);
+
+    AbortProgramLauncher launcher;
+};
+
 // Copies a folder tree; false when anything was not copied.
 bool copyTree(const QString& from, const QString& to);

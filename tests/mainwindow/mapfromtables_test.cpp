@@ -64,32 +64,19 @@ QList<QPointF> pointsOf(const QJsonObject& polyline)
 
 } // namespace
 
-class MapFromTablesTest : public MainWindowTest
+class MapFromTablesTest : public BatchCommandTest
 {
 protected:
     void SetUp() override
     {
         if (pythonWithEzdxf().isEmpty())
             GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
-        platform::ProcessLauncher::setInstance(&launcher);
-        QFile::setPermissions(writeSupportFile("CancelActiveCommand"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    void TearDown() override
-    {
-        launcher.window.reset();
-        platform::ProcessLauncher::setInstance(nullptr);
-        MainWindowTest::TearDown();
+        BatchCommandTest::SetUp();
     }
 
     TVelmarFrm& besideMicroStation()
     {
-        startUstn(cadhost::UstnIdentity::v8());
-        attachAs(CadKind::Ustn);
-        TVelmarFrm& frm = windowWith("Mapa zasadnicza 500.cfg");
-        dialogs.answerMessage(mrOk); // the line-style resource
-        CadLibraryCheck(frm.program(), *frm.options(), frm.configurationFiles()).CheckCadLibraries();
-        return frm;
+        return BatchCommandTest::besideMicroStation(cadhost::UstnIdentity::v8(), CadKind::Ustn);
     }
     cadhost::Drawing& drawing() { return acad ? *acad->activeDrawing() : *ustn->activeDrawing(); }
 
@@ -151,8 +138,6 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(sandbox.tempFolder() + "/Velmar_end.tmp"));
         EXPECT_FALSE(vkBatchMode);
     }
-
-    AbortProgramLauncher launcher;
 };
 
 TEST_F(MapFromTablesTest, TheMapOfTheCodesIsDrawnIntoAutoCad)

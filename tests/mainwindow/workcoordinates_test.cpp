@@ -52,35 +52,19 @@ struct WorkText
 
 } // namespace
 
-class WorkCoordinatesTest : public MainWindowTest, public ::testing::WithParamInterface<Personality>
+class WorkCoordinatesTest : public BatchCommandTest, public ::testing::WithParamInterface<Personality>
 {
 protected:
-    void SetUp() override
-    {
-        platform::ProcessLauncher::setInstance(&launcher);
-        QFile::setPermissions(writeSupportFile("CancelActiveCommand"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    void TearDown() override
-    {
-        launcher.window.reset();
-        platform::ProcessLauncher::setInstance(nullptr);
-        MainWindowTest::TearDown();
-    }
-
     TVelmarFrm& started()
     {
         const Personality& p = GetParam();
         if (p.kind == CadKind::Acad)
             return startedBesideAcad();
         const QString version = QString::fromLatin1(p.version);
-        startUstn(p.kind == CadKind::Ustn7 ? cadhost::UstnIdentity::v7(version)
-                  : version.startsWith("10")  ? cadhost::UstnIdentity::connect(version)
-                                              : cadhost::UstnIdentity::v8(version));
-        attachAs(p.kind);
-        TVelmarFrm& frm = windowWith("Mapa zasadnicza 500.cfg");
-        CadLibraryCheck(frm.program(), *frm.options(), frm.configurationFiles()).CheckCadLibraries();
-        return frm;
+        return besideMicroStation(p.kind == CadKind::Ustn7        ? cadhost::UstnIdentity::v7(version)
+                                  : version.startsWith("10")      ? cadhost::UstnIdentity::connect(version)
+                                                                  : cadhost::UstnIdentity::v8(version),
+                                  p.kind);
     }
     cadhost::Drawing& drawing() { return acad ? *acad->activeDrawing() : *ustn->activeDrawing(); }
 
@@ -128,8 +112,6 @@ protected:
         if (o.ChB3D->isChecked() != in3D)
             o.ChB3D->click();
     }
-
-    AbortProgramLauncher launcher;
 };
 
 TEST_P(WorkCoordinatesTest, NumbersAndHeightsOnTheirLayersScaledAndToggled)

@@ -28,6 +28,12 @@ std::optional<QString> UnexpectedDialogs::inputQuery(const InputQueryRequest& re
     return std::nullopt;
 }
 
+std::optional<QStringList> UnexpectedDialogs::inputQueryFields(const InputQueryFieldsRequest& request)
+{
+    fail("input query", request.caption + QStringLiteral(": ") + request.prompts.join(QStringLiteral(", ")));
+    return std::nullopt;
+}
+
 FileDialogResult UnexpectedDialogs::chooseFile(const FileDialogRequest& request)
 {
     fail("file", request.title);

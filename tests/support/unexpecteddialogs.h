@@ -10,6 +10,7 @@ public:
     int showMessage(const MessageRequest& request) override;
     void showInfoBox(const InfoBoxRequest& request) override;
     std::optional<QString> inputQuery(const InputQueryRequest& request) override;
+    std::optional<QStringList> inputQueryFields(const InputQueryFieldsRequest& request) override;
     FileDialogResult chooseFile(const FileDialogRequest& request) override;
     std::optional<QString> chooseFolder(const FolderRequest& request) override;
     std::optional<ColorResult> chooseColor(const ColorRequest& request) override;

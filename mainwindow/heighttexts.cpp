@@ -1,0 +1,245 @@
+#include "mainwindow/heighttexts.h"
+
+#include "cadbridge/attach/cadversion.h"
+#include "cadbridge/attach/indexbase.h"
+#include "cadbridge/commands/cadview.h"
+#include "cadbridge/commands/escaping.h"
+#include "cadbridge/commands/lisp.h"
+#include "cadbridge/entities/automationpoints.h"
+#include "cadbridge/entities/entityvertices.h"
+#include "cadbridge/input/undomarks.h"
+#include "cadbridge/selection/selectionsets.h"
+#include "cadbridge/state/bridgealiases.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/connectedkind.h"
+#include "cadbridge/state/operationframe.h"
+#include "common/numbers.h"
+#include "common/valedit.h"
+#include "mainwindow/transhfrm.h"
+#include "mainwindow/velmarfrm.h"
+#include "platform/automationerror.h"
+#include "tools/heights/heighttext.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <vector>
+
+using platform::AutoValue;
+using platform::AutomationError;
+
+namespace {
+
+const QString kHeightCommand = QStringLiteral("Aktualizacja rzędnych");
+// The entity kind code of a text for vkGetEntityVertices.
+constexpr int kTextKindCode = 33;
+// MicroStation's text element type.
+constexpr int kUstnText = 17;
+
+QString processedText(int count)
+{
+    return QStringLiteral("Przetworzono %1 tekstów.").arg(count);
+}
+
+// The elements of an automation array or of a collection with Count and Item.
+std::vector<AutoValue> membersOf(const AutoValue& list)
+{
+    std::vector<AutoValue> members;
+    if (list.isArray()) {
+        for (const AutoValue& v : list.toArray())
+            members.push_back(v);
+    } else if (list.isObject()) {
+        const int count = list.get(QStringLiteral("Count")).toInt();
+        for (int i = 0; i < count; ++i)
+            members.push_back(list.call(QStringLiteral("Item"), {i + vkIndexBase}));
+    }
+    return members;
+}
+
+bool isProgeCad()
+{
+    return vkCadSubVersion == CadSubVersion::ProgeCad2010 || vkCadSubVersion == CadSubVersion::ProgeCad2013 ||
+           vkCadSubVersion == CadSubVersion::ProgeCad2017;
+}
+
+// A text placed by an alignment other than left on the baseline; attributes and texts of CADs
+// that do not tell count as not aligned.
+bool isAligned(const AutoValue& text)
+{
+    try {
+        return text.get(QStringLiteral("VerticalAlignment")).toInt() != 0 ||
+               text.get(QStringLiteral("HorizontalAlignment")).toInt() != 0;
+    } catch (const AutomationError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+HeightTexts::HeightTexts(TVelmarFrm& frm)
+    : QObject(&frm)
+    , m_frm(frm)
+{
+    setObjectName(QStringLiteral("HeightTexts"));
+    if (QAction* item = m_frm.findChild<QAction*>(QStringLiteral("Translacjazaokrglanierzdnych1"))) {
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, &HeightTexts::Translacjazaokrglanierzdnych1Click);
+    }
+}
+
+TTransHfrm& HeightTexts::TransHfrm()
+{
+    if (!m_transHfrm)
+        m_transHfrm = new TTransHfrm(&m_frm);
+    return *m_transHfrm;
+}
+
+void HeightTexts::Translacjazaokrglanierzdnych1Click()
+{
+    TTransHfrm& window = TransHfrm();
+    const bool tables = m_frm.coordinateTables().AnyTableTicked();
+    if (!tables)
+        window.RadioButtonDH->setChecked(true);
+    window.RadioButtonUpd->setEnabled(tables);
+    if (!window.Execute())
+        return;
+    const HeightTextOptions options = window.Options(double(m_frm.ValEditDBSearchRadius->value()));
+    const bool in3D = window.CheckBox3D->isChecked();
+    if (vkIsMicroStation()) {
+        const CadOperation link(CadOperation::Start::ConnectOnly);
+        if (!vkConnected)
+            return;
+        transformUstnTexts(options, in3D);
+    } else if (vkIsAcadAutomation()) {
+        const CadOperation link(CadOperation::Start::ConnectOnly);
+        if (!vkConnected)
+            return;
+        transformAcadTexts(options, in3D);
+    }
+}
+
+int HeightTexts::transformAcadTexts(const HeightTextOptions& options, bool in3D)
+{
+    vkDetectModelSpaceIndexBase();
+    const AutoValue selected = vkGetSelectedEntities();
+    if (!selected.isArray()) {
+        vkShowPrompt(kHeightCommand, QStringLiteral("Brak zaznaczonych elementów."));
+        return 0;
+    }
+    vkUndoMark();
+    int count = 0;
+    for (const AutoValue& entity : selected.toArray()) {
+        std::vector<AutoValue> texts{entity};
+        try {
+            if (entity.get(QStringLiteral("HasAttributes")).toBool())
+                for (const AutoValue& attribute : membersOf(entity.call(QStringLiteral("GetAttributes"))))
+                    texts.push_back(attribute);
+        } catch (const AutomationError&) {
+        }
+        for (const AutoValue& text : texts)
+            if (transformAcadText(text, options, in3D))
+                ++count;
+    }
+    vkUndoEnd();
+    vkShowPrompt(kHeightCommand, processedText(count));
+    return count;
+}
+
+bool HeightTexts::transformAcadText(const AutoValue& text, const HeightTextOptions& options, bool in3D)
+{
+    try {
+        const QString old = text.get(QStringLiteral("TextString")).toText();
+        if (!IsNumber(old))
+            return false;
+        double x = 0.0, y = 0.0, z = 0.0;
+        if (options.mode == HeightTextOptions::Mode::UpdateFromTables || in3D) {
+            std::vector<double> xs(2), ys(2), zs(2);
+            int typeCode = kTextKindCode, read = 0;
+            vkGetEntityVertices(text, xs, ys, zs, typeCode, read);
+            if (read > 0) {
+                x = xs[0];
+                y = ys[0];
+                z = zs[0];
+            }
+        }
+        QString wording = old;
+        double height = 0.0;
+        if (!TransformHeightText(options, &m_frm.coordinateTables(), wording, height, x, y))
+            return false;
+        if (!isProgeCad() && isAligned(text)) {
+            // An aligned text recomputes its insertion point from the alignment point.
+            const AutoValue alignment = text.get(QStringLiteral("TextAlignmentPoint"));
+            text.call(QStringLiteral("Update"));
+            text.put(QStringLiteral("TextAlignmentPoint"), alignment);
+        }
+        try {
+            text.put(QStringLiteral("TextString"), wording);
+        } catch (const AutomationError&) {
+            const QString handle = text.get(QStringLiteral("Handle")).toText();
+            vkEvalLisp(QStringLiteral("(setq ent (entget (handent %1)))\r(setq old_prop (assoc 1 ent))\r"
+                                      "(entmod (subst (cons 1 %2) old_prop ent))\r")
+                           .arg(vkLispString(handle), vkLispString(wording)));
+        }
+        if (in3D)
+            text.call(QStringLiteral("Move"), {vkMakePoint(0, 0, 0), vkMakePoint(0, 0, height - z)});
+        text.call(QStringLiteral("Update"));
+        return true;
+    } catch (const AutomationError&) {
+        return false;
+    }
+}
+
+int HeightTexts::transformUstnTexts(const HeightTextOptions& options, bool in3D)
+{
+    if (vkCadVersion < kUstnConnectVersion || !vkUseOle) {
+        vkShowPrompt(kHeightCommand, QStringLiteral("W tej wersji programu polecenie działa w MicroStation od wersji "
+                                                    "CONNECT i w programach rodziny AutoCAD."));
+        return -1;
+    }
+    int count = 0;
+    try {
+        const AutoValue model = vkUstnApplication.get(QStringLiteral("ActiveModelReference"));
+        if (!model.get(QStringLiteral("Is3D")).toBool())
+            in3D = false;
+        vkShowPrompt(kHeightCommand, QStringLiteral("Odczyt danych z rysunku..."));
+        const std::vector<AutoValue> selected =
+            membersOf(model.call(QStringLiteral("GetSelectedElements")).call(QStringLiteral("BuildArrayFromContents")));
+        if (selected.empty()) {
+            vkShowPrompt(kHeightCommand, QStringLiteral("Brak zaznaczonych elementów."));
+            return 0;
+        }
+        vkShowPrompt(kHeightCommand, QStringLiteral("Przetwarzanie..."));
+        vkUndoMark();
+        for (const AutoValue& element : selected) {
+            if (element.get(QStringLiteral("Type")).toInt() != kUstnText)
+                continue;
+            QString wording = element.get(QStringLiteral("Text")).toText();
+            if (!IsNumber(wording))
+                continue;
+            double x = 0.0, y = 0.0, z = 0.0;
+            if (options.mode == HeightTextOptions::Mode::UpdateFromTables || in3D) {
+                const platform::Point3 origin = element.get(QStringLiteral("Origin")).toPoint();
+                x = origin[0];
+                y = origin[1];
+                z = origin[2];
+            }
+            double height = 0.0;
+            // Survey X is the CAD's y.
+            if (!TransformHeightText(options, &m_frm.coordinateTables(), wording, height, y, x))
+                continue;
+            element.put(QStringLiteral("Text"), wording);
+            if (in3D)
+                element.call(QStringLiteral("Move"), {AutoValue::point(0, 0, height - z)});
+            element.call(QStringLiteral("Rewrite"));
+            ++count;
+        }
+        vkUndoEnd();
+    } catch (const AutomationError&) {
+        vkShowPrompt(kHeightCommand, QStringLiteral("Nie wykonano z powodu błędu."));
+        return -1;
+    }
+    vkShowPrompt(kHeightCommand, processedText(count));
+    return count;
+}

@@ -1,0 +1,143 @@
+// "Wcięcie liniowe" and "Domiary prostokątne" beside the embedded AutoCAD: the person clicks the
+// base points, answers the queries, and each new point gets its number as a work text.
+
+#include "tests/mainwindow/mainwindowfixture.h"
+
+#include "cadhost/drawing/drawing.h"
+#include "common/inputfieldsfrm.h"
+#include "mainwindow/surveycalculations.h"
+#include "tests/support/picture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+struct MarkedNumber
+{
+    QString text;
+    QString layer;
+    double x = 0, y = 0, height = 0;
+    int horizontal = -1, vertical = -1;
+};
+
+} // namespace
+
+class SurveyCalculationsTest : public MainWindowTest
+{
+protected:
+    QList<MarkedNumber> numbers()
+    {
+        QList<MarkedNumber> found;
+        const cadhost::Block& space = acad->activeDrawing()->modelSpace();
+        for (int i = 0; i < space.count(); ++i)
+            if (const cadhost::TextData* t = space.at(i).textData())
+                found.append({t->text, space.at(i).layer, t->position.x, t->position.y, t->height, t->horizontal,
+                              t->vertical});
+        return found;
+    }
+    SurveyCalculations& calculations(TVelmarFrm& frm) { return *frm.findChild<SurveyCalculations*>(); }
+};
+
+TEST_F(SurveyCalculationsTest, ALinearIntersectionMarksItsPointRightOfTheBase)
+{
+    TVelmarFrm& frm = startedBesideAcad();
+    QAction* item = frm.findChild<QAction*>("Wcicieliniowe1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    // L = (0, 0), R = (0, 10) in survey X, Y: the CAD's x is the easting.
+    user.point({0, 0, 0}).point({10, 0, 0});
+    dialogs.answerInputs({"3", "4", "1"});   // 3 + 4 < 10: refused, asked again
+    dialogs.answerMessage(mrOk);
+    dialogs.answerInputs({"6", "8", ""});    // no number: refused, asked again
+    dialogs.answerMessage(mrOk);
+    dialogs.answerInputs({"6", "8", "12"});
+    item->trigger();
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
+    QStringList messages;
+    for (const auto& asked : dialogs.asked())
+        if (const auto* m = std::get_if<MessageRequest>(&asked))
+            messages << m->text;
+    EXPECT_EQ(messages, QStringList({"Błędne dane. Sprawdź odległości.", "Wpisz numer punktu."}));
+    const InputQueryFieldsRequest* query = dialogs.last<InputQueryFieldsRequest>();
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->caption, "Wcięcie liniowe");
+    EXPECT_EQ(query->prompts, QStringList({"Odległość lewa:", "Odległość prawa", "Numer punktu"}));
+    EXPECT_EQ(query->values, QStringList({"6", "8", ""})) << "asked again with what was typed";
+
+    const QList<MarkedNumber> marked = numbers();
+    ASSERT_EQ(marked.size(), 1);
+    // P = (-4.8, 3.6): south of the line, at the CAD's (3.6, -4.8).
+    EXPECT_EQ(marked[0].text, "12");
+    EXPECT_NEAR(marked[0].x, 3.6, 1e-9);
+    EXPECT_NEAR(marked[0].y, -4.8, 1e-9);
+    EXPECT_EQ(marked[0].layer, "_numery_pkt");
+    EXPECT_NEAR(marked[0].height, 1.0, 1e-9) << "Wysokość tekstu (mm)";
+    EXPECT_EQ(marked[0].horizontal, 0) << "left";
+    EXPECT_EQ(marked[0].vertical, 0) << "on the baseline";
+    EXPECT_EQ(calculations(frm).LastPointNumber(), "12");
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+TEST_F(SurveyCalculationsTest, RectangularOffsetsScaleTheMeasuresByTheMeasuredLength)
+{
+    TVelmarFrm& frm = startedBesideAcad();
+    QAction* item = frm.findChild<QAction*>("Domiaryprostoktne1");
+    ASSERT_NE(item, nullptr);
+
+    // Cancel at the measured length: nothing drawn.
+    user.point({0, 0, 0}).point({100, 0, 0});
+    dialogs.cancelInput();
+    item->trigger();
+    EXPECT_TRUE(numbers().isEmpty());
+
+    // A = (0, 0), B = (0, 100) drawn, measured 50: 25 along and 2 to the right is (-2, 50).
+    user.point({0, 0, 0}).point({100, 0, 0});
+    dialogs.answerInput("50");
+    dialogs.answerInputs({"25", "2", "P7"});
+    dialogs.answerInputs({"40", "-1,5", "P8"});
+    dialogs.cancelInputs();
+    item->trigger();
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
+    const InputQueryRequest* length = dialogs.last<InputQueryRequest>();
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(length->prompt, "Długość pomierzona:");
+    EXPECT_EQ(length->value, "100.000");
+    const InputQueryFieldsRequest* last = dialogs.last<InputQueryFieldsRequest>();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->values, QStringList({"40", "-1,5", "P9"})) << "the measures kept, the next number proposed";
+
+    const QList<MarkedNumber> marked = numbers();
+    ASSERT_EQ(marked.size(), 2);
+    EXPECT_EQ(marked[0].text, "P7");
+    EXPECT_NEAR(marked[0].x, 50, 1e-9);
+    EXPECT_NEAR(marked[0].y, -2, 1e-9);
+    EXPECT_EQ(marked[1].text, "P8");
+    EXPECT_NEAR(marked[1].x, 80, 1e-9);
+    EXPECT_NEAR(marked[1].y, 1.5, 1e-9) << "a negative offset lies to the left";
+
+    // The intersection goes on from the number marked last.
+    user.point({0, 0, 0}).point({10, 0, 0});
+    dialogs.cancelInputs();
+    frm.findChild<QAction*>("Wcicieliniowe1")->trigger();
+    EXPECT_EQ(dialogs.last<InputQueryFieldsRequest>()->values.back(), "P9");
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+TEST(InputFieldsFrm, OnePromptAboveEachEdit)
+{
+    TInputFieldsFrm form("Domiary prostokątne", {"Miara bieżąca:", "Domiar:", "Numer punktu:"}, {"25,40", "-1,5", "P12"});
+    form.show();
+    ASSERT_EQ(form.Edits.size(), 3);
+    EXPECT_EQ(form.Labels[2]->text(), "Numer punktu:");
+    form.Edits[1]->setText("2");
+    EXPECT_EQ(form.values(), QStringList({"25,40", "2", "P12"}));
+    savePicture(form, "input-query-fields");
+}
