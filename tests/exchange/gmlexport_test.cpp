@@ -332,3 +332,36 @@ TEST_F(GmlExportTest, MessagesOfTheCommand)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GmlExportTest, TheDrawingsSystemNamesTheCoordinates)
+{
+    TVelmarFrm& frm = start(false);
+    CoordinateSystemTable systems;
+    GmlExport exporter(frm);
+    exporter.setCoordinateSystems(&systems);
+    CmEntities lines;
+    auto& first = lines.Add<CmPolylineEntity>();
+    first.Layer = "DROGI";
+    first.AddVertex(E0, N0, 0);
+    first.AddVertex(E0 + 50, N0 + 50, 0);
+    ASSERT_TRUE(vkConnect());
+    EXPECT_EQ(DrawModel(lines), 0);
+    exporter.options().XYGeodeticOrder = true;
+    EXPECT_EQ(exporter.DrawingSrsName(), "urn:ogc:def:crs:EPSG::2178");
+    // Easting first: the short form, which readers do not swap.
+    exporter.options().XYGeodeticOrder = false;
+    EXPECT_EQ(exporter.DrawingSrsName(), "EPSG:2178");
+    // One stray element in the next zone: the centre alone would still say zone 7.
+    CmEntities stray;
+    auto& far = stray.Add<CmPolylineEntity>();
+    far.Layer = "DROGI";
+    far.AddVertex(E0 + 900000, N0, 0);
+    far.AddVertex(E0 + 900010, N0, 0);
+    EXPECT_EQ(DrawModel(stray), 0);
+    vkDisconnect();
+    EXPECT_EQ(exporter.DrawingSrsName(), "");
+}
+
+} // namespace
