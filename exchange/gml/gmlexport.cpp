@@ -9,8 +9,10 @@
 #include "common/valedit.h"
 #include "coordsys/systemtable.h"
 #include "exchange/gml/gesutattributes.h"
+#include "exchange/gml/gmlaxisquestion.h"
 #include "exchange/gml/gmlcontext.h"
 #include "exchange/gml/gmlexportfrm.h"
+#include "exchange/gml/gmlreader.h"
 #include "exchange/gml/linkattributes.h"
 #include "exchange/shared/gmlidentifiers.h"
 #include "exchange/shared/rulebuilder.h"
@@ -75,7 +77,6 @@ void GmlExport::ExportGml()
     }
     if (!m_window)
         m_window = new TGML_ExportFrm(&m_frm);
-    m_window->setDifferenceAvailable(canReadOldFiles());
     m_window->setMessageHandler([this](const QString& text) {
         m_frm.ShowMessageDlg(text, MsgDlgType::Warning, mbOK);
     });
@@ -135,21 +136,27 @@ QString GmlExport::DrawingSrsName()
                                      : QStringLiteral("EPSG:") + code;
 }
 
-std::unique_ptr<CmEntities> GmlExport::readOldFile(const QString& fileName)
+std::unique_ptr<CmEntities> GmlExport::readOldFile(const QString& fileName, QString& error)
 {
-    if (!m_reader)
+    auto old = std::make_unique<CmEntities>();
+    GmlReadRequest read;
+    read.fileName = fileName;
+    // No rules: every feature stays as the file names it. The earlier file's order of axes is
+    // its own; the new file keeps the one chosen.
+    GmlOptions options = m_options;
+    read.options = &options;
+    read.systems = m_systems;
+    read.askGeodetic = [this] { return AskGeodeticOrder(m_frm); };
+    read.progress = [](const QString& text, double percent) {
+        vkShowPrompt(QStringLiteral("Eksport GML - odczyt pliku źródłowego"),
+                     text + QStringLiteral("  [wykonano ") + QString::number(qRound(percent)) + QStringLiteral("%]"));
+        return true;
+    };
+    const GmlReadResult result = ReadGmlFile(read, *old);
+    if (!result.complete) {
+        error = result.error;
         return nullptr;
-    QString error;
-    std::unique_ptr<CmEntities> old = m_reader(
-        fileName,
-        [](const QString& text, double percent) {
-            vkShowPrompt(QStringLiteral("Eksport GML - odczyt pliku źródłowego"),
-                         text + QStringLiteral("  [wykonano ") + QString::number(qRound(percent)) +
-                             QStringLiteral("%]"));
-        },
-        &error);
-    if (!old)
-        return nullptr;
+    }
     old->DeselectAll();
     if (m_options.BtVersion == 1) {
         GmlRunState run(QDateTime::currentDateTime());
@@ -182,8 +189,16 @@ GmlWriteResult GmlExport::GML_ExportToFile(const QString& fileName, const QStrin
     const std::vector<GmlRule> rules = ExportRules(baseFilter);
     const QString srsName = DrawingSrsName();
     std::unique_ptr<CmEntities> old;
-    if (!oldGmlFile.isEmpty())
-        old = readOldFile(oldGmlFile);
+    if (!oldGmlFile.isEmpty()) {
+        // A difference against a file half read would end every object it did not reach.
+        QString error;
+        old = readOldFile(oldGmlFile, error);
+        if (!error.isEmpty()) {
+            result.error = error;
+            vkShowPrompt(kCommand, LangMsg(QStringLiteral("GmlExpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu.")));
+            return result;
+        }
+    }
     if (m_options.BtVersion >= 2) {
         prompt(LangMsg(QStringLiteral("GmlExpMsgChecking"), QStringLiteral("Sprawdzanie poprawności atrybutów...")));
         FixGesutAttributes(*model, baseFilter);

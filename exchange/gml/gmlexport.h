@@ -17,13 +17,6 @@ class CoordinateSystemTable;
 class TGML_ExportFrm;
 class TVelmarFrm;
 
-// Reads an earlier GML file into a model whose features stay unrecognised, for a difference
-// file; the GML reader provides it. Progress gets a text and a percentage; null and an error
-// message when the file cannot be read.
-using OldGmlReader = std::function<std::unique_ptr<CmEntities>(
-    const QString& fileName, const std::function<void(const QString&, double)>& progress,
-    QString* error)>;
-
 // The GML export of the main window: the window "Eksport do GML" and the export of the whole
 // drawing (GML_ExportToFile). The options keep their values between exports of a run.
 class GmlExport : public GmlMenuCommands
@@ -45,11 +38,9 @@ public:
     // srsName of the drawing's coordinate system, empty when it has none: the system that holds
     // the centre of the drawing's extent, when both of its corners lie in that system too.
     QString DrawingSrsName();
-    void setOldFileReader(OldGmlReader reader) { m_reader = std::move(reader); }
     // The table of coordinate systems the drawing's system is looked up in; the program's own
     // unless one is given.
     void setCoordinateSystems(CoordinateSystemTable* systems) { m_systems = systems; }
-    bool canReadOldFiles() const { return bool(m_reader); }
     TGML_ExportFrm* window() const;
 
     // The register of identifiers named as codeSpace of gml:identifier: the settings file's
@@ -58,11 +49,12 @@ public:
 
 private:
     void readMainWindowOptions();
-    std::unique_ptr<CmEntities> readOldFile(const QString& fileName);
+    // The earlier file's features, every one unrecognised, for a difference file; null when
+    // it holds none or cannot be read (the message is shown).
+    std::unique_ptr<CmEntities> readOldFile(const QString& fileName, QString& error);
 
     TVelmarFrm& m_frm;
     GmlOptions m_options;
     QPointer<TGML_ExportFrm> m_window;
-    OldGmlReader m_reader;
     CoordinateSystemTable* m_systems = nullptr;
 };

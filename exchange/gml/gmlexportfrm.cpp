@@ -125,17 +125,6 @@ TGML_ExportFrm::TGML_ExportFrm(QWidget* parent)
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TGML_ExportFrm::setDifferenceAvailable(bool available)
-{
-    m_differenceAvailable = available;
-    CheckBoxDiff->setEnabled(available);
-    CheckBoxDiff->setToolTip(available ? QString()
-                                       : QStringLiteral("Plik różnicowy wymaga odczytu plików GML, "
-                                                        "którego ta wersja programu nie ma."));
-    if (!available)
-        CheckBoxDiff->setChecked(false);
-}
-
 void TGML_ExportFrm::showEvent(QShowEvent* event)
 {
     FormShow();

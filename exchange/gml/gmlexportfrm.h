@@ -32,7 +32,6 @@ public:
     const QString& BaseFilter() const { return m_baseFilter; }
 
     // A difference file needs the GML reader; without it the choice stays disabled.
-    void setDifferenceAvailable(bool available);
     // How the window warns (the main window's messages).
     void setMessageHandler(std::function<void(const QString&)> handler) { m_message = std::move(handler); }
 
@@ -71,6 +70,5 @@ private:
     QString m_outputFile;
     QString m_oldFile;
     QString m_baseFilter;
-    bool m_differenceAvailable = true;
     std::function<void(const QString&)> m_message;
 };

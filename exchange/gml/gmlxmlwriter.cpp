@@ -58,13 +58,13 @@ private:
 
 namespace {
 
-struct KnownPrefix
+struct KnownNamespaceEntry
 {
     const char* prefix;
     const char* uri;
 };
 
-constexpr KnownPrefix kKnown[] = {
+constexpr KnownNamespaceEntry kKnown[] = {
     {"gml", "http://www.opengis.net/gml/3.2"},
     {"gco", "http://www.isotc211.org/2005/gco"},
     {"gmd", "http://www.isotc211.org/2005/gmd"},
@@ -114,9 +114,21 @@ GmlXmlWriter::~GmlXmlWriter() = default;
 
 QString GmlXmlWriter::KnownNamespace(const QString& prefix)
 {
-    for (const KnownPrefix& k : kKnown) {
+    for (const KnownNamespaceEntry& k : kKnown) {
         if (prefix == QLatin1String(k.prefix))
             return QString::fromLatin1(k.uri);
+    }
+    return QString();
+}
+
+QString GmlXmlWriter::KnownPrefix(QStringView uri)
+{
+    // GML 2 and 3.1 files name GML's older namespace.
+    if (uri == QLatin1String("http://www.opengis.net/gml"))
+        return QStringLiteral("gml");
+    for (const auto& k : kKnown) {
+        if (uri == QLatin1String(k.uri))
+            return QString::fromLatin1(k.prefix);
     }
     return QString();
 }

@@ -27,6 +27,9 @@ public:
     // The namespace a prefix stands for where it is declared; known prefixes need none.
     void setNamespace(const QString& prefix, const QString& uri);
     static QString KnownNamespace(const QString& prefix);
+    // The known prefix of a namespace, so that a file's own prefixes read as ours; empty for
+    // any other namespace.
+    static QString KnownPrefix(QStringView uri);
 
     void startDocument();
     void endDocument();

@@ -281,9 +281,6 @@ TEST_F(GmlExportTest, TheWindowsChoicesBecomeTheExport)
     dialogs.cancelFile();
     window.done(QDialog::Accepted);
     EXPECT_TRUE(window.OutputFileName().isEmpty());
-    // Without the GML reader a difference file cannot be made.
-    window.setDifferenceAvailable(false);
-    EXPECT_FALSE(window.CheckBoxDiff->isEnabled());
 }
 
 TEST_F(GmlExportTest, RulesAreCachedUntilTheDefinitionsChange)
@@ -362,6 +359,57 @@ TEST_F(GmlExportTest, TheDrawingsSystemNamesTheCoordinates)
     EXPECT_EQ(DrawModel(stray), 0);
     vkDisconnect();
     EXPECT_EQ(exporter.DrawingSrsName(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GmlExportTest, ADifferenceFileReadsTheEarlierOne)
+{
+    TVelmarFrm& frm = start(false);
+    drawPlan(frm, {{"Hydrant", at(E0 + 40, N0 + 60)}});
+    CoordinateSystemTable systems;
+    GmlExport exporter(frm);
+    exporter.setCoordinateSystems(&systems);
+    const QString earlier = sandbox.root() + "/poprzedni.gml";
+    ASSERT_TRUE(exporter.GML_ExportToFile(earlier, QString(), ",GESUT,").written);
+    // The earlier file's hydrant has a life cycle: it ends now, the hydrant of the drawing
+    // being another object.
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const qsizetype end = text.indexOf("</ges:GES_UrzadzenieTechniczne>");
+    ASSERT_GT(end, 0);
+    text.insert(end, "<bt:cyklZycia><bt:BT_CyklZyciaInfo><bt:poczatekWersjiObiektu>2020-01-01T00:00:00"
+                     "</bt:poczatekWersjiObiektu></bt:BT_CyklZyciaInfo></bt:cyklZycia>");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    const QString path = sandbox.root() + "/roznice.gml";
+    const GmlWriteResult result = exporter.GML_ExportToFile(path, earlier, ",GESUT,");
+    ASSERT_TRUE(result.written) << result.error.toStdString();
+    EXPECT_EQ(result.endedVersions, 1);
+    EXPECT_EQ(XmllintErrors(path), "");
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray difference = written.readAll();
+    EXPECT_EQ(difference.count("<bt:koniecWersjiObiektu>"), 1);
+    EXPECT_EQ(difference.count("<ges:GES_UrzadzenieTechniczne "), 2);
+
+    // A broken earlier file stops the export and keeps the file there was.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.left(text.size() / 2));
+    file.close();
+    const GmlWriteResult broken = exporter.GML_ExportToFile(path, earlier, ",GESUT,");
+    EXPECT_FALSE(broken.written);
+    EXPECT_TRUE(broken.error.startsWith("Błąd w pliku GML")) << broken.error.toStdString();
+    EXPECT_TRUE(user.messages().last().endsWith("Nie wykonano z powodu błędu.")) << user.messages().last().toStdString();
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), difference);
 }
 
 } // namespace

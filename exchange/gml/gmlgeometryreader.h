@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/cadmodel.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <memory>
+#include <vector>
+
+class CoordinateSystemTable;
+struct GmlNode;
+
+// How the coordinates of a file are read: the order of the two axes, found from the file's
+// description, its srsName or the first points, and asked of the person when nothing tells.
+struct GmlAxisOrder
+{
+    bool geodetic = false; // northing first
+    bool unknown = true;   // still to be found from the first point
+    QString srsCode;       // the EPSG code of the first srsName met, digits only
+    // The srsName's own order: its URN (or http) form keeps the system's axes, northing first
+    // for the national systems, "EPSG:code" the easting first. Unknown for other names.
+    std::optional<bool> srsNorthingFirst;
+    CoordinateSystemTable* systems = nullptr;
+    // Asked when neither reading of a point lies in the right system: true for the northing
+    // first. Without it the order stays as it is.
+    std::function<bool()> askGeodetic;
+};
+
+// A geometry read: one entity and, for a surface, the rings of its holes.
+struct GmlGeometry
+{
+    std::unique_ptr<CmEntity> entity;
+    std::vector<std::unique_ptr<CmPolylineEntity>> holes;
+};
+
+class GmlGeometryReader
+{
+public:
+    explicit GmlGeometryReader(GmlAxisOrder& axes);
+
+    // The geometry of a GML object (ReadGeometry); no entity when it cannot be read.
+    GmlGeometry Read(const GmlNode& node);
+    // The points of the node's coordinate children (posList, pos, coordinates, coord), in the
+    // drawing's x (easting), y (northing), z; the number added.
+    int ReadCoordinates(const GmlNode& node, TPointList& points);
+    // "n e [h]" or "e n [h]" as the order stands; false without two numbers.
+    bool ParseCoordinateText(const QString& text, double& x, double& y, double& z);
+    // The srsName of the node, when it is the first one met.
+    void ReadSrsName(const GmlNode& node);
+
+private:
+    void addPoint(TPointList& points, double first, double second, double z);
+    void determineAxisOrder(double& x, double& y);
+    std::unique_ptr<CmEntity> readPoint(const GmlNode& node);
+    std::unique_ptr<CmEntity> readArcByCentre(const GmlNode& node, bool circle);
+    std::unique_ptr<CmEntity> readArc(const GmlNode& node);
+    std::unique_ptr<CmEntity> readArcString(const GmlNode& node);
+    std::unique_ptr<CmEntity> readLine(const GmlNode& node, bool ring);
+    std::unique_ptr<CmEntity> readJoined(const std::vector<const GmlNode*>& pieces, bool ring);
+    GmlGeometry readPolygon(const GmlNode& node);
+
+    GmlAxisOrder& m_axes;
+};
+
+// The EPSG code of an srsName ("urn:ogc:def:crs:EPSG::2180", "EPSG:2180",
+// "http://www.opengis.net/def/crs/EPSG/0/2180" give "2180"); empty for any other name.
+QString EpsgCodeOfSrsName(const QString& srsName);

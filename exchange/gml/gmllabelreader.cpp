@@ -1,0 +1,402 @@
+#include "exchange/gml/gmllabelreader.h"
+
+#include "common/distances.h"
+#include "common/numbers.h"
+#include "common/paramstring.h"
+#include "definitions/dictionaries.h"
+#include "exchange/gml/gmldefaultlabels.h"
+#include "exchange/gml/gmlgeometryreader.h"
+#include "exchange/gml/gmlnode.h"
+#include "exchange/gml/gmlreadrules.h"
+#include "model/textbox.h"
+#include "model/textjustification.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const GmlNode* findDescendant(const GmlNode& node, QStringView localName)
+{
+    for (const auto& c : node.children) {
+        if (c->localName == localName)
+            return c.get();
+        if (const GmlNode* found = findDescendant(*c, localName))
+            return found;
+    }
+    return nullptr;
+}
+
+double degreesOf(const QString& text)
+{
+    return StrToFloatDot(text);
+}
+
+GmlLabelData readLabel(const GmlNode& label, GmlGeometryReader& geometry, int btVersion)
+{
+    const GmlNode& l = label.child(u"KR_Etykieta") ? *label.child(u"KR_Etykieta") : label;
+    GmlLabelData data;
+    if (const GmlNode* text = l.child(u"tekst"))
+        data.text = text->text;
+    if (const GmlNode* place = l.child(u"geometriaKarto"); place && place->firstChild()) {
+        const GmlNode& point = *place->firstChild();
+        geometry.ReadSrsName(point);
+        TPointList points;
+        if (geometry.ReadCoordinates(point, points) >= 1) {
+            data.hasPosition = true;
+            data.x = points.x0();
+            data.y = points.y0();
+        }
+        if (const GmlNode* description = point.child(u"description")) {
+            data.description = description->text;
+            data.description.replace(u':', u'=');
+            data.description = data.description.simplified().replace(u' ', u';');
+        }
+    }
+    if (const GmlNode* rotation = l.child(u"katObrotu")) {
+        data.hasRotation = true;
+        data.rotation = degreesOf(rotation->text);
+    }
+    if (const GmlNode* justification = l.child(u"justyfikacja"))
+        data.justification = justification->text.toInt();
+    if (const GmlNode* leader = l.child(u"odnosnik"); leader && leader->firstChild()) {
+        const GmlNode& shape = *leader->firstChild();
+        if (btVersion == 1) {
+            auto line = std::make_unique<CmPolylineEntity>();
+            for (const auto& point : shape.children)
+                geometry.ReadCoordinates(*point, line->Vertices);
+            data.leader = std::move(line);
+        } else {
+            GmlGeometry read = geometry.Read(shape);
+            if (CmPolylineEntity* line = PolylineOrPolyarc(read.entity.get())) {
+                read.entity.release();
+                data.leader.reset(line);
+            }
+        }
+    }
+    return data;
+}
+
+int justificationOfNumber(int n)
+{
+    switch (n) {
+    case 1: return 8;
+    case 2: return 14;
+    case 3: return 10;
+    case 4: return 24;
+    case 5: return 30;
+    case 6: return 26;
+    case 7: return 0;
+    case 8: return 6;
+    case 9: return 2;
+    default: return 30;
+    }
+}
+
+bool sameValue(const QString& value, const QString& text)
+{
+    if (value == text)
+        return true;
+    bool ok1 = false, ok2 = false;
+    const double a = QString(value).replace(u',', u'.').toDouble(&ok1);
+    const double b = QString(text).replace(u',', u'.').toDouble(&ok2);
+    return ok1 && ok2 && a > 0 && b > 0 && a == b;
+}
+
+// The name of the first item of the attributes whose value is the text.
+QString itemNamed(const QString& attrs, const QString& text)
+{
+    for (const QString& item : ParamsToStringList(attrs, QStringLiteral(";"), true)) {
+        QString sub, value;
+        const QString name = SplitParamItem(item, sub, value);
+        if (!value.isEmpty() && sameValue(value, text))
+            return name;
+    }
+    return QString();
+}
+
+// A label key with the reference as its suffix, else without one.
+QString labelKey(const QString& key, const QString& name, const QString& ref, bool* found)
+{
+    bool has = false;
+    QString value;
+    if (!ref.isEmpty())
+        value = GetParam(key, name + ref, &has);
+    if (!has)
+        value = GetParam(key, name, &has);
+    *found = has;
+    return value;
+}
+
+class PresentationApplier
+{
+public:
+    PresentationApplier(std::vector<GmlReadFeature>& features, const std::vector<GmlRule>& rules,
+                        const GmlOptions& options, CmEntities& model)
+        : m_features(features)
+        , m_rules(rules)
+        , m_options(options)
+        , m_model(model)
+    {
+        for (GmlReadFeature& f : m_features) {
+            const QString key = idOf(f.entity->XDataString);
+            if (!key.isEmpty() && !m_byId.contains(key))
+                m_byId.insert(key, &f);
+        }
+    }
+
+    int apply(const GmlPresentation& p)
+    {
+        const auto it = m_byId.constFind(p.localId + u'\n' + p.namespaceId);
+        if (p.localId.isEmpty() || it == m_byId.cend())
+            return 0;
+        GmlReadFeature& f = **it;
+        if (auto* symbol = ExactlyAs<CmSymbolEntity>(f.entity); symbol && p.hasRotation)
+            symbol->rotation = p.rotation * std::numbers::pi / 180.0;
+        applyCode(f, p.cartographicCode);
+        int made = 0;
+        bool havePosition = false;
+        double x = 0, y = 0;
+        for (const GmlLabelData& label : p.labels) {
+            if (label.hasPosition) {
+                x = label.x;
+                y = label.y;
+                havePosition = true;
+            }
+            if (havePosition && makeLabel(f, label, x, y))
+                ++made;
+        }
+        f.entity->Selected = true;
+        return made;
+    }
+
+private:
+    static QString idOf(const QString& attrs)
+    {
+        QString local = GetParam(attrs, QStringLiteral("bt:lokalnyId"));
+        if (local.isEmpty())
+            local = GetParam(attrs, QStringLiteral("lokalnyId"));
+        QString space = GetParam(attrs, QStringLiteral("bt:przestrzenNazw"));
+        if (space.isEmpty())
+            space = GetParam(attrs, QStringLiteral("przestrzenNazw"));
+        return local.isEmpty() ? QString() : local + u'\n' + space;
+    }
+
+    static bool choosesRule(const QString& code)
+    {
+        return code.startsWith(QLatin1String("EGBP04_")) || code.startsWith(QLatin1String("SUOP")) ||
+               code.startsWith(QLatin1String("SUPS01_")) || code.startsWith(QLatin1String("BUBT02")) ||
+               (code.size() > 4 && code.startsWith(QLatin1String("SUP")) && code[4] == u'_');
+    }
+
+    void applyCode(GmlReadFeature& f, const QString& code)
+    {
+        if (!choosesRule(code))
+            return;
+        QString& attrs = f.entity->XDataString;
+        const QString needle = QStringLiteral("KOD=") + code + u';';
+        for (int k = 0; k < int(m_rules.size()); ++k) {
+            const GmlRule& rule = m_rules[std::size_t(k)];
+            if (!(rule.Key + u';').contains(needle))
+                continue;
+            if (GetParam(rule.Childs, QStringLiteral("rodzajSieci")) != GetParam(attrs, QStringLiteral("rodzajSieci")) ||
+                GetParam(rule.Childs, QStringLiteral("istnienie")) != GetParam(attrs, QStringLiteral("istnienie")))
+                continue;
+            SetParam(attrs, QStringLiteral("KOD"), code);
+            f.rule = k;
+            ApplyRuleStyle(rule, *f.entity);
+            return;
+        }
+    }
+
+    bool makeLabel(GmlReadFeature& f, const GmlLabelData& label, double x, double y)
+    {
+        CmEntity& owner = *f.entity;
+        const QString& attrs = owner.XDataString;
+        auto t = std::make_unique<CmTextEntity>();
+        t->Text = label.text;
+        t->x = x;
+        t->y = y;
+        const QString& d = label.description;
+        bool hasWys = false, hasJust = false, hasY = false;
+        const QString wys = GetParam(d, QStringLiteral("wys"), &hasWys);
+        const QString just = GetParam(d, QStringLiteral("just"), &hasJust);
+        const QString descY = GetParam(d, QStringLiteral("y"), &hasY);
+        if (m_options.BtVersion == 1) {
+            t->rotation = StrToFloatDot(GetParam(d, QStringLiteral("rot"))) * std::numbers::pi / 180.0;
+        } else if (label.hasRotation) {
+            double degrees = std::fmod(label.rotation - m_options.TextRotZero, 360.0);
+            if (degrees < 0)
+                degrees += 360.0;
+            t->rotation = degrees * std::numbers::pi / 180.0;
+        }
+        t->FontHeight = hasWys ? StrToFloatDot(wys) : 0.9;
+        bool hasProp = false;
+        const QString prop = GetParam(d, QStringLiteral("prop"), &hasProp);
+        const double proportion = hasProp ? StrToFloatDot(prop) : 0.9;
+        if (hasJust && hasY) {
+            t->x = StrToFloatDot(descY);
+            t->y = StrToFloatDot(GetParam(d, QStringLiteral("x")));
+            t->alignment = JustificationFromText(just);
+        } else {
+            t->alignment = justificationOfNumber(label.justification);
+        }
+
+        const GmlRule* rule = f.rule >= 0 ? &m_rules[std::size_t(f.rule)] : nullptr;
+        QString ref;
+        if (rule) {
+            ref = GetParam(d, QStringLiteral("ref"));
+            if (ref.isEmpty() && !t->Text.isEmpty())
+                ref = itemNamed(attrs, t->Text);
+            bool hasAt = false;
+            const QString at = GetParam(rule->Key, QStringLiteral("AT"), &hasAt);
+            const QString al = hasAt ? GetParam(rule->Key, QStringLiteral("AL")) : QString();
+            if (ref.isEmpty())
+                ref = al;
+            if (t->Text.isEmpty()) {
+                bool found = false;
+                t->Text = labelKey(rule->Key, QStringLiteral("DT_"), ref, &found);
+            }
+            if (t->Text.isEmpty()) {
+                const int j = t->alignment;
+                if (attrs.contains(QLatin1String("rzednaGory")) && (j == 8 || j == 14 || j == 10 || j == 24 || j == 30 || j == 26))
+                    ref = QStringLiteral("rzednaGory");
+                else if (attrs.contains(QLatin1String("rzednaDolu")) && (j == 0 || j == 6 || j == 2))
+                    ref = QStringLiteral("rzednaDolu");
+                t->Text = ref.isEmpty() ? DefaultLabelText(attrs, rule->ElementName, m_options.BtVersion)
+                                        : GetParam(attrs, ref);
+            }
+            bool hasLayer = false, hasColour = false, hasWeight = false, hasMask = false, hasHeight = false;
+            const QString layer = labelKey(rule->Key, QStringLiteral("LA_"), ref, &hasLayer);
+            const QString colour = labelKey(rule->Key, QStringLiteral("CO_"), ref, &hasColour);
+            const QString weight = labelKey(rule->Key, QStringLiteral("LW_"), ref, &hasWeight);
+            const QString mask = labelKey(rule->Key, QStringLiteral("TM_"), ref, &hasMask);
+            const QString height = labelKey(rule->Key, QStringLiteral("TH_"), ref, &hasHeight);
+            t->Layer = hasLayer ? layer : owner.Layer + QStringLiteral("_O");
+            t->Color = hasColour ? colour.toInt() : owner.Color;
+            t->Weight = hasWeight ? float(StrToFloatDot(weight)) : 1.0f;
+            t->mask = hasMask && mask == u"1";
+            if (!hasWys && hasHeight && StrToFloatDot(height) > 0)
+                t->FontHeight = StrToFloatDot(height);
+            if (hasAt && ref == al && !al.isEmpty())
+                m_attributeTag = QStringLiteral("AT=") + at + QStringLiteral(";AL=") + al;
+            else
+                m_attributeTag = ref.isEmpty() ? QString()
+                                               : QStringLiteral("AT=") + DictCodeToValue(QStringLiteral("MAIN"), ref) +
+                                                     QStringLiteral(";AL=") + ref;
+        } else {
+            t->Layer = owner.Layer + QStringLiteral("_O");
+            t->Color = owner.Color;
+            if (!hasWys)
+                t->FontHeight = 0.9;
+            m_attributeTag.clear();
+        }
+        if (t->Text.isEmpty())
+            t->Text = QStringLiteral("-");
+        t->FontWidith = t->FontHeight * proportion;
+
+        if (label.leader)
+            attachLeader(*t, *label.leader, owner);
+        if (label.description.isEmpty() && t->alignment == 30) {
+            if (t->Leader && t->Leader->Vertices.Count() == 3) {
+                // The text stands on the leader's bend (its second vertex before the exchange).
+                const TPointRec& bend = t->Leader->Vertices.at(1);
+                const TPointRec& end = t->Leader->Vertices.at(0);
+                if (std::abs(bend.x - t->x) < 1e-4 && std::abs(bend.y - t->y) < 1e-4)
+                    t->alignment = end.x > bend.x ? 10 : 8;
+            } else if (!t->Leader) {
+                const auto* symbol = ExactlyAs<CmSymbolEntity>(&owner);
+                if (symbol && std::abs(symbol->x - t->x) < 1e-4 && std::abs(symbol->y - t->y) < 1e-4)
+                    t->alignment = 8;
+            }
+        }
+        if (!ref.isEmpty() && rule) {
+            if (auto* symbol = ExactlyAs<CmSymbolEntity>(&owner)) {
+                t->XDataString = m_attributeTag;
+                symbol->Attributes.AddEntity(std::move(t));
+                return true;
+            }
+        }
+        t->XDataString = QStringLiteral("LINK=") + owner.Handle;
+        m_model.AddEntity(std::move(t));
+        return true;
+    }
+
+    void attachLeader(CmTextEntity& t, const CmPolylineEntity& read, const CmEntity& owner)
+    {
+        auto leader = std::make_unique<CmPolylineEntity>();
+        for (int i = 0; i < read.Vertices.Count(); ++i)
+            leader->Vertices.Add(read.Vertices.at(i));
+        if (leader->Vertices.Count() >= 3 && leader->Vertices.at(2) == leader->Vertices.at(1))
+            leader->Vertices.Delete(2);
+        if (leader->Vertices.Count() < 2)
+            return;
+        const bool versionOne = m_options.BtVersion == 1;
+        leader->Layer = versionOne ? t.Layer : owner.Layer;
+        leader->Color = versionOne ? t.Color : owner.Color;
+        leader->Weight = t.Weight;
+        leader->LineStyle = QStringLiteral("0");
+        if (leader->Vertices.Count() == 2) {
+            std::array<PointXY, 4> box{};
+            box[0] = {t.x, t.y};
+            if (GetTextBox(t, box)) {
+                const TPointRec second = leader->Vertices.at(1);
+                const double d0 = Distance2D(box[0], {second.x, second.y});
+                const double d1 = Distance2D(box[1], {second.x, second.y});
+                const PointXY nearer = d0 <= d1 ? box[0] : box[1];
+                const PointXY other = d0 <= d1 ? box[1] : box[0];
+                leader->Vertices.at(1) = {nearer.x, nearer.y, second.z};
+                leader->Vertices.AddPoint(other.x, other.y, second.z);
+            }
+        }
+        const int last = leader->Vertices.Count() - 1;
+        std::swap(leader->Vertices.at(0), leader->Vertices.at(last));
+        t.Leader = std::move(leader);
+    }
+
+    std::vector<GmlReadFeature>& m_features;
+    const std::vector<GmlRule>& m_rules;
+    const GmlOptions& m_options;
+    CmEntities& m_model;
+    QHash<QString, GmlReadFeature*> m_byId;
+    QString m_attributeTag;
+};
+
+} // namespace
+
+GmlPresentation ReadPresentation(const GmlNode& object, GmlGeometryReader& geometry, int btVersion)
+{
+    GmlPresentation p;
+    const GmlNode* presented = btVersion == 1 ? object.child(u"obiektPrzedstawiany1") : nullptr;
+    if (!presented)
+        presented = object.child(u"obiektPrzedstawiany");
+    if (presented) {
+        if (const GmlNode* id = findDescendant(*presented, u"lokalnyId"))
+            p.localId = id->text;
+        if (const GmlNode* space = findDescendant(*presented, u"przestrzenNazw"))
+            p.namespaceId = space->text;
+    }
+    for (const auto& c : object.children) {
+        if (c->localName == u"katObrotu") {
+            p.hasRotation = true;
+            p.rotation = degreesOf(c->text);
+        } else if (c->localName == u"kodKarto") {
+            p.cartographicCode = c->text;
+        } else if (c->localName == u"etykieta") {
+            p.labels.push_back(readLabel(*c, geometry, btVersion));
+        }
+    }
+    return p;
+}
+
+int ApplyPresentations(const std::vector<GmlPresentation>& presentations, std::vector<GmlReadFeature>& features,
+                       const std::vector<GmlRule>& rules, const GmlOptions& options, CmEntities& model)
+{
+    PresentationApplier applier(features, rules, options, model);
+    int made = 0;
+    for (const GmlPresentation& p : presentations)
+        made += applier.apply(p);
+    return made;
+}

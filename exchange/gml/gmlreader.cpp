@@ -1,0 +1,331 @@
+#include "exchange/gml/gmlreader.h"
+
+#include "common/language.h"
+#include "exchange/gml/gmlfeatureitems.h"
+#include "exchange/gml/gmlgeometryreader.h"
+#include "exchange/gml/gmllabelreader.h"
+#include "exchange/gml/gmlnode.h"
+#include "exchange/gml/gmlreadrules.h"
+#include "exchange/gml/gmlreadstate.h"
+#include "exchange/shared/gmlidentifiers.h"
+#include "model/cadmodel.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+
+namespace {
+
+bool isGeometryProperty(const GmlNode& child)
+{
+    const QString& n = child.localName;
+    if (n == u"geometria" || n == u"GEOMETRY" || n == u"SHAPE" || n == u"geometryProperty")
+        return true;
+    // Files of other systems name the property as they like: it holds a GML geometry.
+    const GmlNode* inner = child.firstChild();
+    if (!inner || !inner->isGml())
+        return false;
+    static const QStringList kinds{"Point", "LineString", "Curve", "Polygon", "Surface", "MultiSurface",
+                                   "MultiPolygon", "MultiCurve", "MultiLineString", "MultiPoint",
+                                   "CompositeSurface", "CompositeCurve", "LinearRing", "Ring", "OrientableCurve"};
+    return kinds.contains(inner->localName);
+}
+
+bool endsLife(const GmlNode& child, const QString& item)
+{
+    return child.localName == u"koniecObiekt" || item.contains(QLatin1String("koniecWersjiObiektu=")) ||
+           item.contains(QLatin1String("koniecWersjaObiekt="));
+}
+
+class GmlFileReader
+{
+public:
+    GmlFileReader(const GmlReadRequest& request, CmEntities& model)
+        : m_request(request)
+        , m_options(*request.options)
+        , m_model(model)
+        , m_geometry(m_axes)
+    {
+        m_axes.geodetic = m_options.XYGeodeticOrder;
+        m_axes.systems = request.systems;
+        m_axes.askGeodetic = request.askGeodetic;
+    }
+
+    GmlReadResult read()
+    {
+        const double rotationBefore = m_options.TextRotZero;
+        QFile file(m_request.fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_result.error = LangMsg(QStringLiteral("GmlReadMsgOpen"), QStringLiteral("Nie można otworzyć pliku: %1"))
+                                 .arg(file.errorString());
+            return m_result;
+        }
+        m_size = std::max<qint64>(1, file.size());
+        m_file = &file;
+        QXmlStreamReader xml(&file);
+        readCollection(xml);
+        finish();
+        m_options.XYGeodeticOrder = m_axes.geodetic;
+        m_options.TextRotZero = rotationBefore;
+        return m_result;
+    }
+
+private:
+    void fail(QXmlStreamReader& xml)
+    {
+        m_result.error = LangMsg(QStringLiteral("GmlReadMsgBroken"), QStringLiteral("Błąd w pliku GML (wiersz %1): %2"))
+                             .arg(xml.lineNumber())
+                             .arg(xml.errorString());
+    }
+
+    void readCollection(QXmlStreamReader& xml)
+    {
+        while (!xml.atEnd() && !xml.isStartElement())
+            xml.readNext();
+        if (xml.hasError() || !xml.isStartElement()) {
+            if (xml.hasError())
+                fail(xml);
+            else
+                m_result.error = notGml();
+            return;
+        }
+        if (xml.name() != u"FeatureCollection") {
+            m_result.error = notGml();
+            return;
+        }
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement) {
+                m_result.complete = true;
+                return;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"featureMembers") {
+                // Every child a feature.
+                while (!xml.atEnd()) {
+                    const QXmlStreamReader::TokenType inner = xml.readNext();
+                    if (inner == QXmlStreamReader::EndElement)
+                        break;
+                    if (inner == QXmlStreamReader::StartElement && !readMember(xml, false))
+                        return;
+                }
+            } else if (!readMember(xml, true)) {
+                return;
+            }
+            if (m_stopped)
+                return;
+        }
+        if (xml.hasError())
+            fail(xml);
+        else
+            m_result.error = LangMsg(QStringLiteral("GmlReadMsgTruncated"), QStringLiteral("Plik GML jest niekompletny."));
+    }
+
+    static QString notGml()
+    {
+        return LangMsg(QStringLiteral("GmlReadMsgNotGml"), QStringLiteral("Plik nie jest kolekcją obiektów GML."));
+    }
+
+    // One child of the collection (a member holding its feature) or, inside featureMembers, a
+    // feature itself. False when the file breaks off.
+    bool readMember(QXmlStreamReader& xml, bool member)
+    {
+        std::unique_ptr<GmlNode> node = ReadGmlNode(xml);
+        if (!node) {
+            fail(xml);
+            return false;
+        }
+        if (member && node->localName == u"description" && node->children.empty()) {
+            readDescription(node->text);
+            return true;
+        }
+        if (member && node->localName == u"boundedBy") {
+            if (const GmlNode* envelope = node->firstChild())
+                m_geometry.ReadSrsName(*envelope);
+            return true;
+        }
+        const GmlNode* feature = member ? node->firstChild() : node.get();
+        if (feature) {
+            if (feature->localName == u"KR_ObiektKarto")
+                m_presentations.push_back(ReadPresentation(*feature, m_geometry, m_options.BtVersion));
+            else
+                readFeature(*feature);
+        }
+        report(QStringLiteral("GmlReadMsgAnalysing"), QStringLiteral("Analizuję plik GML..."));
+        return !m_stopped;
+    }
+
+    void readDescription(const QString& text)
+    {
+        if (!text.contains(QLatin1String("Ukl.Geod.")) && !text.contains(QLatin1String("Ukl.Mat.")))
+            return;
+        m_axes.geodetic = text.contains(QLatin1String("Ukl.Geod."));
+        m_axes.unknown = false;
+        m_options.TextRotZero = text.contains(QLatin1String("Obr.Tekst.90")) ? 90.0 : 0.0;
+    }
+
+    void readFeature(const GmlNode& feature)
+    {
+        QString items;
+        QString lastHead;
+        const GmlNode* property = nullptr;
+        for (const auto& c : feature.children) {
+            if (!property && isGeometryProperty(*c)) {
+                property = c.get();
+                items += items.isEmpty() ? QStringLiteral("$geom") : QStringLiteral(";$geom");
+                lastHead.clear();
+                continue;
+            }
+            // An ended object or version is history, wherever its end stands.
+            if (c->localName == u"koniecObiekt") {
+                ++m_result.skipped;
+                return;
+            }
+            const qsizetype before = items.size();
+            AppendGmlItem(items, lastHead, *c);
+            if (endsLife(*c, QStringView(items).mid(before).toString())) {
+                ++m_result.skipped;
+                return;
+            }
+        }
+        if (!property) {
+            ++m_result.skipped;
+            return;
+        }
+        const bool wrapped = !property->hasAttribute(u"id");
+        const GmlNode* shape = wrapped ? property->firstChild() : property;
+        GmlGeometry geometry = shape ? m_geometry.Read(*shape) : GmlGeometry{};
+        if (!geometry.entity) {
+            ++m_result.skipped;
+            return;
+        }
+        CmEntity& entity = *geometry.entity;
+        entity.Handle = feature.attribute(u"id");
+        entity.Layer = QStringLiteral("_nierozpoznane_") + feature.localName;
+        entity.Color = 7;
+        const QString prefix = feature.name.contains(u':') ? feature.name.section(u':', 0, 0) : QString();
+        entity.XDataString = QStringLiteral("GNt=") + prefix + QStringLiteral(";GOn=") + feature.localName + u';' + items;
+        for (auto& hole : geometry.holes) {
+            hole->Layer = entity.Layer;
+            hole->Color = entity.Color;
+        }
+        GmlReadFeature read;
+        read.entity = geometry.entity.get();
+        read.prefix = prefix;
+        read.localName = feature.localName;
+        read.wrapped = wrapped;
+        read.holes = std::move(geometry.holes);
+        m_model.AddEntity(std::move(geometry.entity));
+        m_features.push_back(std::move(read));
+    }
+
+    void report(const QString& key, const QString& text)
+    {
+        if (!m_request.progress || ++m_members % 10 != 0)
+            return;
+        if (m_timer.isValid() && m_timer.elapsed() < 1000)
+            return;
+        m_timer.start();
+        const double percent = 100.0 * double(m_file->pos()) / double(m_size);
+        if (!m_request.progress(LangMsg(key, text), percent)) {
+            m_stopped = true;
+            m_result.stopped = true;
+        }
+    }
+
+    // References by identifier become references by the handle of the feature read.
+    void localiseReferences()
+    {
+        QHash<QString, QString> handles;
+        for (const GmlReadFeature& f : m_features) {
+            const QString& handle = f.entity->Handle;
+            const QString urn = UrnFromGmlId(handle);
+            if (!handle.isEmpty() && urn != handle && !handles.contains(urn))
+                handles.insert(urn, handle);
+        }
+        if (handles.isEmpty())
+            return;
+        for (const GmlReadFeature& f : m_features) {
+            QString& attrs = f.entity->XDataString;
+            if (attrs.contains(QLatin1String("urn:pzgik:id:")))
+                attrs = replaceReferences(attrs, handles);
+        }
+    }
+
+    // One pass over the text: a whole reference that names a feature of the file becomes its
+    // handle, "#" + handle inside an href.
+    static QString replaceReferences(const QString& attrs, const QHash<QString, QString>& handles)
+    {
+        auto isDelimiter = [](QChar c) {
+            return c == u';' || c == u'|' || c == u'=' || c == u'(' || c == u')' || c == u'"' || c == u'\'' ||
+                   c.isSpace();
+        };
+        QString out;
+        out.reserve(attrs.size());
+        qsizetype i = 0;
+        while (i < attrs.size()) {
+            if (isDelimiter(attrs[i])) {
+                out += attrs[i++];
+                continue;
+            }
+            qsizetype end = i;
+            while (end < attrs.size() && !isDelimiter(attrs[end]))
+                ++end;
+            const QString token = attrs.mid(i, end - i);
+            const auto it = handles.constFind(token);
+            if (it == handles.cend()) {
+                out += token;
+            } else {
+                const bool inHref = out.endsWith(QLatin1String("href='")) || out.endsWith(QLatin1String("href=\""));
+                out += inHref ? u'#' + *it : *it;
+            }
+            i = end;
+        }
+        return out;
+    }
+
+    void finish()
+    {
+        if (m_options.BtVersion >= 2)
+            localiseReferences();
+        static const std::vector<GmlRule> kNoRules;
+        const std::vector<GmlRule>& rules = m_request.rules ? *m_request.rules : kNoRules;
+        AssignImportRules(m_features, rules, m_options.BtVersion);
+        m_result.labels = ApplyPresentations(m_presentations, m_features, rules, m_options, m_model);
+        m_result.features = int(m_features.size());
+        for (GmlReadFeature& f : m_features) {
+            if (f.rule >= 0)
+                ++m_result.recognised;
+            for (auto& hole : f.holes)
+                m_model.AddEntity(std::move(hole));
+        }
+        m_model.DeselectAll();
+    }
+
+    const GmlReadRequest& m_request;
+    GmlOptions& m_options;
+    CmEntities& m_model;
+    GmlAxisOrder m_axes;
+    GmlGeometryReader m_geometry;
+    GmlReadResult m_result;
+    std::vector<GmlReadFeature> m_features;
+    std::vector<GmlPresentation> m_presentations;
+    QFile* m_file = nullptr;
+    qint64 m_size = 1;
+    int m_members = 0;
+    QElapsedTimer m_timer;
+    bool m_stopped = false;
+};
+
+} // namespace
+
+GmlReadResult ReadGmlFile(const GmlReadRequest& request, CmEntities& model)
+{
+    GmlOptions fallback;
+    GmlReadRequest r = request;
+    if (!r.options)
+        r.options = &fallback;
+    return GmlFileReader(r, model).read();
+}

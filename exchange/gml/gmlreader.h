@@ -1,0 +1,47 @@
+#pragma once
+
+#include "exchange/shared/gmloptions.h"
+#include "exchange/shared/gmlrule.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class CmEntities;
+class CoordinateSystemTable;
+
+// What ReadGmlFile is asked to read.
+struct GmlReadRequest
+{
+    QString fileName;
+    // The import rules in their order; none leaves every feature unrecognised.
+    const std::vector<GmlRule>* rules = nullptr;
+    // The order of the axes is taken from the file and stays so; the text rotation is the
+    // file's for the read and restored after it.
+    GmlOptions* options = nullptr;
+    CoordinateSystemTable* systems = nullptr; // the program's table unless given
+    // The question of the axis order when the file does not tell it: true for the northing
+    // first.
+    std::function<bool()> askGeodetic;
+    // Told now and then what is read and how far (percent); false stops the read, keeping what
+    // was read.
+    std::function<bool(const QString& text, double percent)> progress;
+};
+
+struct GmlReadResult
+{
+    bool complete = false; // the whole collection was read
+    bool stopped = false;  // the progress asked to stop
+    QString error;         // why the file could not be read to its end, empty otherwise
+    int features = 0;      // features added to the model
+    int recognised = 0;    // of them, taken by a rule
+    int labels = 0;        // texts of presentation objects
+    int skipped = 0;       // features without a readable geometry, or ended ones
+};
+
+// Reads a GML feature collection into the model (ReadGmlFile), one feature member at a time:
+// each feature becomes an entity whose attribute string holds the feature's elements, the rule
+// that takes it gives its layer, colour, style and symbol, and the labels of presentation
+// objects become texts. The entities read before an error stay in the model.
+GmlReadResult ReadGmlFile(const GmlReadRequest& request, CmEntities& model);

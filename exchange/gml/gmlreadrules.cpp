@@ -1,0 +1,188 @@
+#include "exchange/gml/gmlreadrules.h"
+
+#include "common/numbers.h"
+#include "common/paramstring.h"
+#include "exchange/shared/rulematching.h"
+#include "model/entityshapes.h"
+
+#include <QHash>
+
+namespace {
+
+bool suitsTarget(const CmEntity* e, const QString& target)
+{
+    if (target == u"GM_Surface" || target == u"GM_MultiSurface")
+        return IsClosedEntity(e);
+    if (target == u"GM_Point")
+        return IsExactly<CmSymbolEntity>(e);
+    // The writer writes circles and arcs of curve rules: they come back by the same rules.
+    return IsExactly<CmPolylineEntity>(e) || IsExactly<CmPolyarcEntity>(e) || IsExactly<CmCircleEntity>(e) ||
+           IsExactly<CmArcEntity>(e);
+}
+
+bool hasItem(const QString& attrs, const QString& name)
+{
+    bool found = false;
+    GetParam(attrs, name, &found);
+    return found;
+}
+
+// The network letter of an object a GES height point belongs to.
+QChar networkLetter(const CmEntity& e)
+{
+    const QString network = GetParam(e.XDataString, QStringLiteral("ges:rodzajSieci"));
+    const QString kind = network.isEmpty() ? GetParam(e.XDataString, QStringLiteral("rodzajSieci")) : network;
+    if (!kind.isEmpty())
+        return kind == u"inny" ? QChar(u'M') : kind.front().toUpper();
+    const QString& layer = e.Layer;
+    const qsizetype underscore = layer.indexOf(u'_');
+    if (underscore >= 0 && underscore + 1 < layer.size()) {
+        const QChar after = layer[underscore + 1];
+        if (after.isDigit() && underscore - 1 >= 0)
+            return layer[underscore - 1];
+        return after;
+    }
+    if (layer.size() < 4)
+        return u'Z';
+    return layer[3];
+}
+
+class RuleAssignment
+{
+public:
+    RuleAssignment(std::vector<GmlReadFeature>& features, const std::vector<GmlRule>& rules, int btVersion)
+        : m_features(features)
+        , m_rules(rules)
+        , m_btVersion(btVersion)
+    {
+        for (int i = 0; i < int(features.size()); ++i) {
+            m_byName[features[std::size_t(i)].localName].push_back(i);
+            const QString& handle = features[std::size_t(i)].entity->Handle;
+            if (!handle.isEmpty() && !m_byHandle.contains(handle))
+                m_byHandle.insert(handle, i);
+        }
+    }
+
+    void run()
+    {
+        for (int k = 0; k < int(m_rules.size()); ++k) {
+            const GmlRule& rule = m_rules[std::size_t(k)];
+            const QString local = rule.ElementName.section(u':', 1);
+            if (rule.ElementName != rule.NsId + u':' + local)
+                continue;
+            const auto candidates = m_byName.constFind(local);
+            if (candidates == m_byName.cend())
+                continue;
+            for (const int i : *candidates) {
+                GmlReadFeature& f = m_features[std::size_t(i)];
+                if (f.rule < 0 && fits(f, rule))
+                    take(f, rule, k);
+            }
+        }
+        for (GmlReadFeature& f : m_features) {
+            QString& attrs = f.entity->XDataString;
+            if (f.rule >= 0) {
+                DeleteParam(attrs, QStringLiteral("GNt"));
+                DeleteParam(attrs, QStringLiteral("GOn"));
+            } else if (f.wrapped) {
+                attrs.prepend(QStringLiteral("GPt=1;"));
+            }
+            DeleteParam(attrs, QStringLiteral("gml:identifier"));
+        }
+    }
+
+private:
+    bool fits(const GmlReadFeature& f, const GmlRule& rule)
+    {
+        const CmEntity* e = f.entity;
+        if (!suitsTarget(e, rule.Target) || !FeatureMatchesRule(e->XDataString, rule))
+            return false;
+        const QString& attrs = e->XDataString;
+        if (rule.ElementName == u"bdz:BDZ_PunktOOkreslonejWysokosci") {
+            const QString sn = GetParam(rule.Key, QStringLiteral("SN"));
+            if (sn == u"rtpw02" || sn == u"rtpw01" || sn.contains(QLatin1String("wsp")) || sn.contains(QLatin1String("wsu")))
+                return m_btVersion == 1 ? hasItem(attrs, QStringLiteral("bdz:wysokosc"))
+                                        : !hasItem(attrs, QStringLiteral("bdz:rzednaDolu"));
+            return attrs.contains(m_btVersion == 1 ? QLatin1String("wysokoscGory") : QLatin1String("rzednaGory"));
+        }
+        if (rule.ElementName.contains(QLatin1String("GES_PunktOOkreslonejWysokosci")) &&
+            !hasItem(rule.Childs, QStringLiteral("rodzajSieci"))) {
+            const CmEntity* related = relatedObject(f);
+            if (!related)
+                return false;
+            const QString la = GetParam(rule.Key, QStringLiteral("LA"));
+            const qsizetype underscore = la.indexOf(u'_');
+            return underscore >= 0 && underscore + 1 < la.size() && networkLetter(*related) == la[underscore + 1];
+        }
+        return true;
+    }
+
+    // The object of a GES height point: named by its obiekt2, else the first whose rodzajPunkt
+    // lists the point.
+    const CmEntity* relatedObject(const GmlReadFeature& f)
+    {
+        QString named = GetParam(f.entity->XDataString, QStringLiteral("ges:obiekt2"));
+        if (named.isEmpty())
+            named = GetParam(f.entity->XDataString, QStringLiteral("obiekt2"));
+        if (!named.isEmpty()) {
+            const auto it = m_byHandle.constFind(named);
+            return it == m_byHandle.cend() ? nullptr : m_features[std::size_t(*it)].entity;
+        }
+        if (!m_pointOwnersBuilt) {
+            for (const GmlReadFeature& owner : m_features) {
+                // Features taken by a rule already have lost their prefix.
+                QString points = GetParam(owner.entity->XDataString, QStringLiteral("ges:rodzajPunkt"));
+                if (points.isEmpty())
+                    points = GetParam(owner.entity->XDataString, QStringLiteral("rodzajPunkt"));
+                for (const QString& handle : points.split(u'|', Qt::SkipEmptyParts)) {
+                    if (!m_pointOwners.contains(handle))
+                        m_pointOwners.insert(handle, owner.entity);
+                }
+            }
+            m_pointOwnersBuilt = true;
+        }
+        return m_pointOwners.value(f.entity->Handle, nullptr);
+    }
+
+    void take(GmlReadFeature& f, const GmlRule& rule, int k)
+    {
+        QString& attrs = f.entity->XDataString;
+        if (!rule.NsId.isEmpty())
+            attrs.remove(rule.NsId + u':');
+        // The rule's index stays with the feature (f.rule) for its labels.
+        attrs.prepend(QStringLiteral("KOD=") + GetParam(rule.Key, QStringLiteral("KOD")) + u';');
+        ApplyRuleStyle(rule, *f.entity);
+        for (auto& hole : f.holes)
+            ApplyRuleStyle(rule, *hole);
+        f.rule = k;
+    }
+
+    std::vector<GmlReadFeature>& m_features;
+    const std::vector<GmlRule>& m_rules;
+    const int m_btVersion;
+    QHash<QString, std::vector<int>> m_byName;
+    QHash<QString, int> m_byHandle;
+    QHash<QString, const CmEntity*> m_pointOwners;
+    bool m_pointOwnersBuilt = false;
+};
+
+} // namespace
+
+void ApplyRuleStyle(const GmlRule& rule, CmEntity& entity)
+{
+    entity.Layer = GetParam(rule.Key, QStringLiteral("LA"));
+    entity.Color = GetParam(rule.Key, QStringLiteral("CO")).toInt();
+    auto* graphic = dynamic_cast<CmGraphicEntity*>(&entity);
+    if (!graphic)
+        return;
+    graphic->Weight = float(StrToFloatDot(GetParam(rule.Key, QStringLiteral("LW"))));
+    const QString style = GetParam(rule.Key, QStringLiteral("LS"));
+    graphic->LineStyle = style.isEmpty() ? QStringLiteral("0") : style;
+    if (auto* symbol = ExactlyAs<CmSymbolEntity>(&entity))
+        symbol->SymbolName = GetParam(rule.Key, QStringLiteral("SN"));
+}
+
+void AssignImportRules(std::vector<GmlReadFeature>& features, const std::vector<GmlRule>& rules, int btVersion)
+{
+    RuleAssignment(features, rules, btVersion).run();
+}

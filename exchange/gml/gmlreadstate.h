@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/cadmodel.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// What the GML reader keeps between its passes over one file: per feature read the rings of
+// its holes and whether its geometry stood in a property of its own, and the presentation
+// objects, read as they come and applied once every feature is known.
+
+struct GmlReadFeature
+{
+    CmEntity* entity = nullptr;
+    QString prefix;    // GNt: the feature element's namespace prefix
+    QString localName; // GOn: its local name
+    bool wrapped = false;
+    std::vector<std::unique_ptr<CmPolylineEntity>> holes;
+    int rule = -1; // the import rule that took it
+};
+
+struct GmlLabelData
+{
+    QString text;
+    bool hasPosition = false;
+    double x = 0.0;
+    double y = 0.0;
+    QString description; // of the label's point, ":" read as "=" and blanks as ";"
+    bool hasRotation = false;
+    double rotation = 0.0; // katObrotu, degrees
+    int justification = 5; // justyfikacja
+    std::unique_ptr<CmPolylineEntity> leader;
+};
+
+struct GmlPresentation
+{
+    QString localId;   // bt:lokalnyId of the presented object
+    QString namespaceId; // bt:przestrzenNazw
+    bool hasRotation = false;
+    double rotation = 0.0; // katObrotu of a symbol, degrees
+    QString cartographicCode;
+    std::vector<GmlLabelData> labels;
+};

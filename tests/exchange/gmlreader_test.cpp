@@ -1,0 +1,388 @@
+// The GML reader: our own files read back as they were drawn, files written by GDAL in GML 2 and
+// 3.2 with other prefixes, the import rules and labels, the order of the axes, and what a broken
+// file says.
+
+#include "exchange/gml/gmlreader.h"
+
+#include "coordsys/systemtable.h"
+#include "exchange/gml/gmlwriter.h"
+#include "exchange/gml/paramtree.h"
+#include "common/paramstring.h"
+#include "model/cadmodel.h"
+#include "tests/exchange/gmltestsupport.h"
+#include "tests/support/sandbox.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// 1992 system: easting 450 000, northing 300 000 (both readings lie in the system).
+constexpr double kReadE = 450000;
+constexpr double kReadN = 300000;
+
+class GmlReaderTest : public ::testing::Test
+{
+protected:
+    GmlReaderTest()
+    {
+        // The table of systems is looked for in the program's folder.
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VELMAR_DATA_DIR "/proj.txt"), sandbox.programFolder() + "/proj.txt"));
+        request.now = TestMoment();
+    }
+
+    template <class T>
+    T& add(const QString& handle, const QString& layer, const QString& attrs)
+    {
+        T& e = written.Add<T>();
+        e.Handle = handle;
+        e.Layer = layer;
+        e.XDataString = attrs;
+        return e;
+    }
+
+    QString write(const std::vector<GmlRule>& rules)
+    {
+        const QString path = dir.filePath("zapis.gml");
+        request.fileName = path;
+        request.model = &written;
+        request.rules = &rules;
+        request.baseFilter = QStringLiteral(",GESUT,EGiB,BDOT500,");
+        request.identifierCodeSpace = QStringLiteral("http://rejestr.example/id");
+        const GmlWriteResult result = WriteGml(request);
+        EXPECT_TRUE(result.written) << result.error.toStdString();
+        return path;
+    }
+
+    GmlReadResult read(const QString& path, const std::vector<GmlRule>* rules = nullptr)
+    {
+        GmlReadRequest r;
+        r.fileName = path;
+        r.rules = rules;
+        r.options = &options;
+        r.systems = &systems;
+        r.askGeodetic = [this] {
+            ++questions;
+            return answer;
+        };
+        return ReadGmlFile(r, *model);
+    }
+
+    QString writeText(const QString& name, const QByteArray& text)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    }
+
+    // ogr2ogr's GML of a CSV of WKT geometries, with its creation options.
+    QString ogrFile(const QString& name, const QByteArray& csv, const QStringList& options)
+    {
+        const QString source = writeText(name + ".csv", csv);
+        const QString target = dir.filePath(name + ".gml");
+        QStringList args{"-f", "GML", target, source, "-oo", "GEOM_POSSIBLE_NAMES=WKT", "-oo", "KEEP_GEOM_COLUMNS=NO",
+                         "-a_srs", "EPSG:2180", "-nln", "dzialki"};
+        for (const QString& o : options)
+            args << "-dsco" << o;
+        QProcess ogr;
+        ogr.start("ogr2ogr", args);
+        EXPECT_TRUE(ogr.waitForFinished(60000));
+        EXPECT_EQ(ogr.exitCode(), 0) << ogr.readAllStandardError().toStdString();
+        return target;
+    }
+
+    CmEntity* entity(int i) const { return model->GetEntity(i); }
+    // Reads go into an empty model again.
+    void emptyModel() { model = std::make_unique<CmEntities>(); }
+
+    Sandbox sandbox;
+    QTemporaryDir dir;
+    CoordinateSystemTable systems;
+    CmEntities written;
+    GmlWriteRequest request;
+    std::unique_ptr<CmEntities> model = std::make_unique<CmEntities>();
+    GmlOptions options;
+    int questions = 0;
+    bool answer = true;
+};
+
+TEST_F(GmlReaderTest, OurOwnFileReadsBackAsDrawn)
+{
+    const QString hostile = "Zażółć \"gęślą\" & <jaźń> 'x' (stara);a|b=c";
+    auto& building = add<CmPolylineEntity>("1A", "BUD", "KOD=A;nazwa=" + ProtectParamValue(hostile));
+    for (const PointXY p : {PointXY{0, 0}, {20, 0}, {20, 20}, {0, 20}})
+        building.AddVertex(kReadE + p.x, kReadN + p.y, 0);
+    building.Closed = true;
+    auto& road = add<CmPolyarcEntity>("2B", "DRO", "KOD=B");
+    road.AddVertexB(kReadE, kReadN + 100, 0, 1.0);
+    road.AddVertexB(kReadE + 10, kReadN + 100, 0, 0.0);
+    road.AddVertex(kReadE + 10, kReadN + 130, 0);
+    auto& arc = add<CmArcEntity>("3C", "DRO", "KOD=B");
+    arc.x = kReadE + 50;
+    arc.y = kReadN + 50;
+    arc.radius = 5;
+    arc.startAngle = 1.0;
+    arc.sweepAngle = -0.5;
+    auto& circle = add<CmCircleEntity>("4D", "DRO", "KOD=B");
+    circle.x = kReadE + 70;
+    circle.y = kReadN + 70;
+    circle.radius = 2;
+    auto& point = add<CmSymbolEntity>("5E", "PKT", "KOD=C");
+    point.x = kReadE + 3;
+    point.y = kReadN + 4;
+    std::vector<GmlRule> rules{TestRule("KOD=A;LA=BUD", "GM_Surface", "nazwa=$attr();powtorzenie=x|y", "egb:EGB_Budynek", "EGiB"),
+                               TestRule("KOD=B;LA=DRO", "GM_Curve", "rodzaj=droga", "bdz:BDZ_KrawedzJezdni", "BDOT500"),
+                               TestRule("KOD=C;LA=PKT", "GM_Point", "obiekt=1A", "egb:EGB_ObiektTrwaleZwiazanyZBudynkiem", "EGiB")};
+    rules[1].AtFlag = true;
+    request.srsName = QStringLiteral("urn:ogc:def:crs:EPSG::2180");
+    request.options.XYGeodeticOrder = true;
+    const QString path = write(rules);
+
+    options.XYGeodeticOrder = false;
+    const GmlReadResult result = read(path);
+    EXPECT_TRUE(result.complete) << result.error.toStdString();
+    EXPECT_EQ(result.error, "");
+    ASSERT_EQ(result.features, 5);
+    ASSERT_EQ(model->Count(), 5);
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(options.XYGeodeticOrder); // the file's description says so
+
+    const auto* surface = ExactlyAs<CmPolylineEntity>(entity(0));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->Closed);
+    ASSERT_EQ(surface->Vertices.Count(), 4);
+    EXPECT_EQ(surface->Vertices.at(2).x, kReadE + 20);
+    EXPECT_EQ(surface->Vertices.at(2).y, kReadN + 20);
+    EXPECT_EQ(surface->Layer, "_nierozpoznane_EGB_Budynek");
+    const QString attrs = surface->XDataString;
+    EXPECT_TRUE(attrs.startsWith("GNt=egb;GOn=EGB_Budynek;")) << attrs.toStdString();
+    EXPECT_EQ(UnprotectParamValue(GetParam(attrs, "egb:nazwa")), hostile);
+    EXPECT_EQ(GetParam(attrs, "egb:powtorzenie"), "x|y");
+    EXPECT_FALSE(attrs.contains("gml:identifier"));
+    EXPECT_TRUE(attrs.contains(";$geom")) << attrs.toStdString();
+    EXPECT_FALSE(surface->Handle.isEmpty());
+
+    // The arcs come back with their bulges, the arc and the circle as they were.
+    const auto* arcs = ExactlyAs<CmPolyarcEntity>(entity(1));
+    ASSERT_NE(arcs, nullptr);
+    ASSERT_EQ(arcs->Vertices.Count(), 3);
+    EXPECT_NEAR(arcs->BulgeAt(0), 1.0, 1e-6);
+    EXPECT_NEAR(arcs->BulgeAt(1), 0.0, 1e-9);
+    EXPECT_NEAR(arcs->Vertices.at(2).y, kReadN + 130, 1e-9);
+    EXPECT_TRUE(entity(1)->XDataString.startsWith("GPt=1;GNt=bdz;")) << entity(1)->XDataString.toStdString();
+    const auto* readArc = ExactlyAs<CmArcEntity>(entity(2));
+    ASSERT_NE(readArc, nullptr);
+    EXPECT_NEAR(readArc->radius, 5, 1e-4);
+    EXPECT_NEAR(readArc->startAngle, 0.5, 1e-8);
+    EXPECT_NEAR(readArc->sweepAngle, 0.5, 1e-8);
+    const auto* readCircle = ExactlyAs<CmCircleEntity>(entity(3));
+    ASSERT_NE(readCircle, nullptr);
+    EXPECT_NEAR(readCircle->radius, 2, 1e-4);
+    EXPECT_NEAR(readCircle->x, kReadE + 70, 1e-4);
+    const auto* readPoint = ExactlyAs<CmSymbolEntity>(entity(4));
+    ASSERT_NE(readPoint, nullptr);
+    EXPECT_EQ(readPoint->x, kReadE + 3);
+    EXPECT_EQ(readPoint->y, kReadN + 4);
+
+    // With import rules the features take their definitions' styles.
+    emptyModel();
+    std::vector<GmlRule> import{TestRule("KOD=A;LA=BUDYNKI;LS=0;CO=3;LW=2", "GM_Surface", "", "egb:EGB_Budynek", "EGiB"),
+                                TestRule("KOD=B;LA=DROGI;LS=DASH;CO=5;LW=1", "GM_Curve", "rodzaj=droga", "bdz:BDZ_KrawedzJezdni", "BDOT500"),
+                                TestRule("KOD=C;LA=UZBR;SN=HYDR;CO=1", "GM_Point", "", "egb:EGB_ObiektTrwaleZwiazanyZBudynkiem", "EGiB")};
+    const GmlReadResult ruled = read(path, &import);
+    EXPECT_EQ(ruled.recognised, 5);
+    EXPECT_EQ(entity(0)->Layer, "BUDYNKI");
+    EXPECT_EQ(entity(0)->Color, 3);
+    EXPECT_TRUE(entity(0)->XDataString.startsWith("KOD=A;nazwa=")) << entity(0)->XDataString.toStdString();
+    EXPECT_FALSE(entity(0)->XDataString.contains("GNt="));
+    EXPECT_EQ(static_cast<CmGraphicEntity*>(entity(1))->LineStyle, "DASH");
+    EXPECT_EQ(entity(2)->Layer, "DROGI"); // an arc of a curve rule
+    EXPECT_EQ(ExactlyAs<CmSymbolEntity>(entity(4))->SymbolName, "HYDR");
+    EXPECT_EQ(GetParam(entity(4)->XDataString, "obiekt"), entity(0)->Handle);
+}
+
+TEST_F(GmlReaderTest, LabelsBecomeTextsOfTheirObjects)
+{
+    auto& line = add<CmPolylineEntity>("10", "SIEC", "KOD=W;bt:lokalnyId=abc;bt:przestrzenNazw=PL.X");
+    line.AddVertex(kReadE, kReadN, 0);
+    line.AddVertex(kReadE + 40, kReadN, 0);
+    auto& label = add<CmTextEntity>("11", "OPISY", "LINK=10");
+    label.Text = "wA 110";
+    label.x = kReadE + 10;
+    label.y = kReadN + 2;
+    label.FontHeight = 1.5;
+    label.FontWidith = 1.2;
+    label.alignment = 25;
+    label.rotation = 10 * std::numbers::pi / 180;
+    const std::vector<GmlRule> rules{TestRule("KOD=W;LA=SIEC", "GM_Curve", "idIIP=(bt:BT_Identyfikator=(bt:lokalnyId=abc;bt:przestrzenNazw=PL.X))")};
+    request.options.ExportEditorial = true;
+    request.options.XYGeodeticOrder = true;
+    request.options.TextRotZero = 90;
+    const QString path = write(rules);
+
+    const std::vector<GmlRule> import{TestRule("KOD=W;LA=SIEC;LA_=SIEC_O;CO_=4;TH_=1.80", "GM_Curve", "")};
+    const GmlReadResult result = read(path, &import);
+    EXPECT_TRUE(result.complete) << result.error.toStdString();
+    EXPECT_EQ(result.labels, 1);
+    ASSERT_EQ(model->Count(), 2);
+    const auto* text = ExactlyAs<CmTextEntity>(entity(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text, "wA 110");
+    EXPECT_EQ(text->XDataString, "LINK=" + entity(0)->Handle);
+    EXPECT_EQ(text->Layer, "SIEC_O");
+    EXPECT_EQ(text->Color, 4);
+    EXPECT_NEAR(text->x, kReadE + 10, 1e-4);
+    EXPECT_NEAR(text->y, kReadN + 2, 1e-4);
+    EXPECT_EQ(text->alignment, 25);
+    EXPECT_NEAR(text->rotation, label.rotation, 1e-4); // the file's "Obr.Tekst.90" taken off
+    EXPECT_NEAR(text->FontHeight, 1.8, 1e-9);
+    EXPECT_EQ(options.TextRotZero, 0.0); // restored after the read
+}
+
+TEST_F(GmlReaderTest, FilesOfGdalInGml2And32WithTheirOwnPrefixes)
+{
+    const QByteArray csv = "WKT,nr\n"
+                           "\"POLYGON ((300000 450000,300000 450100,300100 450100,300100 450000,300000 450000),"
+                           "(300020 450020,300040 450020,300040 450040,300020 450040,300020 450020))\",1/2\n"
+                           "\"LINESTRING (300000 450000,300050 450050)\",3\n"
+                           "\"POINT (300010 450010)\",4\n";
+    struct Case
+    {
+        const char* name;
+        QStringList options;
+    };
+    for (const Case& c : {Case{"gml2", {"FORMAT=GML2"}}, Case{"gml32", {"FORMAT=GML3.2", "PREFIX=obce"}},
+                          Case{"gml3", {"FORMAT=GML3", "PREFIX=inne", "TARGET_NAMESPACE=urn:inne"}}}) {
+        SCOPED_TRACE(c.name);
+        emptyModel();
+        questions = 0;
+        const GmlReadResult result = read(ogrFile(c.name, csv, c.options));
+        EXPECT_TRUE(result.complete) << result.error.toStdString();
+        ASSERT_EQ(model->Count(), 4); // the hole is a ring of its own
+        const auto* outline = ExactlyAs<CmPolylineEntity>(entity(0));
+        ASSERT_NE(outline, nullptr);
+        EXPECT_TRUE(outline->Closed);
+        EXPECT_EQ(outline->Vertices.Count(), 4);
+        EXPECT_NE(ExactlyAs<CmPolylineEntity>(entity(1)), nullptr);
+        EXPECT_NE(ExactlyAs<CmSymbolEntity>(entity(2)), nullptr);
+        const auto* hole = ExactlyAs<CmPolylineEntity>(entity(3));
+        ASSERT_NE(hole, nullptr);
+        EXPECT_TRUE(hole->Closed);
+        EXPECT_EQ(hole->Layer, outline->Layer);
+        EXPECT_TRUE(outline->XDataString.contains(":nr=1/2")) << outline->XDataString.toStdString();
+        EXPECT_TRUE(outline->XDataString.contains("GOn=dzialki;")) << outline->XDataString.toStdString();
+        // EPSG:2180 reads easting first: its points lie in the system read so.
+        EXPECT_EQ(questions, 0);
+        EXPECT_NEAR(ExactlyAs<CmSymbolEntity>(entity(2))->x, 300010, 1e-6);
+    }
+    // featureMembers hold every feature, a comment or blank lines among them.
+    const QString members = writeText("members.gml",
+        "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">\n"
+        " <gml:featureMembers>\n  <!-- a -->\n"
+        "  <x:A gml:id=\"a1\"><x:v>1</x:v><x:geometria><gml:Point gml:id=\"p1\" srsName=\"EPSG:2180\"><gml:pos>450000 300000</gml:pos></gml:Point></x:geometria></x:A>\n"
+        "  <x:A gml:id=\"a2\"><x:v>2</x:v><x:geometria><gml:Point gml:id=\"p2\"><gml:pos>450001 300001</gml:pos></gml:Point></x:geometria></x:A>\n"
+        " </gml:featureMembers>\n</gml:FeatureCollection>\n");
+    emptyModel();
+    EXPECT_TRUE(read(members).complete);
+    ASSERT_EQ(model->Count(), 2);
+    EXPECT_EQ(entity(1)->Handle, "a2");
+    EXPECT_EQ(entity(1)->XDataString, "GPt=1;GNt=x;GOn=A;x:v=2;$geom");
+}
+
+TEST_F(GmlReaderTest, TheOrderOfTheAxes)
+{
+    auto file = [&](const QString& name, const QString& srs, const QString& pos) {
+        return writeText(name,
+                         ("<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
+                          "<gml:featureMember><x:A><x:geometria><gml:Point" + srs + "><gml:pos>" + pos +
+                          "</gml:pos></gml:Point></x:geometria></x:A></gml:featureMember></gml:FeatureCollection>")
+                             .toUtf8());
+    };
+    struct Case
+    {
+        const char* srs;
+        const char* pos;
+        bool geodetic; // as read
+        int questions;
+    };
+    // Zone 7 of the 2000 system: northing 5 800 000, easting 7 500 000.
+    for (const Case& c : {Case{"", "5800000 7500000", true, 0}, Case{"", "7500000 5800000", false, 0},
+                          Case{" srsName=\"urn:ogc:def:crs:EPSG::2178\"", "5800000 7500000", true, 0},
+                          Case{" srsName=\"EPSG:2178\"", "7500000 5800000", false, 0},
+                          Case{"", "10 20", true, 1}}) {
+        SCOPED_TRACE(std::string(c.srs) + c.pos);
+        emptyModel();
+        questions = 0;
+        options.XYGeodeticOrder = false;
+        read(file("osie.gml", c.srs, c.pos));
+        ASSERT_EQ(model->Count(), 1);
+        EXPECT_EQ(options.XYGeodeticOrder, c.geodetic);
+        EXPECT_EQ(questions, c.questions);
+        if (c.questions == 0)
+            EXPECT_EQ(ExactlyAs<CmSymbolEntity>(entity(0))->x, 7500000);
+    }
+}
+
+TEST_F(GmlReaderTest, EndedObjectsRepeatsAndReferences)
+{
+    const QString path = writeText("wersje.gml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:bt="urn:gugik:specyfikacje:gmlas:modelPodstawowy:1.0"
+  xmlns:g="urn:gugik:specyfikacje:gmlas:geodezyjnaEwidencjaSieciUzbrojeniaTerenu:1.0" xmlns:xlink="http://www.w3.org/1999/xlink">
+ <gml:description>Ukl.Mat.</gml:description>
+ <gml:featureMember><g:GES_PrzewodWodociagowy gml:id="PL.X_1_v1">
+  <g:rodzajSieci>w</g:rodzajSieci><g:rodzajSieci>k</g:rodzajSieci>
+  <g:obiekt xlink:href="urn:pzgik:id:PL.X:2:v1"/><g:inny xlink:href="urn:pzgik:id:PL.X:2:v1"/>
+  <g:opis xlink:href="http://a.example/?a=1&amp;b=2"/>
+  <g:geometria gml:id="g1"><gml:segments><gml:LineStringSegment><gml:posList>0 0 1 1</gml:posList></gml:LineStringSegment></gml:segments></g:geometria>
+ </g:GES_PrzewodWodociagowy></gml:featureMember>
+ <gml:featureMember><g:GES_UrzadzenieTechniczne gml:id="PL.X_2_v1"><g:geometria gml:id="g2"><gml:pos>5 5</gml:pos></g:geometria>
+  <bt:cyklZycia><bt:BT_CyklZyciaInfo><bt:koniecWersjiObiektu>2020-01-01</bt:koniecWersjiObiektu></bt:BT_CyklZyciaInfo></bt:cyklZycia>
+ </g:GES_UrzadzenieTechniczne></gml:featureMember>
+ <gml:featureMember><g:GES_UrzadzenieTechniczne gml:id="PL.X_3_v1"><g:geometria gml:id="g3"><gml:pos>6 6</gml:pos></g:geometria></g:GES_UrzadzenieTechniczne></gml:featureMember>
+</gml:FeatureCollection>
+)");
+    const GmlReadResult result = read(path);
+    EXPECT_TRUE(result.complete) << result.error.toStdString();
+    EXPECT_EQ(result.skipped, 1); // ended after its geometry: not imported
+    ASSERT_EQ(model->Count(), 2);
+    const QString attrs = entity(0)->XDataString;
+    EXPECT_EQ(GetParam(attrs, "ges:rodzajSieci"), "w|k");
+    // A reference by identifier names the handle; the second feature is not in the model.
+    EXPECT_EQ(GetParam(attrs, "ges:obiekt"), "urn:pzgik:id:PL.X:2:v1");
+    EXPECT_TRUE(attrs.contains("ges:inny(xlink:href='urn:pzgik:id:PL.X:2:v1')=")) << attrs.toStdString();
+    EXPECT_TRUE(attrs.contains("href='" + ProtectParamValue("http://a.example/?a=1&b=2") + "'")) << attrs.toStdString();
+    EXPECT_EQ(entity(1)->Handle, "PL.X_3_v1");
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(options.XYGeodeticOrder);
+}
+
+TEST_F(GmlReaderTest, ABrokenFileSaysWhyAndKeepsWhatWasRead)
+{
+    const QByteArray start = "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
+                             "<gml:description>Ukl.Mat.</gml:description>"
+                             "<gml:featureMember><x:A><x:geometria><gml:Point><gml:pos>1 2</gml:pos></gml:Point>"
+                             "</x:geometria></x:A></gml:featureMember><gml:featureMember><x:A><x:geom";
+    GmlReadResult result = read(writeText("ucięty.gml", start));
+    EXPECT_FALSE(result.complete);
+    EXPECT_TRUE(result.error.startsWith("Błąd w pliku GML (wiersz 1)")) << result.error.toStdString();
+    EXPECT_EQ(model->Count(), 1);
+
+    result = read(writeText("inny.xml", "<a><b/></a>"));
+    EXPECT_FALSE(result.complete);
+    EXPECT_EQ(result.error, "Plik nie jest kolekcją obiektów GML.");
+    result = read(writeText("tekst.gml", "to nie jest XML"));
+    EXPECT_FALSE(result.complete);
+    EXPECT_FALSE(result.error.isEmpty());
+    result = read(dir.filePath("brak.gml"));
+    EXPECT_TRUE(result.error.startsWith("Nie można otworzyć pliku")) << result.error.toStdString();
+    EXPECT_EQ(model->Count(), 1);
+}
+
+} // namespace
