@@ -1,3 +1,4 @@
+#include "cadhost/ustn/keyintext.h"
 #include "cadhost/ustn/selectby.h"
 #include "cadhost/ustn/ustnhost.h"
 
@@ -31,9 +32,7 @@ bool UstnHost::runApplicationKeyin(const QString& keyin)
         (second == QLatin1String("LOAD") || second == QLatin1String("SILENTLOAD") ||
          second == QLatin1String("UNLOAD"))) {
         // Named as typed, quoted or not; the CAD names it back as typed.
-        QString typed = after(2).trimmed();
-        if (typed.size() >= 2 && typed.startsWith(QLatin1Char('"')) && typed.endsWith(QLatin1Char('"')))
-            typed = typed.mid(1, typed.size() - 2).trimmed();
+        const QString typed = unquoted(after(2)).trimmed();
         const QString name = typed.toUpper();
         if (name.isEmpty()) {
             showStatus(QStringLiteral("Nie podano nazwy aplikacji MDL"));
