@@ -17,12 +17,14 @@
 #include "exchange/attributes/atrybutyfrm.h"
 #include "exchange/gml/gmlexport.h"
 #include "exchange/gml/gmlexportfrm.h"
+#include "exchange/gml/gmlimport.h"
 #include "exchange/shared/rulecache.h"
 #include "common/ovgridmodel.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/seltextfrm.h"
 #include "model/cadmodel.h"
 #include "model/drawmodel.h"
+#include "model/readelements.h"
 #include "tests/cadbridge/windowscript.h"
 #include "tests/exchange/gmltestsupport.h"
 #include "tests/mainwindow/mainwindowfixture.h"
@@ -35,7 +37,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QRadioButton>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -410,6 +414,76 @@ TEST_F(GmlExportTest, ADifferenceFileReadsTheEarlierOne)
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), difference);
+}
+
+} // namespace
+
+namespace {
+
+// The layers of a drawing's elements, counted.
+QMap<QString, int> drawingLayers(const QSet<QString>& leaveOut = {})
+{
+    EXPECT_TRUE(vkConnect());
+    std::unique_ptr<CmEntities> read = ReadDrawing();
+    vkDisconnect();
+    QMap<QString, int> layers;
+    for (const auto& e : read->EntList())
+        if (!leaveOut.contains(e->Handle))
+            ++layers[e->Layer];
+    return layers;
+}
+
+QSet<QString> drawingHandles()
+{
+    EXPECT_TRUE(vkConnect());
+    std::unique_ptr<CmEntities> read = ReadDrawing();
+    vkDisconnect();
+    QSet<QString> handles;
+    for (const auto& e : read->EntList())
+        handles.insert(e->Handle);
+    return handles;
+}
+
+TEST_F(GmlExportTest, AnExportedDrawingImportsAsItWasDrawn)
+{
+    TVelmarFrm& frm = start(false);
+    drawPlan(frm, {{"Obrys budynku mieszkalnego", [&](DefinitionState&) {
+                        line({{E0 + 10, N0 + 10}, {E0 + 30, N0 + 10}, {E0 + 30, N0 + 30}, {E0 + 10, N0 + 30}}, true);
+                    }},
+                   {"Hydrant", at(E0 + 40, N0 + 60)},
+                   {"Przewód wodociągowy", [&](DefinitionState&) {
+                        line({{E0, N0 + 60}, {E0 + 40, N0 + 60}, {E0 + 40, N0 + 80}});
+                    }}});
+    CoordinateSystemTable systems;
+    GmlExport exporter(frm);
+    exporter.setCoordinateSystems(&systems);
+    exporter.options().XYGeodeticOrder = true;
+    const QString path = sandbox.root() + "/mapa.gml";
+    ASSERT_TRUE(exporter.GML_ExportToFile(path, QString(), ",EGiB,GESUT,").written);
+    const QSet<QString> drawn = drawingHandles();
+    const QMap<QString, int> layers = drawingLayers();
+
+    GmlImport importer(frm);
+    importer.setCoordinateSystems(&systems);
+    const GmlImportResult result = importer.GML_Import(path);
+    EXPECT_TRUE(result.drawn) << result.error.toStdString();
+    EXPECT_EQ(result.read.features, 3);
+    EXPECT_EQ(result.read.recognised, 3);
+    EXPECT_EQ(drawingLayers(drawn), layers);
+    EXPECT_TRUE(user.messages().last().contains("Zakończono.")) << user.messages().last().toStdString();
+
+    // A broken file draws nothing.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray text = file.readAll();
+    file.resize(text.size() / 2);
+    file.close();
+    const QSet<QString> before = drawingHandles();
+    const GmlImportResult broken = importer.GML_Import(path);
+    EXPECT_FALSE(broken.drawn);
+    EXPECT_TRUE(broken.error.startsWith("Błąd w pliku GML")) << broken.error.toStdString();
+    EXPECT_EQ(drawingHandles(), before);
+    EXPECT_TRUE(user.messages().last().contains("Nie wykonano z powodu błędu.")) << user.messages().last().toStdString();
 }
 
 } // namespace
