@@ -4,6 +4,13 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/commandlineswitches.h"
+#include "cadhost/ustn/ustnhost.h"
+#include "cadhost/window/drawingwindow.h"
+#include "mainwindow/velmarfrm.h"
+#include "platform/specialfolders.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 int EmbeddedCadKind(const QStringList& arguments)
 {
@@ -25,4 +32,23 @@ int EmbeddedCadKind(const QStringList& arguments)
             return kind;
     }
     return CadKind::Ustn;
+}
+
+void OpenUsersDesignFile(cadhost::ustn::UstnHost& microStation)
+{
+    // A new user's documents folder may not be there yet.
+    const QString documents = platform::specialFolderPath(platform::SpecialFolder::Documents);
+    QDir().mkpath(documents);
+    const QString designFile = QDir(documents).filePath(QStringLiteral("rysunek.dgn"));
+    if (!QFileInfo::exists(designFile) || !microStation.openDesignFile(designFile, false))
+        microStation.newDesignFile(designFile);
+}
+
+void CloseCadWithProgram(TVelmarFrm& mainWindow, cadhost::DrawingWindow& cadWindow,
+                         std::function<void()> quit)
+{
+    QObject::connect(&mainWindow, &TVelmarFrm::closed, &cadWindow, [&cadWindow, quit] {
+        if (cadWindow.close())
+            quit();
+    });
 }

@@ -14,11 +14,8 @@
 #include "model/entitymodelvertices.h"
 #include "model/sidefilestore.h"
 #include "platform/qttranslations.h"
-#include "platform/specialfolders.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <memory>
@@ -66,29 +63,18 @@ int main(int argc, char* argv[])
     }
     cadhost::DrawingWindow* cadWindow = nullptr;
     if (microStation) {
-        // MicroStation works on a named design file, whose changes it keeps: the user's own,
-        // made the first time.
-        const QString designFile = QDir(platform::specialFolderPath(platform::SpecialFolder::Documents))
-                                       .filePath(QStringLiteral("rysunek.dgn"));
-        if (!QFileInfo::exists(designFile) || !microStation->openDesignFile(designFile, false))
-            microStation->newDesignFile(designFile);
+        OpenUsersDesignFile(*microStation);
         cadWindow = &microStation->window();
     } else {
         cadWindow = &autoCad->window();
     }
     cadWindow->show();
 
-    // The program ends with its main window; the CAD, standing in for a program of its own,
-    // is closed with it and asks first about changes. Cancelled there, the CAD stays open
-    // and the program ends when its window closes.
     TVelmarFrm mainWindow;
     GmlExport gmlExport(mainWindow);
     mainWindow.setGmlCommands(&gmlExport);
     mainWindow.setAttributeWindow(std::make_unique<TAtrybutyFrm>(mainWindow));
-    QObject::connect(&mainWindow, &TVelmarFrm::closed, &application, [&application, cadWindow] {
-        if (cadWindow->close())
-            application.quit();
-    });
+    CloseCadWithProgram(mainWindow, *cadWindow, [&application] { application.quit(); });
     mainWindow.show();
     return QApplication::exec();
 }

@@ -202,10 +202,6 @@ bool UserCommands::runNamedKeyword(const QString& name, QStringList args, int ro
     auto number = [&] { return ReadCommandNumber(args, m_state); };
 
     if (name == u"SKARPAU") {
-        if (!m_tools.CanDrawSlopes()) {
-            handled(m_tools.DrawSlope(1, 0.0)); // says why, without asking the spacing first
-            return true;
-        }
         if (args.size() == 1 && args[0] == u"?") {
             if (!OvInputQuery(QStringLiteral("Szrafura skarpy"), QStringLiteral("Rozstaw kresek:"),
                               m_slopeSpacingText))

@@ -16,9 +16,7 @@ public:
     // then attaches the attribute string to it.
     virtual void AdoptCommandElement() = 0;
 
-    // Slope hachures; spacing 0 asks the tool's own default. False when the program has no
-    // slope tool, so that nothing is asked for it.
-    virtual bool CanDrawSlopes() const { return true; }
+    // Slope hachures; spacing 0 asks the tool's own default.
     virtual int DrawSlope(int mode, double spacing) = 0;
     // Leader: kind 0 plain, 1 down, 2 up.
     virtual int DrawLeader(int kind) = 0;

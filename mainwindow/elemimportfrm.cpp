@@ -57,8 +57,8 @@ QHBoxLayout* row(QWidget* edit, QWidget* button)
 
 } // namespace
 
-TElemImportFrm::TElemImportFrm(QWidget* parent)
-    : QDialog(parent)
+TElemImportFrm::TElemImportFrm(QWidget* mainWindow)
+    : TPointerform(mainWindow)
 {
     setObjectName(QStringLiteral("ElemImportFrm"));
     setWindowTitle(QStringLiteral("Import elementów"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "mainwindow/pointerform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,11 +14,11 @@ struct ElementImportForm;
 // "Import elementów": which properties of the picked element identify the elements to convert,
 // and where the operation is recorded. Created on first use and kept, so the ticks stay. It
 // stays on top of the CAD; "Importuj" needs one of layer, colour, line style and weight.
-class TElemImportFrm : public QDialog
+class TElemImportFrm : public TPointerform
 {
     Q_OBJECT
 public:
-    explicit TElemImportFrm(QWidget* parent = nullptr);
+    explicit TElemImportFrm(QWidget* mainWindow = nullptr);
 
     // The controls as the form prepares them, and the form as the user left them.
     void load(const ElementImportForm& form);

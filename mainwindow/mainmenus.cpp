@@ -34,6 +34,8 @@ QAction* item(QMenu* menu, const char* name, const QString& caption, bool built 
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setEnabled(built);
+    // A command this program does not have stays disabled whatever enables its item.
+    action->setProperty("built", built);
     return action;
 }
 
@@ -212,6 +214,8 @@ void TVelmarFrm::createMenus()
             symbolLibrary->setEnabled(vkCadKind == CadKind::Ustn);
     });
 
+    connect(tools, &QMenu::aboutToShow, this, &TVelmarFrm::Narzdzia1Click);
+
     QMenu* view = bar->addMenu(QStringLiteral("Widok"));
     view->setObjectName(QStringLiteral("Widok1"));
     QMenu* tabs = submenu(view, "Karty1", QStringLiteral("Karty"));
@@ -297,6 +301,28 @@ void TVelmarFrm::Plik1Click()
     // Opening another design file is not here yet, so there is no previous file to go back to.
     MenuReturnToPrevDesign->setEnabled(false);
     MenuFileHistory->setEnabled(!MenuFileHistory->isEmpty());
+}
+
+void TVelmarFrm::Narzdzia1Click()
+{
+    const bool ustn = vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
+    const bool acad = vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad;
+    const auto enable = [this](const char* name, bool on) {
+        for (QAction* action : findChildren<QAction*>(QString::fromLatin1(name)))
+            action->setEnabled(on && action->property("built").toBool());
+    };
+    // The submenu is its own item: opening it shows what of it the program has.
+    for (QMenu* styles : findChildren<QMenu*>(QStringLiteral("Skalujstylelinii1")))
+        styles->menuAction()->setEnabled(ustn);
+    enable("Ustawienieszerczcionekwzglwysokoci1", ustn);
+    enable("Zamiecelkiniezaleneodwidokunazalene1", ustn);
+    enable("Zamiecelkizaleneodwidokunaniezalene1", ustn);
+    // Without VBA macros scaling stays off for the rest of the run.
+    if (!vkUseVbaMacro)
+        enable("Skalowanie1", false);
+    enable("MenuItemShowHiddenElements", acad && vkUseOle);
+    enable("MenuItemAcadExplodeBlockAttr", acad);
+    enable("MenuItemTextMask", (vkCadKind == CadKind::Ustn || acad) && vkUseOle);
 }
 
 void TVelmarFrm::Karty1Click()

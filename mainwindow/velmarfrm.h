@@ -175,6 +175,8 @@ public:
     void Opcje2Click();
     // Menus as they open
     void Plik1Click();
+    // Items of "Narzędzia" that only some CADs have.
+    void Narzdzia1Click();
     void Karty1Click();
     void Paskinarzdzi1Click();
     void MenuItemElmDefInfoClick();

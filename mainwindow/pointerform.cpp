@@ -1,0 +1,6 @@
+#include "mainwindow/pointerform.h"
+
+TPointerform::TPointerform(QWidget* mainWindow)
+    : QDialog(mainWindow)
+{
+}
