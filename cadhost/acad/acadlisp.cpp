@@ -89,7 +89,7 @@ std::optional<AutoValue> AcadLisp::evaluate(const QString& text, QString* printe
 {
     Drawing* drawing = m_host.activeDrawing();
     if (!drawing) {
-        message(QStringLiteral("; błąd: brak otwartego rysunku"));
+        error(QStringLiteral("; błąd: brak otwartego rysunku"));
         return std::nullopt;
     }
     const lisp::Interpreter::Result result = interpreter(*drawing).evaluate(text);
@@ -152,6 +152,11 @@ std::optional<std::vector<Handle>> AcadLisp::selectObjects(const Drawing& drawin
 void AcadLisp::message(const QString& line)
 {
     m_host.userInput().message(line);
+}
+
+void AcadLisp::error(const QString& line)
+{
+    m_host.userInput().error(line);
 }
 
 bool AcadLisp::command(const std::vector<lisp::CommandArgument>& arguments)

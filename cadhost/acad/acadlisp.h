@@ -41,6 +41,7 @@ public:
     std::optional<std::vector<Handle>> selectObjects(const Drawing& drawing,
                                                      const QString& prompt) override;
     void message(const QString& line) override;
+    void error(const QString& line) override;
     bool command(const std::vector<lisp::CommandArgument>& arguments) override;
     std::shared_ptr<platform::AutoObject> application() override;
 

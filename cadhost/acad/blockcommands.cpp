@@ -22,7 +22,7 @@ CommandRoutine blockCommand(CommandContext& c)
     }
     const QString name = n.text.trimmed();
     if (!isValidSymbolName(name) || Block::isSpaceName(name)) {
-        c.message(QStringLiteral("Nieprawidłowa nazwa bloku „%1”.").arg(name));
+        c.error(QStringLiteral("Nieprawidłowa nazwa bloku „%1”.").arg(name));
         co_return;
     }
     if (const Block* existing = d.block(name)) {

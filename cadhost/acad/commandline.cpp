@@ -83,6 +83,11 @@ void CommandContext::message(const QString& text) const
     m_line.message(text);
 }
 
+void CommandContext::error(const QString& text) const
+{
+    m_line.error(text);
+}
+
 // --- the running command
 
 struct CommandLine::Active
@@ -138,6 +143,13 @@ void CommandLine::message(const QString& text)
     }
 }
 
+void CommandLine::error(const QString& text)
+{
+    if (m_input) {
+        m_input->error(text);
+    }
+}
+
 void CommandLine::updateCommandActive()
 {
     const int bits = (m_active ? commandBit : 0) | (m_lispDepth > 0 ? lispBit : 0);
@@ -177,7 +189,7 @@ void CommandLine::typeKeys(const QString& keys)
 void CommandLine::command(const std::vector<CommandToken>& tokens)
 {
     if (m_resuming) {
-        message(QStringLiteral("Polecenie nie może być wywołane w tej chwili."));
+        error(QStringLiteral("Polecenie nie może być wywołane w tej chwili."));
         return;
     }
     ++m_depth;
@@ -191,7 +203,7 @@ void CommandLine::command(const std::vector<CommandToken>& tokens)
                     startCommand(token.text, true);
                 }
             } else {
-                message(QStringLiteral("Nieznane polecenie."));
+                error(QStringLiteral("Nieznane polecenie."));
             }
             continue;
         }
@@ -250,7 +262,7 @@ void CommandLine::finishOutermost()
 {
     const QString unfinished = m_typed.takeUnfinishedLisp();
     if (!unfinished.isEmpty()) {
-        message(QStringLiteral("; błąd: niezamknięte wyrażenie LISP"));
+        error(QStringLiteral("; błąd: niezamknięte wyrażenie LISP"));
         // The text is used up now: a command still asking asks the person, as after any
         // other text.
         if (m_active) {
@@ -346,7 +358,7 @@ bool CommandLine::answer(const std::optional<Reply>& reply, const QString& error
         return false;
     }
     if (!reply) {
-        message(error);
+        this->error(error);
         return false;
     }
     if (reply->type == Reply::Type::Cancel && !m_active->routine.prompt().seesCancel) {
@@ -373,7 +385,7 @@ void CommandLine::afterResume()
     try {
         m_active->routine.rethrowError();
     } catch (const std::exception& error) {
-        message(QStringLiteral("Błąd polecenia %1: %2")
+        this->error(QStringLiteral("Błąd polecenia %1: %2")
                     .arg(m_active->context->name(), QString::fromUtf8(error.what())));
     }
     finishActive();
@@ -396,7 +408,7 @@ void CommandLine::startCommand(const QString& typedName, bool fromLisp)
     }
     if (definition) {
         if (definition->needsDrawing && !drawing) {
-            message(QStringLiteral("Brak otwartego rysunku."));
+            error(QStringLiteral("Brak otwartego rysunku."));
             return;
         }
         const auto echo = drawing ? drawing->variable(QStringLiteral("CMDECHO")) : std::nullopt;
@@ -424,7 +436,7 @@ void CommandLine::startCommand(const QString& typedName, bool fromLisp)
         updateCommandActive();
         return;
     }
-    message(QStringLiteral("Nieznane polecenie \"%1\".").arg(typedName.trimmed()));
+    error(QStringLiteral("Nieznane polecenie \"%1\".").arg(typedName.trimmed()));
 }
 
 void CommandLine::begin(std::unique_ptr<Active> active)
@@ -465,7 +477,7 @@ std::optional<platform::AutoValue> CommandLine::evaluate(const QString& text, QS
             cancelActive();
             return platform::AutoValue::null();
         }
-        message(QStringLiteral("; błąd: LISP nie jest dostępny: %1").arg(text.left(60)));
+        error(QStringLiteral("; błąd: LISP nie jest dostępny: %1").arg(text.left(60)));
         return std::nullopt;
     }
     ++m_lispDepth;
@@ -474,7 +486,7 @@ std::optional<platform::AutoValue> CommandLine::evaluate(const QString& text, QS
     try {
         value = m_lisp->evaluate(text, printed);
     } catch (const std::exception& error) {
-        message(QStringLiteral("; błąd: %1").arg(QString::fromUtf8(error.what())));
+        this->error(QStringLiteral("; błąd: %1").arg(QString::fromUtf8(error.what())));
     }
     --m_lispDepth;
     updateCommandActive();

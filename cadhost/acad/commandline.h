@@ -36,6 +36,8 @@ public:
     // The command's name without its prefixes, upper case ("LINE", "-LAYER", "CELWEIGHT").
     const QString& name() const { return m_name; }
     void message(const QString& text) const;
+    // A message by which the command refuses what it was given.
+    void error(const QString& text) const;
 
 private:
     CommandLine& m_line;
@@ -89,6 +91,7 @@ public:
     Documents& documents() const { return m_documents; }
     Drawing* activeDrawing() const;
     void message(const QString& text);
+    void error(const QString& text);
 
     // The views ZOOM went through, for "Previous".
     void rememberView(Drawing& drawing);

@@ -52,6 +52,7 @@ CommandRoutine colorCommand(CommandContext& c);
 CommandRoutine undoCommand(CommandContext& c);
 // zoomcommand.cpp
 CommandRoutine zoomCommand(CommandContext& c);
+CommandRoutine regenCommand(CommandContext& c);
 
 // pancommand.cpp
 CommandRoutine panCommand(CommandContext& c);

@@ -50,6 +50,7 @@ const std::vector<CommandDefinition>& table()
         {QStringLiteral("-COLOR"), colorCommand},
         {QStringLiteral("UNDO"), undoCommand, false},
         {QStringLiteral("ZOOM"), zoomCommand, false},
+        {QStringLiteral("REGEN"), regenCommand, false},
         {QStringLiteral("-PAN"), panCommand, false},
         {QStringLiteral("FILEOPEN"), fileOpenCommand, false, false},
         {QStringLiteral("OPEN"), fileOpenCommand, false, false},
@@ -147,7 +148,7 @@ CommandRoutine variableCommand(CommandContext& c)
     default: co_return; // Enter keeps the value
     }
     if (d.setVariable(definition->name, value) != SetVariableResult::Done) {
-        c.message(QStringLiteral("Nieprawidłowa wartość %1 dla %2.")
+        c.error(QStringLiteral("Nieprawidłowa wartość %1 dla %2.")
                       .arg(r.text.isEmpty() ? groupText(value) : r.text, definition->name));
     }
 }

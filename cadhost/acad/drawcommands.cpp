@@ -219,7 +219,7 @@ CommandRoutine circleCommand(CommandContext& c)
         co_return;
     }
     if (circle->radius <= 0.0) {
-        c.message(QStringLiteral("Wartość musi być dodatnia i niezerowa."));
+        c.error(QStringLiteral("Wartość musi być dodatnia i niezerowa."));
         co_return;
     }
     addNew(d, Entity::circle(circle->centre, circle->radius));

@@ -281,13 +281,13 @@ CommandRoutine changeCommand(CommandContext& c)
             if (const auto color = readColor(value)) {
                 each([color](Entity& e) { e.color = *color; });
             } else {
-                c.message(QStringLiteral("Nieprawidłowy kolor „%1”.").arg(value));
+                c.error(QStringLiteral("Nieprawidłowy kolor „%1”.").arg(value));
             }
         } else if (p.isKeyword(QStringLiteral("LAyer"))) {
             if (const Layer* layer = d.layers().find(value)) {
                 each([name = layer->name](Entity& e) { e.layer = name; });
             } else {
-                c.message(QStringLiteral("Nie można znaleźć warstwy „%1”.").arg(value));
+                c.error(QStringLiteral("Nie można znaleźć warstwy „%1”.").arg(value));
             }
         } else if (p.isKeyword(QStringLiteral("LType"))) {
             const Linetype* linetype = d.linetypes().find(value);
@@ -296,12 +296,12 @@ CommandRoutine changeCommand(CommandContext& c)
             if (linetype || byWord) {
                 each([name = linetype ? linetype->name : value](Entity& e) { e.linetype = name; });
             } else {
-                c.message(QStringLiteral("Nie można znaleźć rodzaju linii „%1”.").arg(value));
+                c.error(QStringLiteral("Nie można znaleźć rodzaju linii „%1”.").arg(value));
             }
         } else if (const auto weight = readLineweightWord(value)) {
             each([w = *weight](Entity& e) { e.lineweight = w; });
         } else {
-            c.message(QStringLiteral("Nieprawidłowa szerokość linii „%1”.").arg(value));
+            c.error(QStringLiteral("Nieprawidłowa szerokość linii „%1”.").arg(value));
         }
     }
 }

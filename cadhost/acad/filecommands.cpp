@@ -32,12 +32,12 @@ CommandRoutine fileOpenCommand(CommandContext& c)
     }
     const QString file = existingDrawingFile(r.text);
     if (file.isEmpty()) {
-        c.message(QStringLiteral("Nie można znaleźć pliku „%1”.").arg(fileOf(r)));
+        c.error(QStringLiteral("Nie można znaleźć pliku „%1”.").arg(fileOf(r)));
         co_return;
     }
     DxfResult result;
     if (!c.documents().open(file, &result)) {
-        c.message(result.message);
+        c.error(result.message);
     }
 }
 
@@ -57,7 +57,7 @@ CommandRoutine qsaveCommand(CommandContext& c)
     const DxfResult result =
         file == d.fullName() ? c.documents().save(&d) : c.documents().saveAs(&d, file);
     if (!result.ok) {
-        c.message(result.message);
+        c.error(result.message);
     }
 }
 
@@ -79,7 +79,7 @@ CommandRoutine closeCommand(CommandContext& c)
             }
             const DxfResult saved = c.documents().save(d);
             if (!saved.ok) {
-                c.message(saved.message);
+                c.error(saved.message);
                 co_return;
             }
         }

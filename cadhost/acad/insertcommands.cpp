@@ -20,7 +20,7 @@ CommandRoutine insertCommand(CommandContext& c)
     QString error;
     const QString block = resolveInsertBlock(d, n.text, &error);
     if (block.isEmpty()) {
-        c.message(error);
+        c.error(error);
         co_return;
     }
     PlacementDialogue placement;
@@ -72,7 +72,7 @@ CommandRoutine xrefCommand(CommandContext& c)
                  Keyword{QStringLiteral("Reload"), QStringLiteral("pRzeładuj")}, overlay, attach)));
     if (!option.is(Reply::Type::Enter) && !option.isKeyword(attach.global) &&
         !option.isKeyword(overlay.global)) {
-        c.message(QStringLiteral("Ta opcja nie jest dostępna."));
+        c.error(QStringLiteral("Ta opcja nie jest dostępna."));
         co_return;
     }
     const Reply n =
@@ -82,17 +82,17 @@ CommandRoutine xrefCommand(CommandContext& c)
     }
     const QString file = existingDrawingFile(n.text);
     if (file.isEmpty()) {
-        c.message(QStringLiteral("Nie można znaleźć pliku „%1”.").arg(n.text));
+        c.error(QStringLiteral("Nie można znaleźć pliku „%1”.").arg(n.text));
         co_return;
     }
     const QString name = QFileInfo(file).completeBaseName();
     if (!isValidSymbolName(name)) {
-        c.message(QStringLiteral("Nieprawidłowa nazwa bloku „%1”.").arg(name));
+        c.error(QStringLiteral("Nieprawidłowa nazwa bloku „%1”.").arg(name));
         co_return;
     }
     const DxfResult loaded = loadDxfAsBlock(d, file, name, true);
     if (!loaded.ok) {
-        c.message(loaded.message);
+        c.error(loaded.message);
         co_return;
     }
     PlacementDialogue placement;

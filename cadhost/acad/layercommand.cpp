@@ -86,7 +86,7 @@ CommandRoutine layerCommand(CommandContext& c)
                  o == QLatin1String("New") ? names(n.text) : QStringList{n.text.trimmed()}) {
                 if (o != QLatin1String("Set") && !d.layers().find(name)) {
                     if (!isValidSymbolName(name)) {
-                        c.message(QStringLiteral("Nieprawidłowa nazwa warstwy „%1”.").arg(name));
+                        c.error(QStringLiteral("Nieprawidłowa nazwa warstwy „%1”.").arg(name));
                         continue;
                     }
                     Layer layer;
@@ -95,7 +95,7 @@ CommandRoutine layerCommand(CommandContext& c)
                 }
                 if (o != QLatin1String("New") &&
                     d.setVariable(QStringLiteral("CLAYER"), name) != SetVariableResult::Done) {
-                    c.message(QStringLiteral("Nie można ustalić warstwy „%1”.").arg(name));
+                    c.error(QStringLiteral("Nie można ustalić warstwy „%1”.").arg(name));
                 }
             }
         } else if (o == QLatin1String("Color") || o == QLatin1String("LType") ||
@@ -109,7 +109,7 @@ CommandRoutine layerCommand(CommandContext& c)
             if (o == QLatin1String("Color")) {
                 const auto color = v.is(Reply::Type::Text) ? readColor(v.text) : std::nullopt;
                 if (!color || *color < 1 || *color > 255) {
-                    c.message(QStringLiteral("Nieprawidłowy kolor."));
+                    c.error(QStringLiteral("Nieprawidłowy kolor."));
                     continue;
                 }
                 change = [color](Layer& l) { l.color = *color; };
@@ -117,7 +117,7 @@ CommandRoutine layerCommand(CommandContext& c)
                 const Linetype* linetype = d.linetypes().find(
                     v.is(Reply::Type::Text) ? v.text.trimmed() : QStringLiteral("Continuous"));
                 if (!linetype) {
-                    c.message(QStringLiteral("Nie można znaleźć rodzaju linii „%1”.").arg(v.text));
+                    c.error(QStringLiteral("Nie można znaleźć rodzaju linii „%1”.").arg(v.text));
                     continue;
                 }
                 change = [name = linetype->name](Layer& l) { l.linetype = name; };
@@ -125,7 +125,7 @@ CommandRoutine layerCommand(CommandContext& c)
                 const auto weight =
                     v.is(Reply::Type::Text) ? readLineweightMillimetres(v.text) : std::nullopt;
                 if (!weight) {
-                    c.message(QStringLiteral("Nieprawidłowa szerokość linii."));
+                    c.error(QStringLiteral("Nieprawidłowa szerokość linii."));
                     continue;
                 }
                 change = [w = *weight](Layer& l) { l.lineweight = w; };

@@ -60,7 +60,7 @@ CommandRoutine mlineCommand(CommandContext& c)
                 co_await ask(Prompt::name(QStringLiteral("Podaj nazwę stylu multilinii:"), true));
             if (s.is(Reply::Type::Text) &&
                 d.setVariable(QStringLiteral("CMLSTYLE"), s.text) != SetVariableResult::Done) {
-                c.message(QStringLiteral("Nie można znaleźć stylu multilinii „%1”.").arg(s.text));
+                c.error(QStringLiteral("Nie można znaleźć stylu multilinii „%1”.").arg(s.text));
             }
         } else {
             co_return;

@@ -21,7 +21,7 @@ CommandRoutine colorCommand(CommandContext& c)
                                                       : QString::number(*color);
     if (value.isEmpty() ||
         d.setVariable(QStringLiteral("CECOLOR"), value) != SetVariableResult::Done) {
-        c.message(QStringLiteral("Nieprawidłowy kolor „%1”.").arg(r.text));
+        c.error(QStringLiteral("Nieprawidłowy kolor „%1”.").arg(r.text));
     }
 }
 

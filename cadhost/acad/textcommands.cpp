@@ -118,7 +118,7 @@ CommandRoutine textCommand(CommandContext& c)
                 QStringLiteral("Podaj nazwę stylu <%1>:").arg(variableText(d, "TEXTSTYLE")), true));
             if (s.is(Reply::Type::Text) &&
                 d.setVariable(QStringLiteral("TEXTSTYLE"), s.text) != SetVariableResult::Done) {
-                c.message(QStringLiteral("Nie można znaleźć stylu tekstu „%1”.").arg(s.text));
+                c.error(QStringLiteral("Nie można znaleźć stylu tekstu „%1”.").arg(s.text));
             }
         } else {
             co_return;
@@ -134,7 +134,7 @@ CommandRoutine textCommand(CommandContext& c)
             QStringLiteral("Określ wysokość <%1>:").arg(shownReal(height)), *anchor));
         if (h.is(Reply::Type::Number)) {
             if (h.number <= 0.0) {
-                c.message(QStringLiteral("Wysokość musi być dodatnia."));
+                c.error(QStringLiteral("Wysokość musi być dodatnia."));
                 co_return;
             }
             height = h.number;
@@ -193,7 +193,7 @@ CommandRoutine styleCommand(CommandContext& c)
         QStringLiteral("Podaj nazwę stylu tekstu lub [?] <%1>:").arg(currentName), true));
     QString name = n.is(Reply::Type::Text) ? n.text.trimmed() : currentName;
     if (!isValidSymbolName(name)) {
-        c.message(QStringLiteral("Nieprawidłowa nazwa stylu „%1”.").arg(name));
+        c.error(QStringLiteral("Nieprawidłowa nazwa stylu „%1”.").arg(name));
         co_return;
     }
     if (const TextStyle* existing = d.textStyles().find(name)) {

@@ -7,6 +7,12 @@
 
 namespace cadhost {
 
+// REGEN: the view is drawn from the database every time, so there is nothing to regenerate.
+CommandRoutine regenCommand(CommandContext&)
+{
+    co_return;
+}
+
 // ZOOM: Window (also from a first point), Center, Extents, All, Previous, Scale and Object;
 // Enter (the real-time zoom of a CAD) leaves the view.
 CommandRoutine zoomCommand(CommandContext& c)

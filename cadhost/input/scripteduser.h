@@ -37,11 +37,18 @@ public:
     InputAnswer ask(const InputRequest& request) override;
     void message(const QString& text) override { m_messages << text; }
     void valueShown(const QString& printed) override { m_values << printed; }
+    void error(const QString& text) override
+    {
+        m_messages << text;
+        m_errors << text;
+    }
 
     const std::vector<Asked>& asked() const { return m_asked; }
     QStringList prompts() const;
     const QStringList& messages() const { return m_messages; }
     const QStringList& valuesShown() const { return m_values; }
+    // The lines of messages() by which the CAD refused something.
+    const QStringList& errors() const { return m_errors; }
     const QStringList& failures() const { return m_failures; }
     int pending() const { return static_cast<int>(m_queue.size()); }
 
@@ -64,6 +71,7 @@ private:
     std::vector<Asked> m_asked;
     QStringList m_messages;
     QStringList m_values;
+    QStringList m_errors;
     QStringList m_failures;
 };
 

@@ -68,6 +68,9 @@ public:
     virtual void message(const QString& text) = 0;
     // The value of an expression typed while no command runs, as the command history shows it.
     virtual void valueShown(const QString& printed) { message(printed); }
+    // A line by which the CAD refuses what it was given: an unknown command or key-in, a value
+    // or name it does not take, a LISP or macro error. Shown as any other line.
+    virtual void error(const QString& text) { message(text); }
 
     InputAnswer getPoint(const QString& prompt, std::optional<Point3> base = std::nullopt,
                          const QStringList& keywords = {});

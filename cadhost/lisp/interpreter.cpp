@@ -175,15 +175,15 @@ Interpreter::Result Interpreter::fail(const QString& message)
         try {
             apply(handler, {Value::string(message)});
         } catch (const LispError& e) {
-            m_host.message(QStringLiteral("; błąd: %1").arg(e.message()));
+            m_host.error(QStringLiteral("; błąd: %1").arg(e.message()));
         } catch (const std::exception& e) {
-            m_host.message(QStringLiteral("; błąd: %1").arg(QString::fromUtf8(e.what())));
+            m_host.error(QStringLiteral("; błąd: %1").arg(QString::fromUtf8(e.what())));
         }
         --m_topLevels;
         flushOutput();
         return result;
     }
-    m_host.message(QStringLiteral("; błąd: %1").arg(message));
+    m_host.error(QStringLiteral("; błąd: %1").arg(message));
     return result;
 }
 

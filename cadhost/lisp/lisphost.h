@@ -48,6 +48,8 @@ public:
     virtual std::optional<std::vector<Handle>> selectObjects(const Drawing& drawing,
                                                              const QString& prompt) = 0;
     virtual void message(const QString& line) = 0;
+    // An error no *error* handler of the LISP dealt with; shown as a message.
+    virtual void error(const QString& line) { message(line); }
     // LISP's command function; false when the CAD has no command processor.
     virtual bool command(const std::vector<CommandArgument>& arguments) = 0;
     // The automation application for the vlax and vla functions; null when there is none.

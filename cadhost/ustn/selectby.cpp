@@ -105,7 +105,7 @@ void SelectBy::keyin(const QString& arguments)
     const QString rest = text.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty).trimmed();
     const QString restUpper = rest.toUpper();
     auto refuse = [&] {
-        m_host.showStatus(QStringLiteral("Nieprawidłowe polecenie selectby %1").arg(text));
+        m_host.showError(QStringLiteral("Nieprawidłowe polecenie selectby %1").arg(text));
     };
     // "on" and "off" switch a test; a value sets it and leaves the switch as it is.
     auto onOffOrNumber = [&](bool& on, auto set) {
@@ -173,7 +173,7 @@ void SelectBy::keyin(const QString& arguments)
             m_font = int(*n);
         }
     } else {
-        m_host.showStatus(QStringLiteral("Nieznane polecenie selectby %1").arg(text));
+        m_host.showError(QStringLiteral("Nieznane polecenie selectby %1").arg(text));
     }
 }
 
@@ -210,7 +210,7 @@ bool SelectBy::levelWords(const QString& words)
         const auto number = wholeNumber(name);
         const int index = number ? int(*number) - 1 : d.layers().indexOf(name);
         if (index < 0 || index >= d.layers().count()) {
-            m_host.showStatus(QStringLiteral("Nie ma poziomu %1").arg(name));
+            m_host.showError(QStringLiteral("Nie ma poziomu %1").arg(name));
             return true;
         }
         levels.insert(index + 1);

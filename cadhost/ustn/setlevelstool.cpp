@@ -26,7 +26,7 @@ public:
         for (const QString& wanted : m_levels) {
             const QString level = host().levelNamed(wanted);
             if (level.isEmpty()) {
-                host().showStatus(QStringLiteral("Nie ma poziomu %1").arg(wanted));
+                host().showError(QStringLiteral("Nie ma poziomu %1").arg(wanted));
                 continue;
             }
             d.modifyLayer(level, [this](Layer& l) {

@@ -35,7 +35,7 @@ bool UstnHost::runApplicationKeyin(const QString& keyin)
         const QString typed = unquoted(after(2)).trimmed();
         const QString name = typed.toUpper();
         if (name.isEmpty()) {
-            showStatus(QStringLiteral("Nie podano nazwy aplikacji MDL"));
+            showError(QStringLiteral("Nie podano nazwy aplikacji MDL"));
         } else if (second == QLatin1String("UNLOAD")) {
             if (!isApplicationLoaded(name)) {
                 showStatus(QStringLiteral("Aplikacja MDL %1 nie jest załadowana").arg(name));
@@ -45,7 +45,7 @@ bool UstnHost::runApplicationKeyin(const QString& keyin)
                 m_loadedApplications.removeAll(name);
             }
         } else if (!loadableApplications.contains(name)) {
-            showStatus(QStringLiteral("Nie znaleziono aplikacji MDL %1").arg(typed));
+            showError(QStringLiteral("Nie znaleziono aplikacji MDL %1").arg(typed));
         } else if (isApplicationLoaded(name)) {
             if (second == QLatin1String("LOAD")) {
                 showStatus(QStringLiteral("Aplikacja MDL %1 jest już załadowana").arg(name));
@@ -66,7 +66,7 @@ bool UstnHost::runApplicationKeyin(const QString& keyin)
         bool ok = false;
         const int view = after(1).toInt(&ok);
         if (!ok || view < 1 || view > 8) {
-            showStatus(QStringLiteral("Nieprawidłowy numer widoku: %1").arg(after(1)));
+            showError(QStringLiteral("Nieprawidłowy numer widoku: %1").arg(after(1)));
         } else if (m_tool->acceptSelection()) {
             afterToolCall();
         }
@@ -121,7 +121,7 @@ bool UstnHost::runApplicationKeyin(const QString& keyin)
         flag = value == QLatin1String("ON");
         return true;
     }
-    showStatus(QStringLiteral("Nieznany parametr polecenia change attributes: %1").arg(after(2)));
+    showError(QStringLiteral("Nieznany parametr polecenia change attributes: %1").arg(after(2)));
     return true;
 }
 

@@ -99,7 +99,7 @@ bool UstnHost::openDesignFile(const QString& fileName, bool keepView, QString* m
         if (message) {
             *message = QStringLiteral("Nie znaleziono pliku projektu %1").arg(fileName);
         }
-        showStatus(QStringLiteral("Nie znaleziono pliku projektu %1").arg(fileName));
+        showError(QStringLiteral("Nie znaleziono pliku projektu %1").arg(fileName));
         return false;
     }
     // The new file is read before the old one goes, so a file that cannot be read changes
@@ -110,7 +110,7 @@ bool UstnHost::openDesignFile(const QString& fileName, bool keepView, QString* m
         if (message) {
             *message = result.message;
         }
-        showStatus(result.message);
+        showError(result.message);
         return false;
     }
     if (old && old != d) {
@@ -143,7 +143,7 @@ bool UstnHost::saveDesignFile(QString* message)
         if (message) {
             *message = result.message;
         }
-        showStatus(result.message);
+        showError(result.message);
         return false;
     }
     d->setModified(false);

@@ -184,6 +184,8 @@ public:
     void showCommand(const QString& text);
     void showPrompt(const QString& text);
     void showStatus(const QString& text);
+    // The message field's error: what the CAD refuses of a key-in, a macro or a file.
+    void showError(const QString& text);
     QString commandText() const { return m_command; }
     QString promptText() const { return m_prompt; }
     QString statusText() const { return m_status; }

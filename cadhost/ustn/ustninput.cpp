@@ -215,4 +215,10 @@ void UstnHost::showStatus(const QString& text)
     }
 }
 
+void UstnHost::showError(const QString& text)
+{
+    m_status = text;
+    m_input->error(text);
+}
+
 } // namespace cadhost::ustn

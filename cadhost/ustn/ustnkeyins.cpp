@@ -79,10 +79,10 @@ void UstnHost::runKeyins(const QString& text, int depth)
             const QString fileName = unquoted(keyin.mid(1));
             QFile file(fileName);
             if (depth >= maximumFileDepth) {
-                showStatus(
+                showError(
                     QStringLiteral("Zbyt wiele zagnieżdżonych plików poleceń: %1").arg(fileName));
             } else if (!file.open(QIODevice::ReadOnly)) {
-                showStatus(QStringLiteral("Nie można odczytać pliku poleceń %1").arg(fileName));
+                showError(QStringLiteral("Nie można odczytać pliku poleceń %1").arg(fileName));
             } else {
                 const QString content = platform::decodeMarkedText(file.readAll());
                 file.close();
@@ -93,10 +93,10 @@ void UstnHost::runKeyins(const QString& text, int depth)
         }
         try {
             if (!runOneKeyin(keyin)) {
-                showStatus(QStringLiteral("Nieznane polecenie: %1").arg(keyin));
+                showError(QStringLiteral("Nieznane polecenie: %1").arg(keyin));
             }
         } catch (const platform::AutomationError& error) {
-            showStatus(error.message()); // a key-in fails in the CAD, never at its sender
+            showError(error.message()); // a key-in fails in the CAD, never at its sender
         }
     }
 }
@@ -115,7 +115,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         return keyin.section(QLatin1Char(' '), count, -1, QString::SectionSkipEmpty);
     };
     auto refuse = [this](const QString& message) {
-        showStatus(message);
+        showError(message);
         return true;
     };
 
@@ -145,13 +145,13 @@ bool UstnHost::runOneKeyin(const QString& keyin)
     }
     if (key == QLatin1String("LV")) {
         if (!setActiveLevel(value)) {
-            showStatus(QStringLiteral("Nie ma poziomu %1").arg(unquoted(value)));
+            showError(QStringLiteral("Nie ma poziomu %1").arg(unquoted(value)));
         }
         return true;
     }
     if (words(2) == QLatin1String("LEVEL CREATE")) {
         if (!createLevel(rest(2))) {
-            showStatus(QStringLiteral("Nie podano nazwy poziomu"));
+            showError(QStringLiteral("Nie podano nazwy poziomu"));
         }
         return true;
     }
@@ -178,7 +178,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
     }
     if (key == QLatin1String("LC")) {
         if (!setActiveLineStyle(value)) {
-            showStatus(QStringLiteral("Nie ma stylu linii %1").arg(unquoted(value)));
+            showError(QStringLiteral("Nie ma stylu linii %1").arg(unquoted(value)));
         }
         return true;
     }
@@ -196,7 +196,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         bool ok = false;
         const int font = value.trimmed().toInt(&ok);
         if (!ok || !setActiveFont(font)) {
-            showStatus(QStringLiteral("Nie ma czcionki %1").arg(value.trimmed()));
+            showError(QStringLiteral("Nie ma czcionki %1").arg(value.trimmed()));
         }
         return true;
     }
@@ -217,6 +217,15 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         startTool(makePlaceCellTool(*this));
         return true;
     }
+    // Saves the design file's changes now (they are kept anyway when it is left).
+    if (upper.simplified() == QLatin1String("FILEDESIGN") || upper.simplified() == QLatin1String("SAVE DESIGN")) {
+        if (Drawing* d = activeDrawing(); !d || d->fullName().isEmpty()) {
+            showError(QStringLiteral("Plik projektu nie ma nazwy"));
+        } else {
+            saveDesignFile();
+        }
+        return true;
+    }
     if (key == QLatin1String("RD") || key == QLatin1String("XD")) {
         openDesignFile(unquoted(value), key == QLatin1String("XD"));
         return true;
@@ -225,7 +234,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         const QStringList f = splitOutsideQuotes(value, QStringLiteral(","), true);
         QString message;
         if (!attachReference(f.value(0).trimmed(), f.value(1).trimmed(), &message)) {
-            showStatus(message);
+            showError(message);
         }
         return true;
     }
@@ -254,7 +263,8 @@ bool UstnHost::runOneKeyin(const QString& keyin)
     }
     if (words(2) == QLatin1String("ACTIVE TXSLANT") || words(2) == QLatin1String("ACTIVE ANGLE") ||
         words(2) == QLatin1String("ACTIVE LINESTYLESCALE") ||
-        words(2) == QLatin1String("ACTIVE SCALE")) {
+        words(2) == QLatin1String("ACTIVE SCALE") || words(2) == QLatin1String("ACTIVE XSCALE") ||
+        words(2) == QLatin1String("ACTIVE YSCALE") || words(2) == QLatin1String("ACTIVE ZSCALE")) {
         const auto n = number(rest(2));
         if (!n) {
             return refuse(QStringLiteral("Nieprawidłowa wartość: %1").arg(keyin));
@@ -277,6 +287,12 @@ bool UstnHost::runOneKeyin(const QString& keyin)
             return refuse(QStringLiteral("Skala musi być większa od zera"));
         } else if (words(2) == QLatin1String("ACTIVE SCALE")) {
             m_settings.scale = {*n, *n, *n};
+        } else if (words(2) == QLatin1String("ACTIVE XSCALE")) {
+            m_settings.scale.x = *n;
+        } else if (words(2) == QLatin1String("ACTIVE YSCALE")) {
+            m_settings.scale.y = *n;
+        } else if (words(2) == QLatin1String("ACTIVE ZSCALE")) {
+            m_settings.scale.z = *n;
         } else {
             m_settings.lineStyleScale = *n;
         }
@@ -305,9 +321,9 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         return true;
     }
     if ((words(1) == QLatin1String("CALCULAT") || words(1) == QLatin1String("CALCULATOR")) &&
-        m_loadedApplications.contains(QStringLiteral("CALCULAT"))) {
+        isApplicationLoaded(QStringLiteral("CALCULAT"))) {
         if (const auto error = Calculator(m_settings).run(rest(1))) {
-            showStatus(*error);
+            showError(*error);
         }
         return true;
     }

@@ -19,12 +19,12 @@ constexpr int maximumMacroDepth = 8;
 void UstnHost::runMacroFile(const QString& fileName)
 {
     if (m_identity.isConnect()) {
-        showStatus(QStringLiteral("Ta wersja programu nie wykonuje makr BASIC: %1").arg(fileName));
+        showError(QStringLiteral("Ta wersja programu nie wykonuje makr BASIC: %1").arg(fileName));
         return;
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        showStatus(QStringLiteral("Nie znaleziono makra %1").arg(fileName));
+        showError(QStringLiteral("Nie znaleziono makra %1").arg(fileName));
         return;
     }
     MacroFile macro;
@@ -34,7 +34,7 @@ void UstnHost::runMacroFile(const QString& fileName)
     if (m_macroDepth >= maximumMacroDepth) {
         macro.error = QStringLiteral("Zbyt wiele zagnieżdżonych makr");
         m_macros.push_back(macro);
-        showStatus(macro.error);
+        showError(macro.error);
         return;
     }
     ++m_macroDepth;
@@ -47,7 +47,7 @@ void UstnHost::runMacroFile(const QString& fileName)
     m_macros.push_back(macro);
     if (!result.ok) {
         // As the macro window shows it: the file, the line and what went wrong.
-        showStatus(QStringLiteral("Błąd makra %1, wiersz %2: %3")
+        showError(QStringLiteral("Błąd makra %1, wiersz %2: %3")
                        .arg(QFileInfo(fileName).fileName())
                        .arg(result.line)
                        .arg(result.message));

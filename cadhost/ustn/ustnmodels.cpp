@@ -149,7 +149,7 @@ void UstnHost::saveCellLibrary()
     // Changes reach the library file as they are made, the whole file replaced at once.
     QString message;
     if (!m_cells.save(&message)) {
-        showStatus(message);
+        showError(message);
     }
 }
 

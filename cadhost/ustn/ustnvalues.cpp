@@ -139,7 +139,7 @@ bool UstnHost::attachCellLibrary(const QString& fileName, QString* message)
 {
     QString why;
     if (!m_cells.attach(fileName, &why)) {
-        showStatus(why);
+        showError(why);
         if (message) {
             *message = why;
         }

@@ -124,6 +124,8 @@ TEST_F(ActiveState, ACustomLineStyleComesBackAsItsNameWithoutTheQuotesWriteAdds)
 
 TEST_F(ActiveState, AMacroThatStopsLeavesEveryValueAsItWas)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Przekroczono limit kroków makra");
     attachUstnKeyins(CadKind::Ustn);
     ustn->setMacroLimits({0, 10'000, {}}); // every macro stops at its first statement
     abortWaits();
@@ -146,6 +148,8 @@ TEST_F(ActiveState, AMacroThatStopsLeavesEveryValueAsItWas)
 
 TEST_F(ActiveState, AV7WithLevelNamesAskedForFailsItsMacroAtTheLine)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("nie ma składowej levelname");
     // The kind chosen wrongly: a V7 taken as kind 2 has no MbeSettings.levelname.
     startUstn(cadhost::UstnIdentity::v7());
     attachAs(CadKind::Ustn7);
@@ -165,6 +169,8 @@ TEST_F(ActiveState, AV7WithLevelNamesAskedForFailsItsMacroAtTheLine)
 
 TEST_F(ActiveState, MicroStationMacrosAnswerTheFileNameResolutionAndVersion)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Nie otwarto żadnego pliku projektu");
     cadhost::UstnIdentity identity = cadhost::UstnIdentity::v8("Version 08.11.09.578");
     identity.productNumber = 100;
     identity.uorsPerMasterUnit = 1000.4;

@@ -39,6 +39,9 @@ protected:
     QString writeSupportFile(const QString& name) const;
     // The files of the temporary folder, without the names GetTempFileNameEx holds empty.
     QStringList temporaryFiles() const;
+    // A line by which the CAD refuses what it was sent fails the test, unless the test expects
+    // it: then any refusal containing `part` is taken.
+    void expectCadError(const QString& part) { m_expectedCadErrors << part; }
 
     Sandbox sandbox;
     platform::SeamTestScope seam;
@@ -58,6 +61,7 @@ private:
     // and the wait is aborted, so it never hangs.
     static constexpr qint64 waitLimitMs = 300'000;
     void watchWaits();
+    QStringList m_expectedCadErrors;
     QPointer<TWaitFrm> m_watchedWait;
     qint64 m_watchedSince = 0;
 };

@@ -11,6 +11,8 @@ using CommandControl = SymbologyTest;
 
 TEST_F(CommandControl, ADataPointIsTypedInTheCadsOrderWithSixDecimals)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Nieznane polecenie \"200.000000,100.000000,0.000000\"");
     attachUstnKeyins(CadKind::Ustn7);
     EXPECT_EQ(vkSendDataPoint(100, 200, 0), vkDone);
     EXPECT_EQ(vkSendDataPoint(100, 200, 1.5), vkDone);

@@ -62,6 +62,8 @@ TEST_F(SendCommands, ALongKeyinSendsItsTailThroughAnAtFileBehindTheLastSeparator
 
 TEST_F(SendCommands, TheOnlySeparatorSplitsTheKeyinAndATailSentWithoutWaitingStaysForTheCad)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Nieprawidłowa wartość: co=111");
     startUstn();
     attachAs(CadKind::Ustn);
     const QString head = "lv=" + QString(36, 'A');

@@ -96,6 +96,9 @@ protected:
 
 TEST_F(DesignFiles, AMissingOrDamagedFileIsNotOpenedAndTheDrawingStays)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("brak.dxf");
+    expectCadError("Błędny plik DXF");
     for (const Route route : {Route::AcadAutomation, Route::AcadCommandLine, Route::Connect}) {
         SCOPED_TRACE(name(route));
         const QString damaged = folder() + "/uszkodzony.dxf";

@@ -58,6 +58,8 @@ TEST_F(EvalLisp, OverAutomationTheTextIsLoadedFromAFileInATrustedFolder)
 
 TEST_F(EvalLisp, TheTrustedPathsComeBackWhenTheLispOrItsSendingFails)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("; błąd: ");
     struct Case
     {
         const char* name;

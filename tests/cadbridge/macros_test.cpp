@@ -53,6 +53,8 @@ TEST_F(RunMacros, AMacroEndingInEndSubPrintsTheCompletionMarkerThatIsWaitedFor)
 
 TEST_F(RunMacros, AMacroWithoutEndSubRunsAndThenTheBridgeWaitsUntilMicroStationIsIdle)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Sub main bez End Sub");
     attachV8();
 
     EXPECT_EQ(vkRunMacroLines({"Sub main", "If 1 Then", "End If"}), 1);
@@ -69,6 +71,8 @@ TEST_F(RunMacros, AMacroWithoutEndSubRunsAndThenTheBridgeWaitsUntilMicroStationI
 
 TEST_F(RunMacros, AMacroThatDoesNotFinishInTimeIsMadeHarmless)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Przekroczono limit kroków makra");
     attachV8();
     const QString bab = GetTempDir() + "ovustnc.bab";
     SaveTextToFile("compiled", bab);

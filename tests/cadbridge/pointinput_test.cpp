@@ -158,6 +158,8 @@ TEST_F(PointInput, MicroStationMacroTakesTheClickAndIsDefaultAfterwards)
 
 TEST_F(PointInput, AMacroThatNeverAnswersEndsWhenTheUserStopsTheWait)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Przekroczono limit kroków makra");
     attachUstnKeyins();
     ustn->setMacroLimits({1, 10'000, {}}); // the macro stops before it asks: no answer comes
     bool shown = false;

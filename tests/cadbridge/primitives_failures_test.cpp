@@ -32,6 +32,8 @@ protected:
 
 TEST_F(PrimitiveFailures, ACellTheLibraryLacksIsAFailureOnMicroStation)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Nie znaleziono komórki BRAK");
     cadhost::Drawing library;
     library.addBlock("DRZEWO");
     library.add(cadhost::Entity::point({0, 0, 0}), "DRZEWO");
@@ -47,6 +49,10 @@ TEST_F(PrimitiveFailures, ACellTheLibraryLacksIsAFailureOnMicroStation)
 
 TEST_F(PrimitiveFailures, ABlockNeitherDefinedNorAFileIsAFailureAndTheCommandIsEnded)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("BRAK");
+    expectCadError("Nieznane polecenie \"");
+    expectCadError("Wymagany punkt lub słowo kluczowe opcji.");
     attach(PrimitiveRoute::AcadAutomation);
     drawEarlierElement();
 

@@ -52,6 +52,8 @@ TEST_F(SymbologyCacheTest, InBatchModeARepeatedValueIsSkippedWithTheSettersFixed
 
 TEST_F(SymbologyCacheTest, TheResetValuesAreStillSentAndTheArgumentsAreKeptAsGiven)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Nieprawidłowy kolor „-3”.");
     attachAcad();
     vkSymbologyCache.Color = 5;
     vkResetSymbologyCache();

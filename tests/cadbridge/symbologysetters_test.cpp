@@ -121,6 +121,8 @@ TEST_F(SymbologySetters, MicroStationColourAsTheConnectedKindsColour)
 
 TEST_F(SymbologySetters, MicroStationLineStylesByAutomationAndTheirCheck)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Nie ma stylu linii BRAK");
     struct Case
     {
         const char* name;

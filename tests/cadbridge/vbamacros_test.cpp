@@ -24,6 +24,9 @@ using VbaMacros = CadBridgeTest;
 
 TEST_F(VbaMacros, EachAutoCadFamilyCadLoadsRunsAndUnloadsItsProjectItsOwnWay)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Nieznane polecenie \"-vbarun\"");
+    expectCadError("Nieznane polecenie \"Start\"");
     struct Case
     {
         const char* name;
@@ -94,6 +97,8 @@ TEST_F(VbaMacros, EachAutoCadFamilyCadLoadsRunsAndUnloadsItsProjectItsOwnWay)
 
 TEST_F(VbaMacros, WithoutAutomationTheProjectRunsFromTheCommandLine)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Nieznane polecenie \"");
     writeSupportFile("Vekto_1_2.dvb");
     startAcad(cadhost::AcadIdentity::autoCad(19));
     vkCadSwitchOverrides.noOle = true;
@@ -110,6 +115,8 @@ TEST_F(VbaMacros, WithoutAutomationTheProjectRunsFromTheCommandLine)
 
 TEST_F(VbaMacros, MicroStationTakesTheProjectThroughKeyinsWithTheQuotedPath)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Projekty VBA nie są dostępne");
     writeSupportFile("Vekto_1_2.mvba");
     startUstn(cadhost::UstnIdentity::v8());
     attachAs(CadKind::Ustn);
@@ -142,6 +149,8 @@ TEST_F(VbaMacros, NoProjectOrVbaSwitchedOffRunsNothing)
 
 TEST_F(VbaMacros, MicroStationWithoutAutomationSendsTheKeyinsFromABasicMacro)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("Projekty VBA nie są dostępne");
     writeSupportFile("Vekto_1_2.mvba");
     startUstn(cadhost::UstnIdentity::v8());
     attachAs(CadKind::Ustn);

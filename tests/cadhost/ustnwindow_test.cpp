@@ -131,11 +131,17 @@ TEST_F(UstnWindowTest, ClosingTheWindowKeepsTheDesignFilesChanges)
     const QString file = dir.filePath("plan.dgn");
     host->newDesignFile(file);
     host->keyin("place line;xy=0,0;xy=50,50;nocommand");
-    EXPECT_TRUE(host->window().close());
+    // "filedesign" saves at once, as does closing the window.
+    host->keyin("filedesign");
     DxfResult read;
-    const auto saved = openDxf(file, &read);
+    auto saved = openDxf(file, &read);
     ASSERT_TRUE(saved) << read.message.toStdString();
     EXPECT_EQ(saved->modelSpace().count(), 1);
+    host->keyin("place line;xy=0,0;xy=-50,50;nocommand");
+    EXPECT_TRUE(host->window().close());
+    saved = openDxf(file, &read);
+    ASSERT_TRUE(saved) << read.message.toStdString();
+    EXPECT_EQ(saved->modelSpace().count(), 2);
 }
 
 // A SmartLine is placed at its reset; until then its segments show.

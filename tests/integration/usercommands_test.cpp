@@ -209,6 +209,7 @@ TEST_F(UserCommandsTest, RawCommandsDrawInTheCadTheyAreWrittenFor)
     };
     state.MapScale = 500;
     state.ScaleIndex = 1;
+    expectCadError("Nieznane polecenie: place");
     for (const int kind : {CadKind::Ustn, CadKind::Acad, CadKind::Icad}) {
         SCOPED_TRACE(kind);
         forgetCad();

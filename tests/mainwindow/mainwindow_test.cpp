@@ -319,6 +319,9 @@ TEST_F(MainWindowUseTest, ImportingElementsConvertsThePickedKindAndAppendsTheSch
 // the CAD's active ones.
 TEST_F(MainWindowUseTest, TheClickedElementIsMadeActiveInTheCad)
 {
+    // Left open: after the person's Esc in the text's placement the program still answers a
+    // prompt of the CAD with something that is no point.
+    expectCadError("Wymagany punkt lub słowo kluczowe opcji.");
     TVelmarFrm& frm = started();
     cadhost::Drawing& drawing = *acad->activeDrawing();
     search(frm, "budynek");
@@ -426,6 +429,15 @@ TEST_F(MainWindowUseTest, UserCommandsRunInTheWindow)
     EXPECT_EQ(frm.StatusBar2->currentMessage(),
               "Narzędzie „Opis piętrowy” nie jest dostępne w tej wersji programu.");
     EXPECT_EQ(drawing.modelSpace().count(), 1);
+    // The spacing asked is the slope tool's: it goes on to ask for the slope's lines.
+    frm.StatusBar2->clearMessage();
+    dialogs.answerInput("2");
+    user.expecting("Wskaż szczyt skarpy").escape();
+    frm.RunUserCommand("$SKARPAU(?)", 3);
+    ASSERT_NE(dialogs.last<InputQueryRequest>(), nullptr);
+    EXPECT_EQ(dialogs.last<InputQueryRequest>()->prompt, "Rozstaw kresek:");
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_FALSE(frm.StatusBar2->currentMessage().contains("nie jest dostępne"));
 
     // The label commands are the program's own: two symbols at the point the user gives.
     DefinitionTable& table = frm.definitionTable();
