@@ -227,6 +227,8 @@ TEST_F(DesignFiles, AMissingDxfIsNotMerged)
 
 TEST_F(DesignFiles, AReferenceMicroStationCouldNotAttachIsAFailure)
 {
+    // The CAD refuses what this test sends it on purpose.
+    expectCadError("brak.dxf");
     const QString reference = writeDrawing("podkład mapy.dxf");
     for (const int kind : {CadKind::Ustn7, CadKind::Ustn}) {
         SCOPED_TRACE(kind);
@@ -241,6 +243,10 @@ TEST_F(DesignFiles, AReferenceMicroStationCouldNotAttachIsAFailure)
 
 TEST_F(DesignFiles, AMergeOnTheCommandLineThatBringsNothingExplodesNothing)
 {
+    // The damaged file is refused, and the rest of the insertion's line goes to the command
+    // prompt, as the real CAD takes a script on after a failed command.
+    expectCadError("Błędny plik DXF");
+    expectCadError("Nieznane polecenie \"");
     attach(Route::AcadCommandLine);
     // The person's own block reference is the newest entity of the drawing.
     drawing().addBlock("ZNAK");

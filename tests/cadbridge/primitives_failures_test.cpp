@@ -83,6 +83,11 @@ TEST_F(PrimitiveFailures, ACadBusyPastItsLimitDrawsNothingAndNamesNothing)
 
 TEST_F(PrimitiveFailures, ABlockOrCellThatDoesNotExistIsAFailureWithoutAutomationToo)
 {
+    // The CAD refuses what this test sends it on purpose; on the command line the rest of the
+    // insertion then goes to the command prompt.
+    expectCadError("BRAK");
+    expectCadError("Nieznane polecenie \"");
+    expectCadError("Wymagany punkt lub słowo kluczowe opcji.");
     cadhost::Drawing library;
     library.addBlock("DRZEWO");
     library.add(cadhost::Entity::point({0, 0, 0}), "DRZEWO");

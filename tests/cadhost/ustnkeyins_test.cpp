@@ -88,7 +88,7 @@ TEST_F(UstnTest, TheCalculatorSetsTheLineStyleScaleOnceLoaded)
                    {"calculat tcb->lineStyle.scale=(2", "Brak nawiasu zamykającego: tcb->lineStyle.scale=(2"},
                    {"calculat tcb->lineStyle.scale=0", "Skala musi być większa od zera"},
                    {"calculat tcb->lineStyle.scale=2+tcb->inna", "Nieznana zmienna: tcb->inna"},
-                   {"mdl load nieznana", "Nie znaleziono aplikacji MDL NIEZNANA"}};
+                   {"mdl load nieznana", "Nie znaleziono aplikacji MDL nieznana"}};
     for (const auto& r : refused) {
         keyin(r.keyin);
         EXPECT_EQ(host->statusText(), r.says) << r.keyin;
