@@ -78,16 +78,6 @@ void TVelmarFrm::resizeEvent(QResizeEvent* event)
         CBe1->setFixedWidth(event->size().width() - 8 - 2 * TabSheetKreslenie->layout()->contentsMargins().left());
 }
 
-bool TVelmarFrm::TechnicalInstructionOpen() const
-{
-    return false; // the element help window is not part of this program yet
-}
-
-void TVelmarFrm::ShowTechnicalInstruction(const QString& code)
-{
-    Q_UNUSED(code);
-}
-
 bool TVelmarFrm::AskYesNo(const QString& question)
 {
     return ShowMessageDlg(question, MsgDlgType::Confirmation, mbYesNo) == mrYes;

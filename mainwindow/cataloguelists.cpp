@@ -69,6 +69,13 @@ void TVelmarFrm::createDrawingTab()
 
     PopupMenuObj = new QMenu(this);
     PopupMenuObj->setObjectName(QStringLiteral("PopupMenuObj"));
+    Krel1 = PopupMenuObj->addAction(QStringLiteral("Kreśl"));
+    Krel1->setObjectName(QStringLiteral("Krel1"));
+    connect(Krel1, &QAction::triggered, this, &TVelmarFrm::Krel1Click);
+    PopupMenuObj->setDefaultAction(Krel1);
+    connect(PopupMenuObj, &QMenu::aboutToShow, this, &TVelmarFrm::PopupMenuObjPopup);
+    // The surface-attribute item is the "Kreśl" menu's too: hidden only while this menu is open.
+    connect(PopupMenuObj, &QMenu::aboutToHide, this, [this] { MenuItemInfo->setVisible(true); });
     // The selected element drawn once otherwise: with another placement type, as an "INFO"
     // symbol, or as a leader in its symbology.
     QMenu* drawAs = PopupMenuObj->addMenu(QStringLiteral("Kreśl jako"));
@@ -101,6 +108,16 @@ void TVelmarFrm::createDrawingTab()
     QAction* import = PopupMenuObj->addAction(QStringLiteral("Importuj elementy"));
     import->setObjectName(QStringLiteral("MenuItemImportElements"));
     connect(import, &QAction::triggered, this, &TVelmarFrm::Import1Click);
+    const auto elementItem = [this](const char* name, const QString& caption, void (TVelmarFrm::*handler)()) {
+        QAction* action = PopupMenuObj->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    elementItem("Zmieatrybutyelementu1", QStringLiteral("Zmień cechy elementu"), &TVelmarFrm::Zmieatrybutyelementu1Click);
+    elementItem("Zmieatrybutytekstu1", QStringLiteral("Zmień cechy tekstu"), &TVelmarFrm::Zmieatrybutytekstu1Click);
+    elementItem("WywietlpomocK1", QStringLiteral("Wyświetl instrukcję techn. dla elementu"),
+                &TVelmarFrm::WywietlpomocK1Click);
+    elementItem("Pokadefinicj1", QStringLiteral("Pokaż definicję"), &TVelmarFrm::Pokadefinicj1Click);
     PopupMenuObj->addSeparator();
     QAction* info = PopupMenuObj->addAction(QStringLiteral("Informacje o definicji..."));
     info->setObjectName(QStringLiteral("MenuItemElmDefInfo"));
@@ -134,23 +151,17 @@ void TVelmarFrm::createDrawingTab()
     QAction* show = categoryMenu->addAction(QStringLiteral("Pokaż definicję"));
     show->setObjectName(QStringLiteral("Pokadefinicj3"));
     connect(show, &QAction::triggered, this, &TVelmarFrm::Pokadefinicj3Click);
+    auto* objectMenu = new QMenu(this);
+    objectMenu->setObjectName(QStringLiteral("PopupMenuCBE"));
+    QAction* showObject = objectMenu->addAction(QStringLiteral("Pokaż definicję"));
+    showObject->setObjectName(QStringLiteral("Pokadefinicj2"));
+    connect(showObject, &QAction::triggered, this, &TVelmarFrm::Pokadefinicj2Click);
+    CBe2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(CBe2, &QWidget::customContextMenuRequested, this,
+            [this, objectMenu](const QPoint& at) { objectMenu->popup(CBe2->viewport()->mapToGlobal(at)); });
     CBe1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(CBe1, &QWidget::customContextMenuRequested, this,
             [this, categoryMenu](const QPoint& at) { categoryMenu->popup(CBe1->mapToGlobal(at)); });
-}
-
-void TVelmarFrm::createDefinitionsTab()
-{
-    TabSheetDefinicje = new QWidget;
-    TabSheetDefinicje->setObjectName(QStringLiteral("TabSheetDefinicje"));
-    auto* layout = new QVBoxLayout(TabSheetDefinicje);
-    layout->setContentsMargins(4, 4, 4, 4);
-    ODG->setObjectName(QStringLiteral("ODG"));
-    ODG->setFixedCols(1);
-    // The table is edited by the definitions editor; here it is shown.
-    ODG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(ODG);
-    PageControl1->addTab(TabSheetDefinicje, QStringLiteral("Definicje"));
 }
 
 void TVelmarFrm::showCategories()
@@ -258,10 +269,5 @@ void TVelmarFrm::MenuItemHistoriaClick(int position)
 
 void TVelmarFrm::Pokadefinicj3Click()
 {
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetDefinicje), true);
-    PageControl1->setCurrentWidget(TabSheetDefinicje);
-    ODG->setFocus();
-    const int row = m_table.state().SelectionPath[1];
-    if (row > 0)
-        ODG->setCurrentIndex(ODG->model()->index(row - 1, 0));
+    showDefinitionRow(m_table.state().SelectionPath[1]);
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -88,6 +89,12 @@ public:
         s->setSingleStep(step);
         m_form->addRow(label, s);
         return s;
+    }
+    QPushButton* button(const char* name, const QString& caption)
+    {
+        auto* b = named(new QPushButton(caption), name);
+        m_form->addRow(QString(), b);
+        return b;
     }
     QPlainTextEdit* memo(const char* name)
     {
@@ -190,6 +197,7 @@ ConfigOptions::ConfigOptions(QWidget* parent)
         SheetBuilder s(tabs, QStringLiteral("MicroStation"));
         s.group(QStringLiteral("MicroStation"));
         EditCellLib = s.edit("EditCellLib", QStringLiteral("Komórki (Cells):"));
+        BitBtn1 = s.button("BitBtn1", QStringLiteral("Podłącz"));
         EditLineLib = s.edit("EditLineLib", QStringLiteral("Wymagane zasoby:"));
         EditSeed = s.edit("EditSeed", QStringLiteral("Plik prototypowy:"));
         CheckBoxSetCellScaleAuto = s.check("CheckBoxSetCellScaleAuto", QStringLiteral("Dopasuj skalę symboli do rozdzielczości proj."), true);

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSpinBox;
@@ -75,6 +76,7 @@ public:
     QCheckBox* CheckBoxAFSpec;
     QPlainTextEdit* MemoRefFiles;
     QLineEdit* EditCellLib;
+    QPushButton* BitBtn1; // "Podłącz": attaches the cell library in MicroStation
     QLineEdit* EditLineLib;
     QLineEdit* EditSeed;
     QCheckBox* CheckBoxSetCellScaleAuto;

@@ -108,6 +108,9 @@ void TVelmarFrm::createMenus()
     item(file, "MenuExchangeDesign", QStringLiteral("Wymień plik na plik odniesienia..."));
     MenuReturnToPrevDesign = item(file, "MenuReturnToPrevDesign", QStringLiteral("Powrót do poprzedniego pliku"));
     MenuFileHistory = submenu(file, "MenuFileHistory", QStringLiteral("Historia plików bieżącej sesji"));
+    QAction* location = item(file, "Wywietlfolderzawierajcyaktywnyrysunek1",
+                             QStringLiteral("Otwórz lokalizację aktywnego pliku"), true);
+    connect(location, &QAction::triggered, this, &TVelmarFrm::Wywietlfolderzawierajcyaktywnyrysunek1Click);
     file->addSeparator();
     QMenu* exports = submenu(file, "Eksport1", QStringLiteral("Eksport"));
     item(exports, "Tango1", QStringLiteral("Tango"));

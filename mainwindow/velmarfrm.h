@@ -11,6 +11,7 @@
 #include "definitions/definitionsfiles.h"
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
+#include "definitions/definitiontableeditor.h"
 #include "definitions/drawas.h"
 #include "definitions/drawingengine.h"
 #include "definitions/elementhistory.h"
@@ -51,6 +52,9 @@ class QToolButton;
 class TOvGrid;
 class TValEdit;
 class K1CodeList;
+class TElmHelpFrm;
+class TFindDialog;
+class QModelIndex;
 namespace platform {
 class ProfileFile;
 }
@@ -147,6 +151,39 @@ public:
     // "Importuj elementy wg schematu...": an import schema replayed against the drawing.
     void Importujelementywgschematu1Click();
     MainImportHost& importHost() { return *m_importHost; }
+
+    // "Definicje": the table locked or open for editing, its edits, the search of a column, a
+    // row filled from the drawing and "Zapisz"; its pop-up's commands on the current row.
+    bool TableLocked() const;
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void FindDialog1Find();
+    void ODGSelectCell();
+    void ODGDblClick(const QModelIndex& index);
+    void Wstawwiersz1Click();
+    void Powielwiersz1Click();
+    void Kasujwiersz1Click();
+    void Wstawkolumn1Click();
+    void Powielkolumn1Click();
+    void Zmienazwkolumny1Click();
+    void Usukolumn1Click();
+    void Wykonaj1Click();
+    void WywietlpomocK11Click();
+    // The element list's pop-up, shaped by the selected element as it opens, and its commands.
+    void PopupMenuObjPopup();
+    void Krel1Click();
+    void Zmieatrybutyelementu1Click();
+    void Zmieatrybutytekstu1Click();
+    void WywietlpomocK1Click();
+    void Pokadefinicj1Click();
+    void Pokadefinicj2Click();
+    // "Podłącz" beside the cell library; "Otwórz lokalizację aktywnego pliku".
+    void BitBtn1Click();
+    void Wywietlfolderzawierajcyaktywnyrysunek1Click();
+    // The element help window, made when it is first needed.
+    TElmHelpFrm& elementHelp();
 
     // Options (the handlers of their controls)
     void CheckBoxAttribClick();
@@ -256,6 +293,14 @@ public:
     QListWidget* LVe3;
     // "Definicje": the definition table's own grid (made before the table, which is its model)
     TOvGrid* ODG;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    QStatusBar* StatusBar1;
+    QMenu* PopupMenuODG;
+    TFindDialog* FindDialog1;
+    QAction* Krel1;
     // "Konfiguracja" of "Opcje"
     QLineEdit* DirectoryEditConfigsPath;
     QPushButton* ButtonOpenConfigsPathFolder;
@@ -310,12 +355,21 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building the window, one piece per file of its behaviour.
     void createDrawingTab();
     void createDefinitionsTab();
+    void createDefinitionsPopup();
+    // A table edit done or refused: a refusal is told, moved rows refill the catalogue's lists.
+    void tableEdited(const DefinitionTableEditor::Result& result, bool rows);
+    // Tab "Definicje" shown with that row current.
+    void showDefinitionRow(int row);
+    // The selected element's cell, inherited along the selection path when its own is empty.
+    QString selectedElementCell(const QString& column) const;
+    void chooseSelectedElement();
     void createOptionsTab();
     void createMenus();
     void createToolbars();
@@ -376,6 +430,8 @@ private:
     CoordinatesTab* m_coordinatesTab = nullptr; // a child of the window
     TCoordsExportFrm* m_coordsExportFrm = nullptr; // a child of the window
     DrawAsCommands m_drawAs{m_catalogue, m_activationRelay, *this, m_draftingTools};
+    DefinitionTableEditor m_tableEditor{m_catalogue};
+    TElmHelpFrm* m_elementHelp = nullptr; // a child window, made on first use
     std::unique_ptr<MainImportHost> m_importHost;
     bool m_historyExists = false;
     GmlMenuCommands* m_gmlCommands = nullptr;

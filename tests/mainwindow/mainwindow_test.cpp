@@ -199,7 +199,7 @@ TEST_F(MainWindowUseTest, TheElementPopUpDrawsTheElementOtherwise)
     QStringList captions;
     for (QAction* action : menu->actions())
         captions << action->text();
-    EXPECT_EQ(captions.mid(0, 4), QStringList({"Kreśl jako", "Kreśl odnośnik",
+    EXPECT_EQ(captions.mid(0, 5), QStringList({"Kreśl", "Kreśl jako", "Kreśl odnośnik",
                                                 "Wstaw atrybuty (rozpoznawanie powierzchni)", "Importuj elementy"}));
     menu->hide();
 
