@@ -1,0 +1,231 @@
+// The frame generator's window: its project files keep every control, templates leave the sheet
+// list alone, the defaults project tells whether an unnamed project changed, a foreign form
+// becomes a template; and the pictures of its tabs.
+
+#include "common/controlstates.h"
+#include "common/ovgrid.h"
+#include "common/scripteddialogservice.h"
+#include "common/valedit.h"
+#include "tests/support/picture.h"
+#include "tests/support/sandbox.h"
+#include "tools/frames/tolvmainfrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameWindow : public ::testing::Test
+{
+protected:
+    FrameWindow() { QDir().mkpath(sandbox.programFolder()); }
+
+    // Every control away from its default, cells with double quotes among them.
+    static void fill(TTolvMainFrm& w)
+    {
+        TOvGridModel& sheets = w.MLG->gridModel();
+        sheets.setRowCount(3);
+        sheets.setCell(1, 1, "7.125.24.15.3.1");
+        sheets.setCell(1, 2, "\"Osiedle \"Zielone\"\"");
+        sheets.setCell(2, 2, "5546000");
+        sheets.setCell(12, 2, "firma=A;b=\"c\"");
+        w.OvGridFixTxt->gridModel().setCell(0, 1, "Arkusz $NRSEKCJI");
+        w.OvGridFixTxt->gridModel().setCell(3, 1, "LG");
+        w.OvGridLines->gridModel().setCell(3, 1, "800");
+        w.OvGridDwgIns->gridModel().setCell(0, 1, "podklad.dwg");
+        w.OvGridDwgIns->gridModel().setCell(4, 1, "T");
+        w.EditSeedFile->setText("/dane/wzor.dwg");
+        w.RadioButtonMultiFiles->setChecked(true);
+        w.EditWorkDir->setText("/dane/ramki");
+        for (QCheckBox* box : {w.CheckBoxMapRect, w.CheckBoxSheetRect, w.CheckBoxPlaceGrid, w.CheckBoxSzUS,
+                               w.CheckBoxDraw, w.CheckBoxAttachRef, w.CheckBoxCeateNewFiles})
+            box->setChecked(!box->isChecked());
+        int n = 0;
+        for (QLineEdit* edit : {w.EditLayerMapRect, w.EditWeightMapRect, w.EditColorMapRect, w.EditStyleMapRect,
+                                w.EditLayerSheetRect, w.EditWeightSheetRect, w.EditColorSheetRect,
+                                w.EditStyleSheetRect, w.EditLayerGrid, w.EditWeightGrid, w.EditColorGrid,
+                                w.EditStyleGrid, w.EditSzUSLayer, w.EditSzUSWeight, w.EditSzUSColor,
+                                w.EditSzUSStyle})
+            edit->setText(QString::number(++n));
+        for (TValEdit* edit : {w.ValEditXSzUS, w.ValEditYSzUS, w.ValEditWAH, w.ValEditWAW, w.ValEditYLOfs,
+                               w.ValEditXTOfs, w.ValEditYROfs, w.ValEditXBOfs})
+            edit->setValue(++n + 0.5);
+        w.SetScale("2000");
+        w.MemoTxtConst->setPlainText("firma1=GEO \"Plus\"\nkierownik=J. Nowak");
+    }
+
+    // What each control holds, as a text to compare.
+    static QStringList states(const TTolvMainFrm& w)
+    {
+        QStringList out;
+        for (QObject* control : w.ProjectControls()) {
+            QString state;
+            if (auto* grid = qobject_cast<TOvGrid*>(control)) {
+                for (int row = 0; row < grid->gridModel().rowCount(); ++row)
+                    state += grid->gridModel().rowCells(row).join('|') + '\n';
+            } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+                state = box->isChecked() ? "1" : "0";
+            } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+                state = radio->isChecked() ? "1" : "0";
+            } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                state = edit->text();
+            } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+                state = memo->toPlainText();
+            } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+                state = combo->currentText();
+            }
+            out << control->objectName() + '=' + state;
+        }
+        return out;
+    }
+
+    Sandbox sandbox;
+    ScriptedDialogService dialogs;
+    ScopedDialogService scoped{dialogs};
+};
+
+TEST_F(FrameWindow, AProjectReadBackKeepsEveryControl)
+{
+    TTolvMainFrm saved(sandbox.programFolder());
+    fill(saved);
+    const QString file = sandbox.root() + "/projekt.tvq";
+    ASSERT_TRUE(saved.SaveFile(file));
+    const bool headerRows = RestoreGridHeaderRow;
+
+    TTolvMainFrm read(sandbox.programFolder());
+    read.ReadFile(file);
+    EXPECT_EQ(states(read), states(saved));
+    EXPECT_EQ(read.ProjectControls().size(), 41) << "the 37 of the form and the four options of a run";
+    EXPECT_EQ(read.MLG->gridModel().cell(1, 0), "t   lNr sekcji lub \"nazwa\"") << "the form's titles stay";
+    EXPECT_EQ(RestoreGridHeaderRow, headerRows) << "other callers keep their setting";
+    EXPECT_TRUE(read.EditSeedFile->isEnabled()) << "multi-file mode enables the seed";
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(FrameWindow, AProjectWithFewerColumnsStillHasThirteen)
+{
+    const QString file =
+        sandbox.writeFile("stary.tvq", "[MLG]\r\nRowCount=2\r\nColCount=3\r\n1_1=7.125.24.15.3.1\r\n");
+    TTolvMainFrm w(sandbox.programFolder());
+    w.ReadFile(file);
+    EXPECT_EQ(w.MLG->gridModel().colCount(), 13);
+    EXPECT_EQ(w.MLG->gridModel().cell(1, 1), "7.125.24.15.3.1");
+    EXPECT_EQ(w.MLG->gridModel().cell(12, 0), "t   lStałe tekstowe");
+}
+
+TEST_F(FrameWindow, ATemplateLeavesTheSheetsSeedFolderAndConstantsAlone)
+{
+    TTolvMainFrm source(sandbox.programFolder());
+    fill(source);
+    const QString file = sandbox.root() + "/szablon.tvq";
+    ASSERT_TRUE(source.SaveFile(file));
+
+    TTolvMainFrm w(sandbox.programFolder());
+    w.MLG->gridModel().setCell(1, 1, "własny");
+    w.EditSeedFile->setText("moj.dwg");
+    w.EditWorkDir->setText("/moje");
+    w.MemoTxtConst->setPlainText("x=1");
+    w.ReadTemplate(file);
+    EXPECT_EQ(w.MLG->gridModel().cell(1, 1), "własny");
+    EXPECT_EQ(w.EditSeedFile->text(), "moj.dwg");
+    EXPECT_EQ(w.EditWorkDir->text(), "/moje");
+    EXPECT_EQ(w.MemoTxtConst->toPlainText(), "x=1");
+    EXPECT_EQ(w.OvGridFixTxt->gridModel().cell(0, 1), "Arkusz $NRSEKCJI");
+    EXPECT_EQ(w.ComboBoxScale->currentText(), "2000");
+    EXPECT_TRUE(w.RadioButtonMultiFiles->isChecked());
+}
+
+// The changes of an unnamed project are measured against "_new.tv_", a named one's against its
+// file.
+TEST_F(FrameWindow, OnlyAChangedProjectAsksToBeSaved)
+{
+    {
+        TTolvMainFrm w(sandbox.programFolder());
+        w.MLG->gridModel().setCell(1, 1, "7.125.24.15.3.1");
+        EXPECT_TRUE(w.SaveProject()) << "without a defaults project nothing is asked";
+        EXPECT_TRUE(dialogs.asked().empty());
+    }
+    TTolvMainFrm defaults(sandbox.programFolder());
+    ASSERT_TRUE(defaults.SaveFile(defaults.NewProjectPath()));
+
+    TTolvMainFrm w(sandbox.programFolder());
+    EXPECT_TRUE(w.SaveProject()) << "as the defaults project: closes without a question";
+    EXPECT_TRUE(dialogs.asked().empty());
+
+    w.MLG->gridModel().setCell(1, 1, "7.125.24.15.3.1");
+    dialogs.answerMessage(mrCancel);
+    EXPECT_FALSE(w.SaveProject());
+    const auto* question = dialogs.last<MessageRequest>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text, "Nie zapisano zmian w projekcie. Czy chcesz zapisać zmiany?");
+    EXPECT_EQ(question->buttons, mbYesNoCancel);
+
+    // Yes on an unnamed project: saved where the person says, and named after it.
+    const QString file = sandbox.root() + "/nowy.tvq";
+    dialogs.answerMessage(mrYes);
+    dialogs.answerFile({file});
+    EXPECT_TRUE(w.SaveProject());
+    EXPECT_EQ(w.ProjectPath(), file);
+    EXPECT_TRUE(w.windowTitle().endsWith(" [nowy.tvq]")) << w.windowTitle().toStdString();
+
+    // An edit of the constants alone is a change.
+    const size_t asked = dialogs.asked().size();
+    EXPECT_TRUE(w.SaveProject());
+    EXPECT_EQ(dialogs.asked().size(), asked);
+    w.MemoTxtConst->appendPlainText("nowa=1");
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(w.SaveProject());
+    EXPECT_EQ(dialogs.asked().size(), asked + 1);
+}
+
+TEST_F(FrameWindow, AForeignFormBecomesTheTemplatesLinesAndTexts)
+{
+    TTolvMainFrm defaults(sandbox.programFolder());
+    ASSERT_TRUE(defaults.SaveFile(defaults.NewProjectPath()));
+    const QString form = sandbox.writeFile(
+        "forma.frm", "POLE_ROBOCZE 10 20 510 820\r\nPOLE_ROBOCZE 0 0 5 5\r\n"
+                     "LINIA 10 20 10 820 3 0 0.5\r\nTEKST 500 30 505 60 6 5 0 3.0 Mapa zasadnicza\r\n");
+    TTolvMainFrm w(sandbox.programFolder());
+    w.MLG->gridModel().setCell(1, 1, "zostaje");
+    dialogs.answerFile({form});
+    w.Wczytajszablon1Click();
+    EXPECT_DOUBLE_EQ(double(w.ValEditWAH->value()), 500);
+    EXPECT_DOUBLE_EQ(double(w.ValEditWAW->value()), 800);
+    EXPECT_DOUBLE_EQ(double(w.ValEditXBOfs->value()), 10);
+    EXPECT_DOUBLE_EQ(double(w.ValEditYLOfs->value()), 20);
+    EXPECT_FALSE(w.CheckBoxSheetRect->isChecked());
+    EXPECT_FALSE(w.CheckBoxSzUS->isChecked());
+    EXPECT_EQ(w.MLG->gridModel().cell(1, 1), "zostaje");
+    const TOvGridModel& lines = w.OvGridLines->gridModel();
+    QStringList drawn;
+    for (int row = 1; row < lines.rowCount(); ++row)
+        if (!lines.cell(0, row).isEmpty())
+            drawn << lines.rowCells(row).mid(0, 4).join(' ');
+    // Four lines of each working field with an area, then the form's own line.
+    EXPECT_EQ(drawn.size(), 9) << drawn.join(" | ").toStdString();
+    EXPECT_EQ(drawn.value(8), "0.0 0.0 0.0 800.0");
+    EXPECT_EQ(w.OvGridFixTxt->gridModel().cell(0, 1), "Mapa zasadnicza");
+}
+
+TEST_F(FrameWindow, PicturesOfEveryTab)
+{
+    TTolvMainFrm w(sandbox.programFolder());
+    fill(w);
+    w.show();
+    const QStringList names{"lista_arkuszy", "napisy", "linie", "pliki_odn", "elementy_dodatkowe", "opcje",
+                            "stale_tekstowe"};
+    ASSERT_EQ(w.PageControl1->count(), 7);
+    for (int i = 0; i < w.PageControl1->count(); ++i) {
+        w.PageControl1->setCurrentIndex(i);
+        EXPECT_FALSE(savePicture(w, "ramki_" + names.value(i)).isEmpty());
+    }
+}
+
+} // namespace
