@@ -36,21 +36,9 @@ namespace {
 class DefinitionsTabTest : public MainWindowTest
 {
 protected:
-    DefinitionsTabTest()
-    {
-        startAcad();
-        const QString support = sandbox.root() + "/acad/support";
-        acad->setSupportPath(support);
-        QDir().mkpath(support);
-        QFile::copy(configsFolder() + "MZ500/AutoCAD/shx/mz500.lin", support + "/mz500.lin");
-    }
-
     TVelmarFrm& started(const QString& configName = "Mapa zasadnicza 500.cfg")
     {
-        TVelmarFrm& frm = makeWindow({"/cad:12"}, configName);
-        frm.FormShow();
-        EXPECT_FALSE(frm.program().StartupAborted);
-        frm.show();
+        TVelmarFrm& frm = startedBesideAcad(configName);
         frm.PageControl1->setCurrentWidget(frm.TabSheetDefinicje);
         QCoreApplication::processEvents();
         return frm;

@@ -90,14 +90,14 @@ TVelmarFrm& MainWindowTest::windowWith(const QString& configName)
     return *window;
 }
 
-TVelmarFrm& MainWindowTest::startedBesideAcad()
+TVelmarFrm& MainWindowTest::startedBesideAcad(const QString& configName)
 {
     startAcad();
     const QString support = sandbox.root() + QStringLiteral("/acad/support");
     acad->setSupportPath(support);
     QDir().mkpath(support);
     QFile::copy(configsFolder() + QStringLiteral("MZ500/AutoCAD/shx/mz500.lin"), support + QStringLiteral("/mz500.lin"));
-    TVelmarFrm& frm = makeWindow({QStringLiteral("/cad:12")}, QStringLiteral("Mapa zasadnicza 500.cfg"));
+    TVelmarFrm& frm = makeWindow({QStringLiteral("/cad:12")}, configName);
     frm.FormShow();
     EXPECT_FALSE(frm.program().StartupAborted);
     frm.show();

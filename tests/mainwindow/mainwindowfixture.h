@@ -23,8 +23,8 @@ protected:
     // Loads a configuration of the configurations folder as the start-up does, without the CAD.
     TVelmarFrm& windowWith(const QString& configName);
     // The program started beside the embedded AutoCAD (its support folder holding the sample's
-    // line types) with the sample configuration, and shown.
-    TVelmarFrm& startedBesideAcad();
+    // line types) with a configuration of the folder, the sample by default, and shown.
+    TVelmarFrm& startedBesideAcad(const QString& configName = QStringLiteral("Mapa zasadnicza 500.cfg"));
 
     std::unique_ptr<TVelmarFrm> window;
     int chooserCalls = 0;
