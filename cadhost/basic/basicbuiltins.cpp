@@ -213,7 +213,7 @@ const QHash<QString, Builtin>& builtins()
         t.insert(QStringLiteral("right"), {2, 2, [](Machine&, const Values& a) {
                      return Value::text(a[0].toText().right(count(a[1])));
                  }});
-        t.insert(QStringLiteral("instr"), {2, 3, [](Machine&, const Values& a) {
+        t.insert(QStringLiteral("instr"), {2, 3, [](Machine& machine, const Values& a) {
                      // InStr(text, part) or InStr(start, text, part)
                      const bool withStart = a.size() == 3;
                      const qint64 start = withStart ? a[0].toLong() : 1;
@@ -226,7 +226,7 @@ const QHash<QString, Builtin>& builtins()
                          return Value::longValue(0);
                      }
                      return Value::longValue(
-                         s.indexOf(part, static_cast<qsizetype>(start - 1)) + 1);
+                         s.indexOf(part, static_cast<qsizetype>(start - 1), machine.texts()) + 1);
                  }});
         t.insert(QStringLiteral("string"), {2, 2, [](Machine&, const Values& a) {
                      const QChar c = a[1].isText() ? (a[1].toText().isEmpty() ? throw illegal() : a[1].toText().at(0))

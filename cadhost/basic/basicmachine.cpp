@@ -62,12 +62,12 @@ NumberKind wider(NumberKind a, NumberKind b)
 
 } // namespace
 
-int compareValues(const Value& a, const Value& b)
+int compareValues(const Value& a, const Value& b, Qt::CaseSensitivity texts)
 {
     const bool aText = a.isText() || a.type() == Value::Type::Empty;
     const bool bText = b.isText() || b.type() == Value::Type::Empty;
     if (aText && bText && (a.isText() || b.isText())) {
-        const int c = QString::compare(a.toText(), b.toText(), Qt::CaseSensitive);
+        const int c = QString::compare(a.toText(), b.toText(), texts);
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     const double x = a.toDouble();
@@ -75,14 +75,15 @@ int compareValues(const Value& a, const Value& b)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-Value binaryOperation(const QString& op, const Value& a, const Value& b)
+Value binaryOperation(const QString& op, const Value& a, const Value& b,
+                      Qt::CaseSensitivity texts)
 {
     if (op == QLatin1String("&")) {
         return Value::text(a.toText() + b.toText());
     }
     if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") ||
         op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">=")) {
-        const int c = compareValues(a, b);
+        const int c = compareValues(a, b, texts);
         const bool r = op == QLatin1String("=")    ? c == 0
                        : op == QLatin1String("<>") ? c != 0
                        : op == QLatin1String("<")  ? c < 0
@@ -440,7 +441,7 @@ int Machine::execute(const Instruction& i, Frame& frame, int pc)
         assign(*i.target, start, frame);
         frame.temporaries[static_cast<size_t>(i.slot)] = limit;
         frame.temporaries[static_cast<size_t>(i.slot) + 1] = stepValue;
-        const int c = compareValues(variable(*i.target, frame)->value, limit);
+        const int c = compareValues(variable(*i.target, frame)->value, limit, texts());
         if (stepValue.toDouble() >= 0 ? c > 0 : c < 0) {
             return i.target2;
         }
@@ -451,7 +452,7 @@ int Machine::execute(const Instruction& i, Frame& frame, int pc)
         const Value& stepValue = frame.temporaries[static_cast<size_t>(i.slot) + 1];
         const VariablePtr v = variable(*i.target, frame);
         assign(*i.target, binaryOperation(QStringLiteral("+"), v->value, stepValue), frame);
-        const int c = compareValues(v->value, limit);
+        const int c = compareValues(v->value, limit, texts());
         if (stepValue.toDouble() >= 0 ? c <= 0 : c >= 0) {
             return i.target2;
         }
@@ -463,12 +464,12 @@ int Machine::execute(const Instruction& i, Frame& frame, int pc)
         for (const CaseClause& c : i.cases) {
             bool match = false;
             if (c.kind == CaseClause::Kind::Equal) {
-                match = compareValues(v, eval(*c.low, frame)) == 0;
+                match = compareValues(v, eval(*c.low, frame), texts()) == 0;
             } else if (c.kind == CaseClause::Kind::Range) {
-                match = compareValues(v, eval(*c.low, frame)) >= 0 &&
-                        compareValues(v, eval(*c.high, frame)) <= 0;
+                match = compareValues(v, eval(*c.low, frame), texts()) >= 0 &&
+                        compareValues(v, eval(*c.high, frame), texts()) <= 0;
             } else {
-                match = binaryOperation(c.op, v, eval(*c.low, frame)).toBool();
+                match = binaryOperation(c.op, v, eval(*c.low, frame), texts()).toBool();
             }
             if (match) {
                 return pc + 1;
@@ -631,7 +632,7 @@ Value Machine::eval(const Expr& e, Frame& frame)
     case Expr::Kind::Unary: return unaryOperation(e.op, eval(*e.left, frame));
     case Expr::Kind::Binary: {
         const Value a = eval(*e.left, frame);
-        return binaryOperation(e.op, a, eval(*e.right, frame));
+        return binaryOperation(e.op, a, eval(*e.right, frame), texts());
     }
     }
     return {};

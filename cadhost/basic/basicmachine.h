@@ -39,6 +39,11 @@ public:
     MacroFiles& files() { return m_files; }
     int errorNumber() const { return m_errorNumber; }
     const QString& errorText() const { return m_errorText; }
+    // How texts compare: Option Compare Text ignores case.
+    Qt::CaseSensitivity texts() const
+    {
+        return m_program.compareText ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    }
 
 private:
     struct Frame
@@ -100,9 +105,11 @@ private:
 };
 
 // The operators of the language on two values ("+", "=", "and" ...) and on one ("-", "not").
-Value binaryOperation(const QString& op, const Value& a, const Value& b);
+Value binaryOperation(const QString& op, const Value& a, const Value& b,
+                      Qt::CaseSensitivity texts = Qt::CaseSensitive);
 Value unaryOperation(const QString& op, const Value& a);
-// -1, 0 or 1: texts by their characters, anything else by number.
-int compareValues(const Value& a, const Value& b);
+// -1, 0 or 1: texts by their characters (Option Compare Text: regardless of case), anything
+// else by number.
+int compareValues(const Value& a, const Value& b, Qt::CaseSensitivity texts = Qt::CaseSensitive);
 
 } // namespace cadhost::basic

@@ -182,7 +182,15 @@ private:
         if (acceptWord("Option")) {
             if (acceptWord("Explicit")) {
                 m_program.optionExplicit = true;
-            } else if (acceptWord("Base") || acceptWord("Compare")) {
+            } else if (acceptWord("Compare")) {
+                if (acceptWord("Text")) {
+                    m_program.compareText = true;
+                } else if (acceptWord("Binary")) {
+                    m_program.compareText = false;
+                } else {
+                    unexpected();
+                }
+            } else if (acceptWord("Base")) {
                 fail(QStringLiteral("Nieobsługiwana opcja"));
             } else {
                 unexpected();

@@ -137,6 +137,8 @@ struct Procedure
 struct Program
 {
     bool optionExplicit = false;
+    // Option Compare Text: texts compare and search without regard to case.
+    bool compareText = false;
     std::vector<Declaration> globals;
     std::vector<std::unique_ptr<Procedure>> procedures;
     QHash<QString, const Procedure*> byName;

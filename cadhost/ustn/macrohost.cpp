@@ -428,6 +428,25 @@ void MacroHost::addFunctions()
     m_functions.insert(QStringLiteral("mbegetconfigvar"), [&h](Arguments& a) {
         return Value::text(h.configurationVariable(text(a, 0), true).value_or(QString()));
     });
+    // MsgBox text [, type [, title]]: the person confirms the box; only OK boxes (with any icon)
+    // are had here, so the answer is OK (1).
+    m_functions.insert(QStringLiteral("msgbox"), [&h](Arguments& a) {
+        const QString message = text(a, 0);
+        const qint64 type = a.size() > 1 ? a[1].value().toLong() : 0;
+        if ((type & 7) != 0) {
+            throw refused(QStringLiteral("Okno komunikatu z przyciskami %1 nie jest obsługiwane")
+                              .arg(type & 7));
+        }
+        h.messageBox(message, a.size() > 2 ? text(a, 2) : QString());
+        return Value::integer(1);
+    });
+    m_functions.insert(QStringLiteral("beep"), [&h](Arguments& a) {
+        if (!a.empty()) {
+            throw BasicError(basic::IllegalCall, QStringLiteral("Beep nie ma argumentów"));
+        }
+        h.beep();
+        return Value::longValue(0);
+    });
     m_functions.insert(QStringLiteral("mbewritestatus"), [&h](Arguments& a) {
         h.showStatus(a.empty() ? QString() : text(a, 0)); // without a text: cleared
         return Value::longValue(0);

@@ -186,6 +186,10 @@ public:
     void showStatus(const QString& text);
     // The message field's error: what the CAD refuses of a key-in, a macro or a file.
     void showError(const QString& text);
+    // A macro's message box (OK only): the person reads it and confirms. Its beep likewise.
+    void messageBox(const QString& text, const QString& title);
+    void beep();
+    int beeps() const { return m_beeps; }
     QString commandText() const { return m_command; }
     QString promptText() const { return m_prompt; }
     QString statusText() const { return m_status; }
@@ -278,6 +282,7 @@ private:
     QString m_command;
     QString m_prompt;
     QString m_status;
+    int m_beeps = 0;
     std::vector<ElementRef> m_selection;
     std::optional<BoundingBox> m_fence;
     std::optional<ElementRef> m_located;

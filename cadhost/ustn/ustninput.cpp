@@ -2,6 +2,8 @@
 
 #include "cadhost/input/userinput.h"
 
+#include <QApplication>
+
 namespace cadhost::ustn {
 
 namespace {
@@ -205,6 +207,17 @@ void UstnHost::showCommand(const QString& text)
 void UstnHost::showPrompt(const QString& text)
 {
     m_prompt = text;
+}
+
+void UstnHost::messageBox(const QString& text, const QString& title)
+{
+    m_input->message(title.isEmpty() ? text : title + QStringLiteral(": ") + text);
+}
+
+void UstnHost::beep()
+{
+    ++m_beeps;
+    QApplication::beep();
 }
 
 void UstnHost::showStatus(const QString& text)

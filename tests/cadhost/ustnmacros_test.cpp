@@ -22,12 +22,12 @@ protected:
     UstnMacros() { restart(UstnIdentity::v8()); }
 
     // Runs a macro by its key-in, as the program does over DDE; its answer file's lines.
-    QStringList runMacro(const QString& body)
+    QStringList runMacro(const QString& body, const QString& header = {})
     {
         const QString answer = sandbox.root() + "/answer.tmp";
         QFile::remove(answer);
         const QString path = sandbox.writeFile(
-            "temp/ovustnc.bas", platform::toCp1250("Sub main\r\nOpen \"" + answer +
+            "temp/ovustnc.bas", platform::toCp1250(header + "Sub main\r\nOpen \"" + answer +
                                                    "\" For Output As #1\r\n" + body +
                                                    "\r\nClose #1\r\nEnd Sub\r\n"));
         platform::DdeClientConversation conversation;
@@ -97,6 +97,30 @@ TEST_F(UstnMacros, MacrosPlaceWithTheToolSettingsTheyLockAndEndTheSmartlineByAno
     EXPECT_NEAR(e.ratio, 2.0 / 6.0, 1e-9);
     EXPECT_EQ(newest().get("Type").toInt(), 4) << "the next command places the smartline";
     EXPECT_EQ(cadhost::ustn::elementVertices(host->drawing().modelSpace().at(1))->size(), 3u);
+}
+
+// Option Compare Text compares and searches texts regardless of case; a message box is shown to
+// the person and confirmed, a beep sounds; a box asking a question is not had and stops the
+// macro at its line.
+TEST_F(UstnMacros, MacrosCompareTextsShowMessageBoxesAndBeep)
+{
+    EXPECT_EQ(runMacro("If \"Schody\" = \"sCHODY\" Then Print #1, \"same\"\r\n"
+                       "Print #1, InStr(\"ScHoDy\", \"hod\")\r\n"
+                       "MsgBox \"Zbyt długie te schody.\", 16\r\nBeep\r\n"
+                       "Print #1, MsgBox(\"Koniec\", 0, \"Schody\")",
+                       "Option Compare Text\r\n"),
+              QStringList({"same", " 3", " 1"}));
+    EXPECT_TRUE(host->macros().back().ran);
+    EXPECT_TRUE(user.messages().contains("Zbyt długie te schody."));
+    EXPECT_TRUE(user.messages().contains("Schody: Koniec"));
+    EXPECT_EQ(host->beeps(), 1);
+    EXPECT_EQ(runMacro("If \"Schody\" = \"sCHODY\" Then Print #1, \"same\"\r\n"
+                       "Print #1, InStr(\"ScHoDy\", \"hod\")",
+                       "Option Compare Binary\r\n"),
+              QStringList({" 0"}));
+    runMacro("x = MsgBox(\"Dalej?\", 4)");
+    EXPECT_FALSE(host->macros().back().ran);
+    EXPECT_EQ(host->macros().back().errorLine, 3);
 }
 
 TEST_F(UstnMacros, AFaultyMacroStopsAtItsLineWithWhatItDidSoFar)
