@@ -1,14 +1,22 @@
 #include "tools/draftingtools.h"
 
 #include "cadbridge/readback/lastpick.h"
+#include "cadbridge/state/bridgealiases.h"
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
 #include "definitions/pointlabels.h"
+#include "tools/leaders/drawleader.h"
 #include "tools/routes/fillbetweenlines.h"
 #include "tools/routes/routecentre.h"
 #include "tools/shared/toolunavailable.h"
 #include "tools/slopes/slopehachure.h"
+#include "tools/stairs/drawstairs.h"
+#include "tools/symbols/segmentsymbols.h"
+#include "tools/symbols/symbolrow.h"
+#include "tools/symbols/trackcrossing.h"
+#include "tools/walls/drawwall.h"
 
 DraftingTools::DraftingTools(DefinitionTable& table, DrawingEngine& engine,
                              std::function<void(const QString&)> status)
@@ -44,9 +52,14 @@ int DraftingTools::DrawSlope(int mode, double spacing)
 
 // Leaders.
 
-int DraftingTools::DrawLeader(int)
+int DraftingTools::DrawLeader(int kind)
 {
-    return unavailable(QStringLiteral("Odnośnik"));
+    return ::DrawLeader(m_context, kind, false);
+}
+
+int DraftingTools::DrawLeader(int kind, bool repeat)
+{
+    return ::DrawLeader(m_context, kind, repeat);
 }
 
 // Grids.
@@ -63,28 +76,44 @@ int DraftingTools::DrawRailwaySwitchRkn(double)
     return unavailable(QStringLiteral("Rozjazd"));
 }
 
-int DraftingTools::DrawRailwaySwitchUkr(double)
+int DraftingTools::DrawRailwaySwitchUkr(double value)
 {
-    return unavailable(QStringLiteral("Rozjazd"));
+    return ::DrawTrackCrossing(value);
 }
 
 // Stairs.
 
-int DraftingTools::DrawStairs(int, double)
+int DraftingTools::DrawStairs(int mode, double value)
 {
-    return unavailable(QStringLiteral("Schody"));
+    // MicroStation V7 draws stairs by its own BASIC program, which this version does not have.
+    if (vkCadKind == CadKind::Ustn7)
+        return unavailable(QStringLiteral("Schody"));
+    return ::DrawStairs(mode != 0, value);
+}
+
+int DraftingTools::DrawStairsOutlinedNow(double spacing)
+{
+    // The menu has no outline of its own: an element some earlier command left is no outline.
+    vkLastElementHandle.clear();
+    return DrawStairs(0, spacing);
 }
 
 // Retaining walls.
 
-int DraftingTools::DrawRetainingWallHatch(int, double)
+int DraftingTools::DrawRetainingWallHatch(int mode, double value)
 {
-    return unavailable(QStringLiteral("Mur oporowy"));
+    // MicroStation before CONNECT places single groups of two by its own BASIC program, which
+    // this version does not have.
+    const bool byMacro = vkCadKind == CadKind::Ustn7 ||
+                         (vkCadKind == CadKind::Ustn && vkCadVersion < 10.0f);
+    if (byMacro && mode == 0)
+        return unavailable(QStringLiteral("Szrafura ściany oporowej -pojedynczo"));
+    return ::DrawRetainingWallHatch(m_context, mode != 0, value);
 }
 
-int DraftingTools::DrawRetainingWallHatch2(int, double)
+int DraftingTools::DrawRetainingWallHatch2(int mode, double value)
 {
-    return unavailable(QStringLiteral("Mur oporowy"));
+    return ::DrawRetainingWallHatch2(m_context, mode != 0, value);
 }
 
 // Offsets.
@@ -152,14 +181,20 @@ int DraftingTools::OutlineFillWithSymbols(const QString&, const QString&, double
     return unavailable(QStringLiteral("Wypełnienie obrysu symbolami"));
 }
 
-int DraftingTools::DrawSymbolsAtPickedBreaks(const QString&, double, double)
+int DraftingTools::DrawSymbolsAtPickedBreaks(const QString& symbol, double angle, double scale)
 {
-    return unavailable(QStringLiteral("Symbole na załamaniach"));
+    return ::DrawSymbolsAtPickedBreaks(symbol, angle, scale);
 }
 
-int DraftingTools::DrawSymbolsAtLineVertices(const QString&, double, double, const QString&)
+int DraftingTools::DrawSymbolsAtLineVertices(const QString& symbol, double angle, double scale,
+                                             const QString& prompt)
 {
-    return unavailable(QStringLiteral("Symbole na wierzchołkach"));
+    return ::DrawSymbolsAtLineVertices(prompt, symbol, angle, scale);
+}
+
+int DraftingTools::DrawSymbolRow(const QString& symbol, bool rotate, double scale)
+{
+    return ::DrawSymbolRow(symbol, rotate, scale);
 }
 
 void DraftingTools::PlaceTwoSymbols(const QString& id1, const QString& id2)

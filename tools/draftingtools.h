@@ -33,10 +33,14 @@ public:
 
     int DrawSlope(int mode, double spacing) override;
     int DrawLeader(int kind) override;
+    // The leader toolbar's leader, repeated until a text pick is cancelled.
+    int DrawLeader(int kind, bool repeat);
     void OpenGridGenerator() override;
     int DrawRailwaySwitchRkn(double value) override;
     int DrawRailwaySwitchUkr(double value) override;
     int DrawStairs(int mode, double value) override;
+    // The menu's stairs: the user outlines them now.
+    int DrawStairsOutlinedNow(double spacing);
     int DrawRetainingWallHatch(int mode, double value) override;
     int DrawRetainingWallHatch2(int mode, double value) override;
     int OffsetElement(double distance, const QString& target, bool copy, bool link) override;
@@ -56,6 +60,8 @@ public:
     int DrawSymbolsAtPickedBreaks(const QString& symbol, double angle, double scale) override;
     int DrawSymbolsAtLineVertices(const QString& symbol, double angle, double scale,
                                   const QString& prompt) override;
+    // The menu's row of symbols between clicked points.
+    int DrawSymbolRow(const QString& symbol, bool rotate, double scale);
     void PlaceFromPointTables(int row, int textMode, int decimals, bool textOnly,
                               int kind) override;
     void PlaceElementDescription(const QString& id, const QString& tag, int kind,

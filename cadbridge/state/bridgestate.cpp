@@ -63,6 +63,7 @@ QString vkAllowedKinds;
 CadSwitchOverrides vkCadSwitchOverrides;
 
 bool vkLockWhileDrawing;
+bool vkLeaderTextSymbology;
 bool vkUse3DPoly;
 bool vkSmartText;
 QString vkPendingAttributes;
@@ -151,6 +152,7 @@ void vkResetBridgeState()
     vkCadSwitchOverrides = {};
 
     vkLockWhileDrawing = false;
+    vkLeaderTextSymbology = false;
     vkUse3DPoly = false;
     vkSmartText = false;
     vkPendingAttributes.clear();

@@ -13,6 +13,7 @@ extern bool vkLockWhileDrawing;      // wait for each placement and catch the pl
 extern bool vkUse3DPoly;             // AutoCAD-family line strings as 3D polylines; false
 extern bool vkSmartText;             // the bridge's own text tool on the AutoCAD family; false
 extern QString vkPendingAttributes;  // attribute string for the next element caught; empty
+extern bool vkLeaderTextSymbology;   // a leader takes the symbology of its text; false
 // vkPlacedHandle, vkBlockFolder, vkCellLibrary, vkTextStyleHeight and vkActiveStyleTest are
 // declared with the drawing primitives' globals in bridgestate.h.
 

@@ -16,10 +16,10 @@ protected:
 // A tool this version does not have says so and draws nothing, so the caller adopts nothing.
 TEST_F(DraftingToolsTest, AToolNotBuiltYetSaysSoAndAnswersNothingDrawn)
 {
-    EXPECT_EQ(tools.DrawLeader(0), 0);
-    EXPECT_EQ(tools.DrawStairs(0, 1.0), 0);
-    EXPECT_EQ(statuses, (QStringList{"Narzędzie „Odnośnik” nie jest dostępne w tej wersji programu.",
-                                     "Narzędzie „Schody” nie jest dostępne w tej wersji programu."}));
+    EXPECT_EQ(tools.DrawRailwaySwitchRkn(1.0), 0);
+    EXPECT_EQ(tools.OffsetElement(1.0, {}, true, false), 0);
+    EXPECT_EQ(statuses, (QStringList{"Narzędzie „Rozjazd” nie jest dostępne w tej wersji programu.",
+                                     "Narzędzie „Odsunięcie” nie jest dostępne w tej wersji programu."}));
 }
 
 // The first line the tool picked becomes the placed element; the line picked last is linked to

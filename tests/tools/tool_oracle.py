@@ -1,14 +1,26 @@
 # Reads a drawing the embedded CAD saved and checks what a drafting tool drew there, with
-# ezdxf and shapely. Usage: tool_oracle.py FILE slope|ditch|centre TOP/LEFT FOOT/RIGHT
-# where each line is "x,y;x,y;...". Prints what it found and exits with 1 on a fault.
+# ezdxf and shapely. Usage: tool_oracle.py FILE CHECK ARGUMENTS... where lines are
+# "x,y;x,y;..." in the drawing's plane:
+#   slope|ditch|centre TOP/LEFT FOOT/RIGHT  a slope's strokes, a ditch's marks, a route's centre
+#   inserts  "x,y,rotation;..."          every symbol (INSERT) is one of these (degrees
+#                                          counter-clockwise), and each of these is there
+#   chords   SIZE TRACK1 TRACK2          every line is SIZE long, from one track to the other
+#   leader   TEXTBOX SIDE ANCHOR         one leader: its first segment is the text box's lower
+#                                          or upper side, its last vertex the anchor
+#   stairs   OUTLINE COUNT               COUNT lines, each across the closed outline
+#   wall     FIRST SECOND                every line runs from the first line to the second at
+#                                          45 degrees to the first
+# Prints what it found and exits with 1 on a fault.
 import math
 import sys
 
 import ezdxf
-from shapely.geometry import LineString, Point
+from shapely.geometry import LineString, Point, Polygon
 
-# Key-ins carry coordinates to four decimals.
+# Key-ins and macros carry coordinates to four decimals: a point is off by up to 1e-4, a length
+# between two of them by up to 2e-4.
 TOLERANCE = 1e-4
+LENGTH_TOLERANCE = 2e-4
 
 
 def line_of(text):
@@ -64,8 +76,138 @@ def faults_of_ditch(strokes, left, right):
     return faults, len(by_start)
 
 
+def points_of(text):
+    return [tuple(float(v) for v in point.split(",")) for point in text.split(";") if point]
+
+
+def lines_of(doc):
+    return [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y))
+            for e in doc.modelspace().query("LINE")]
+
+
+def polylines_of(doc):
+    result = []
+    for e in doc.modelspace():
+        kind = e.dxftype()
+        if kind == "LWPOLYLINE":
+            result.append([(p[0], p[1]) for p in e.get_points("xy")])
+        elif kind == "POLYLINE":
+            result.append([(v.dxf.location.x, v.dxf.location.y) for v in e.vertices])
+        elif kind == "LINE":
+            result.append([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)])
+    return result
+
+
+def near(a, b, tolerance=LENGTH_TOLERANCE):
+    return math.dist(a, b) <= tolerance
+
+
+def turn(angle):
+    return angle % 360.0
+
+
+def check_inserts(doc, expected_text):
+    expected = points_of(expected_text)
+    found = [(e.dxf.insert.x, e.dxf.insert.y, turn(e.dxf.rotation))
+             for e in doc.modelspace().query("INSERT")]
+    faults = []
+    left = list(expected)
+    for x, y, rotation in found:
+        match = next((e for e in left if near((x, y), e[:2]) and
+                      min(abs(turn(e[2]) - rotation), 360 - abs(turn(e[2]) - rotation)) < 1e-6),
+                     None)
+        if match is None:
+            faults.append(f"symbol at {x:.4f},{y:.4f} turned {rotation:.4f} is not expected")
+        else:
+            left.remove(match)
+    faults += [f"no symbol at {e[0]},{e[1]} turned {e[2]}" for e in left]
+    print(f"inserts: {len(found)}")
+    return faults
+
+
+def check_chords(doc, size, first, second):
+    size = float(size)
+    one, two = LineString(points_of(first)), LineString(points_of(second))
+    faults = []
+    chords = lines_of(doc)
+    for a, b in chords:
+        if abs(math.dist(a, b) - size) > LENGTH_TOLERANCE:
+            faults.append(f"chord {a}-{b} is {math.dist(a, b):.6f} long")
+        ends = sorted([one.distance(Point(a)) + two.distance(Point(b)),
+                       one.distance(Point(b)) + two.distance(Point(a))])
+        if ends[0] > TOLERANCE:
+            faults.append(f"chord {a}-{b} does not join the tracks")
+    print(f"chords: {len(chords)}")
+    return faults
+
+
+def check_leader(doc, box_text, side, anchor_text):
+    lower_start, lower_end, upper_start, upper_end = points_of(box_text)
+    edge = (lower_start, lower_end) if side == "lower" else (upper_start, upper_end)
+    anchor = points_of(anchor_text)[0] if anchor_text != "-" else None
+    leaders = polylines_of(doc)
+    if len(leaders) != 1:
+        return [f"{len(leaders)} leaders drawn"]
+    leader = leaders[0]
+    faults = []
+    first = (leader[0], leader[1])
+    if not ((near(first[0], edge[0]) and near(first[1], edge[1])) or
+            (near(first[0], edge[1]) and near(first[1], edge[0]))):
+        faults.append(f"the first segment {first} is not the {side} side {edge}")
+    if anchor is not None and not near(leader[-1], anchor):
+        faults.append(f"the leader ends at {leader[-1]}, not at the anchor {anchor}")
+    print(f"leader: {len(leader)} vertices, base {math.dist(*first):.4f} long")
+    return faults
+
+
+def check_stairs(doc, outline_text, count):
+    outline = points_of(outline_text)
+    polygon = Polygon(outline)
+    boundary = polygon.exterior
+    faults = []
+    steps = lines_of(doc)
+    if len(steps) != int(count):
+        faults.append(f"{len(steps)} step lines, not {count}")
+    for a, b in steps:
+        for end in (a, b):
+            if boundary.distance(Point(end)) > TOLERANCE:
+                faults.append(f"step {a}-{b} ends off the outline at {end}")
+        if not polygon.buffer(TOLERANCE).covers(LineString([a, b])):
+            faults.append(f"step {a}-{b} leaves the outline")
+    print(f"stairs: {len(steps)} lines")
+    return faults
+
+
+def check_wall(doc, first_text, second_text):
+    first, second = LineString(points_of(first_text)), LineString(points_of(second_text))
+    faults = []
+    strokes = lines_of(doc)
+    for a, b in strokes:
+        if first.distance(Point(a)) > TOLERANCE:
+            faults.append(f"stroke {a}-{b} does not start on the first line")
+        if second.distance(Point(b)) > TOLERANCE:
+            faults.append(f"stroke {a}-{b} does not end on the second line")
+        # The direction of the first line where the stroke starts.
+        along = first.project(Point(a))
+        p = first.interpolate(max(0.0, along - 1e-3))
+        q = first.interpolate(min(first.length, along + 1e-3))
+        edge = math.atan2(q.y - p.y, q.x - p.x)
+        stroke = math.atan2(b[1] - a[1], b[0] - a[0])
+        if abs(abs(math.sin(2 * (stroke - edge))) - 1.0) > 1e-3:
+            faults.append(f"stroke {a}-{b} is not at 45 degrees to the first line")
+    print(f"wall: {len(strokes)} strokes")
+    return faults
+
+
 def main():
     doc = ezdxf.readfile(sys.argv[1])
+    checks = {"inserts": check_inserts, "chords": check_chords, "leader": check_leader,
+              "stairs": check_stairs, "wall": check_wall}
+    if sys.argv[2] in checks:
+        faults = checks[sys.argv[2]](doc, *sys.argv[3:])
+        for fault in faults:
+            print("fault:", fault)
+        sys.exit(1 if faults else 0)
     kind, first, second = sys.argv[2], line_of(sys.argv[3]), line_of(sys.argv[4])
     strokes = strokes_of(doc)
     if kind == "slope":

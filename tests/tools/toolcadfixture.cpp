@@ -30,7 +30,12 @@ void ToolCadTest::TearDown()
 {
     // Every answer the test gave was asked for, and the CAD reported no error.
     EXPECT_EQ(user.pending(), 0);
-    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(" | ").toStdString();
+    QStringList unexpected;
+    for (const QString& message : user.messages()) {
+        if (!expectedMessages.contains(message.trimmed()))
+            unexpected << message;
+    }
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(" | ").toStdString();
     EXPECT_TRUE(user.failures().isEmpty()) << user.failures().join(" | ").toStdString();
     SymbologyTest::TearDown();
 }
@@ -50,6 +55,26 @@ void ToolCadTest::pickLine(cadhost::Handle line, cadhost::Point3 at)
         user.pick(line, at);
     else
         user.point(at);
+}
+
+void ToolCadTest::click(const QString& prompt, cadhost::Point3 at)
+{
+    if (GetParam() == ToolCad::AutoCad) {
+        expectedMessages << prompt;
+        user.point(at);
+    } else {
+        user.expecting(prompt).point(at);
+    }
+}
+
+void ToolCadTest::cancelClick(const QString& prompt)
+{
+    if (GetParam() == ToolCad::AutoCad) {
+        expectedMessages << prompt;
+        user.escape();
+    } else {
+        user.expecting(prompt).escape();
+    }
 }
 
 QString ToolCadTest::handleText(cadhost::Handle line) const

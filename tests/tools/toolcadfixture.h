@@ -22,6 +22,10 @@ protected:
     // A line drawn beforehand by the person, and the person picking it at a point on it.
     cadhost::Handle addLine(const std::vector<cadhost::Point3>& points);
     void pickLine(cadhost::Handle line, cadhost::Point3 at);
+    // The person clicks a point at the bridge's prompt, or cancels it. The AutoCAD family shows
+    // the prompt on its command line, where it is expected, and asks with none.
+    void click(const QString& prompt, cadhost::Point3 at);
+    void cancelClick(const QString& prompt);
     // The handle the bridge gives the line.
     QString handleText(cadhost::Handle line) const;
 
@@ -33,6 +37,8 @@ protected:
     int lines() const;
 
     ToolContext context;
+    // Lines of the CAD's command line the test expects (prompts); any other fails it.
+    QStringList expectedMessages;
 };
 
 // The test name of a CAD.

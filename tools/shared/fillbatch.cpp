@@ -4,13 +4,17 @@
 #include "cadbridge/state/batchmode.h"
 #include "tools/shared/toolline.h"
 
-FillBatch::FillBatch(QString groupName)
+FillBatch::FillBatch(QString groupName, const std::function<void()>& settle)
     : m_groupName(std::move(groupName))
     , m_grouped(vkGroupFills)
 {
     vkSetBatchMode(true);
+    if (settle)
+        settle();
     if (m_grouped)
         vkBeginEntityGroup();
+    if (settle)
+        settle();
 }
 
 FillBatch::~FillBatch()

@@ -1,0 +1,110 @@
+#include "tools/stairs/drawstairs.h"
+
+#include "cadbridge/attach/indexbase.h"
+#include "cadbridge/elements/elementhandles.h"
+#include "cadbridge/elements/vertexedits.h"
+#include "cadbridge/entities/entityvertices.h"
+#include "cadbridge/placement/startplacement.h"
+#include "cadbridge/state/bridgealiases.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/connectedkind.h"
+#include "cadbridge/state/operationframe.h"
+#include "common/processes.h"
+#include "platform/automationerror.h"
+#include "tools/shared/fillbatch.h"
+#include "tools/shared/toolline.h"
+#include "tools/shared/toolwarning.h"
+#include "tools/stairs/stairsteps.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// MicroStation CONNECT takes a moment before batch mode and a group hold.
+void connectPause()
+{
+    if (vkCadKind == CadKind::Ustn && vkCadVersion >= 10.0f)
+        SleepMs(200);
+}
+
+// The outline the user draws now, unless the caller made one for this command.
+bool obtainOutline()
+{
+    if (vkLastElementHandle.isEmpty()) {
+        const bool savedWait = vkWaitForPlacement;
+        vkWaitForPlacement = true;
+        vkStartPlaceSmartLine();
+        vkWaitForPlacement = savedWait;
+    }
+    return !vkLastElementHandle.isEmpty();
+}
+
+// The outline's vertices as plane points; none when they cannot be read.
+std::vector<PointXYZ> readOutline()
+{
+    vkDetectModelSpaceIndexBase();
+    std::vector<double> X(ToolLineVertexLimit + 2), Y(X.size()), Z(X.size());
+    int typeCode = 0;
+    int count = 0;
+    platform::AutoValue element;
+    try {
+        element = vkElementFromHandle(vkLastElementHandle);
+        vkGetEntityVertices(element, X, Y, Z, typeCode, count);
+    } catch (const platform::AutomationError&) {
+        count = 0;
+    }
+    std::vector<PointXYZ> outline;
+    for (int i = 0; i < count && i <= ToolLineVertexLimit; ++i)
+        outline.push_back({Y[i], X[i], Z[i]});
+    return outline;
+}
+
+// MicroStation replaces the outline by a closed shape, which then is the placed element.
+void closeOutline()
+{
+    try {
+        platform::AutoValue element = vkElementFromHandle(vkLastElementHandle);
+        if (vkSetElementClosed(element) == vkDone) {
+            const QString handle = vkHandleFromElement(element);
+            if (!handle.isEmpty())
+                vkLastElementHandle = handle;
+        }
+    } catch (const platform::AutomationError&) {
+    }
+}
+
+int automationStairs(bool reverse, double spacing)
+{
+    const CadOperation link;
+    if (!obtainOutline())
+        return 0;
+    const StairSteps steps = ComputeStairSteps(readOutline(), reverse, spacing);
+    if (steps.status == StairSteps::Status::TooFewVertices) {
+        ToolWarning(QStringLiteral("Obrys schodów musi mieć minimum 3 werteksy"));
+        return 0;
+    }
+    closeOutline();
+    if (steps.status == StairSteps::Status::TooManySteps) {
+        ToolWarning(QStringLiteral("Zbyt długie te schody."));
+        return 0;
+    }
+    FillBatch batch(QStringLiteral("Schody"), connectPause);
+    for (const auto& [from, to] : steps.lines)
+        batch.line(from, to);
+    return batch.result();
+}
+
+} // namespace
+
+int DrawStairs(bool reverse, double spacing)
+{
+    if (!(spacing > 0.0) || !std::isfinite(spacing)) {
+        ToolWarning(QStringLiteral("Odległość między stopniami musi być większa od zera."));
+        return 0;
+    }
+    if ((vkCadKind != CadKind::Ustn && !vkIsAcadOrIcad()) || !vkUseOle)
+        return vkNotSupported;
+    return automationStairs(reverse, spacing);
+}
