@@ -7,7 +7,6 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
-#include "cadbridge/symbology/symbologycache.h"
 #include "common/dialogservice.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/gmlmenucommands.h"
@@ -84,6 +83,7 @@ void TVelmarFrm::createToolbars()
     ToolbarWorkCoords = toolbar(this, "ToolbarWorkCoords", QStringLiteral("Współrzędne robocze"));
     ToolbarInterpolat = toolbar(this, "ToolbarInterpolat", QStringLiteral("Pomocnik interpolacji ręcznej"));
     ToolbarLeaders = toolbar(this, "ToolbarLeaders", QStringLiteral("Odnośniki tekstu"));
+    fillLeaderToolbar();
     const QList<QPair<QToolBar*, QString>> placeholders = {
         {ToolbarFile, QStringLiteral("Otwórz plik...")},
         {ToolbarEdit, QStringLiteral("Edycja elementów")},
@@ -138,6 +138,7 @@ void TVelmarFrm::createMenus()
     draw->setObjectName(QStringLiteral("Kresl1"));
     draw->addAction(MenuItemInfo);
     item(draw, "Czowka1", QStringLiteral("Czołówka"));
+    addLeaderItem(draw);
     item(draw, "Opispitrowy1", QStringLiteral("Opis piętrowy"));
     item(draw, "Opisprzewodu1", QStringLiteral("Opis przewodu (wg K-1)"));
     QMenu* special = submenu(draw, "Specjalne1", QStringLiteral("Specjalne"));
@@ -145,15 +146,8 @@ void TVelmarFrm::createMenus()
     // The drafting tools: the symbology is sent afresh and the program steps aside for the CAD.
     const auto drawingItem = [&](QMenu* menu, const char* name, const QString& caption,
                                  std::function<void()> action) {
-        connect(item(menu, name, caption, true), &QAction::triggered, this, [this, action] {
-            vkResetSymbologyCache();
-            BeginCadInteraction(false);
-            {
-                const CadOperation link;
-                action();
-            }
-            EndCadInteraction(false);
-        });
+        connect(item(menu, name, caption, true), &QAction::triggered, this,
+                [this, action] { runDrawingTool(action); });
     };
     const auto slope = [this](int kind) { return [this, kind] { m_draftingTools.DrawSlope(kind, 0.0); }; };
     drawingItem(special, "Skarpa1", QStringLiteral("Wypełnienie skarpy - rozstaw automatyczny"), slope(1));
@@ -164,11 +158,13 @@ void TVelmarFrm::createMenus()
     drawingItem(mining, "Skarpanakadkowa1", QStringLiteral("Skarpa nadkładowa"), slope(2));
     drawingItem(mining, "Skarpazoowa1", QStringLiteral("Skarpa złożowa"), slope(3));
     drawingItem(mining, "Skarpazwaowa1", QStringLiteral("Skarpa zwałowa"), slope(4));
+    addWallAndStairsItems(special);
     QAction* routeCentre = item(special, "rodektrasy1", QStringLiteral("Środek trasy"), true);
     connect(routeCentre, &QAction::triggered, this, [this] {
         const CadOperation link;
         m_draftingTools.DrawRouteCentreLine();
     });
+    addSymbolRowItem(special);
 
     QMenu* tools = bar->addMenu(QStringLiteral("Narzędzia"));
     tools->setObjectName(QStringLiteral("Narzdzia1"));

@@ -331,6 +331,8 @@ public:
     QToolBar* ToolbarWorkCoords;
     QToolBar* ToolbarInterpolat;
     QToolBar* ToolbarLeaders;
+    QToolButton* ToolbarButton9716 = nullptr;
+    QCheckBox* CheckBoxLeaderActiveSymb = nullptr;
 
     // Menus and the items other code reads
     QMenu* MenuHist;
@@ -373,6 +375,13 @@ private:
     void createOptionsTab();
     void createMenus();
     void createToolbars();
+    // The drafting tools' menu items and the leader toolbar (draftingmenus.cpp).
+    void runDrawingTool(const std::function<void()>& action);
+    void addLeaderItem(QMenu* draw);
+    void addWallAndStairsItems(QMenu* special);
+    void addSymbolRowItem(QMenu* special);
+    void fillLeaderToolbar();
+    QString m_wallSpacingAnswer;
     void connectOptionHandlers();
     void removeAddOnItems();
     void SetSymbolLibraryProperties(bool& continueWalk, const BatchAbort& batch);

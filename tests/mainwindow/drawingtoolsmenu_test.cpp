@@ -3,7 +3,10 @@
 
 #include "tests/mainwindow/mainwindowfixture.h"
 
+#include "cadbridge/state/bridgealiases.h"
+#include "cadbridge/state/placementstate.h"
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/handle.h"
 #include "tests/support/picture.h"
 
 #include <QAction>
@@ -11,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -66,7 +71,9 @@ TEST_F(DrawingToolsMenuTest, TheSpecialMenuOffersTheSlopeAndRouteTools)
     EXPECT_EQ(captions, (QStringList{"Kreśl z tabeli współrzędnych",
                                      "Wypełnienie skarpy - rozstaw automatyczny",
                                      "Wypełnienie skarpy - rozstaw ustalony", "Szrafury górnicze",
-                                     "Środek trasy"}));
+                                     "Szrafura ściany oporowej",
+                                     "Szrafura ściany oporowej -pojedynczo", "Schody",
+                                     "Środek trasy", "Szpaler"}));
     special->popup(frm.mapToGlobal(QPoint(0, 0)));
     QCoreApplication::processEvents();
     savePicture(*special, "menu_specjalne");
@@ -123,6 +130,57 @@ TEST_F(DrawingToolsMenuTest, TheSlopeAndTheRouteCentreAreDrawnBetweenPickedLines
     EXPECT_EQ(count(cadhost::EntityKind::Polyline2d), 1) << "the centre line, drawn by automation";
     EXPECT_EQ(count(cadhost::EntityKind::Line), lines) << "no marks";
     EXPECT_EQ(user.pending(), 0);
+    close(frm);
+}
+
+// Stairs and walls ask for their spacing first; a spacing of 0 is asked again. The stairs take no
+// element an earlier command left behind: the person outlines them now.
+TEST_F(DrawingToolsMenuTest, StairsAndWallsAskForTheirSpacingAndDrawWhatThePersonPicks)
+{
+    TVelmarFrm& frm = started();
+    const cadhost::Handle earlier = line(20);
+    vkLastElementHandle = cadhost::handleText(earlier);
+    dialogs.answerInput("0");
+    dialogs.answerInput("1");
+    user.point({0, 0, 0}).point({10, 0, 0}).point({10, 4, 0}).point({0, 4, 0}).enter();
+    frm.findChild<QAction*>("Schody1")->trigger();
+    EXPECT_EQ(count(cadhost::EntityKind::Line), 9) << "between the 10 m sides, 1 m apart";
+    EXPECT_EQ(user.pending(), 0);
+    const auto* query = dialogs.last<InputQueryRequest>();
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->caption, "Kreślenie schodów");
+    EXPECT_EQ(query->prompt, "Odległość między stopniami (terenowa):");
+
+    const cadhost::Handle first = line(30), second = line(33);
+    const int before = count(cadhost::EntityKind::Line);
+    dialogs.answerInput("1");
+    user.pick(first, {20, 30, 0}).pick(second, {20, 33, 0});
+    frm.findChild<QAction*>("Szrafuracianyoporowej2")->trigger();
+    EXPECT_EQ(count(cadhost::EntityKind::Line) - before, 9) << "three groups of three on 40 m";
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_EQ(dialogs.last<InputQueryRequest>()->caption, "Kreślenie szrafury");
+
+    // Cancelling the spacing ends the command.
+    dialogs.cancelInput();
+    frm.findChild<QAction*>("Szrafuracianyoporowej1")->trigger();
+    EXPECT_EQ(user.pending(), 0);
+    close(frm);
+}
+
+TEST_F(DrawingToolsMenuTest, TheLeaderToolbarDrawsLeadersUntilAPickIsCancelled)
+{
+    TVelmarFrm& frm = started();
+    frm.ToolbarLeaders->show();
+    QCoreApplication::processEvents();
+    savePicture(*frm.ToolbarLeaders, "toolbar_odnosniki");
+    savePicture(frm, "okno_z_paskiem_odnosnikow");
+    const cadhost::Handle text =
+        acad->activeDrawing()->add(cadhost::Entity::text("Dom", {0, 0, 0}, 2.0));
+    user.pick(text, {1, 1, 0}).point({10, -10, 0}).escape();
+    frm.ToolbarButton9716->click();
+    EXPECT_EQ(count(cadhost::EntityKind::LwPolyline) + count(cadhost::EntityKind::Polyline2d), 1);
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_FALSE(vkLeaderTextSymbology) << "cleared after the command";
     close(frm);
 }
 

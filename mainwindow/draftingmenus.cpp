@@ -1,0 +1,135 @@
+// The drafting tools of the menu "Kreśl" and its submenu "Specjalne" that ask for a value first,
+// and the leader toolbar.
+
+#include "mainwindow/velmarfrm.h"
+
+#include "cadbridge/state/operationframe.h"
+#include "cadbridge/state/placementstate.h"
+#include "cadbridge/symbology/symbologycache.h"
+#include "common/inputquery.h"
+#include "common/numbers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <optional>
+
+namespace {
+
+QAction* toolItem(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+// The stairs' spacing: Cancel ends, a spacing above 0 is taken, anything else is asked again.
+std::optional<double> askStairSpacing()
+{
+    for (;;) {
+        QString text;
+        if (!OvInputQuery(QStringLiteral("Kreślenie schodów"),
+                          QStringLiteral("Odległość między stopniami (terenowa):"), text))
+            return std::nullopt;
+        const double spacing = StrToFloatTolerant(text);
+        if (spacing > 0.0)
+            return spacing;
+    }
+}
+
+// The wall's spacing, the previous answer offered again: an empty answer (Cancel too) ends, a
+// spacing above 0 is taken, anything else is asked again.
+std::optional<double> askWallSpacing(QString& previous)
+{
+    for (;;) {
+        const QString text = OvInputBox(QStringLiteral("Kreślenie szrafury"),
+                                        QStringLiteral("Odległość między kreskami (terenowa):"),
+                                        previous);
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
+        const double spacing = StrToFloatTolerant(text);
+        if (spacing > 0.0) {
+            previous = text;
+            return spacing;
+        }
+    }
+}
+
+} // namespace
+
+// The common frame of a drafting tool: the symbology is sent afresh and the program steps aside
+// for the CAD while the tool holds the link.
+void TVelmarFrm::runDrawingTool(const std::function<void()>& action)
+{
+    vkResetSymbologyCache();
+    BeginCadInteraction(false);
+    {
+        const CadOperation link;
+        action();
+    }
+    EndCadInteraction(false);
+}
+
+void TVelmarFrm::addLeaderItem(QMenu* draw)
+{
+    connect(toolItem(draw, "Odnonikautomatyczny1", QStringLiteral("Odnośnik")), &QAction::triggered,
+            this, [this] { runDrawingTool([this] { m_draftingTools.DrawLeader(0); }); });
+}
+
+void TVelmarFrm::addWallAndStairsItems(QMenu* special)
+{
+    connect(toolItem(special, "Szrafuracianyoporowej2", QStringLiteral("Szrafura ściany oporowej")),
+            &QAction::triggered, this, [this] {
+                if (const std::optional<double> spacing = askWallSpacing(m_wallSpacingAnswer))
+                    runDrawingTool([this, s = *spacing] { m_draftingTools.DrawRetainingWallHatch2(1, s); });
+            });
+    connect(toolItem(special, "Szrafuracianyoporowej1",
+                     QStringLiteral("Szrafura ściany oporowej -pojedynczo")),
+            &QAction::triggered, this, [this] {
+                if (const std::optional<double> spacing = askWallSpacing(m_wallSpacingAnswer))
+                    runDrawingTool([this, s = *spacing] { m_draftingTools.DrawRetainingWallHatch(0, s); });
+            });
+    connect(toolItem(special, "Schody1", QStringLiteral("Schody")), &QAction::triggered, this, [this] {
+        if (const std::optional<double> spacing = askStairSpacing())
+            m_draftingTools.DrawStairsOutlinedNow(*spacing);
+    });
+}
+
+void TVelmarFrm::addSymbolRowItem(QMenu* special)
+{
+    connect(toolItem(special, "Szpaler1", QStringLiteral("Szpaler")), &QAction::triggered, this, [this] {
+        const DefinitionState& state = m_table.state();
+        QString name = state.ActiveSymbolName;
+        if (!OvInputQuery(QStringLiteral("Szpaler"), QStringLiteral("Nazwa symbolu:"), name) ||
+            name.trimmed().isEmpty())
+            return;
+        m_draftingTools.DrawSymbolRow(name.trimmed(), false,
+                                      state.GlobalRescale * state.SymbRescale * state.CellScale);
+    });
+}
+
+void TVelmarFrm::fillLeaderToolbar()
+{
+    ToolbarButton9716 = new QToolButton;
+    ToolbarButton9716->setObjectName(QStringLiteral("ToolbarButton9716"));
+    ToolbarButton9716->setText(QStringLiteral("Odnośnik"));
+    ToolbarButton9716->setToolTip(QStringLiteral("Kreśl odnosnik"));
+    ToolbarLeaders->addWidget(ToolbarButton9716);
+    // A bare box beside the button, as the toolbar has room for; its hint says what it does.
+    CheckBoxLeaderActiveSymb = new QCheckBox;
+    CheckBoxLeaderActiveSymb->setObjectName(QStringLiteral("CheckBoxLeaderActiveSymb"));
+    CheckBoxLeaderActiveSymb->setToolTip(
+        QStringLiteral("Czy użyć aktywnych cech do narysowania odnośnika. Jesli wyłączone, użyte "
+                       "zostaną cechy tekstu."));
+    ToolbarLeaders->addWidget(CheckBoxLeaderActiveSymb);
+    connect(ToolbarButton9716, &QToolButton::clicked, this, [this] {
+        runDrawingTool([this] {
+            vkLeaderTextSymbology = !CheckBoxLeaderActiveSymb->isChecked();
+            m_draftingTools.DrawLeader(0, true);
+            vkLeaderTextSymbology = false;
+        });
+    });
+}
