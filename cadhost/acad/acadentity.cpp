@@ -275,6 +275,13 @@ void AcadEntity::addCommon()
             }
             change([scale](Entity& e) { e.linetypeScale = scale; });
         });
+    // Hidden entities stay in the drawing, unseen and unpicked, and are written hidden.
+    addProperty(
+        QStringLiteral("Visible"), [this] { return AutoValue(entity().visible); },
+        [this](const AutoValue& v) {
+            const bool visible = v.toBool();
+            change([visible](Entity& e) { e.visible = visible; });
+        });
     addMethod(QStringLiteral("Delete"), [this](AutoArgs&) {
         entity();
         if (!m_owner) {

@@ -52,7 +52,7 @@ Handle Drawing::entityAt(Point3 point, double tolerance) const
     const Block& space = modelSpace();
     for (int i = space.count() - 1; i >= 0; --i) {
         const Entity& e = space.at(i);
-        if (!layerShown(*this, e.layer)) {
+        if (!e.visible || !layerShown(*this, e.layer)) {
             continue;
         }
         bool hit = distanceToEntity(e, point, this) <= tolerance;

@@ -257,6 +257,25 @@ TEST_F(AcadTest, EntityMembersReadAndChangeTheDatabase)
     EXPECT_THROW(circle.put("Layer", "brak"), AutomationError);
 }
 
+// A hidden entity stays in the drawing but is neither picked nor shown, and the DXF keeps it
+// hidden; shown again it is picked again.
+TEST_F(AcadTest, VisibleHidesAnEntityThatStaysInTheDrawing)
+{
+    const AutoValue line = modelSpace().call("AddLine", {point(0, 0), point(10, 0)});
+    EXPECT_EQ(line.get("Visible"), AutoValue(true));
+    const Handle handle = drawing().newest()->handle;
+    line.put("Visible", false);
+    EXPECT_EQ(line.get("Visible"), AutoValue(false));
+    EXPECT_EQ(drawing().entityAt({5, 0, 0}, 0.1), 0) << "a hidden entity is not picked";
+    DxfResult read;
+    const std::unique_ptr<Drawing> back = readDxf(dxfBytes(drawing()), &read);
+    ASSERT_TRUE(back && read.ok);
+    ASSERT_NE(back->entity(handle), nullptr);
+    EXPECT_FALSE(back->entity(handle)->visible);
+    line.put("Visible", true);
+    EXPECT_EQ(drawing().entityAt({5, 0, 0}, 0.1), handle);
+}
+
 TEST_F(AcadTest, ExplodeAndImportAddEntitiesAndDocumentsOpenFiles)
 {
     QTemporaryDir folder;
