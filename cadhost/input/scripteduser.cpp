@@ -14,27 +14,32 @@ ScriptedUser& ScriptedUser::queue(Scripted answer)
 
 ScriptedUser& ScriptedUser::point(Point3 p)
 {
-    return queue({Scripted::Kind::Point, p, 0, {}, {}});
+    return queue({Scripted::Kind::Point, p, 0, {}, {}, {}});
+}
+
+ScriptedUser& ScriptedUser::pointHolding(Qt::KeyboardModifiers held, Point3 p)
+{
+    return queue({Scripted::Kind::Point, p, 0, {}, {}, held});
 }
 
 ScriptedUser& ScriptedUser::pick(Handle entity, Point3 at)
 {
-    return queue({Scripted::Kind::Pick, at, entity, {}, {}});
+    return queue({Scripted::Kind::Pick, at, entity, {}, {}, {}});
 }
 
 ScriptedUser& ScriptedUser::type(const QString& text)
 {
-    return queue({Scripted::Kind::Typed, {}, 0, text, {}});
+    return queue({Scripted::Kind::Typed, {}, 0, text, {}, {}});
 }
 
 ScriptedUser& ScriptedUser::enter()
 {
-    return queue({Scripted::Kind::Enter, {}, 0, {}, {}});
+    return queue({Scripted::Kind::Enter, {}, 0, {}, {}, {}});
 }
 
 ScriptedUser& ScriptedUser::escape()
 {
-    return queue({Scripted::Kind::Escape, {}, 0, {}, {}});
+    return queue({Scripted::Kind::Escape, {}, 0, {}, {}, {}});
 }
 
 ScriptedUser& ScriptedUser::expecting(const QString& promptPart)
@@ -96,6 +101,7 @@ InputAnswer ScriptedUser::ask(const InputRequest& request)
         } else {
             answer = InputAnswer::atPoint(next.point);
         }
+        answer.held = next.held;
         break;
     case Scripted::Kind::Pick:
         if (request.kind != InputKind::Entity) {

@@ -23,6 +23,7 @@ public:
     };
 
     ScriptedUser& point(Point3 p);
+    ScriptedUser& pointHolding(Qt::KeyboardModifiers held, Point3 p); // a click with Shift or Ctrl
     ScriptedUser& pick(Handle entity, Point3 at);
     ScriptedUser& type(const QString& text); // interpreted as a typed line would be
     ScriptedUser& enter();
@@ -60,6 +61,7 @@ private:
         Handle entity = 0;
         QString text;
         QString expectedPrompt;
+        Qt::KeyboardModifiers held;
     };
     ScriptedUser& queue(Scripted answer);
     InputAnswer fail(const InputRequest& request, const QString& why);

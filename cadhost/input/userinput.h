@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <qnamespace.h>
 
 #include <optional>
 #include <vector>
@@ -47,12 +48,13 @@ struct InputAnswer
     Point3 point;
     Handle entity = 0;
     QString text;
+    Qt::KeyboardModifiers held; // the keys held down at a click (Shift, Ctrl)
 
-    static InputAnswer atPoint(Point3 p) { return {InputStatus::Point, p, 0, {}}; }
-    static InputAnswer picked(Handle h, Point3 p) { return {InputStatus::Entity, p, h, {}}; }
-    static InputAnswer typed(const QString& t) { return {InputStatus::Text, {}, 0, t}; }
-    static InputAnswer enter() { return {InputStatus::Enter, {}, 0, {}}; }
-    static InputAnswer cancel() { return {InputStatus::Cancel, {}, 0, {}}; }
+    static InputAnswer atPoint(Point3 p) { return {InputStatus::Point, p, 0, {}, {}}; }
+    static InputAnswer picked(Handle h, Point3 p) { return {InputStatus::Entity, p, h, {}, {}}; }
+    static InputAnswer typed(const QString& t) { return {InputStatus::Text, {}, 0, t, {}}; }
+    static InputAnswer enter() { return {InputStatus::Enter, {}, 0, {}, {}}; }
+    static InputAnswer cancel() { return {InputStatus::Cancel, {}, 0, {}, {}}; }
 };
 
 // The person at the CAD, as the command processors see them: asked inside the call that

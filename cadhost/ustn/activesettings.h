@@ -58,6 +58,7 @@ struct ActiveSettings
     int elementClass = 0; // 0 primary, 2 construction
     bool graphicGroupLock = false; // elements of a graphic group are manipulated together
     double lineStyleScale = 1.0;
+    int xorColor = 0; // "SET XOR": the colour of dynamics and highlighting; white at first
     // Kept as the calculator reads and writes them (tcb->lineStyle.modifiers,
     // tcb->msToolSettings.changeText.just).
     double lineStyleModifiers = 0;

@@ -25,6 +25,7 @@ public:
             m_points.push_back(point);
         }
     }
+    bool undoPoint() override { return takeBackPoint(); }
     bool reset() override
     {
         if (m_points.size() >= 2) {

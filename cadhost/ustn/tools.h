@@ -46,6 +46,8 @@ public:
     virtual std::vector<Point3> placedSoFar() const { return {}; }
     // The last point given, for relative input and the rubber band.
     virtual std::optional<Point3> lastPoint() const { return std::nullopt; }
+    // "UNDO" while an element is under way: its last point is taken back. False when none was.
+    virtual bool undoPoint() { return false; }
     // "selview": a tool that works on the selection set takes it, as at an accepting data
     // point; false for the others.
     virtual bool acceptSelection() { return false; }
@@ -81,6 +83,16 @@ public:
     }
 
 protected:
+    // The vertex tools (line string, shape) take their last point back at "UNDO".
+    bool takeBackPoint()
+    {
+        if (m_points.empty()) {
+            return false;
+        }
+        m_points.pop_back();
+        return true;
+    }
+
     std::vector<Point3> m_points;
 };
 

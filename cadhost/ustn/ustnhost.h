@@ -38,6 +38,7 @@ struct CadInput
     Point3 point;
     int view = 1;
     QString keyin;
+    int qualifiers = 0; // keys held at a data point: 4 Shift, 8 Ctrl
 };
 
 // Who the CAD says it is. Plain data: a test changes the field it needs.

@@ -23,6 +23,10 @@ bool accepts(const std::vector<InputType>& accepted, InputType type)
 // No person answers more than this many questions in one turn: a guard against a loop.
 constexpr int maximumAnswers = 100000;
 
+// The qualifier mask of the keys held at a data point.
+constexpr int shiftQualifier = 4;
+constexpr int ctrlQualifier = 8;
+
 } // namespace
 
 void UstnHost::startTool(std::unique_ptr<Tool> tool)
@@ -108,6 +112,8 @@ bool UstnHost::askPerson(const QString& prompt, std::optional<Point3> base, CadI
     case InputStatus::Entity:
         input.type = InputType::DataPoint;
         input.point = answer.point;
+        input.qualifiers = (answer.held.testFlag(Qt::ShiftModifier) ? shiftQualifier : 0) |
+                           (answer.held.testFlag(Qt::ControlModifier) ? ctrlQualifier : 0);
         return true;
     case InputStatus::Text:
         input.type = InputType::Keyin;

@@ -59,6 +59,19 @@ std::optional<int> symbologyNumber(const QString& text, int highest, bool byLeve
     return ok && n >= 0 && n <= highest ? std::optional(n) : std::nullopt;
 }
 
+// "SET XOR": a colour of the first seven by name, or any by number.
+std::optional<int> xorColorOf(const QString& text)
+{
+    static const char* const names[] = {"WHITE", "BLUE", "GREEN", "RED", "YELLOW", "VIOLET", "ORANGE"};
+    const QString t = text.trimmed().toUpper();
+    for (int i = 0; i < 7; ++i) {
+        if (t == QLatin1String(names[i])) {
+            return i;
+        }
+    }
+    return symbologyNumber(t, 255, false);
+}
+
 } // namespace
 
 void UstnHost::keyin(const QString& text)
@@ -165,6 +178,14 @@ bool UstnHost::runOneKeyin(const QString& keyin)
             return refuse(QStringLiteral("Nieprawidłowa opcja: %1").arg(keyin));
         }
         startTool(makeSetLevelsTool(*this, which, rest(3)));
+        return true;
+    }
+    if (words(2) == QLatin1String("SET XOR")) {
+        const auto color = xorColorOf(rest(2));
+        if (!color) {
+            return refuse(QStringLiteral("Nieprawidłowy kolor: %1").arg(keyin));
+        }
+        m_settings.xorColor = *color;
         return true;
     }
     if (key == QLatin1String("CO") || key == QLatin1String("WT")) {
@@ -375,6 +396,11 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         return true;
     }
     if (upper == QLatin1String("UNDO")) {
+        // While an element is under way its last point goes back first.
+        if (m_tool && m_tool->undoPoint()) {
+            afterToolCall();
+            return true;
+        }
         drawing().undo(1);
         return true;
     }

@@ -38,6 +38,7 @@ const QStringList storedExpressions = {
     QStringLiteral("mstoolsettings.changetext.vertical"),
     QStringLiteral("mstoolsettings.changetext.viewind"),
     QStringLiteral("mstoolsettings.changetext.just"),
+    QStringLiteral("ext_viewflags[0].inhibitdynamics"),
     QStringLiteral("saveprefs.texteditorstyle"), // of USERPREF: 0 the dialog editor, 4 the word processor
 };
 
@@ -70,6 +71,11 @@ AutoValue UstnHost::cExpressionValue(const QString& expression, const QString& a
     }
     if (key == QLatin1String("symbology.weight")) {
         return AutoValue(activeWeight());
+    }
+    if (key == QLatin1String("statedata.current.qualifiermask")) {
+        return AutoValue(m_lastInput && m_lastInput->type == InputType::DataPoint
+                             ? m_lastInput->qualifiers
+                             : 0);
     }
     if (key == QLatin1String("tentsubmode")) {
         return AutoValue(m_settings.angleMode);

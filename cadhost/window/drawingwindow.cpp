@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,7 +165,9 @@ void DrawingWindow::onClicked(Point3 world, Qt::MouseButton button)
         answer(InputAnswer::picked(hit, world));
         return;
     }
-    answer(InputAnswer::atPoint(world));
+    InputAnswer clicked = InputAnswer::atPoint(world);
+    clicked.held = QGuiApplication::keyboardModifiers();
+    answer(clicked);
 }
 
 void DrawingWindow::onReturn()
