@@ -85,9 +85,6 @@ int DraftingTools::DrawRailwaySwitchUkr(double value)
 
 int DraftingTools::DrawStairs(int mode, double value)
 {
-    // MicroStation V7 draws stairs by its own BASIC program, which this version does not have.
-    if (vkCadKind == CadKind::Ustn7)
-        return unavailable(QStringLiteral("Schody"));
     return ::DrawStairs(mode != 0, value);
 }
 

@@ -14,6 +14,7 @@
 #include "tools/shared/fillbatch.h"
 #include "tools/shared/toolline.h"
 #include "tools/shared/toolwarning.h"
+#include "tools/stairs/stairsmacro.h"
 #include "tools/stairs/stairsteps.h"
 
 #include <cmath>
@@ -104,6 +105,9 @@ int DrawStairs(bool reverse, double spacing)
         ToolWarning(QStringLiteral("Odległość między stopniami musi być większa od zera."));
         return 0;
     }
+    // MicroStation V7 has the program of its own; the sides are the person's order there.
+    if (vkCadKind == CadKind::Ustn7)
+        return DrawStairsByMacro(spacing);
     if ((vkCadKind != CadKind::Ustn && !vkIsAcadOrIcad()) || !vkUseOle)
         return vkNotSupported;
     return automationStairs(reverse, spacing);
