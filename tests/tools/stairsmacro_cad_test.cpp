@@ -103,6 +103,7 @@ TEST_P(StairsMacroTest, EscOrAnEarlyResetDrawsNothing)
 
     user.point(stairsCorners[0]).point(stairsCorners[1]).point(stairsCorners[2]).enter();
     expectedMessages << "Nieznane polecenie: STAWIAJ SCHODY";
+    expectCadError("Nieznane polecenie: STAWIAJ SCHODY");
     EXPECT_EQ(DrawStairs(false, 0.3), 1);
     EXPECT_EQ(drawing().modelSpace().count(), 0);
     expectSettingsRestored();
