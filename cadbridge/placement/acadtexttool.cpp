@@ -469,14 +469,13 @@ int textCommand(int mode, int justification)
 {
     const AcadTextAlignment a = vkAcadTextAlignment(justification);
     const QString keyword = a.known ? a.word : QStringLiteral("L");
-    QString command;
+    // The command ends with its justification: the CAD then asks for the text's point, which
+    // a further "_TEXT" would only be refused as.
+    QString command = mode == TextMode::Plain ? QStringLiteral("_TEXTANGLE 0\r") : QString();
     if (keyword == QLatin1String("L"))
-        command = mode == TextMode::Plain ? QStringLiteral("_TEXTANGLE 0\r_TEXT\r")
-                                          : QStringLiteral("_TEXT\r");
-    else if (mode == TextMode::Plain)
-        command = QStringLiteral("_TEXTANGLE 0\r_TEXT _J\r_%1\r_TEXT\r").arg(keyword);
+        command += QStringLiteral("_TEXT\r");
     else
-        command = QStringLiteral("_TEXT _J\r_%1\r").arg(keyword);
+        command += QStringLiteral("_TEXT _J\r_%1\r").arg(keyword);
     vkSendCommandEx(command, vkLockWhileDrawing);
     return 0;
 }

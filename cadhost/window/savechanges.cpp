@@ -24,10 +24,15 @@ QString chooseFileName(QWidget* parent, const Drawing& drawing)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(QStringLiteral("dwg"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
-    }
-    return dialog.selectedFiles().first();
+    // The file the person accepted: while the CAD's window closes, hiding the dialog rejects
+    // it a second time, so exec() alone would forget the choice.
+    QString chosen;
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&chosen, &dialog](int result) {
+        if (result == QDialog::Accepted && chosen.isEmpty())
+            chosen = dialog.selectedFiles().value(0);
+    });
+    dialog.exec();
+    return chosen;
 }
 
 } // namespace

@@ -240,8 +240,16 @@ TEST_F(TextPlacement, TheTextCommandLeavesTheTypingToTheUser)
     EXPECT_EQ(texts().back()->textData()->text, "Ręcznie");
     EXPECT_EQ(user.pending(), 0);
 
-    user.setStrict(false);
+    // A justified text: the command ends at its keyword and the person's point places it.
     vkSymbologyCache.Justification = 30;
+    user.point({5, 5, 0}).enter().enter().type("Środkiem").enter();
+    vkPlaceTextInteractive("", TextMode::Plain, false);
+    EXPECT_EQ(commands().last(), "_TEXTANGLE 0\r_TEXT _J\r_MC\r");
+    ASSERT_EQ(texts().size(), 2u);
+    EXPECT_EQ(texts().back()->textData()->text, "Środkiem");
+    EXPECT_EQ(user.pending(), 0);
+
+    user.setStrict(false);
     vkPlaceTextInteractive("", TextMode::Rotate, false);
     EXPECT_EQ(commands().last(), "_TEXT _J\r_MC\r");
 }

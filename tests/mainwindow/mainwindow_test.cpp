@@ -319,9 +319,6 @@ TEST_F(MainWindowUseTest, ImportingElementsConvertsThePickedKindAndAppendsTheSch
 // the CAD's active ones.
 TEST_F(MainWindowUseTest, TheClickedElementIsMadeActiveInTheCad)
 {
-    // Left open: after the person's Esc in the text's placement the program still answers a
-    // prompt of the CAD with something that is no point.
-    expectCadError("Wymagany punkt lub słowo kluczowe opcji.");
     TVelmarFrm& frm = started();
     cadhost::Drawing& drawing = *acad->activeDrawing();
     search(frm, "budynek");

@@ -1,0 +1,341 @@
+// The road of a new user in each CAD, with the keyboard and the mouse on the program's window
+// and the person at the CAD scripted: the program starts and loads the sample, the search finds
+// by Enter, a dotted boundary, a red cable and a symbol are drawn as the sample defines them,
+// the element pop-up draws otherwise and imports, a scale typed in the options sets the next
+// text's height, and "Koniec" ends the program and the CAD without losing the drawing, which
+// opens again with everything in it.
+
+#include "tests/mainwindow/mainwindowfixture.h"
+
+#include "app/embeddedcad.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/dxf/dxffile.h"
+#include "cadhost/window/acadwindow.h"
+#include "cadhost/window/palette.h"
+#include "cadhost/window/ustnwindow.h"
+#include "common/valedit.h"
+#include "mainwindow/configoptions.h"
+#include "mainwindow/pointerform.h"
+#include "tests/cadbridge/windowscript.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+enum class RoadCad { AutoCad, Connect, V8, V7 };
+
+std::string RoadCadName(const ::testing::TestParamInfo<RoadCad>& info)
+{
+    switch (info.param) {
+    case RoadCad::AutoCad: return "AutoCad";
+    case RoadCad::Connect: return "Connect";
+    case RoadCad::V8: return "V8";
+    case RoadCad::V7: return "V7";
+    }
+    return "Unknown";
+}
+
+class UserRoadTest : public MainWindowTest, public ::testing::WithParamInterface<RoadCad>
+{
+protected:
+    bool microStation() const { return GetParam() != RoadCad::AutoCad; }
+    QString cadName() const { return QString::fromStdString(RoadCadName({GetParam(), 0})); }
+
+    // The CAD as the program's start plays it, and the program's window started beside it.
+    TVelmarFrm& start()
+    {
+        QStringList arguments;
+        switch (GetParam()) {
+        case RoadCad::AutoCad:
+            startAcad();
+            arguments = {"/cad:12"};
+            break;
+        case RoadCad::Connect:
+            startUstn(cadhost::ustn::UstnIdentity::connect());
+            arguments = {"/cad:2"};
+            break;
+        case RoadCad::V8:
+            startUstn(cadhost::ustn::UstnIdentity::v8("08.09.04.88"));
+            arguments = {"USTNXM"};
+            break;
+        case RoadCad::V7:
+            startUstn(cadhost::ustn::UstnIdentity::v7());
+            arguments = {"USTN7"};
+            break;
+        }
+        if (ustn)
+            OpenUsersDesignFile(*ustn);
+        TVelmarFrm& frm = makeWindow(arguments, "Mapa zasadnicza 500.cfg");
+        CloseCadWithProgram(frm, cadWindow(), [this] { ++quits; });
+        frm.FormShow();
+        EXPECT_FALSE(frm.program().StartupAborted);
+        frm.show();
+        cadWindow().show();
+        QCoreApplication::processEvents();
+        return frm;
+    }
+    cadhost::DrawingWindow& cadWindow() const
+    {
+        if (ustn)
+            return ustn->window();
+        return acad->window();
+    }
+    cadhost::Drawing& drawing() const { return ustn ? ustn->drawing() : *acad->activeDrawing(); }
+
+    void search(TVelmarFrm& frm, const QString& text)
+    {
+        frm.EditFind->setFocus();
+        frm.EditFind->lineEdit()->selectAll();
+        QTest::keyClicks(frm.EditFind, text);
+        QTest::keyClick(frm.EditFind, Qt::Key_Return);
+    }
+    // The element of the list whose caption is `caption`, clicked.
+    void clickElement(TVelmarFrm& frm, const QString& caption)
+    {
+        const QList<QListWidgetItem*> found = frm.LVe3->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << caption.toStdString();
+        QTest::mouseClick(frm.LVe3->viewport(), Qt::LeftButton, {},
+                          frm.LVe3->visualItemRect(found.first()).center());
+    }
+    // The person draws a line of three points and ends it as the CAD wants.
+    void personDrawsALine(double y)
+    {
+        user.point({0, y, 0}).point({20, y, 0}).point({20, y + 10, 0});
+        microStation() ? user.escape() : user.enter();
+    }
+    // The entities made since `before`, in order.
+    std::vector<const cadhost::Entity*> madeSince(int before) const
+    {
+        std::vector<const cadhost::Entity*> made;
+        const cadhost::Block& space = drawing().modelSpace();
+        for (int i = before; i < space.count(); ++i)
+            made.push_back(&space.at(i));
+        return made;
+    }
+    const cadhost::Entity* lastMade(int before) const
+    {
+        const auto made = madeSince(before);
+        return made.empty() ? nullptr : made.back();
+    }
+    // What the CAD's window paints the entity with.
+    QColor paintedColour(const cadhost::Entity& e) const
+    {
+        int index = e.color;
+        if (index == cadhost::Colors::ByLayer) {
+            const cadhost::Layer* layer = drawing().layers().find(e.layer);
+            index = layer ? layer->color : 7;
+        }
+        return cadhost::indexColor(index, cadWindow().view()->colorTable());
+    }
+    // The dashes of the entity's line type (its layer's when by layer); empty when continuous.
+    std::vector<double> dashes(const cadhost::Entity& e) const
+    {
+        QString name = e.linetype;
+        if (name.compare("ByLayer", Qt::CaseInsensitive) == 0) {
+            const cadhost::Layer* layer = drawing().layers().find(e.layer);
+            name = layer ? layer->linetype : QString();
+        }
+        const cadhost::Linetype* type = drawing().linetypes().find(name);
+        return type ? type->pattern : std::vector<double>{};
+    }
+    void picture(QWidget& window, const QString& step)
+    {
+        QCoreApplication::processEvents();
+        savePicture(window, QStringLiteral("road-%1-%2").arg(cadName().toLower(), step));
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            ADD_FAILURE() << "asked: " << user.prompts().join(" | ").toStdString()
+                          << "\nsaid: " << user.messages().join(" | ").toStdString();
+        MainWindowTest::TearDown();
+    }
+
+    int quits = 0;
+};
+
+TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
+{
+    // The AutoCAD family has not the sample's line types yet: the person lets the program copy
+    // them where the CAD looks.
+    if (!microStation())
+        dialogs.answerMessage(mrYes);
+    TVelmarFrm& frm = start();
+    EXPECT_TRUE(frm.configurationFiles().ConfigurationLoaded());
+    picture(frm, "started");
+    // "Narzędzia" offers what this CAD has.
+    QMenu* tools = frm.findChild<QMenu*>("Narzdzia1");
+    ASSERT_NE(tools, nullptr);
+    emit tools->aboutToShow();
+    EXPECT_EQ(frm.findChild<QMenu*>("Skalujstylelinii1")->menuAction()->isEnabled(), microStation());
+    int before = drawing().modelSpace().count();
+
+    // A dotted boundary, found by Enter in the search box.
+    search(frm, "granica zieleni");
+    ASSERT_NE(frm.CBe2->currentItem(), nullptr);
+    EXPECT_EQ(frm.CBe2->currentItem()->text(), "Granica zieleni");
+    personDrawsALine(0);
+    clickElement(frm, "Granica zieleni");
+    EXPECT_EQ(user.pending(), 0);
+    const cadhost::Entity* boundary = lastMade(before);
+    ASSERT_NE(boundary, nullptr) << "the boundary was not drawn";
+    EXPECT_FALSE(dashes(*boundary).empty()) << "drawn continuous: " << boundary->linetype.toStdString();
+    picture(cadWindow(), "boundary");
+
+    // A red cable, painted red by the CAD.
+    before = drawing().modelSpace().count();
+    search(frm, "kabel elektroenergetyczny");
+    personDrawsALine(30);
+    clickElement(frm, "Kabel elektroenergetyczny");
+    const cadhost::Entity* cable = lastMade(before);
+    ASSERT_NE(cable, nullptr) << "the cable was not drawn";
+    EXPECT_EQ(paintedColour(*cable), QColor(255, 0, 0)) << "colour " << cable->color;
+    picture(cadWindow(), "cable");
+
+    // A symbol from the configuration's library.
+    before = drawing().modelSpace().count();
+    search(frm, "hydrant");
+    user.point({50, 50, 0});
+    clickElement(frm, "Hydrant");
+    EXPECT_EQ(user.pending(), 0);
+    const cadhost::Entity* hydrant = lastMade(before);
+    ASSERT_NE(hydrant, nullptr) << "the symbol was not placed";
+    ASSERT_EQ(hydrant->kind(), cadhost::EntityKind::Insert);
+    EXPECT_EQ(hydrant->data<cadhost::InsertData>().block.toUpper(), "HYDRANT");
+    picture(cadWindow(), "symbol");
+
+    // The element pop-up on the cable: drawn once as a circle, then its elements imported.
+    search(frm, "kabel elektroenergetyczny");
+    const auto popUp = [&]() -> QMenu* {
+        const QList<QListWidgetItem*> found = frm.LVe3->findItems("Kabel elektroenergetyczny", Qt::MatchExactly);
+        if (found.size() != 1)
+            return nullptr;
+        const QPoint at = frm.LVe3->visualItemRect(found.first()).center();
+        QTest::mousePress(frm.LVe3->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(frm.LVe3->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, frm.LVe3->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(frm.LVe3->viewport(), &menuEvent);
+        return frm.PopupMenuObj->isVisible() ? frm.PopupMenuObj : nullptr;
+    };
+    QMenu* menu = popUp();
+    ASSERT_NE(menu, nullptr);
+    picture(*menu, "popup");
+    menu->hide();
+    before = drawing().modelSpace().count();
+    user.point({80, 80, 0}).point({85, 80, 0});
+    frm.findChild<QAction*>("MenuItemKreslJakoOkrag")->trigger();
+    EXPECT_EQ(user.pending(), 0);
+    const cadhost::Entity* circle = lastMade(before);
+    ASSERT_NE(circle, nullptr) << "the circle was not drawn";
+    EXPECT_EQ(circle->kind(), cadhost::EntityKind::Circle);
+    EXPECT_EQ(paintedColour(*circle), QColor(255, 0, 0));
+
+    ASSERT_NE(popUp(), nullptr);
+    frm.PopupMenuObj->hide();
+    WindowScript importWindow;
+    importWindow.expect("ElemImportFrm", [&](QDialog& window) {
+        // A tool window, kept above the main window.
+        EXPECT_NE(qobject_cast<TPointerform*>(&window), nullptr);
+        EXPECT_EQ(window.parentWidget(), &frm);
+        picture(window, "import");
+        window.reject();
+    });
+    // MicroStation locates by a data point; the AutoCAD family picks the entity.
+    if (microStation())
+        user.point({10, 30, 0});
+    else
+        user.pick(cable->handle, {10, 30, 0});
+    QAction* import = frm.findChild<QAction*>("MenuItemImportElements");
+    ASSERT_TRUE(import->isEnabled());
+    import->trigger();
+    EXPECT_TRUE(importWindow.problems().isEmpty()) << importWindow.problems().join('\n').toStdString();
+    EXPECT_EQ(user.pending(), 0);
+
+    // The scale typed in the options: the next street name is as high as that scale wants
+    // (3.0 mm at 1:500, 3.5 mm at 1:1000, in metres of the map).
+    const auto streetName = [&]() -> double {
+        const int from = drawing().modelSpace().count();
+        search(frm, "nazwa ulicy");
+        user.point({0, 100, 0});
+        // The AutoCAD family's TEXT takes the height and angle it offers and the text typed;
+        // MicroStation places the text it was given until the reset.
+        if (microStation())
+            user.escape();
+        else
+            user.enter().enter().type("ul. Długa").enter();
+        clickElement(frm, "Nazwa ulicy");
+        EXPECT_EQ(user.pending(), 0);
+        const cadhost::Entity* text = lastMade(from);
+        if (!text || !text->textData()) {
+            ADD_FAILURE() << "no text was placed";
+            return 0;
+        }
+        return text->textData()->height;
+    };
+    EXPECT_NEAR(streetName(), 1.5, 1e-9);
+    frm.PageControl1->setCurrentWidget(frm.TabSheetOpcje);
+    TValEdit* scale = frm.options()->ValEditDefScale;
+    scale->setFocus();
+    scale->selectAll();
+    QTest::keyClicks(scale, "1000");
+    picture(frm, "scale");
+    frm.PageControl1->setCurrentWidget(frm.TabSheetKreslenie);
+    EXPECT_NEAR(streetName(), 3.5, 1e-9);
+
+    // "Koniec": the changed configuration is offered for saving (not now), then the CAD
+    // closes with the program and keeps the drawing.
+    const int drawn = drawing().modelSpace().count();
+    QString savedAs = drawing().fullName();
+    WindowScript closing;
+    if (!microStation()) {
+        closing.expect("CadSaveChanges", [this](QDialog& question) {
+            picture(question, "save-question");
+            clickButton(question, "Yes");
+        });
+        savedAs = sandbox.root() + "/mapa.dwg";
+        closing.expect("CadSaveAs", [&](QDialog& window) {
+            auto& files = static_cast<QFileDialog&>(window);
+            files.selectFile(savedAs);
+            window.accept(); // as the dialog's own button does
+        });
+    }
+    dialogs.answerMessage(mrNo);
+    QAction* quit = frm.findChild<QAction*>("Koniec1");
+    ASSERT_NE(quit, nullptr);
+    quit->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closing.problems().isEmpty()) << closing.problems().join('\n').toStdString();
+    EXPECT_EQ(quits, 1) << "the program did not end";
+    EXPECT_FALSE(cadWindow().isVisible());
+
+    ASSERT_FALSE(savedAs.isEmpty());
+    cadhost::DxfResult read;
+    const auto again = cadhost::openDxf(savedAs, &read);
+    ASSERT_TRUE(again) << read.message.toStdString();
+    EXPECT_EQ(again->modelSpace().count(), drawn);
+    int inserts = 0;
+    for (int i = 0; i < again->modelSpace().count(); ++i)
+        inserts += again->modelSpace().at(i).kind() == cadhost::EntityKind::Insert ? 1 : 0;
+    EXPECT_EQ(inserts, 1);
+}
+
+// MicroStation V7 is not on the road yet: the sample's named levels are not among its numbered
+// ones, so its first line is never placed.
+INSTANTIATE_TEST_SUITE_P(EveryCad, UserRoadTest,
+                         ::testing::Values(RoadCad::AutoCad, RoadCad::Connect, RoadCad::V8),
+                         RoadCadName);
+
+} // namespace
