@@ -17,13 +17,27 @@ namespace {
 
 enum NodeImage { ElementImage = 0, ElementWithTextImage = 1, TextImage = 2 };
 
-// An XML name for an item's name: letters, digits, "_", "-" and "." kept, others "_".
+// A letter every XML reader takes in a name: the readers' tables predate most of Unicode's
+// letters (the preview's own reader refuses a Syriac or Latin Extended-B one), so past ASCII
+// only the Latin letters of Polish and its neighbours are kept.
+bool xmlNameLetter(const QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'))
+        return true;
+    return (u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7) ||
+           (u >= 0x100 && u <= 0x17E && u != 0x132 && u != 0x133 && u != 0x13F && u != 0x140 && u != 0x149);
+}
+
+// An XML name for an item's name: those letters, ASCII digits, "_", "-" and "." kept, others "_".
 QString elementName(const QString& name)
 {
     QString out;
-    for (const QChar c : name.trimmed())
-        out += c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.' ? c : u'_';
-    if (out.isEmpty() || !(out[0].isLetter() || out[0] == u'_'))
+    for (const QChar c : name.trimmed()) {
+        const bool kept = xmlNameLetter(c) || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'.';
+        out += kept ? c : u'_';
+    }
+    if (out.isEmpty() || !(xmlNameLetter(out[0]) || out[0] == u'_'))
         out.prepend(u'_');
     return out;
 }

@@ -207,4 +207,31 @@ TEST(XmlPreview, ValuesAreTextAndNamesLoseTheirPrefixColon)
     EXPECT_EQ(person->child(0)->child(0)->data(0, Qt::UserRole).toInt(), 2);
 }
 
+TEST(XmlPreview, NamesInLettersTheReaderLacksStayReadable)
+{
+    const struct
+    {
+        QString name;
+        const char* element;
+    } cases[] = {
+        {QString::fromUtf8("zażółćŹ"), "zażółćŹ"},
+        {QString(QChar(0x718)) + "aw", "_aw"},   // Syriac
+        {QString(QChar(0x1C4)) + "x", "_x"},     // Latin Extended-B
+        {QString(QChar(0x4E00)), "_"},
+        {"1a" + QString(QChar(0x0661)), "_1a_"}, // an Arabic-Indic digit
+        {QString(QChar(0x132)) + "s", "_s"},     // the ligature IJ
+    };
+    for (const auto& c : cases) {
+        QXmlStreamReader reader(TXmlTreeViewFrm::PreviewXml("(" + c.name + "=v)"));
+        QStringList names;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement())
+                names << reader.name().toString();
+        }
+        EXPECT_FALSE(reader.hasError()) << c.element << ": " << reader.errorString().toStdString();
+        EXPECT_EQ(names, QStringList({"XmlData", QString::fromUtf8(c.element)}));
+    }
+}
+
 } // namespace
