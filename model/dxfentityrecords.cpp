@@ -546,6 +546,12 @@ void DxfEntityRecords::WriteDxfXData(CmEntity& entity, bool translate)
     vkParseXDataText(entity.XDataString, codes, values);
     bool changed = false;
     for (qsizetype i = 0; i < codes.size(); ++i) {
+        // A group's value is one line: a line break goes out as a blank, and the model keeps
+        // what the drawing will hold.
+        if (values[i].contains(u'\r') || values[i].contains(u'\n')) {
+            values[i].replace(u'\r', u' ').replace(u'\n', u' ');
+            changed = true;
+        }
         if (codes[i].toInt() == kXDataHandleCode) {
             const auto found =
                 translate ? m_fileHandleOf.constFind(values[i]) : m_fileHandleOf.constEnd();

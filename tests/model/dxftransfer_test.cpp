@@ -112,6 +112,29 @@ TEST(DxfTransfer, CharactersTheCodePageLacksReachTheCadAsTheyAre)
               beetle);
 }
 
+TEST(DxfTransfer, ALineBreakInAnAttributeStringIsTheBlankTheDrawingHolds)
+{
+    // A group's value is one line of the file: the model must hold what the drawing got, or the
+    // next comparison of the two sees a change nobody made.
+    auto model = groupOf(text(QStringLiteral("a"), 0, 0), text(QStringLiteral("b"), 0, 0),
+                         text(QStringLiteral("c"), 0, 0));
+    model->GetEntity(0)->XDataString = QStringLiteral("opis=x\r\ny;KOD=A");
+    model->GetEntity(1)->XDataString = QStringLiteral("opis=x\ry;LINK=1F");
+    model->GetEntity(2)->XDataString = QStringLiteral("opis=") + QStringLiteral("w").repeated(239) + u'\n' + u'z';
+    const QTemporaryDir dir;
+    const Written w = write(*model, dir);
+    const auto drawing = readBack(w);
+    ASSERT_TRUE(drawing);
+    const cadhost::Block& space = drawing->modelSpace();
+    ASSERT_EQ(space.count(), 3);
+    const QString expected[] = {QStringLiteral("opis=x  y;KOD=A"), QStringLiteral("opis=x y;LINK=1F"),
+                                QStringLiteral("opis=") + QStringLiteral("w").repeated(239) + QStringLiteral(" z")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(joinedXData(space.at(i)), expected[i]) << i;
+        EXPECT_EQ(model->GetEntity(i)->XDataString, expected[i]) << i;
+    }
+}
+
 TEST(DxfTransfer, NamesTheCadWouldRefuseBecomeTheNamesItMakes)
 {
     const QString longName = QStringLiteral("W").repeated(300);
