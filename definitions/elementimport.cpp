@@ -163,9 +163,17 @@ void ElementImport::ImportPickedElements()
 
     const QString source = ImportSourceDescription(kindWord(picked), picked, m_form);
     vkAttachCellLibrary();
-    m_importHost.ConvertElementsBySchema(
+    const ConversionResult result = m_importHost.ConvertElementsBySchema(
         QString(), source, m_form.scriptEnabled && m_form.appendScript ? m_form.scriptFile : QString());
     vkCancelCommand(true);
+    if (!result.converted()) {
+        // Not a change to keep or to record: what part of it ran is taken back where it can be.
+        if (m_form.confirm)
+            vkUndoBack();
+        dialogs.showMessage(MessageRequest(
+            QStringLiteral("Nie zaimportowano elementów: ") + result.problem() + u'.', MsgDlgType::Warning, mbOK));
+        return;
+    }
 
     if (m_form.confirm &&
         dialogs.showMessage(MessageRequest(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "definitions/conversion/conversiontarget.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -50,8 +52,9 @@ public:
     virtual ~ElementImportHost() = default;
     // The dialog shown modally; true for OK.
     virtual bool ExecElementImportDialog(ElementImportForm& form) = 0;
-    virtual bool ConvertElementsBySchema(const QString& target, const QString& source,
-                                         const QString& scriptFile) = 0;
+    // Converted also when nothing matched; otherwise what stopped it.
+    virtual ConversionResult ConvertElementsBySchema(const QString& target, const QString& source,
+                                                     const QString& scriptFile) = 0;
     virtual QString DefinitionsFileName() const = 0; // "BAZA_DEFINICJI=" of a new schema
 };
 
@@ -62,7 +65,8 @@ QString ImportSourceDescription(const QString& kind, const ElementProperties& pi
 
 // Activation mode 5: the user picks an element, chooses in the dialog which of its properties
 // identify elements of its kind, and every such element becomes one of the active definition;
-// the operation can be recorded in an import schema.
+// the operation can be recorded in an import schema. A conversion that fails is told, taken
+// back when the changes were to be confirmed, and not recorded.
 class ElementImport
 {
 public:

@@ -26,11 +26,10 @@ bool MainImportHost::ExecElementImportDialog(ElementImportForm& form)
     return accepted;
 }
 
-bool MainImportHost::ConvertElementsBySchema(const QString& target, const QString& source,
-                                             const QString& scriptFile)
+ConversionResult MainImportHost::ConvertElementsBySchema(const QString& target, const QString& source,
+                                                         const QString& scriptFile)
 {
-    return m_conversion.ConvertElementsBySchema(target, source, scriptFile).outcome !=
-           ConversionResult::Outcome::TargetNotFound;
+    return m_conversion.ConvertElementsBySchema(target, source, scriptFile);
 }
 
 QString MainImportHost::DefinitionsFileName() const

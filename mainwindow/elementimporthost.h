@@ -30,8 +30,8 @@ public:
 
     // ElementImportHost
     bool ExecElementImportDialog(ElementImportForm& form) override;
-    bool ConvertElementsBySchema(const QString& target, const QString& source,
-                                 const QString& scriptFile) override;
+    ConversionResult ConvertElementsBySchema(const QString& target, const QString& source,
+                                             const QString& scriptFile) override;
     QString DefinitionsFileName() const override;
     // SchemaRunHost
     void StartAbortWindow(const QString& title) override;

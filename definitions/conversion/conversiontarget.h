@@ -30,4 +30,16 @@ struct ConversionResult
     static ConversionResult refused(const QString& key) { return {Outcome::Refused, key}; }
     static ConversionResult failed(const QString& what) { return {Outcome::Failed, what}; }
     bool converted() const { return outcome == Outcome::Converted; }
+
+    // Why nothing was converted, for the person (Polish); empty when it was.
+    QString problem() const
+    {
+        switch (outcome) {
+        case Outcome::Converted: return {};
+        case Outcome::TargetNotFound: return QStringLiteral("nie znalazłem definicji %1").arg(detail);
+        case Outcome::Refused: return QStringLiteral("nieprawidłowa wartość %1").arg(detail);
+        case Outcome::Failed: return QStringLiteral("program CAD nie wykonał: %1").arg(detail);
+        }
+        return {};
+    }
 };

@@ -158,10 +158,8 @@ void SchemaRun::runLines(const QString& fileName)
                 m_notFound << target;
                 break;
             case ConversionResult::Outcome::Refused:
-                m_problems << where + QStringLiteral("nieprawidłowa wartość %1").arg(result.detail);
-                break;
             case ConversionResult::Outcome::Failed:
-                m_problems << where + QStringLiteral("program CAD nie wykonał: %1").arg(result.detail);
+                m_problems << where + result.problem();
                 break;
             }
             break;

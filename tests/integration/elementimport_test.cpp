@@ -28,17 +28,18 @@ public:
             choose(form);
         return ok;
     }
-    bool ConvertElementsBySchema(const QString& target, const QString& source,
-                                 const QString& scriptFile) override
+    ConversionResult ConvertElementsBySchema(const QString& target, const QString& source,
+                                             const QString& scriptFile) override
     {
         conversions << target + "|" + source + "|" + scriptFile;
         const CadOperation link;
         vkDrawLine(0, 0, 0, 5, 5, 0);
-        return true;
+        return result;
     }
     QString DefinitionsFileName() const override { return "C:\\Cfg\\objdef.csv"; }
 
     bool ok = true;
+    ConversionResult result;
     std::function<void(ElementImportForm&)> choose;
     ElementImportForm shown;
     QStringList conversions;
@@ -189,6 +190,41 @@ TEST_F(ElementImportTest, TheImportIsAppendedToTheSchema)
     EXPECT_EQ(lines[6], "");
     EXPECT_EQ(lines[8], lines[4]);
     EXPECT_EQ(lines[10], "");
+}
+
+// A conversion the CAD did not carry out is no change to keep: the person is told why, what ran
+// of it is taken back when the changes were to be confirmed, and the schema records nothing.
+TEST_F(ElementImportTest, AFailedConversionIsToldTakenBackAndNotRecorded)
+{
+    attachAcad();
+    const QString schema = sandbox.root() + "/import.sim";
+    importHost.result = ConversionResult::failed("zmiana cech");
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "not confirmed");
+        importHost.choose = [&](ElementImportForm& f) {
+            f.confirm = confirm;
+            f.appendSchema = true;
+            f.schemaFile = schema;
+            f.disableTargetLayer = true;
+        };
+        if (drawing().modelSpace().count() == 0)
+            pickedLine();
+        else
+            user.pick(drawing().modelSpace().at(0).handle, {5, 0, 0});
+        const int before = drawing().modelSpace().count();
+        dialogs.answerMessage(mrOk);
+        run("Linia");
+        ASSERT_EQ(importHost.conversions.size(), confirm ? 1 : 2);
+        const MessageRequest* told = dialogs.last<MessageRequest>();
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->text, "Nie zaimportowano elementów: program CAD nie wykonał: zmiana cech.");
+        EXPECT_EQ(told->type, MsgDlgType::Warning);
+        EXPECT_EQ(drawing().modelSpace().count(), confirm ? before : before + 1)
+            << "taken back only to a mark the import set";
+        EXPECT_FALSE(QFile::exists(schema));
+        EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join("\n").toStdString();
+        EXPECT_EQ(dialogs.unusedAnswers(), 0) << "no question about keeping the changes";
+    }
 }
 
 } // namespace
