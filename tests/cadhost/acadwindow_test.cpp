@@ -152,7 +152,13 @@ TEST_F(AcadWindowTest, ClosingAChangedDrawingAsksToSaveIt)
     EXPECT_EQ(asked, "Zapisać zmiany w plan.dwg?");
     EXPECT_TRUE(cad->window().isVisible());
 
-    whenShown("CadSaveChanges", [&](QWidget& question) { press(question, "Yes"); });
+    // Enter takes the offered answer, Tak.
+    whenShown("CadSaveChanges", [&](QWidget& question) {
+        QWidget* focused = question.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->objectName(), "Yes");
+        QTest::keyClick(focused, Qt::Key_Return);
+    });
     EXPECT_TRUE(cad->window().close());
     ASSERT_TRUE(QFileInfo::exists(file));
     DxfResult read;

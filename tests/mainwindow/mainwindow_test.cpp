@@ -184,14 +184,7 @@ TEST_F(MainWindowUseTest, TheElementPopUpDrawsTheElementOtherwise)
     search(frm, "budynek");
     ASSERT_GE(frm.LVe3->count(), 1);
 
-    const auto popUp = [&]() -> QMenu* {
-        const QPoint at = frm.LVe3->visualItemRect(frm.LVe3->item(0)).center();
-        QTest::mousePress(frm.LVe3->viewport(), Qt::RightButton, {}, at);
-        QTest::mouseRelease(frm.LVe3->viewport(), Qt::RightButton, {}, at);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, frm.LVe3->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(frm.LVe3->viewport(), &menuEvent);
-        return frm.PopupMenuObj->isVisible() ? frm.PopupMenuObj : nullptr;
-    };
+    const auto popUp = [&] { return openElementPopUp(frm, frm.LVe3->item(0)); };
     QMenu* menu = popUp();
     ASSERT_NE(menu, nullptr) << "the pop-up opens on the element";
     EXPECT_TRUE(drawnRows(engine).isEmpty()) << "the right button draws nothing";

@@ -9,7 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
 
 bool AbortProgramLauncher::start(const QString& program, const QStringList& arguments, const QString&)
 {
@@ -59,6 +63,18 @@ bool copyTree(const QString& from, const QString& to)
             ok = QFile::copy(path, target) && ok;
     }
     return ok;
+}
+
+QMenu* MainWindowTest::openElementPopUp(TVelmarFrm& frm, QListWidgetItem* item)
+{
+    if (!item)
+        return nullptr;
+    const QPoint at = frm.LVe3->visualItemRect(item).center();
+    QTest::mousePress(frm.LVe3->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(frm.LVe3->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, frm.LVe3->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(frm.LVe3->viewport(), &menuEvent);
+    return frm.PopupMenuObj->isVisible() ? frm.PopupMenuObj : nullptr;
 }
 
 MainWindowTest::MainWindowTest()

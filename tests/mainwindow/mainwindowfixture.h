@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+class QListWidgetItem;
+class QMenu;
+
 #include <memory>
 
 // The program as installed in the sandbox (the template beside it, the sample configurations
@@ -25,6 +28,8 @@ protected:
     // The program started beside the embedded AutoCAD (its support folder holding the sample's
     // line types) with a configuration of the folder, the sample by default, and shown.
     TVelmarFrm& startedBesideAcad(const QString& configName = QStringLiteral("Mapa zasadnicza 500.cfg"));
+    // The element list's pop-up opened by the right button on `item`; null when none shows.
+    static QMenu* openElementPopUp(TVelmarFrm& frm, QListWidgetItem* item);
 
     std::unique_ptr<TVelmarFrm> window;
     int chooserCalls = 0;

@@ -221,14 +221,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     search(frm, "kabel elektroenergetyczny");
     const auto popUp = [&]() -> QMenu* {
         const QList<QListWidgetItem*> found = frm.LVe3->findItems("Kabel elektroenergetyczny", Qt::MatchExactly);
-        if (found.size() != 1)
-            return nullptr;
-        const QPoint at = frm.LVe3->visualItemRect(found.first()).center();
-        QTest::mousePress(frm.LVe3->viewport(), Qt::RightButton, {}, at);
-        QTest::mouseRelease(frm.LVe3->viewport(), Qt::RightButton, {}, at);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, frm.LVe3->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(frm.LVe3->viewport(), &menuEvent);
-        return frm.PopupMenuObj->isVisible() ? frm.PopupMenuObj : nullptr;
+        return openElementPopUp(frm, found.size() == 1 ? found.first() : nullptr);
     };
     QMenu* menu = popUp();
     ASSERT_NE(menu, nullptr);
