@@ -8,7 +8,7 @@
 #include "cadhost/window/ustnwindow.h"
 #include "common/commonunits.h"
 #include "common/memorysettings.h"
-#include "exchange/gml/gmlexport.h"
+#include "exchange/gml/gmlmenu.h"
 #include "exchange/attributes/atrybutyfrm.h"
 #include "mainwindow/velmarfrm.h"
 #include "model/entitymodelvertices.h"
@@ -71,8 +71,8 @@ int main(int argc, char* argv[])
     cadWindow->show();
 
     TVelmarFrm mainWindow;
-    GmlExport gmlExport(mainWindow);
-    mainWindow.setGmlCommands(&gmlExport);
+    GmlMenu gmlMenu(mainWindow);
+    mainWindow.setGmlCommands(&gmlMenu);
     mainWindow.setAttributeWindow(std::make_unique<TAtrybutyFrm>(mainWindow));
     CloseCadWithProgram(mainWindow, *cadWindow, [&application] { application.quit(); });
     mainWindow.show();

@@ -10,4 +10,6 @@ public:
 
     // "Eksport" / "GML", once the configuration is known to have GML columns.
     virtual void ExportGml() = 0;
+    // "Import" / "GML".
+    virtual void ImportGml() = 0;
 };

@@ -119,7 +119,8 @@ void TVelmarFrm::createMenus()
     connect(MenuItemGML, &QAction::triggered, this, &TVelmarFrm::MenuItemGMLClick);
     item(exports, "Pliktekstowyzkodami1", QStringLiteral("Plik tekstowy z kodami"));
     QMenu* imports = submenu(file, "Import1", QStringLiteral("Import"));
-    item(imports, "GML1", QStringLiteral("GML"));
+    GML1 = item(imports, "GML1", QStringLiteral("GML"), m_gmlCommands != nullptr);
+    connect(GML1, &QAction::triggered, this, &TVelmarFrm::GML1Click);
     file->addSeparator();
     QAction* choose = item(file, "Zmianakonfiguracji1", QStringLiteral("Wybór konfiguracji..."), true);
     connect(choose, &QAction::triggered, this, &TVelmarFrm::Zmianakonfiguracji1Click);
@@ -394,10 +395,17 @@ void TVelmarFrm::setGmlCommands(GmlMenuCommands* commands)
 {
     m_gmlCommands = commands;
     MenuItemGML->setEnabled(commands != nullptr);
+    GML1->setEnabled(commands != nullptr);
 }
 
 void TVelmarFrm::MenuItemGMLClick()
 {
     if (m_gmlCommands)
         m_gmlCommands->ExportGml();
+}
+
+void TVelmarFrm::GML1Click()
+{
+    if (m_gmlCommands)
+        m_gmlCommands->ImportGml();
 }

@@ -111,6 +111,7 @@ public:
     void setGmlCommands(GmlMenuCommands* commands);
     // "Eksport" / "GML".
     void MenuItemGMLClick();
+    void GML1Click();
 
     // Activates a definition row through the catalogue's activation (setActivation).
     void ActivateDefinition(int row) { m_activationRelay.ActivateDefinition(row); }
@@ -339,6 +340,7 @@ public:
     QMenu* MenuFileHistory;
     QAction* MenuReturnToPrevDesign;
     QAction* MenuItemGML;
+    QAction* GML1;
     QAction* MenuItemStayOnTop;
     QAction* MenuAutoHelpK1;
     QAction* MenuItemKreslenie;

@@ -1,4 +1,5 @@
 #include "exchange/gml/gmlexport.h"
+#include "exchange/gml/gmlwindowoptions.h"
 
 #include "cadbridge/commands/cadview.h"
 #include "cadbridge/input/drawingrange.h"
@@ -62,9 +63,7 @@ QString GmlExport::IdentifierCodeSpace()
 
 void GmlExport::readMainWindowOptions()
 {
-    ConfigOptions* o = m_frm.options();
-    m_options.BtVersion = o->CheckBoxBTver1->isChecked() ? 1 : 2;
-    m_options.TextRotZero = o->CheckBoxRot90->isChecked() ? 90.0 : 0.0;
+    TakeMainWindowGmlOptions(*m_frm.options(), m_options);
 }
 
 void GmlExport::ExportGml()

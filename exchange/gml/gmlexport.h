@@ -3,7 +3,6 @@
 #include "exchange/gml/gmlwriter.h"
 #include "exchange/shared/gmloptions.h"
 #include "exchange/shared/gmlrule.h"
-#include "mainwindow/gmlmenucommands.h"
 
 #include <QPointer>
 #include <QString>
@@ -19,14 +18,14 @@ class TVelmarFrm;
 
 // The GML export of the main window: the window "Eksport do GML" and the export of the whole
 // drawing (GML_ExportToFile). The options keep their values between exports of a run.
-class GmlExport : public GmlMenuCommands
+class GmlExport
 {
 public:
     explicit GmlExport(TVelmarFrm& frm);
-    ~GmlExport() override;
+    ~GmlExport();
 
     // "Eksport" / "GML" (MenuItemGMLClick).
-    void ExportGml() override;
+    void ExportGml();
     // Reads the drawing, takes or builds the rules, finds the coordinate system and writes the
     // file; an earlier file's name makes a difference file.
     GmlWriteResult GML_ExportToFile(const QString& fileName, const QString& oldGmlFile,

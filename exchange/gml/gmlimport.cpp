@@ -16,44 +16,138 @@
 #include "model/drawmodelviadxf.h"
 #include "model/entityhandles.h"
 #include "model/transferstate.h"
+#include "exchange/gml/gmlimportfinish.h"
+#include "exchange/gml/gmlimportpreparation.h"
+#include "exchange/gml/gmlwindowoptions.h"
+#include "cadbridge/placement/celllibrary.h"
+#include "common/filedialogs.h"
+#include "mainwindow/configoptions.h"
+#include "model/drawmodelustn.h"
+#include "cadbridge/entities/blockdefinitions.h"
+#include "cadbridge/entities/entitycolors.h"
+#include "cadbridge/state/bridgealiases.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/tables/namelists.h"
+#include "common/paths.h"
+#include "platform/automationerror.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <stdexcept>
+
+using platform::AutoValue;
 
 namespace {
 
 const QString kImportCommand = QStringLiteral("Import GML");
-constexpr qsizetype kLongestAttributeString = 12000;
 
 void importPrompt(const QString& text)
 {
     vkShowPrompt(kImportCommand, text);
 }
 
-// An attribute string the CAD cannot hold loses its technical report first; when still too
-// long it keeps what makes the element what it is: its code and identifiers.
-bool shortenAttributes(QString& attrs)
+QString importMessage(const char* key, const char* text)
 {
-    if (attrs.size() <= kLongestAttributeString)
-        return false;
-    DeleteParam(attrs, QStringLiteral("operatTech"));
-    if (attrs.size() <= kLongestAttributeString)
-        return false;
-    QString kept;
-    for (const QString& item : ParamsToStringList(attrs, QStringLiteral(";"), true)) {
-        QString sub, value;
-        const QString name = SplitParamItem(item, sub, value);
-        const QString local = name.section(u':', -1);
-        if (local == u"KOD" || local == u"GNt" || local == u"GOn" || local == u"GPt" || local == u"idIIP" ||
-            local == u"lokalnyId" || local == u"przestrzenNazw" || local == u"wersjaId")
-            kept += (kept.isEmpty() ? QString() : QStringLiteral(";")) + item;
-    }
-    attrs = kept.size() <= kLongestAttributeString ? kept : QString();
-    return true;
+    return LangMsg(QString::fromLatin1(key), QString::fromUtf8(text));
 }
+
+bool autoCadFamily()
+{
+    return vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad;
+}
+
+// The layers of a model drawn with colour by layer, each in the colour it was first met with.
+void makeLayers(const GmlImportNeeds& needs)
+{
+    const AutoValue layers = vkCadDoc.get(QStringLiteral("Layers"));
+    for (qsizetype i = 0; i < needs.layers.size(); ++i) {
+        AutoValue layer;
+        try {
+            layer = layers.call(QStringLiteral("Add"), {needs.layers[i]});
+        } catch (const platform::AutomationError&) {
+            layer = layers.call(QStringLiteral("Item"), {needs.layers[i]});
+        }
+        vkSetEntityColor(layer, ImportedLayerColor(needs.layerColors[std::size_t(i)]));
+    }
+}
+
+// Block files beside the configured block folder for the blocks the drawing does not define.
+void loadMissingBlocks(const QStringList& blockNames)
+{
+    const QStringList existing = vkGetBlockNames().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const qsizetype cut = std::max(vkBlockFolder.lastIndexOf(u'\\'), vkBlockFolder.lastIndexOf(u'/'));
+    const QString folder = cut >= 0 ? vkBlockFolder.left(cut) : QString();
+    for (const QString& block : blockNames) {
+        const QString path = folder + u'\\' + block + QStringLiteral(".dwg");
+        if (!existing.contains(FileNameNoExt(path), Qt::CaseInsensitive) && QFileInfo(LocalPath(path)).isFile())
+            vkLoadBlockDefinition(LocalPath(path), false);
+    }
+}
+
+bool remapLinks(CmEntities& model, const QStringList& before, const QStringList& after)
+{
+    try {
+        RemapEntityLinks(model, before, after, true);
+        return true;
+    } catch (const std::exception&) {
+        importPrompt(importMessage("GmlImpMsgLinkError", "Wystąpił błąd podczas aktualizacji zależności."));
+        return false;
+    }
+}
+
+// The drawing tab is out of reach while the import draws.
+class HiddenDrawingTab
+{
+public:
+    explicit HiddenDrawingTab(TVelmarFrm& frm)
+        : m_frm(frm)
+    {
+        setVisible(false);
+    }
+    ~HiddenDrawingTab() { setVisible(true); }
+    HiddenDrawingTab(const HiddenDrawingTab&) = delete;
+    HiddenDrawingTab& operator=(const HiddenDrawingTab&) = delete;
+
+private:
+    void setVisible(bool visible)
+    {
+        if (m_frm.PageControl1 && m_frm.TabSheetKreslenie)
+            m_frm.PageControl1->setTabVisible(m_frm.PageControl1->indexOf(m_frm.TabSheetKreslenie), visible);
+    }
+    TVelmarFrm& m_frm;
+};
 
 } // namespace
 
 GmlImport::GmlImport(TVelmarFrm& frm)
     : m_frm(frm)
 {
+}
+
+void GmlImport::ImportGml()
+{
+    TOpenDialogEx OpenDialogImport;
+    OpenDialogImport.setFilter(QStringLiteral("GML (*.gml;*.xml)|*.gml;*.xml"));
+    OpenDialogImport.setOptions(TFileDialog::ofFileMustExist);
+    if (!OpenDialogImport.Execute())
+        return;
+    importPrompt(importMessage("GmlImpMsgPreparing", "Dostosowuję ustawienia aktywnego rysunku..."));
+    const ConfigOptions* options = m_frm.options();
+    if (vkCadKind == CadKind::Ustn) {
+        if (options && options->CheckBoxUstnEmbedLineStyles->isChecked())
+            m_frm.EmbedLineStyles();
+        vkAttachCellLibrary();
+    } else if (autoCadFamily()) {
+        if (const QString templ = m_frm.CreateDrawingFromSeed(); !templ.isEmpty())
+            vkLoadBlockDefinition(templ, true);
+    }
+    if (options)
+        TakeMainWindowGmlOptions(*options, m_options);
+    m_options.XYGeodeticOrder = true;
+    GML_Import(OpenDialogImport.fileName());
 }
 
 ImportRuleSet GmlImport::ImportRules()
@@ -84,11 +178,30 @@ ImportRuleSet GmlImport::ImportRules()
 GmlImportResult GmlImport::GML_Import(const QString& fileName)
 {
     GmlImportResult result;
+    m_undoMarked = false;
     const bool opened = vkConnect();
-    importPrompt(LangMsg(QStringLiteral("GmlImpMsgRules"), QStringLiteral("Tworzę listę obsługiwanych obiektów...")));
-    const ImportRuleSet rules = ImportRules();
+    const HiddenDrawingTab hidden(m_frm);
+    try {
+        drawFile(fileName, result);
+    } catch (const std::exception& error) {
+        // A CAD call that failed half-way: what was drawn of the file is taken back.
+        if (m_undoMarked)
+            vkUndoBack();
+        result.drawn = false;
+        result.error = QString::fromUtf8(error.what());
+        importPrompt(importMessage("GmlImpMsgFailed", "Nie wykonano z powodu błędu."));
+    }
+    if (opened)
+        vkDisconnect();
+    return result;
+}
 
-    importPrompt(LangMsg(QStringLiteral("GmlImpMsgReading"), QStringLiteral("Analizuję plik GML...")));
+void GmlImport::drawFile(const QString& fileName, GmlImportResult& result)
+{
+    importPrompt(importMessage("GmlImpMsgRules", "Tworzę listę obsługiwanych obiektów..."));
+    ImportRuleSet rules = ImportRules();
+
+    importPrompt(importMessage("GmlImpMsgReading", "Analizuję plik GML..."));
     CmEntities model;
     GmlReadRequest read;
     read.fileName = fileName;
@@ -101,52 +214,77 @@ GmlImportResult GmlImport::GML_Import(const QString& fileName)
         return true;
     };
     result.read = ReadGmlFile(read, model);
+    rules.rules.clear();
     if (!result.read.complete) {
         // Half a file drawn would look like the whole one: nothing is drawn.
         result.error = result.read.error;
-        importPrompt(LangMsg(QStringLiteral("GmlImpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu.")) +
-                     u' ' + result.error);
-        if (opened)
-            vkDisconnect();
-        return result;
+        importPrompt(importMessage("GmlImpMsgFailed", "Nie wykonano z powodu błędu.") + u' ' + result.error);
+        return;
     }
-    for (const auto& e : model.EntList()) {
-        if (shortenAttributes(e->XDataString))
-            ++result.shortenedAttributes;
-    }
+    const ConfigOptions* options = m_frm.options();
+    const bool colourByLayer = autoCadFamily() && options && options->CheckBoxAcColorByLayer->isChecked();
+    const GmlImportNeeds needs = PrepareImportedModel(model, colourByLayer);
+    result.shortenedAttributes = needs.shortenedAttributes;
     const ConfigurationFiles& configuration = m_frm.configurationFiles();
     SymbolScale = configuration.GlobalRescale * configuration.SymbolRescale * configuration.CellScaleFactor;
 
-    importPrompt(LangMsg(QStringLiteral("GmlImpMsgDrawing"), QStringLiteral("Tworzę obiekty...")));
     vkUndoMark();
-    const bool viaDxf = vkCadKind == 12 || vkCadKind == 21 || (vkCadKind == 2 && vkCadVersion >= 8.05f && vkCadVersion < 10.0f);
-    bool ok = true;
+    m_undoMarked = true;
+    if (colourByLayer) {
+        importPrompt(importMessage("GmlImpMsgLayers", "Tworzę warstwy..."));
+        makeLayers(needs);
+    }
+    const bool viaDxf = autoCadFamily() || (vkCadKind == CadKind::Ustn && vkCadVersion >= 8.05f && vkCadVersion < 10.0f);
     if (viaDxf) {
-        const ModelTransferResult transfer = DrawModelViaDxf(model);
-        ok = transfer.ok;
-        if (!ok)
-            result.error = transfer.message;
+        if (autoCadFamily()) {
+            importPrompt(importMessage("GmlImpMsgBlocks", "Ładuję brakujące definicje bloków..."));
+            loadMissingBlocks(needs.blockNames);
+        }
+        if (vkCadKind == CadKind::Ustn || vkCadSubVersion == CadSubVersion::Bricscad17 || needs.mlineStyles.isEmpty()) {
+            drawViaDxf(model);
+        } else {
+            // Multilines do not come through a DXF: they are drawn one by one.
+            CmEntities lines;
+            TakeMultiLines(model, needs.mlineStyles, lines);
+            const QStringList linesBefore = GetEntityHandles(lines);
+            result.notDrawn = DrawModel(lines);
+            const QStringList linesAfter = GetEntityHandles(lines);
+            const QStringList restBefore = GetEntityHandles(model);
+            drawViaDxf(model);
+            const QStringList restAfter = GetEntityHandles(model);
+            importPrompt(importMessage("GmlImpMsgLinks", "Aktualizuję zależności..."));
+            remapLinks(model, linesBefore, linesAfter) && remapLinks(lines, restBefore, restAfter);
+            PutBackMultiLines(model, lines);
+        }
     } else {
+        importPrompt(importMessage("GmlImpMsgDrawing", "Tworzę obiekty..."));
         const QStringList before = GetEntityHandles(model);
-        result.notDrawn = DrawModel(model);
-        importPrompt(LangMsg(QStringLiteral("GmlImpMsgLinks"), QStringLiteral("Aktualizuję zależności...")));
-        RemapEntityLinks(model, before, GetEntityHandles(model), true);
+        if (vkCadKind == CadKind::Ustn) {
+            const UstnDrawResult drawn = DrawModelUstn(model);
+            result.notDrawn = drawn.failed;
+        } else {
+            result.notDrawn = DrawModel(model);
+        }
+        importPrompt(importMessage("GmlImpMsgLinks", "Aktualizuję zależności..."));
+        remapLinks(model, before, GetEntityHandles(model));
     }
-    if (!ok) {
-        // What was drawn of it is taken back.
-        vkUndoBack();
-        importPrompt(LangMsg(QStringLiteral("GmlImpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu.")));
-        if (opened)
-            vkDisconnect();
-        return result;
-    }
+
+    importPrompt(importMessage("GmlImpMsgFinishing", "Końcowe dostosowywanie obiektów..."));
+    ImportFinishing finishing{rules.specialCommandCodes, rules.specialCommandKeys, rules.upperSlopeStyle,
+                              rules.lowerSlopeStyle, m_options.BtVersion, m_options.XYGeodeticOrder};
+    result.finished = FinishImportedObjects(m_frm, model, finishing);
     vkUndoEnd();
     result.drawn = true;
-    importPrompt(LangMsg(QStringLiteral("GmlImpMsgDone"), QStringLiteral("Zakończono. Wczytano obiektów: %1, rozpoznano: %2, pominięto: %3."))
+    importPrompt(importMessage("GmlImpMsgDone", "Zakończono. Wczytano obiektów: %1, rozpoznano: %2, pominięto: %3.")
                      .arg(result.read.features)
                      .arg(result.read.recognised)
-                     .arg(result.read.skipped));
-    if (opened)
-        vkDisconnect();
-    return result;
+                     .arg(result.read.skipped + result.notDrawn));
+}
+
+void GmlImport::drawViaDxf(CmEntities& model)
+{
+    importPrompt(importMessage("GmlImpMsgDrawing", "Tworzę obiekty..."));
+    const ModelTransferResult transfer = DrawModelViaDxf(model);
+    if (!transfer.ok)
+        throw std::runtime_error(transfer.message.toStdString());
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "exchange/gml/gmlimportfinish.h"
 #include "exchange/gml/gmlreader.h"
 #include "exchange/shared/gmloptions.h"
 #include "exchange/shared/rulebuilder.h"
 
 #include <QString>
 
+class CmEntities;
 class CoordinateSystemTable;
 class TVelmarFrm;
 
@@ -16,6 +18,7 @@ struct GmlImportResult
     GmlReadResult read;
     int notDrawn = 0;       // entities the CAD made no element for
     int shortenedAttributes = 0; // attribute strings cut to their identity
+    ImportFinishResult finished;
 };
 
 // The GML import into the drawing open in the CAD (GML_Import): the import rules, the file read
@@ -27,6 +30,9 @@ class GmlImport
 public:
     explicit GmlImport(TVelmarFrm& frm);
 
+    // "Import" / "GML" (GML1Click): the file chosen, the drawing given the configuration's
+    // cells or blocks, the geodetic order of the axes taken, and the file imported.
+    void ImportGml();
     GmlImportResult GML_Import(const QString& fileName);
     // The import rules, from the run's cache when it holds.
     ImportRuleSet ImportRules();
@@ -35,8 +41,12 @@ public:
     void setCoordinateSystems(CoordinateSystemTable* systems) { m_systems = systems; }
 
 private:
+    void drawFile(const QString& fileName, GmlImportResult& result);
+    void drawViaDxf(CmEntities& model);
+
     TVelmarFrm& m_frm;
     GmlOptions m_options;
     CoordinateSystemTable* m_systems = nullptr;
+    bool m_undoMarked = false;
     ImportRuleSet m_lastBuild; // special commands and slope styles of the last build
 };

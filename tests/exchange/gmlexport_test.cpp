@@ -18,6 +18,7 @@
 #include "exchange/gml/gmlexport.h"
 #include "exchange/gml/gmlexportfrm.h"
 #include "exchange/gml/gmlimport.h"
+#include "exchange/gml/gmlmenu.h"
 #include "exchange/shared/rulecache.h"
 #include "common/ovgridmodel.h"
 #include "mainwindow/configoptions.h"
@@ -52,10 +53,12 @@ constexpr double N0 = 5800000;
 class GmlExportTest : public MainWindowTest
 {
 protected:
-    TVelmarFrm& start(bool microStation)
+    TVelmarFrm& start(bool microStation, const QString& ustnVersion = {})
     {
         if (microStation)
-            drawing = &startUstn().drawing();
+            drawing = &startUstn(ustnVersion.isEmpty() ? cadhost::UstnIdentity::connect()
+                                                       : cadhost::UstnIdentity::v8(ustnVersion))
+                           .drawing();
         else
             drawing = startAcad().activeDrawing();
         attachAs(microStation ? CadKind::Ustn : CadKind::Acad);
@@ -444,46 +447,81 @@ QSet<QString> drawingHandles()
     return handles;
 }
 
-TEST_F(GmlExportTest, AnExportedDrawingImportsAsItWasDrawn)
+// Exported and imported through the menus, a drawing comes back as it was drawn: by the DXF
+// route in the AutoCAD family and MicroStation V8 from 8.05, element by element in CONNECT and
+// an older V8.
+struct ImportCad
 {
-    TVelmarFrm& frm = start(false);
-    drawPlan(frm, {{"Obrys budynku mieszkalnego", [&](DefinitionState&) {
-                        line({{E0 + 10, N0 + 10}, {E0 + 30, N0 + 10}, {E0 + 30, N0 + 30}, {E0 + 10, N0 + 30}}, true);
-                    }},
-                   {"Hydrant", at(E0 + 40, N0 + 60)},
-                   {"Przewód wodociągowy", [&](DefinitionState&) {
-                        line({{E0, N0 + 60}, {E0 + 40, N0 + 60}, {E0 + 40, N0 + 80}});
-                    }}});
-    CoordinateSystemTable systems;
-    GmlExport exporter(frm);
-    exporter.setCoordinateSystems(&systems);
-    exporter.options().XYGeodeticOrder = true;
-    const QString path = sandbox.root() + "/mapa.gml";
-    ASSERT_TRUE(exporter.GML_ExportToFile(path, QString(), ",EGiB,GESUT,").written);
-    const QSet<QString> drawn = drawingHandles();
-    const QMap<QString, int> layers = drawingLayers();
+    const char* name;
+    bool microStation;
+    const char* version;
+};
 
-    GmlImport importer(frm);
-    importer.setCoordinateSystems(&systems);
-    const GmlImportResult result = importer.GML_Import(path);
-    EXPECT_TRUE(result.drawn) << result.error.toStdString();
-    EXPECT_EQ(result.read.features, 3);
-    EXPECT_EQ(result.read.recognised, 3);
-    EXPECT_EQ(drawingLayers(drawn), layers);
-    EXPECT_TRUE(user.messages().last().contains("Zakończono.")) << user.messages().last().toStdString();
+class GmlRoundTrip : public GmlExportTest, public ::testing::WithParamInterface<ImportCad>
+{
+protected:
+    // The CAD's prompt line: MicroStation's prompt field, AutoCAD's command line.
+    QString lastPrompt() const { return ustn ? ustn->promptText() : user.messages().last(); }
+};
 
-    // A broken file draws nothing.
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray text = file.readAll();
-    file.resize(text.size() / 2);
-    file.close();
-    const QSet<QString> before = drawingHandles();
-    const GmlImportResult broken = importer.GML_Import(path);
-    EXPECT_FALSE(broken.drawn);
-    EXPECT_TRUE(broken.error.startsWith("Błąd w pliku GML")) << broken.error.toStdString();
-    EXPECT_EQ(drawingHandles(), before);
-    EXPECT_TRUE(user.messages().last().contains("Nie wykonano z powodu błędu.")) << user.messages().last().toStdString();
+TEST_P(GmlRoundTrip, AnExportedDrawingImportsAsItWasDrawn)
+{
+    const ImportCad cad = GetParam();
+    {
+        TVelmarFrm& frm = start(cad.microStation, QString::fromLatin1(cad.version));
+        drawPlan(frm, {{"Obrys budynku mieszkalnego", [&](DefinitionState&) {
+                            line({{E0 + 10, N0 + 10}, {E0 + 30, N0 + 10}, {E0 + 30, N0 + 30}, {E0 + 10, N0 + 30}}, true);
+                        }},
+                       {"Hydrant", at(E0 + 40, N0 + 60)},
+                       {"Przewód wodociągowy", [&](DefinitionState&) {
+                            line({{E0, N0 + 60}, {E0 + 40, N0 + 60}, {E0 + 40, N0 + 80}});
+                        }}});
+        CoordinateSystemTable systems;
+        GmlMenu menu(frm);
+        frm.setGmlCommands(&menu);
+        menu.exporter().setCoordinateSystems(&systems);
+        menu.exporter().options().XYGeodeticOrder = true;
+        menu.importer().setCoordinateSystems(&systems);
+        const QString path = sandbox.root() + "/mapa.gml";
+        ASSERT_TRUE(menu.exporter().GML_ExportToFile(path, QString(), ",EGiB,GESUT,").written);
+        const QSet<QString> drawn = drawingHandles();
+        const QMap<QString, int> layers = drawingLayers();
+
+        dialogs.answerFile({path});
+        frm.GML1->trigger();
+        const auto* asked = dialogs.last<FileDialogRequest>();
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(asked->filter, "GML (*.gml;*.xml)|*.gml;*.xml");
+        EXPECT_EQ(drawingLayers(drawn), layers);
+        EXPECT_TRUE(lastPrompt().contains("Zakończono. Wczytano obiektów: 3, rozpoznano: 3")) << lastPrompt().toStdString();
+
+        // A broken file and one that is no GML draw nothing.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray text = file.readAll();
+        file.resize(text.size() / 2);
+        file.close();
+        const QString notGml = sandbox.root() + "/opis.xml";
+        QFile other(notGml);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("<?xml version=\"1.0\"?><opis>nic</opis>");
+        other.close();
+        const QSet<QString> before = drawingHandles();
+        for (const QString& bad : {path, notGml}) {
+            const GmlImportResult broken = menu.importer().GML_Import(bad);
+            EXPECT_FALSE(broken.drawn);
+            EXPECT_FALSE(broken.error.isEmpty());
+            EXPECT_EQ(drawingHandles(), before);
+            EXPECT_TRUE(lastPrompt().contains("Nie wykonano z powodu błędu.")) << lastPrompt().toStdString();
+        }
+        frm.setGmlCommands(nullptr);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, GmlRoundTrip,
+                         ::testing::Values(ImportCad{"AutoCAD", false, ""}, ImportCad{"CONNECT", true, ""},
+                                           ImportCad{"V8_811", true, "08.11.09.578"},
+                                           ImportCad{"V8_804", true, "08.04.01.11"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

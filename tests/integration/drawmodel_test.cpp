@@ -9,6 +9,7 @@
 #include "cadhost/dxf/dxffile.h"
 #include "model/cadmodel.h"
 #include "model/drawmodel.h"
+#include "model/drawmodelustn.h"
 #include "model/drawmodelviadxf.h"
 #include "tests/cadbridge/symbologyfixture.h"
 
@@ -85,10 +86,13 @@ void fillModel(CmEntities& model)
 class DrawModelInCad : public SymbologyTest
 {
 protected:
-    void attach(bool microStation)
+    void attach(bool microStation, bool v8 = false)
     {
         if (microStation) {
-            attachConnect();
+            if (v8)
+                attachV8();
+            else
+                attachConnect();
             vkCellLibrary = writeCells();
         } else {
             attachAcad();
@@ -256,6 +260,62 @@ TEST_F(DrawModelInCad, TheTransferThroughADxfGivesTheSameDrawing)
             EXPECT_EQ(shown->textData()->text, "12,50");
             EXPECT_EQ(attributesOf(*elementOf(*tree)), tree->XDataString);
         }
+        forgetCad();
+    }
+}
+
+// MicroStation's object model draws what the key-ins draw: arcs of polylines, heights and the
+// symbol's linked value kept; a member it refuses is left out and counted, the rest drawn.
+TEST_F(DrawModelInCad, MicroStationsObjectModelDrawsAsTheKeyinsDo)
+{
+    for (const bool v8 : {true, false}) {
+        SCOPED_TRACE(v8 ? "V8" : "CONNECT");
+        attach(true, v8);
+        CmEntities byKeyins;
+        fillModel(byKeyins);
+        DrawModel(byKeyins);
+        const QStringList drawn = described();
+        forgetCad();
+
+        attach(true, v8);
+        CmEntities model;
+        fillModel(model);
+        auto& lone = model.Add<CmPolylineEntity>();
+        lone.Layer = "BUDYNKI";
+        lone.AddVertex(5, 5, 0);
+        lone.XDataString = "KOD=B;";
+        auto& high = model.Add<CmPolylineEntity>();
+        high.Layer = "BUDYNKI";
+        high.AddVertex(0, 0, 12.5);
+        high.AddVertex(1, 0, 12.5);
+        auto& twoLines = model.Add<CmTextEntity>();
+        twoLines.Layer = "OPISY";
+        twoLines.Text = "ul._Długa;12";
+        twoLines.x = 5;
+        twoLines.y = 5;
+        twoLines.mask = true;
+        const UstnDrawResult result = DrawModelUstn(model);
+        EXPECT_EQ(result.failed, 1);
+        EXPECT_EQ(result.drawn, model.Count() - 1);
+        EXPECT_TRUE(lone.Handle.isEmpty());
+
+        QStringList described = this->described();
+        ASSERT_EQ(described.size(), drawn.size() + 2);
+        EXPECT_EQ(described.mid(0, drawn.size()), drawn);
+        for (const auto& member : model.EntList())
+            if (member.get() != &lone)
+                EXPECT_NE(elementOf(*member), nullptr) << member->Layer.toStdString();
+        // The closed outline is a shape, and the entity names the shape.
+        const Entity* square = elementOf(*model.GetEntity(0));
+        ASSERT_NE(square, nullptr);
+        EXPECT_TRUE(square->data<cadhost::PolylineData>().closed);
+        EXPECT_EQ(elementOf(high)->data<cadhost::LineData>().end.z, 12.5);
+        EXPECT_EQ(elementOf(twoLines)->textData()->text, "ul. Długa\r12");
+        const auto* tree = ExactlyAs<CmSymbolEntity>(model.GetEntity(2));
+        const QRegularExpressionMatch m = QRegularExpression("\\$texthandle\\[(\\d+),").match(tree->XDataString);
+        ASSERT_TRUE(m.hasMatch()) << tree->XDataString.toStdString();
+        EXPECT_EQ(drawing().entity(m.captured(1).toULongLong())->textData()->text, "12,50");
+        EXPECT_EQ(attributesOf(*elementOf(*tree)), tree->XDataString);
         forgetCad();
     }
 }
