@@ -18,6 +18,7 @@
 #include "exchange/gml/gmlexport.h"
 #include "exchange/gml/gmlexportfrm.h"
 #include "exchange/gml/gmlimport.h"
+#include "exchange/gml/gmlimportfinish.h"
 #include "exchange/gml/gmlmenu.h"
 #include "exchange/shared/rulecache.h"
 #include "common/ovgridmodel.h"
@@ -523,5 +524,58 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, GmlRoundTrip,
                                            ImportCad{"V8_811", true, "08.11.09.578"},
                                            ImportCad{"V8_804", true, "08.04.01.11"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the model writers leave: a slope's hachure between the top and the foot its attributes
+// name, and a supply line's style scaled by its diameter.
+TEST_F(GmlExportTest, ImportedSlopesAndSupplyLinesAreFinished)
+{
+    {
+        TVelmarFrm& frm = start(true);
+        CmEntities model;
+        auto& slope = model.Add<CmPolylineEntity>();
+        slope.Layer = "SKARPY";
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {40.0, 0.0}, {40.0, 1.0}, {0.0, 1.0}})
+            slope.AddVertex(E0 + x, N0 + y, 0);
+        slope.Closed = true;
+        // The file's coordinates in the geodetic order: northing first.
+        slope.XDataString = QStringLiteral("KOD=BUBZ02;koniecGorySkarpy=%1 %2;poczatekGorySkarpy=%1 %3")
+                                .arg(N0, 0, 'f', 0)
+                                .arg(E0, 0, 'f', 0)
+                                .arg(E0 + 40, 0, 'f', 0);
+        auto& unnamed = model.Add<CmPolylineEntity>(); // a slope without its ends: no hachure
+        unnamed.XDataString = "KOD=BUBZ01;";
+        unnamed.AddVertex(E0, N0 + 50, 0);
+        unnamed.AddVertex(E0 + 10, N0 + 50, 0);
+        auto& pipe = model.Add<CmPolylineEntity>();
+        pipe.LineStyle = "SUP";
+        pipe.XDataString = "KOD=SUP;srednica=200;";
+        pipe.AddVertex(E0, N0 + 20, 0);
+        pipe.AddVertex(E0 + 30, N0 + 20, 0);
+        auto& thin = model.Add<CmPolylineEntity>();
+        thin.LineStyle = "SUP";
+        thin.XDataString = "KOD=SUP;srednica=brak;";
+        thin.AddVertex(E0, N0 + 30, 0);
+        thin.AddVertex(E0 + 30, N0 + 30, 0);
+        ASSERT_TRUE(vkConnect());
+        DrawModel(model);
+        const int drawn = drawing->modelSpace().count();
+
+        ImportFinishing finishing;
+        finishing.upperSlopeStyle = "LA=SKARPY_GORA;CO=3;LW=1";
+        finishing.lowerSlopeStyle = "LA=SKARPY_DOL;CO=4;LW=0";
+        finishing.geodeticOrder = true;
+        const ImportFinishResult result = FinishImportedObjects(frm, model, finishing);
+        vkDisconnect();
+        EXPECT_EQ(result.hachures, 1);
+        EXPECT_EQ(result.specialObjects, 0);
+        EXPECT_GT(drawing->modelSpace().count(), drawn + 10);
+        const cadhost::Entity& stroke = drawing->modelSpace().at(drawn);
+        EXPECT_EQ(stroke.layer, "SKARPY_GORA");
+        EXPECT_EQ(result.scaledLines, 1);
+        EXPECT_TRUE(commands().contains("change linestyle scale 0.200;xy=0,0;choose none"))
+            << commands().join(" | ").toStdString();
+        EXPECT_FALSE(vkBatchMode);
+    }
+}
 
 } // namespace
