@@ -385,4 +385,54 @@ TEST_F(GmlReaderTest, ABrokenFileSaysWhyAndKeepsWhatWasRead)
     EXPECT_EQ(model->Count(), 1);
 }
 
+// Height points go to the rule their heights suit, a network's height point to the rule of its
+// conduit's network, and a presentation's cartographic code chooses the rule of that code for
+// the object it presents.
+TEST_F(GmlReaderTest, HeightPointsAndCartographicCodesChooseTheirRules)
+{
+    const auto point = [](const char* type, const char* id, const QByteArray& children) {
+        return QByteArray("<gml:featureMember><") + type + " gml:id=\"" + id + "\"><x:geometria><gml:Point><gml:pos>300000 450000"
+               "</gml:pos></gml:Point></x:geometria>" + children + "</" + type + "></gml:featureMember>";
+    };
+    const QString path = writeText("wysokosci.gml",
+        "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+        " xmlns:x=\"urn:x\" xmlns:bdz=\"urn:t:bdz\" xmlns:ges=\"urn:t:ges\" xmlns:bt=\"urn:t:bt\">"
+        "<gml:boundedBy><gml:Envelope srsName=\"urn:ogc:def:crs:EPSG::2180\"><gml:lowerCorner>300000 450000</gml:lowerCorner>"
+        "<gml:upperCorner>300010 450010</gml:upperCorner></gml:Envelope></gml:boundedBy>" +
+        point("bdz:BDZ_PunktOOkreslonejWysokosci", "H1", "<bdz:rzednaGory>12.5</bdz:rzednaGory><bdz:rzednaDolu>11</bdz:rzednaDolu>") +
+        point("bdz:BDZ_PunktOOkreslonejWysokosci", "H2", "<bdz:wysokosc>3</bdz:wysokosc>") +
+        point("bdz:BDZ_PunktOOkreslonejWysokosci", "H3", "<bdz:rzednaDolu>11</bdz:rzednaDolu>") +
+        "<gml:featureMember><ges:GES_PrzewodWodociagowy gml:id=\"P1\"><bt:idIIP><bt:BT_Identyfikator><bt:lokalnyId>p1</bt:lokalnyId>"
+        "<bt:przestrzenNazw>PL.T</bt:przestrzenNazw></bt:BT_Identyfikator></bt:idIIP><ges:geometria><gml:LineString><gml:posList>"
+        "300000 450000 300000 450010</gml:posList></gml:LineString></ges:geometria><ges:rodzajSieci>w</ges:rodzajSieci>"
+        "</ges:GES_PrzewodWodociagowy></gml:featureMember>" +
+        point("ges:GES_PunktOOkreslonejWysokosci", "G1", "<ges:obiekt2 xlink:href=\"#P1\"/>") +
+        "<gml:featureMember><bt:KR_ObiektKarto gml:id=\"K1\"><bt:obiektPrzedstawiany><bt:BT_Identyfikator><bt:lokalnyId>p1"
+        "</bt:lokalnyId><bt:przestrzenNazw>PL.T</bt:przestrzenNazw></bt:BT_Identyfikator></bt:obiektPrzedstawiany>"
+        "<bt:kodKarto>SUPW_01</bt:kodKarto></bt:KR_ObiektKarto></gml:featureMember></gml:FeatureCollection>");
+    const std::vector<GmlRule> rules{
+        TestRule("KOD=RT;LA=RZEDNE_T;SN=rtpw01", "GM_Point", "", "bdz:BDZ_PunktOOkreslonejWysokosci", "BDOT500"),
+        TestRule("KOD=RG;LA=RZEDNE_G;SN=pkt", "GM_Point", "", "bdz:BDZ_PunktOOkreslonejWysokosci", "BDOT500"),
+        TestRule("KOD=PW;LA=GES_W", "GM_Curve", ""),
+        TestRule("KOD=SUPW_01;LA=SUP_K;CO=5", "GM_Curve", "rodzajSieci=k"),
+        TestRule("KOD=SUPW_01;LA=SUP_W;CO=6", "GM_Curve", "rodzajSieci=w"),
+        TestRule("KOD=GK;LA=GES_K_PKT", "GM_Point", "", "ges:GES_PunktOOkreslonejWysokosci"),
+        TestRule("KOD=GW;LA=GES_W_PKT", "GM_Point", "", "ges:GES_PunktOOkreslonejWysokosci")};
+    const GmlReadResult result = read(path, &rules);
+    ASSERT_TRUE(result.complete) << result.error.toStdString();
+    EXPECT_EQ(questions, 0);
+    ASSERT_EQ(model->Count(), 5);
+    const auto code = [&](int i) { return GetParam(entity(i)->XDataString, "KOD"); };
+    EXPECT_EQ(code(0), "RG"); // a bottom height: not the terrain point
+    EXPECT_EQ(code(1), "RT");
+    EXPECT_EQ(code(2), "");   // a bottom alone suits neither
+    EXPECT_EQ(entity(2)->Layer, "_nierozpoznane_BDZ_PunktOOkreslonejWysokosci");
+    EXPECT_EQ(code(3), "SUPW_01"); // the presentation's code, of the rule of its network
+    EXPECT_EQ(entity(3)->Layer, "SUP_W");
+    EXPECT_EQ(entity(3)->Color, 6);
+    EXPECT_EQ(code(4), "GW");
+    EXPECT_EQ(entity(4)->Layer, "GES_W_PKT");
+    EXPECT_EQ(result.recognised, 4);
+}
+
 } // namespace
