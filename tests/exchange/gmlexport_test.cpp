@@ -547,17 +547,19 @@ TEST_F(GmlExportTest, ImportedSlopesAndSupplyLinesAreFinished)
         unnamed.AddVertex(E0, N0 + 50, 0);
         unnamed.AddVertex(E0 + 10, N0 + 50, 0);
         auto& pipe = model.Add<CmPolylineEntity>();
-        pipe.LineStyle = "SUP";
         pipe.XDataString = "KOD=SUP;srednica=200;";
         pipe.AddVertex(E0, N0 + 20, 0);
         pipe.AddVertex(E0 + 30, N0 + 20, 0);
         auto& thin = model.Add<CmPolylineEntity>();
-        thin.LineStyle = "SUP";
         thin.XDataString = "KOD=SUP;srednica=brak;";
         thin.AddVertex(E0, N0 + 30, 0);
         thin.AddVertex(E0 + 30, N0 + 30, 0);
         ASSERT_TRUE(vkConnect());
         DrawModel(model);
+        // The sample drawing has no supply line style: the lines are drawn without it, as the
+        // finishing reads the style from the model.
+        pipe.LineStyle = "SUP";
+        thin.LineStyle = "SUP";
         const int drawn = drawing->modelSpace().count();
 
         ImportFinishing finishing;
