@@ -28,6 +28,8 @@ CommandRoutine styleCommand(CommandContext& c);
 // insertcommands.cpp
 CommandRoutine insertCommand(CommandContext& c);
 CommandRoutine xrefCommand(CommandContext& c);
+// xclipcommand.cpp
+CommandRoutine xclipCommand(CommandContext& c);
 // blockcommands.cpp
 CommandRoutine blockCommand(CommandContext& c);
 CommandRoutine explodeCommand(CommandContext& c);

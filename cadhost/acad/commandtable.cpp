@@ -31,6 +31,7 @@ const std::vector<CommandDefinition>& table()
         {QStringLiteral("-STYLE"), styleCommand},
         {QStringLiteral("-INSERT"), insertCommand},
         {QStringLiteral("-XREF"), xrefCommand},
+        {QStringLiteral("XCLIP"), xclipCommand},
         {QStringLiteral("-BLOCK"), blockCommand},
         {QStringLiteral("EXPLODE"), explodeCommand},
         {QStringLiteral("-PURGE"), purgeCommand},

@@ -70,6 +70,25 @@ CommandRoutine xrefCommand(CommandContext& c)
                  Keyword{QStringLiteral("Detach"), QStringLiteral("Odłącz")},
                  Keyword{QStringLiteral("Path"), QStringLiteral("Ścieżka")},
                  Keyword{QStringLiteral("Reload"), QStringLiteral("pRzeładuj")}, overlay, attach)));
+    if (option.isKeyword(QStringLiteral("Bind"))) {
+        // The external reference becomes a block of the drawing; its references stay.
+        const Reply names =
+            co_await ask(Prompt::name(QStringLiteral("Podaj nazwy odnośników do powiązania:"), true));
+        if (!names.is(Reply::Type::Text))
+            co_return;
+        for (const QString& name : names.text.split(u',', Qt::SkipEmptyParts)) {
+            const Block* block = d.block(name.trimmed());
+            if (!block || !block->isXref()) {
+                c.message(QStringLiteral("Nie znaleziono odnośnika „%1”.").arg(name.trimmed()));
+                continue;
+            }
+            d.modifyBlock(block->name, [](Block& b) {
+                b.flags &= ~4;
+                b.xrefPath.clear();
+            });
+        }
+        co_return;
+    }
     if (!option.is(Reply::Type::Enter) && !option.isKeyword(attach.global) &&
         !option.isKeyword(overlay.global)) {
         c.error(QStringLiteral("Ta opcja nie jest dostępna."));

@@ -195,6 +195,10 @@ struct InsertData
     double rotation = 0.0;          // radians
     std::vector<Entity> attributes; // kind Attribute, in order
     Handle seqEnd = 0;              // handle of the SEQEND when there are attributes
+    // XCLIP: the boundary the reference is shown inside, in the block's coordinates; empty
+    // without one.
+    std::vector<Point3> clip;
+    bool clipOn = true;
 };
 
 struct HatchLoop

@@ -191,6 +191,40 @@ TEST_P(FrameFilesInTheCad, WithoutASeedNothingIsDrawn)
     EXPECT_EQ(drawing().modelSpace().count(), 0);
 }
 
+// A reference file on a sheet of the AutoCAD family: attached, moved by its offsets, scaled by
+// its factor per thousand of the scale, clipped to the map area and bound into the drawing.
+TEST_P(FrameFilesInTheCad, AReferenceIsAttachedMovedScaledClippedAndBound)
+{
+    if (GetParam() != ToolCad::AutoCad)
+        GTEST_SKIP() << "the embedded MicroStation has no reference key-ins";
+    cadhost::Drawing base;
+    base.add(cadhost::Entity::line({0, 0, 0}, {10, 10, 0}));
+    const QString reference = sandbox.root() + QStringLiteral("/podklad.dxf");
+    ASSERT_TRUE(cadhost::saveDxf(base, reference).ok);
+    FrameProject project;
+    project.sheets = {{"1", "\"A\"", "1000", "2000", "", "", "", "", "", "", "1000"}};
+    project.draw = false;
+    // Up by a tenth of the map area's height, at twice the size.
+    project.references = {{reference, "$2", "(LGX-LDX)/10", "", "T", "T"}};
+    const FrameRunReport report = DrawFrames(project, {});
+    EXPECT_EQ(report.references, 1) << report.error.toStdString();
+    const cadhost::Block& model = drawing().modelSpace();
+    ASSERT_EQ(model.count(), 1);
+    const cadhost::Entity& insert = model.at(0);
+    ASSERT_EQ(insert.kind(), cadhost::EntityKind::Insert);
+    const auto& data = insert.data<cadhost::InsertData>();
+    EXPECT_NEAR(data.position.x, 2000, 1e-6) << "CAD x is the easting";
+    EXPECT_NEAR(data.position.y, 1050, 1e-6);
+    EXPECT_NEAR(data.scaleX, 2, 1e-9);
+    ASSERT_EQ(data.clip.size(), 4u) << "clipped to the map area";
+    // The boundary in the block's own units: the map area 800 x 500 m over the scale 2.
+    EXPECT_NEAR(data.clip[2].x - data.clip[0].x, 400, 1e-6);
+    EXPECT_NEAR(data.clip[2].y - data.clip[0].y, 250, 1e-6);
+    const cadhost::Block* block = drawing().block(data.block);
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(block->isXref()) << "merged into the drawing";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cads, FrameFilesInTheCad, ::testing::Values(ToolCad::AutoCad, ToolCad::V8),
                          ToolCadName);
 
