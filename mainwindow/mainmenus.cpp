@@ -199,6 +199,8 @@ void TVelmarFrm::createMenus()
     item(calculations, "Wcicieliniowe1", QStringLiteral("Wcięcie liniowe"));
     item(calculations, "Domiaryprostoktne1", QStringLiteral("Domiary prostokątne"));
     item(tools, "MenuItemAreas", QStringLiteral("Powierzchnie działek"));
+    QAction* frames = item(tools, "Tolv1", QStringLiteral("Generator ramek"), true);
+    connect(frames, &QAction::triggered, this, &TVelmarFrm::Tolv1Click);
     item(tools, "Generatorsiatki1", QStringLiteral("Generator siatki"));
     item(tools, "WsprzdnePelvane1", QStringLiteral("Współrzędne (Pelvane)"));
     QMenu* addOns = submenu(tools, "Dodatki1", QStringLiteral("Dodatki"));

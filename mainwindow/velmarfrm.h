@@ -221,6 +221,8 @@ public:
     // "Dostosuj cechy symboli w bibliotece" (MicroStation V8 and later): the cells of the
     // attached library take the symbology of the definitions that place them.
     void MenuSymbolLibPropsSetClick();
+    // "Generator ramek" (framegenerator.cpp).
+    void Tolv1Click();
 
     // After a switch of the design file: the file enters the menu of this session's files, the
     // reference files to attach to it are listed, and the CAD's libraries are checked again.

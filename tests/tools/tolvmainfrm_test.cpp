@@ -185,6 +185,25 @@ TEST_F(FrameWindow, OnlyAChangedProjectAsksToBeSaved)
     EXPECT_EQ(dialogs.asked().size(), asked + 1);
 }
 
+TEST_F(FrameWindow, CancelKeepsAChangedProjectOpenWhicheverWayItIsClosed)
+{
+    TTolvMainFrm defaults(sandbox.programFolder());
+    ASSERT_TRUE(defaults.SaveFile(defaults.NewProjectPath()));
+    TTolvMainFrm w(sandbox.programFolder());
+    w.show();
+    w.MLG->gridModel().setCell(1, 1, "7.125.24.15.3.1");
+    dialogs.answerMessage(mrCancel);
+    w.BitBtn2->click();
+    EXPECT_TRUE(w.isVisible());
+    dialogs.answerMessage(mrCancel);
+    w.reject(); // Esc
+    EXPECT_TRUE(w.isVisible());
+    dialogs.answerMessage(mrNo);
+    w.BitBtn2->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(dialogs.asked().size(), 3u);
+}
+
 TEST_F(FrameWindow, AForeignFormBecomesTheTemplatesLinesAndTexts)
 {
     TTolvMainFrm defaults(sandbox.programFolder());

@@ -25,7 +25,6 @@
 #include "tools/sheets/mapsheet.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -515,13 +514,12 @@ void TTolvMainFrm::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
-void TTolvMainFrm::closeEvent(QCloseEvent* event)
+// Closing by the title bar, "Zamknij", "Koniec" and Esc all end here: a changed project is
+// saved or given up first, and Cancel keeps the window open.
+void TTolvMainFrm::reject()
 {
-    if (!SaveProject()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    if (SaveProject())
+        QDialog::reject();
 }
 
 QList<QObject*> TTolvMainFrm::ProjectControls() const
@@ -855,10 +853,20 @@ void TTolvMainFrm::AddSheetsInArea()
     endInteraction();
     if (picked < 1)
         return;
-    const QStringList names = SheetNamesInArea(S, area.X1, area.Y1, area.X2, area.Y2);
-    const TOvGridModel::UpdateScope update(&MLG->gridModel());
+    AppendSheetNames(SheetNamesInArea(S, area.X1, area.Y1, area.X2, area.Y2));
+}
+
+void TTolvMainFrm::AppendSheetNames(const QStringList& names)
+{
+    TOvGridModel& model = MLG->gridModel();
+    const TOvGridModel::UpdateScope update(&model);
+    model.GoTo1stEmptyRow(true);
+    int row = model.row();
+    // Rows made in one step: a row at a time would copy the table each time it grows.
+    if (row + int(names.size()) > model.rowCount())
+        model.setRowCount(row + int(names.size()));
     for (const QString& name : names)
-        frameSheetRow(MLG, {{1, name}});
+        model.setCell(1, row++, name);
 }
 
 void TTolvMainFrm::AddStandardSheetAtPoint()

@@ -64,6 +64,8 @@ public:
     // "Dodaj arkusz".
     void AddSheetAtPoint();
     void AddSheetsInArea();
+    // Each designation in a row of its own after the last filled one.
+    void AppendSheetNames(const QStringList& names);
     void AddStandardSheetAtPoint();
     void AddSheetOfArea(int heightMode); // 0 the area's height, 1 the default height
     void SetXYFromPoint();
@@ -122,8 +124,9 @@ public:
     QMenu* PopupLines;
     QMenu* PopupReferences;
 
+    void reject() override;
+
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
