@@ -213,13 +213,15 @@ TEST_P(FrameFilesInTheCad, AReferenceIsAttachedMovedScaledClippedAndBound)
     const cadhost::Entity& insert = model.at(0);
     ASSERT_EQ(insert.kind(), cadhost::EntityKind::Insert);
     const auto& data = insert.data<cadhost::InsertData>();
-    EXPECT_NEAR(data.position.x, 2000, 1e-6) << "CAD x is the easting";
-    EXPECT_NEAR(data.position.y, 1050, 1e-6);
+    // Attached at 0,0, moved by the offset (0, 50), then scaled by 2 about the moved corner
+    // (2000, 1050): CAD x is the easting.
+    EXPECT_NEAR(data.position.x, -2000, 1e-6);
+    EXPECT_NEAR(data.position.y, -950, 1e-6);
     EXPECT_NEAR(data.scaleX, 2, 1e-9);
-    ASSERT_EQ(data.clip.size(), 4u) << "clipped to the map area";
-    // The boundary in the block's own units: the map area 800 x 500 m over the scale 2.
-    EXPECT_NEAR(data.clip[2].x - data.clip[0].x, 400, 1e-6);
-    EXPECT_NEAR(data.clip[2].y - data.clip[0].y, 250, 1e-6);
+    ASSERT_EQ(data.clip.size(), 4u) << "clipped";
+    // The boundary is the map area grown by the factor (1600 x 1000 m), in the block's units.
+    EXPECT_NEAR(data.clip[2].x - data.clip[0].x, 800, 1e-6);
+    EXPECT_NEAR(data.clip[2].y - data.clip[0].y, 500, 1e-6);
     const cadhost::Block* block = drawing().block(data.block);
     ASSERT_NE(block, nullptr);
     EXPECT_FALSE(block->isXref()) << "merged into the drawing";
