@@ -3,7 +3,7 @@
 // of a row is kept once made), and the CAD side of a schema of 200 pairs on drawings of 10^5
 // and 10^6 entities in the embedded AutoCAD.
 
-#include "bench/support/benchfolders.h"
+#include "bench/support/cadbenchmain.h"
 #include "cadbridge/attach/cadattachment.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/bridgeunits.h"
@@ -168,12 +168,5 @@ BENCHMARK(BM_SchemaOf200PairsOnTheDrawing)->Arg(100'000)->Arg(1'000'000)->Iterat
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const BenchFolders folders;
-    const BridgeUnits units;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCadBenchmarks(argc, argv);
 }

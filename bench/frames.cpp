@@ -2,7 +2,7 @@
 // 2 reference files, where the time per sheet should not grow with the number of sheets; and
 // "Dodaj kilka sekcji" filling the sheet list with every sheet of an area, in linear time.
 
-#include "bench/support/benchfolders.h"
+#include "bench/support/cadbenchmain.h"
 #include "cadbridge/attach/cadattachment.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/bridgeunits.h"
@@ -105,12 +105,5 @@ BENCHMARK(BM_AddSheetsOfArea)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const BenchFolders folders;
-    const BridgeUnits units;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCadBenchmarks(argc, argv);
 }

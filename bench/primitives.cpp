@@ -2,7 +2,7 @@
 // DDE), in batch mode with the link held open as the model writer draws: the cost of one line
 // should not grow with the number already in the drawing.
 
-#include "bench/support/benchfolders.h"
+#include "bench/support/cadbenchmain.h"
 #include "cadbridge/attach/cadattachment.h"
 #include "cadbridge/primitives/lines.h"
 #include "cadbridge/state/batchmode.h"
@@ -73,12 +73,5 @@ BENCHMARK(BM_LinesByCommandLine)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const BenchFolders folders;
-    const BridgeUnits units;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCadBenchmarks(argc, argv);
 }
