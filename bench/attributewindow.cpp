@@ -1,6 +1,7 @@
 // The attribute window fills itself every time an element is activated; values saved earlier
 // in the run are its defaults, so its filling must not slow down as the saves add up.
 
+#include "bench/support/benchmain.h"
 #include "definitions/definitionstate.h"
 #include "exchange/attributes/atrybutyfrm.h"
 
@@ -57,10 +58,5 @@ BENCHMARK(BM_ShowAttributesAfterSaves)->Arg(0)->Arg(1000)->Arg(10'000)->Unit(ben
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

@@ -3,7 +3,7 @@
 // of a row is kept once made), and the CAD side of a schema of 200 pairs on drawings of 10^5
 // and 10^6 entities in the embedded AutoCAD.
 
-#include "bench/support/cadbenchmain.h"
+#include "bench/support/benchmain.h"
 #include "cadbridge/attach/cadattachment.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/bridgeunits.h"

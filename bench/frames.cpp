@@ -2,7 +2,7 @@
 // 2 reference files, where the time per sheet should not grow with the number of sheets; and
 // "Dodaj kilka sekcji" filling the sheet list with every sheet of an area, in linear time.
 
-#include "bench/support/cadbenchmain.h"
+#include "bench/support/benchmain.h"
 #include "cadbridge/attach/cadattachment.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/bridgeunits.h"

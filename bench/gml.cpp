@@ -2,6 +2,7 @@
 // of 10^5 and 10^6 elements with 1,000 rules and 10^4 land-cover polygons, each phase of the
 // writer timed; and beside it ogr2ogr writing as many features into GML, as a ratio.
 
+#include "bench/support/benchmain.h"
 #include "common/ovgridmodel.h"
 #include "definitions/activationoptions.h"
 #include "definitions/catalogue.h"
@@ -290,9 +291,5 @@ BENCHMARK(VersusOgr2ogr)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

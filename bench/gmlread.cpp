@@ -1,6 +1,7 @@
 // GML reading at the sizes of a county's base map: 10^5 and 10^6 generated features read into a
 // model, time and peak memory, and beside it ogr2ogr reading the same file into CSV, as a ratio.
 
+#include "bench/support/benchmain.h"
 #include "exchange/gml/gmlreader.h"
 #include "exchange/gml/gmlwriter.h"
 #include "model/cadmodel.h"
@@ -131,9 +132,5 @@ BENCHMARK(ReadGml)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

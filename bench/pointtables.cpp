@@ -2,6 +2,7 @@
 // with the first-wins rule (answers checked against the point-by-point scan), codes from 10^6
 // drawn points for 10^5 table points, and a file of 10^5 points loaded into a point table.
 
+#include "bench/support/benchmain.h"
 #include "common/ovgrid.h"
 #include "mainwindow/drawncodes.h"
 #include "mainwindow/tablepointindex.h"
@@ -140,10 +141,5 @@ BENCHMARK(LoadIntoPointTable)
 int main(int argc, char** argv)
 {
     // The grid is a widget.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

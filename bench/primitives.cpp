@@ -2,7 +2,7 @@
 // DDE), in batch mode with the link held open as the model writer draws: the cost of one line
 // should not grow with the number already in the drawing.
 
-#include "bench/support/cadbenchmain.h"
+#include "bench/support/benchmain.h"
 #include "cadbridge/attach/cadattachment.h"
 #include "cadbridge/primitives/lines.h"
 #include "cadbridge/state/batchmode.h"

@@ -3,6 +3,7 @@
 // 50k and 100k elements; the reader alone on the same dumps. Time at 100k should stay within
 // 2.2 times the time at 50k.
 
+#include "bench/support/benchmain.h"
 #include "cadhost/basic/basicinterpreter.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/ustn/elementtypes.h"
@@ -102,10 +103,5 @@ BENCHMARK(BM_ReadUstnDump)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }
