@@ -48,6 +48,8 @@ public:
     double uniformScale() const;
     bool isUniformInPlane() const;
     double rotationAngle() const; // angle of the transformed x axis
+    // The matrix element: rows 0-2, columns 0-2 the linear part, column 3 the translation.
+    double element(int row, int column) const { return m[row][column]; }
 
 private:
     double m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};

@@ -36,6 +36,8 @@ std::unique_ptr<Drawing> readDxf(const QByteArray& bytes, DxfResult* result);
 // layers, linetypes, styles, blocks and groups the drawing lacks come along; what the drawing
 // has already stays as it is.
 DxfResult importDxf(Drawing& drawing, const QString& fileName);
+// The same from a drawing in memory.
+DxfResult mergeDrawing(Drawing& drawing, const Drawing& source);
 
 // Makes a block of the file's model space (as inserting a drawing file does), bringing the
 // file's tables and blocks the drawing lacks. An existing block of that name is kept. As an

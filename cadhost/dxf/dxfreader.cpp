@@ -395,8 +395,24 @@ private:
                                                         : (space && groupInteger(space->value) == 1
                                                                ? QStringLiteral("*Paper_Space")
                                                                : QString());
-            d.add(std::move(*e), target);
+            const bool insert = e->kind() == EntityKind::Insert;
+            const Handle added = d.add(std::move(*e), target);
+            if (const Handle dictionary = insert ? extensionDictionaryOf(groups) : 0) {
+                m_insertDictionaries.insert(dictionary, added);
+            }
         }
+    }
+
+    // The handle after "{ACAD_XDICTIONARY", 0 without one.
+    static Handle extensionDictionaryOf(const GroupList& groups)
+    {
+        for (size_t i = 0; i + 1 < groups.size(); ++i) {
+            if (groups[i].code == 102 && groupText(groups[i].value) == QLatin1String("{ACAD_XDICTIONARY") &&
+                groups[i + 1].code == 360) {
+                return parseHandle(groupText(groups[i + 1].value)).value_or(0);
+            }
+        }
+        return 0;
     }
 
     void skipFollowers()
@@ -466,7 +482,7 @@ private:
             Record rec = record();
             // Only what the drawing keeps: groups, their dictionaries and multiline styles.
             if (rec.type == QLatin1String("DICTIONARY") || rec.type == QLatin1String("GROUP") ||
-                rec.type == QLatin1String("MLINESTYLE")) {
+                rec.type == QLatin1String("MLINESTYLE") || rec.type == QLatin1String("SPATIAL_FILTER")) {
                 records.push_back(std::move(rec));
             }
         }
@@ -475,6 +491,7 @@ private:
         for (const Record& rec : records) {
             byHandle.insert(handleOf(rec.groups), &rec);
         }
+        clipBoundaries(byHandle);
         // Group names are the entries of the ACAD_GROUP dictionary of the root dictionary.
         QHash<Handle, QString> groupNames;
         for (const Record& rec : records) {
@@ -546,9 +563,66 @@ private:
         }
     }
 
+    // The entry of a dictionary record, 0 when it has none of that name.
+    static Handle dictionaryEntry(const Record* dictionary, const QString& name)
+    {
+        if (!dictionary || dictionary->type != QLatin1String("DICTIONARY")) {
+            return 0;
+        }
+        QString entry;
+        for (const Group& g : dictionary->groups) {
+            if (g.code == 3) {
+                entry = groupText(g.value);
+            } else if ((g.code == 350 || g.code == 360) && entry.compare(name, Qt::CaseInsensitive) == 0) {
+                return parseHandle(groupText(g.value)).value_or(0);
+            }
+        }
+        return 0;
+    }
+
+    // XCLIP boundaries: the spatial filter of a reference's extension dictionary. A boundary
+    // of two vertices is the rectangle of those opposite corners.
+    void clipBoundaries(const QHash<Handle, const Record*>& byHandle)
+    {
+        for (auto it = m_insertDictionaries.constBegin(); it != m_insertDictionaries.constEnd(); ++it) {
+            const Record* filters = byHandle.value(dictionaryEntry(byHandle.value(it.key()), QStringLiteral("ACAD_FILTER")));
+            const Record* filter = byHandle.value(dictionaryEntry(filters, QStringLiteral("SPATIAL")));
+            if (!filter || filter->type != QLatin1String("SPATIAL_FILTER")) {
+                continue;
+            }
+            std::vector<Point3> vertices;
+            bool shown = true;
+            for (const Group& g : filter->groups) {
+                if (g.code == 10) {
+                    vertices.push_back(groupPoint(g.value));
+                } else if (g.code == 71) {
+                    shown = groupInteger(g.value) != 0;
+                }
+            }
+            if (vertices.size() == 2) {
+                const Point3 a = vertices[0], b = vertices[1];
+                vertices = {a, {b.x, a.y, a.z}, b, {a.x, b.y, a.z}};
+            }
+            if (vertices.size() < 3) {
+                continue;
+            }
+            d.modify(it.value(), [&](Entity& e) {
+                if (auto* insert = std::get_if<InsertData>(&e.geometry)) {
+                    const Block* block = d.block(insert->block);
+                    for (Point3& v : vertices) {
+                        v.z = block ? block->base.z : 0.0;
+                    }
+                    insert->clip = vertices;
+                    insert->clipOn = shown;
+                }
+            });
+        }
+    }
+
     DxfTagReader& t;
     Drawing& d;
     DxfResult& r;
+    QHash<Handle, Handle> m_insertDictionaries; // extension dictionary -> reference
     QHash<QString, GroupList> m_header;
     QHash<QString, std::pair<Handle, std::vector<XData>>> m_blockRecords;
     GroupList m_entityGroups;
@@ -744,10 +818,16 @@ DxfResult importDxf(Drawing& drawing, const QString& fileName)
     if (!source) {
         return result;
     }
+    return mergeDrawing(drawing, *source);
+}
+
+DxfResult mergeDrawing(Drawing& drawing, const Drawing& source)
+{
+    DxfResult result;
     drawing.undoBeginGroup();
-    Merger merger(drawing, *source);
+    Merger merger(drawing, source);
     merger.tables();
-    const Block& space = source->modelSpace();
+    const Block& space = source.modelSpace();
     for (int i = 0; i < space.count(); ++i) {
         result.created.push_back(merger.copy(space.at(i), QString()));
     }

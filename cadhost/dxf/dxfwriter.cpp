@@ -1,4 +1,5 @@
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/entitygeometry.h"
 #include "cadhost/dxf/dxffile.h"
 #include "cadhost/dxf/dxftags.h"
 #include "cadhost/dxf/entitycodes.h"
@@ -61,8 +62,21 @@ public:
         for (const QString& name : m_extraApps) {
             m_extraHandles.insert(QLatin1String("AP:") + key(name), take());
         }
+        for (const Entity* insert : m_clippedInserts) {
+            const Handle dictionary = take(), filterDictionary = take(), filter = take();
+            m_clipHandles.insert(insert->handle, {dictionary, filterDictionary, filter});
+        }
         header();
         section(QStringLiteral("CLASSES"));
+        if (!m_clippedInserts.empty()) {
+            w.text(0, QStringLiteral("CLASS"));
+            w.text(1, QStringLiteral("SPATIAL_FILTER"));
+            w.text(2, QStringLiteral("AcDbSpatialFilter"));
+            w.text(3, QStringLiteral("ObjectDBX Classes"));
+            w.integer(90, 0);
+            w.integer(280, 0);
+            w.integer(281, 0);
+        }
         endSection();
         tables();
         blocks();
@@ -73,6 +87,11 @@ public:
     }
 
 private:
+    struct ClipHandles
+    {
+        Handle extensionDictionary = 0, filterDictionary = 0, filter = 0;
+    };
+
     Handle take() { return m_next++; }
 
     void section(const QString& name)
@@ -111,6 +130,9 @@ private:
                 if (const auto* ins = std::get_if<InsertData>(&block.at(i).geometry)) {
                     for (const Entity& a : ins->attributes) {
                         visit(a);
+                    }
+                    if (!ins->clip.empty()) {
+                        m_clippedInserts.push_back(&block.at(i));
                     }
                 }
             }
@@ -344,8 +366,14 @@ private:
     void entity(const Entity& e, Handle owner)
     {
         GroupList groups = entityToGroups(e, &d);
-        // The owner follows the handle, as DXF has it.
+        // The owner follows the handle, as DXF has it, and the extension dictionary comes
+        // before the owner.
         groups.insert(groups.begin() + 2, Group{330, handleText(owner)});
+        if (const auto clip = m_clipHandles.constFind(e.handle); clip != m_clipHandles.constEnd()) {
+            groups.insert(groups.begin() + 2,
+                          {Group{102, QStringLiteral("{ACAD_XDICTIONARY")},
+                           Group{360, handleText(clip->extensionDictionary)}, Group{102, QStringLiteral("}")}});
+        }
         w.groups(groups);
         w.groups(xdataToGroups(e.xdata));
         if (e.kind() == EntityKind::Polyline2d || e.kind() == EntityKind::Polyline3d) {
@@ -429,6 +457,73 @@ private:
         }
     }
 
+    void reactors(Handle owner)
+    {
+        w.text(102, QStringLiteral("{ACAD_REACTORS"));
+        w.text(330, handleText(owner));
+        w.text(102, QStringLiteral("}"));
+        w.text(330, handleText(owner));
+    }
+
+    void ownedDictionary(Handle handle, Handle owner, const QString& entry, Handle target)
+    {
+        w.text(0, QStringLiteral("DICTIONARY"));
+        w.text(5, handleText(handle));
+        reactors(owner);
+        w.text(100, QStringLiteral("AcDbDictionary"));
+        w.integer(280, 1);
+        w.integer(281, 1);
+        w.text(3, entry);
+        w.text(360, handleText(target));
+    }
+
+    // A matrix of 4 x 3 as DXF writes it: column after column.
+    void matrix(const Transform& t)
+    {
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 3; ++row) {
+                w.real(40, t.element(row, column));
+            }
+        }
+    }
+
+    // The XCLIP boundary of a reference, as the file keeps it: the spatial filter in the
+    // reference's extension dictionary, its vertices in the block's coordinates (a rectangle
+    // by two opposite corners).
+    void spatialFilter(const Entity& e, const ClipHandles& h)
+    {
+        const Handle insertHandle = e.handle;
+        const InsertData& insert = e.data<InsertData>();
+        const Block* block = d.block(insert.block);
+        const Point3 base = block ? block->base : Point3{};
+        ownedDictionary(h.extensionDictionary, insertHandle, QStringLiteral("ACAD_FILTER"), h.filterDictionary);
+        ownedDictionary(h.filterDictionary, h.extensionDictionary, QStringLiteral("SPATIAL"), h.filter);
+        w.text(0, QStringLiteral("SPATIAL_FILTER"));
+        w.text(5, handleText(h.filter));
+        reactors(h.filterDictionary);
+        w.text(100, QStringLiteral("AcDbFilter"));
+        w.text(100, QStringLiteral("AcDbSpatialFilter"));
+        const std::vector<Point3>& c = insert.clip;
+        const bool rectangle = c.size() == 4 && c[1].x == c[2].x && c[1].y == c[0].y &&
+                               c[3].x == c[0].x && c[3].y == c[2].y;
+        const std::vector<Point3> vertices = rectangle ? std::vector<Point3>{c[0], c[2]} : c;
+        w.integer(70, static_cast<qint64>(vertices.size()));
+        for (const Point3 v : vertices) {
+            w.point(10, v, true);
+        }
+        w.point(210, {0, 0, 1});
+        w.point(11, {0, 0, 0});
+        w.integer(71, insert.clipOn ? 1 : 0);
+        w.integer(72, 0);
+        w.integer(73, 0);
+        const Transform inverse = Transform::translation(base) *
+                                  Transform::scaling(1.0 / insert.scaleX, 1.0 / insert.scaleY, 1.0 / insert.scaleZ) *
+                                  Transform::rotationZ(-insert.rotation) *
+                                  Transform::translation(insert.position * -1.0);
+        matrix(inverse);
+        matrix(Transform());
+    }
+
     void objects()
     {
         section(QStringLiteral("OBJECTS"));
@@ -459,6 +554,9 @@ private:
             styles.push_back({s.name, s.handle});
         }
         dictionary(m_mlineDictionary, m_rootDictionary, styles);
+        for (const Entity* insert : m_clippedInserts) {
+            spatialFilter(*insert, m_clipHandles.value(insert->handle));
+        }
         for (const MLineStyle& s : d.mlineStyles()) {
             w.text(0, QStringLiteral("MLINESTYLE"));
             w.text(5, handleText(s.handle));
@@ -488,6 +586,8 @@ private:
            m_vport = 0, m_dimstyle = 0, m_rootDictionary = 0, m_groupDictionary = 0,
            m_mlineDictionary = 0;
     QStringList m_extraLayers, m_extraLinetypes, m_extraStyles, m_extraApps;
+    std::vector<const Entity*> m_clippedInserts; // in every block
+    QHash<Handle, ClipHandles> m_clipHandles;
     QHash<QString, Handle> m_extraHandles;
 };
 

@@ -511,3 +511,51 @@ TEST(DxfFile, HatchEdgesAreReadAsEdges)
     EXPECT_EQ(polyline[1].point, (Point3{3, 1, 0}));
     EXPECT_EQ(polyline[1].bulge, 1.0);
 }
+
+// An XCLIP boundary is kept as AutoCAD keeps it: a spatial filter in the reference's extension
+// dictionary, a rectangle by two corners, any other boundary by its vertices; ezdxf reads it,
+// and the drawing opened again has the same boundary, shown or not.
+TEST(DxfFile, AClipBoundaryIsKeptAsTheReferencesSpatialFilter)
+{
+    QTemporaryDir dir;
+    Drawing drawing;
+    drawing.addBlock(QStringLiteral("PODKLAD"), {10, 0, 0});
+    drawing.add(Entity::line({0, 0, 0}, {100, 100, 0}), QStringLiteral("PODKLAD"));
+    const std::vector<std::vector<Point3>> boundaries{
+        {{10, 20, 0}, {60, 20, 0}, {60, 70, 0}, {10, 70, 0}},
+        {{0, 0, 0}, {50, 0, 0}, {60, 30, 0}, {20, 40, 0}, {0, 20, 0}},
+    };
+    std::vector<Handle> inserts;
+    for (size_t i = 0; i < boundaries.size(); ++i) {
+        Entity insert = Entity::insert(QStringLiteral("PODKLAD"), {100.0 * double(i), 5, 0}, 2.0);
+        insert.data<InsertData>().clip = boundaries[i];
+        insert.data<InsertData>().clipOn = i == 0;
+        inserts.push_back(drawing.add(insert));
+    }
+    drawing.add(Entity::insert(QStringLiteral("PODKLAD"), {0, 0, 0}));
+    const QString path = dir.filePath(QStringLiteral("przyciete.dxf"));
+    ASSERT_TRUE(saveDxf(drawing, path).ok);
+
+    if (!pythonWithEzdxf().isEmpty()) {
+        QString output;
+        EXPECT_EQ(runOracle(QStringLiteral("cadhost/ezdxf_audit.py"), {path}, &output), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("clip: PODKLAD 10,20 60,70 shown")) << output.toStdString();
+        EXPECT_TRUE(output.contains("clip: PODKLAD 0,0 50,0 60,30 20,40 0,20 hidden")) << output.toStdString();
+        EXPECT_EQ(output.count("clip:"), 2) << "the reference without a boundary has none";
+    }
+    DxfResult result;
+    const std::unique_ptr<Drawing> opened = openDxf(path, &result);
+    ASSERT_TRUE(opened) << result.message.toStdString();
+    for (size_t i = 0; i < inserts.size(); ++i) {
+        const Entity* insert = opened->entity(inserts[i]);
+        ASSERT_NE(insert, nullptr);
+        const InsertData& data = insert->data<InsertData>();
+        EXPECT_EQ(data.clipOn, i == 0);
+        ASSERT_EQ(data.clip.size(), boundaries[i].size());
+        for (size_t v = 0; v < data.clip.size(); ++v) {
+            EXPECT_DOUBLE_EQ(data.clip[v].x, boundaries[i][v].x);
+            EXPECT_DOUBLE_EQ(data.clip[v].y, boundaries[i][v].y);
+        }
+    }
+    EXPECT_TRUE(opened->newest()->data<InsertData>().clip.empty());
+}
