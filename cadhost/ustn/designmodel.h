@@ -10,6 +10,23 @@
 
 namespace cadhost::ustn {
 
+// Where a reference's elements stand in the active model: scaled about the reference's own
+// origin, then moved; shown only inside the clip boundary when it has one (in master
+// coordinates, as the fence gave it).
+struct ReferencePlacement
+{
+    double scale = 1.0;
+    Point3 offset;
+    std::vector<Point3> clip; // a closed boundary's vertices; empty: not clipped
+
+    Point3 toMaster(Point3 reference) const;
+    Point3 fromMaster(Point3 master) const;
+    Transform transform() const;
+    // Inside the clip boundary (or no boundary).
+    bool shows(Point3 master) const;
+    bool isIdentity() const { return scale == 1.0 && offset == Point3{} && clip.empty(); }
+};
+
 // A model the object model reaches: the active design file's, one of its references, or a
 // file opened for the program. Element objects hold it weakly, so they fail once their file
 // is closed. The model reference value is the number the object model gives the model
@@ -35,6 +52,7 @@ public:
     QString attachedFileName; // as attached (references)
     QString logicalName;
     QString description;
+    ReferencePlacement placement; // references only
     // The cell of a cell library whose elements are this model's; empty for a file's own model.
     QString cell;
     // The object model gives the text sizes of this model's elements in its resolution: the

@@ -467,7 +467,12 @@ void MacroHost::addFunctions()
         const Value value = argument(a, 2).value();
         // A variable the application does not have is a failed status, not a stop.
         try {
-            h.setCExpressionValue(variable, platform::AutoValue(value.toLong()), application);
+            // A Double stays one (a scale factor); the rest are whole numbers.
+            h.setCExpressionValue(variable,
+                                  value.type() == Value::Type::Double
+                                      ? platform::AutoValue(value.toDouble())
+                                      : platform::AutoValue(value.toLong()),
+                                  application);
         } catch (const platform::AutomationError&) {
             return status(false);
         }

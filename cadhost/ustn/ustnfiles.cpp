@@ -215,6 +215,7 @@ std::shared_ptr<DesignModel> UstnHost::attachReference(const QString& fileName,
     model->attachedFileName = QFileInfo(fileName).absoluteFilePath();
     model->logicalName = logicalName;
     m_active->attachments.push_back(model);
+    m_chosenReference = model; // the References dialog shows the new one chosen
     storeReferences();
     return model;
 }
@@ -240,13 +241,24 @@ std::shared_ptr<DesignModel> UstnHost::modelOfRefValue(quint64 value) const
 }
 
 // The references are kept with the design file as extended data of its model: file name and
-// logical name of each, in order. A reference whose file is missing stays attached, empty.
+// logical name of each, in order, and where it was moved, scaled or clipped to (scale, offset,
+// the number of clip vertices and the vertices). A reference whose file is missing stays
+// attached, empty.
 void UstnHost::storeReferences()
 {
     GroupList items;
     for (const auto& attachment : m_active->attachments) {
         items.push_back({1000, attachment->attachedFileName});
         items.push_back({1000, attachment->logicalName});
+        const ReferencePlacement& p = attachment->placement;
+        if (!p.isIdentity()) {
+            items.push_back({1040, p.scale});
+            items.push_back({1010, p.offset});
+            items.push_back({1070, qint64(p.clip.size())});
+            for (const Point3 vertex : p.clip) {
+                items.push_back({1010, vertex});
+            }
+        }
     }
     Drawing& d = *m_active->drawing();
     d.registerApplication(referencesApplication);
@@ -265,12 +277,27 @@ void UstnHost::restoreReferences()
         if (x.application.compare(referencesApplication, Qt::CaseInsensitive) != 0) {
             continue;
         }
-        for (size_t i = 0; i + 1 < x.items.size(); i += 2) {
-            const QString fileName = groupText(x.items[i].value);
+        const GroupList& items = x.items;
+        for (size_t i = 0; i + 1 < items.size();) {
+            const QString fileName = groupText(items[i].value);
             auto model = std::make_shared<DesignModel>(
                 DesignModel::Role::Attachment, readReference(fileName, nullptr), m_nextRefValue++);
             model->attachedFileName = fileName;
-            model->logicalName = groupText(x.items[i + 1].value);
+            model->logicalName = groupText(items[i + 1].value);
+            i += 2;
+            if (i + 2 < items.size() && items[i].code == 1040) {
+                ReferencePlacement& p = model->placement;
+                p.scale = groupReal(items[i].value, 1.0);
+                p.offset = groupPoint(items[i + 1].value);
+                const qint64 vertices = groupInteger(items[i + 2].value);
+                i += 3;
+                for (qint64 v = 0; v < vertices && i < items.size() && items[i].code == 1010; ++v) {
+                    p.clip.push_back(groupPoint(items[i++].value));
+                }
+                if (!(p.scale > 0)) {
+                    p.scale = 1.0;
+                }
+            }
             m_active->attachments.push_back(model);
         }
     }

@@ -116,6 +116,21 @@ public:
                                                  const QString& logicalName, QString* message);
     std::shared_ptr<DesignModel> modelOfRefValue(quint64 value) const;
 
+    // --- references and their dialog (ustnreferences.cpp)
+    // The reference a key-in names: by its logical name, its file name, or that name without
+    // its extension, in any case; null when none.
+    std::shared_ptr<DesignModel> referenceNamed(const QString& name) const;
+    // The reference chosen in the References dialog (the one attached or named last); null
+    // while the dialog is closed.
+    std::shared_ptr<DesignModel> chosenReference() const;
+    bool referenceDialogOpen() const { return m_referenceDialogOpen; }
+    // A reference is moved, scaled or clipped; the design file keeps it.
+    void placeReference(const std::shared_ptr<DesignModel>& reference,
+                        const ReferencePlacement& placement);
+    // Copies the reference's elements as it shows them into the active model, as one undo
+    // step, and detaches it; the number of elements copied.
+    int mergeReference(const std::shared_ptr<DesignModel>& reference);
+
     // --- active settings (ustnsettings.cpp)
     ActiveSettings& settings() { return m_settings; }
     QString activeLevel() const;
@@ -258,6 +273,7 @@ private:
     void runKeyins(const QString& text, int depth);
     bool runOneKeyin(const QString& keyin);
     bool runApplicationKeyin(const QString& keyin);
+    bool runReferenceKeyin(const QString& keyin);
     void setActiveModel(Drawing* drawing);
     void prepareDesignFile(Drawing& drawing);
     void restoreReferences();
@@ -275,6 +291,9 @@ private:
     Documents m_documents;
     std::shared_ptr<DesignModel> m_active;
     std::vector<std::shared_ptr<DesignModel>> m_programModels;
+    bool m_referenceDialogOpen = false;
+    std::weak_ptr<DesignModel> m_chosenReference;
+    bool m_referenceScaleByFactor = false; // the reference scale tool's setting
     quint64 m_nextRefValue = 0x7100;
     ActiveSettings m_settings;
     std::array<bool, 8> m_constructionsShown{true, true, true, true, true, true, true, true};

@@ -369,7 +369,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         }
         return true;
     }
-    if (runApplicationKeyin(keyin)) {
+    if (runApplicationKeyin(keyin) || runReferenceKeyin(keyin)) {
         return true;
     }
     if (upper.simplified() == QLatin1String("CHOOSE ALL")) {

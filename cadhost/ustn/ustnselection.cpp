@@ -19,9 +19,11 @@ std::optional<UstnHost::ElementRef> UstnHost::locate(Point3 point) const
     if (const Handle h = m_active->drawing()->entityAt(point, tolerance)) {
         return ElementRef{m_active, h};
     }
+    // A reference's elements stand where its placement puts them, and only inside its clip.
     for (const auto& attachment : m_active->attachments) {
-        if (const Drawing* d = attachment->drawing()) {
-            if (const Handle h = d->entityAt(point, tolerance)) {
+        const ReferencePlacement& placement = attachment->placement;
+        if (const Drawing* d = attachment->drawing(); d && placement.shows(point)) {
+            if (const Handle h = d->entityAt(placement.fromMaster(point), tolerance / placement.scale)) {
                 return ElementRef{attachment, h};
             }
         }

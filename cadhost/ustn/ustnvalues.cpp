@@ -40,7 +40,17 @@ const QStringList storedExpressions = {
     QStringLiteral("mstoolsettings.changetext.just"),
     QStringLiteral("ext_viewflags[0].inhibitdynamics"),
     QStringLiteral("saveprefs.texteditorstyle"), // of USERPREF: 0 the dialog editor, 4 the word processor
+    QStringLiteral("mstoolsettings.reftools.clipmethod"), // 0 the active fence
+    QStringLiteral("refscale.rescalefactor"),
+    QStringLiteral("refscale.master"),
+    QStringLiteral("refscale.reference"),
 };
+
+// What a stored expression holds before anything sets it: the reference scale is 1:1.
+AutoValue storedDefault(const QString& key)
+{
+    return key.startsWith(QLatin1String("refscale.")) ? AutoValue(1.0) : AutoValue(0);
+}
 
 // The globals of the select-by application, while it is loaded.
 const QString selectorGlobals = QStringLiteral("selectorglobals.");
@@ -94,7 +104,7 @@ AutoValue UstnHost::cExpressionValue(const QString& expression, const QString& a
     if (!storedExpressions.contains(key)) {
         raiseBadArgument(QStringLiteral("Nieznane wyrażenie %1").arg(expression));
     }
-    return m_cExpressions.value(key, AutoValue(0));
+    return m_cExpressions.value(key, storedDefault(key));
 }
 
 void UstnHost::setCExpressionValue(const QString& expression, const AutoValue& value,
