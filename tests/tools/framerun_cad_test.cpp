@@ -191,43 +191,118 @@ TEST_P(FrameFilesInTheCad, WithoutASeedNothingIsDrawn)
     EXPECT_EQ(drawing().modelSpace().count(), 0);
 }
 
-// A reference file on a sheet of the AutoCAD family: attached, moved by its offsets, scaled by
-// its factor per thousand of the scale, clipped to the map area and bound into the drawing.
-TEST_P(FrameFilesInTheCad, AReferenceIsAttachedMovedScaledClippedAndBound)
+INSTANTIATE_TEST_SUITE_P(Cads, FrameFilesInTheCad, ::testing::Values(ToolCad::AutoCad, ToolCad::V8),
+                         ToolCadName);
+
+// A reference file on a sheet: attached, moved up by a tenth of the map area's height, scaled
+// by its factor per thousand of the scale (2 at 1:1000) about the moved corner, clipped to the
+// map area grown by the factor and, when its row says so, merged into the drawing.
+//
+// In the CAD's x (the easting) and y: attached at 0,0, moved by (0, 50), scaled by 2 about
+// (2000, 1050), a point p of the reference lands at 2p + (-2000, -950); the clip boundary is
+// (2000, 1050)-(3600, 2050). The reference's line (2100,1100)-(2200,1200) lands inside it, its
+// line at the origin outside.
+class FrameReferencesInTheCad : public FramesInTheCad
 {
-    if (GetParam() != ToolCad::AutoCad)
-        GTEST_SKIP() << "the embedded MicroStation has no reference key-ins";
-    cadhost::Drawing base;
-    base.add(cadhost::Entity::line({0, 0, 0}, {10, 10, 0}));
-    const QString reference = sandbox.root() + QStringLiteral("/podklad.dxf");
-    ASSERT_TRUE(cadhost::saveDxf(base, reference).ok);
-    FrameProject project;
-    project.sheets = {{"1", "\"A\"", "1000", "2000", "", "", "", "", "", "", "1000"}};
-    project.draw = false;
-    // Up by a tenth of the map area's height, at twice the size.
-    project.references = {{reference, "$2", "(LGX-LDX)/10", "", "T", "T"}};
-    const FrameRunReport report = DrawFrames(project, {});
+protected:
+    FrameProject referenceOnASheet(bool merged)
+    {
+        cadhost::Drawing base;
+        base.add(cadhost::Entity::line({2100, 1100, 0}, {2200, 1200, 0}));
+        base.add(cadhost::Entity::line({0, 0, 0}, {10, 10, 0}));
+        const QString reference =
+            sandbox.root() + (GetParam() == ToolCad::AutoCad ? QStringLiteral("/podklad.dxf") : QStringLiteral("/podklad.dgn"));
+        EXPECT_TRUE(cadhost::saveDxf(base, reference).ok);
+        FrameProject project;
+        project.sheets = {{"1", "\"A\"", "1000", "2000", "", "", "", "", "", "", "1000"}};
+        project.draw = false;
+        project.references = {{reference, "$2", "(LGX-LDX)/10", "", "T", merged ? "T" : "N"}};
+        // The AutoCAD family echoes the commands the LISP and the command line start.
+        expectedMessages << "Polecenie: _XCLIP" << "Polecenie: _XREF";
+        return project;
+    }
+
+    // The drawing as ezdxf reads it (reference_oracle.py).
+    QStringList readBack()
+    {
+        const QString path = sandbox.root() + QStringLiteral("/arkusz.dxf");
+        EXPECT_TRUE(cadhost::saveDxf(drawing(), path).ok);
+        QString output;
+        EXPECT_EQ(runOracle(QStringLiteral("tools/reference_oracle.py"), {path}, &output), 0)
+            << output.toStdString();
+        return output.split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    const cadhost::ustn::DesignModel* onlyAttachment() const
+    {
+        const auto& attached = ustn->activeModel()->attachments;
+        return attached.size() == 1 ? attached.front().get() : nullptr;
+    }
+};
+
+TEST_P(FrameReferencesInTheCad, AReferenceIsAttachedMovedScaledAndClipped)
+{
+    if (pythonWithEzdxf().isEmpty())
+        GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
+    const FrameRunReport report = DrawFrames(referenceOnASheet(false), {});
     EXPECT_EQ(report.references, 1) << report.error.toStdString();
-    const cadhost::Block& model = drawing().modelSpace();
-    ASSERT_EQ(model.count(), 1);
-    const cadhost::Entity& insert = model.at(0);
-    ASSERT_EQ(insert.kind(), cadhost::EntityKind::Insert);
-    const auto& data = insert.data<cadhost::InsertData>();
-    // Attached at 0,0, moved by the offset (0, 50), then scaled by 2 about the moved corner
-    // (2000, 1050): CAD x is the easting.
-    EXPECT_NEAR(data.position.x, -2000, 1e-6);
-    EXPECT_NEAR(data.position.y, -950, 1e-6);
-    EXPECT_NEAR(data.scaleX, 2, 1e-9);
-    ASSERT_EQ(data.clip.size(), 4u) << "clipped";
-    // The boundary is the map area grown by the factor (1600 x 1000 m), in the block's units.
-    EXPECT_NEAR(data.clip[2].x - data.clip[0].x, 800, 1e-6);
-    EXPECT_NEAR(data.clip[2].y - data.clip[0].y, 500, 1e-6);
-    const cadhost::Block* block = drawing().block(data.block);
-    ASSERT_NE(block, nullptr);
-    EXPECT_FALSE(block->isXref()) << "merged into the drawing";
+    EXPECT_TRUE(report.error.isEmpty()) << report.error.toStdString();
+    if (GetParam() == ToolCad::AutoCad) {
+        // The clip boundary is kept in the block's units: the reference's own coordinates.
+        const QStringList lines = readBack();
+        EXPECT_TRUE(lines.contains("insert: podklad -2000.000,-950.000 2.000000")) << lines.join(" | ").toStdString();
+        EXPECT_TRUE(lines.contains("clip: 2000.000,1000.000 2800.000,1500.000")) << lines.join(" | ").toStdString();
+        EXPECT_TRUE(lines.contains("inverse: 0.500000 0.000000 0.000000 0.000000 0.500000 0.000000 0.000000 "
+                                   "0.000000 0.500000 1000.000000 475.000000 0.000000"))
+            << lines.join(" | ").toStdString();
+        return;
+    }
+    const cadhost::ustn::DesignModel* attached = onlyAttachment();
+    ASSERT_NE(attached, nullptr);
+    const cadhost::ustn::ReferencePlacement& placement = attached->placement;
+    EXPECT_NEAR(placement.scale, 2, 1e-9);
+    EXPECT_NEAR(placement.offset.x, -2000, 1e-6);
+    EXPECT_NEAR(placement.offset.y, -950, 1e-6);
+    ASSERT_EQ(placement.clip.size(), 4u);
+    EXPECT_NEAR(placement.clip[0].x, 2000, 1e-6);
+    EXPECT_NEAR(placement.clip[0].y, 1050, 1e-6);
+    EXPECT_NEAR(placement.clip[2].x, 3600, 1e-6);
+    EXPECT_NEAR(placement.clip[2].y, 2050, 1e-6);
+    // The person finds the reference's line where it now stands, and nothing of it outside the clip.
+    const auto found = ustn->locate({2300, 1350, 0});
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->model.get(), attached);
+    EXPECT_FALSE(ustn->locate({-1990, -940, 0}).has_value()) << "the line at the origin is clipped away";
+    EXPECT_FALSE(ustn->referenceDialogOpen()) << "the References dialog is closed again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cads, FrameFilesInTheCad, ::testing::Values(ToolCad::AutoCad, ToolCad::V8),
+TEST_P(FrameReferencesInTheCad, AMergedReferenceBecomesPartOfTheSheet)
+{
+    if (pythonWithEzdxf().isEmpty())
+        GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
+    const FrameRunReport report = DrawFrames(referenceOnASheet(true), {});
+    EXPECT_EQ(report.references, 1) << report.error.toStdString();
+    EXPECT_TRUE(report.error.isEmpty()) << report.error.toStdString();
+    const QStringList lines = readBack();
+    if (GetParam() == ToolCad::AutoCad) {
+        // Bound: a block of the drawing's own, still clipped.
+        ASSERT_EQ(drawing().modelSpace().count(), 1);
+        const auto& insert = drawing().modelSpace().at(0).data<cadhost::InsertData>();
+        const cadhost::Block* block = drawing().block(insert.block);
+        ASSERT_NE(block, nullptr);
+        EXPECT_FALSE(block->isXref()) << "merged into the drawing";
+        EXPECT_TRUE(lines.contains("clip: 2000.000,1000.000 2800.000,1500.000")) << lines.join(" | ").toStdString();
+        return;
+    }
+    // Merged: the line inside the clip in the sheet's coordinates, the one outside left behind.
+    EXPECT_EQ(lines.filter("line: ").size(), 1) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines.contains("line: 2200.000,1250.000,2400.000,1450.000")) << lines.join(" | ").toStdString();
+    EXPECT_EQ(onlyAttachment(), nullptr) << "a merged reference is detached";
+}
+
+// CONNECT runs no BASIC: the reference is attached by key-in and placed through its input queue.
+INSTANTIATE_TEST_SUITE_P(Cads, FrameReferencesInTheCad,
+                         ::testing::Values(ToolCad::AutoCad, ToolCad::Connect, ToolCad::V8, ToolCad::V7),
                          ToolCadName);
 
 } // namespace

@@ -157,127 +157,221 @@ FrameReferenceOutcome placeAcadReference(const FrameReferenceJob& job)
 
 // ---- MicroStation
 
-void ustnPoint(QStringList& lines, const QString& x, const QString& y)
+// One step of placing a reference in MicroStation: written as a line of the BASIC macro, or
+// sent over automation by a CAD that runs no BASIC.
+struct UstnStep
 {
-    lines << QStringLiteral("Point.x = ") + x + u'#' << QStringLiteral("Point.y = ") + y + u'#'
-          << QStringLiteral("Point.z = 0.0#") << QStringLiteral("MbeSendDataPoint point, 1%");
+    enum class Kind { Keyin, Point, SamePoint, Reset, Variable };
+    Kind kind = Kind::Keyin;
+    QString text;       // the key-in, or the tool setting
+    QString x, y;       // a point, three decimals
+    QStringList values; // a tool setting's values as BASIC writes them ("2.5#", "0&")
+};
+
+UstnStep keyinStep(const QString& keyin)
+{
+    return {UstnStep::Kind::Keyin, keyin, {}, {}, {}};
 }
 
-QString ustnCommand(const QString& keyin)
+UstnStep pointStep(const QString& x, const QString& y)
 {
-    return QStringLiteral("MbeSendCommand ") + vkBasicString(keyin);
+    return {UstnStep::Kind::Point, {}, x, y, {}};
 }
 
-QString ustnAppVariable(const QString& variable, const QString& value)
+UstnStep variableStep(const QString& variable, const QStringList& values)
 {
-    return QStringLiteral("MbeSetAppVariable \"\", ") + vkBasicString(variable) + QStringLiteral(", ") + value;
+    return {UstnStep::Kind::Variable, variable, {}, {}, values};
+}
+
+const UstnStep kResetStep{UstnStep::Kind::Reset, {}, {}, {}, {}};
+const UstnStep kSamePointStep{UstnStep::Kind::SamePoint, {}, {}, {}, {}};
+
+// The names a key-in takes: the path, and the file name (in double quotes from V8 on). Empty
+// with the message when one cannot be put into a key-in.
+struct UstnReferenceNames
+{
+    QString path, name;
+};
+
+std::optional<UstnReferenceNames> ustnReferenceNames(const QString& file, bool v8, QString* problem)
+{
+    const QString name = ExtractFileName(file);
+    const std::optional<QString> path = vkKeyinPath(file);
+    std::optional<QString> keyinName = v8 ? vkKeyinQuotedText(name) : vkKeyinArgument(name);
+    if (!path || !keyinName || (!v8 && name.contains(u' '))) {
+        if (problem)
+            *problem = QStringLiteral("Nazwy pliku odniesienia %1 nie da się podać w poleceniu "
+                                      "programu MicroStation.")
+                           .arg(file);
+        return std::nullopt;
+    }
+    return UstnReferenceNames{*path, *keyinName};
+}
+
+// The steps of one reference. The commands without a name work on the reference chosen in
+// the References dialog, so the dialog is opened also when the CAD attached it by itself.
+std::vector<UstnStep> ustnReferenceSteps(const FrameReferenceJob& job, const UstnReferenceNames& names,
+                                         bool v8, bool attach)
+{
+    const FrameReferencePlacement& p = job.placement;
+    std::vector<UstnStep> steps;
+    steps.push_back(keyinStep(QStringLiteral("DIALOG REFERENCE ")));
+    steps.push_back(keyinStep(QStringLiteral("REFERENCE DISPLAY DESIGN ")));
+    if (attach) {
+        if (v8) {
+            steps.push_back(keyinStep(QStringLiteral("RF=") + names.path + QStringLiteral(",,,,,,")));
+        } else {
+            steps.push_back(keyinStep(QStringLiteral("RF=") + names.path + QStringLiteral(",, ")));
+            steps.push_back(kResetStep);
+        }
+    }
+    if (p.moved) {
+        steps.push_back(keyinStep(QStringLiteral("REFERENCE MOVE ") + names.name));
+        steps.push_back(pointStep(job.fromY, job.fromX));
+        steps.push_back(pointStep(p.toY, p.toX));
+        steps.push_back(kResetStep);
+    }
+    if (p.scaled) {
+        if (v8) {
+            steps.push_back(keyinStep(QStringLiteral("REFERENCE SCALE FACTOR ") + names.name));
+            steps.push_back(variableStep(QStringLiteral("tcb->refScale.rescaleFactor"), {p.factor + u'#'}));
+            steps.push_back(keyinStep(QStringLiteral("REFERENCE SCALE")));
+        } else {
+            steps.push_back(keyinStep(QStringLiteral("REFERENCE SCALE DEFAULT ") + names.name));
+            steps.push_back(variableStep(QStringLiteral("tcb->refScale.master"), {p.factor + u'#'}));
+            steps.push_back(variableStep(QStringLiteral("tcb->refScale.reference"), {QStringLiteral("1#")}));
+        }
+        steps.push_back(pointStep(p.toY, p.toX));
+        steps.push_back(kResetStep);
+    }
+    if (job.clip) {
+        const QString X = refCoordinate(p.X), Y = refCoordinate(p.Y);
+        steps.push_back(keyinStep(QStringLiteral("PLACE FENCE ICON ")));
+        steps.push_back(variableStep(QStringLiteral("tcb->msToolSettings.fence.placeMode"), {QStringLiteral("0&")}));
+        steps.push_back(variableStep(QStringLiteral("msToolSettings.fence.placeMode"), {QStringLiteral("0&")}));
+        steps.push_back(keyinStep(QStringLiteral("PLACE FENCE ICON ")));
+        steps.push_back(pointStep(Y, X));
+        steps.push_back(pointStep(refCoordinate(p.Y + p.W), refCoordinate(p.X + p.H)));
+        steps.push_back(keyinStep(QStringLiteral("REFERENCE CLIP BOUNDARY ") + names.name));
+        steps.push_back(variableStep(QStringLiteral("tcb->msToolSettings.refTools.clipMethod"),
+                                     {QStringLiteral("0&"), QStringLiteral("15&")}));
+        steps.push_back(keyinStep(QStringLiteral("REFERENCE CLIP BOUNDARY")));
+        steps.push_back(pointStep(Y, X));
+        steps.push_back(kSamePointStep);
+        steps.push_back(keyinStep(QStringLiteral("MBE1 CLOSEMODAL OK")));
+    }
+    if (job.merge) {
+        steps.push_back(keyinStep(QStringLiteral("REFERENCE MERGE ")));
+        steps.push_back(keyinStep(QStringLiteral("MBE1 CLOSEMODAL OK")));
+        steps.push_back(keyinStep(QStringLiteral("MBE1 CLOSEMODAL OK")));
+        steps.push_back(kSamePointStep);
+        steps.push_back(keyinStep(QStringLiteral("MBE1 CLOSEMODAL OK")));
+    }
+    steps.push_back(keyinStep(QStringLiteral("DIALOG REFERENCE TOGGLE")));
+    steps.push_back(keyinStep(QStringLiteral("nocommand")));
+    return steps;
+}
+
+QStringList ustnBasicLines(const std::vector<UstnStep>& steps)
+{
+    QStringList lines;
+    lines << QStringLiteral("Sub main") << QStringLiteral("Dim startPoint As MbePoint")
+          << QStringLiteral("Dim point As MbePoint, point2 As MbePoint");
+    for (const UstnStep& step : steps) {
+        switch (step.kind) {
+        case UstnStep::Kind::Keyin: lines << QStringLiteral("MbeSendCommand ") + vkBasicString(step.text); break;
+        case UstnStep::Kind::Point:
+            lines << QStringLiteral("Point.x = ") + step.x + u'#' << QStringLiteral("Point.y = ") + step.y + u'#'
+                  << QStringLiteral("Point.z = 0.0#");
+            [[fallthrough]];
+        case UstnStep::Kind::SamePoint: lines << QStringLiteral("MbeSendDataPoint point, 1%"); break;
+        case UstnStep::Kind::Reset: lines << QStringLiteral("MbeSendReset"); break;
+        case UstnStep::Kind::Variable:
+            lines << QStringLiteral("MbeSetAppVariable \"\", ") + vkBasicString(step.text) + QStringLiteral(", ") +
+                         step.values.join(QStringLiteral(", "));
+            break;
+        }
+    }
+    lines << QStringLiteral("End Sub");
+    return lines;
+}
+
+// A value as BASIC writes it, for automation: "2.5#" a real, "0&" a whole number.
+platform::AutoValue automationValue(const QString& basic)
+{
+    if (basic.endsWith(u'&'))
+        return platform::AutoValue(basic.chopped(1).toInt());
+    return platform::AutoValue(StrToFloatTolerant(basic.endsWith(u'#') ? basic.chopped(1) : basic));
+}
+
+// CONNECT runs no BASIC: the same key-ins, points and tool settings go through its input
+// queue. False with the reason when automation refused one.
+bool sendUstnSteps(const std::vector<UstnStep>& steps, QString* problem)
+{
+    try {
+        const platform::AutoValue queue = vkApp.get(QStringLiteral("CadInputQueue"));
+        platform::AutoValue point = platform::AutoValue::point(0, 0, 0);
+        for (const UstnStep& step : steps) {
+            switch (step.kind) {
+            case UstnStep::Kind::Keyin: queue.call(QStringLiteral("SendKeyin"), {step.text}); break;
+            case UstnStep::Kind::Point:
+                point = platform::AutoValue::point(StrToFloatTolerant(step.x), StrToFloatTolerant(step.y), 0);
+                [[fallthrough]];
+            case UstnStep::Kind::SamePoint: queue.call(QStringLiteral("SendDataPoint"), {point}); break;
+            case UstnStep::Kind::Reset: queue.call(QStringLiteral("SendReset")); break;
+            case UstnStep::Kind::Variable:
+                vkApp.call(QStringLiteral("SetCExpressionValue"),
+                           {step.text, automationValue(step.values.value(0)), QString()});
+                break;
+            }
+        }
+        return true;
+    } catch (const platform::AutomationError& error) {
+        *problem = error.message();
+        return false;
+    }
 }
 
 FrameReferenceOutcome placeUstnReference(const FrameReferenceJob& job)
 {
     FrameReferenceOutcome outcome;
     const bool macros = vkCadVersion < 10.0f;
-    if (!macros) {
-        // CONNECT runs no BASIC: it attaches by itself, the steps of the macro are not run.
-        outcome.attached = vkAttachReference(job.file) >= 1;
+    const bool v8 = !macros || vkUstnV8 || vkCadVersion >= 8.0f;
+    const std::optional<UstnReferenceNames> names = ustnReferenceNames(job.file, v8, &outcome.problem);
+    if (!names)
+        return outcome;
+    if (macros) {
+        vkFrm->SetMacroLines(ustnBasicLines(ustnReferenceSteps(job, *names, v8, true)));
+        outcome.attached = vkFrm->RunMacro() >= 1;
         if (!outcome.attached)
             outcome.problem = QStringLiteral("Nie udało się dołączyć pliku odniesienia %1.").arg(job.file);
-        else if (job.placement.moved || job.placement.scaled || job.clip || job.merge)
-            outcome.problem = QStringLiteral("Ta wersja programu MicroStation nie wykonuje makr: plik "
-                                             "odniesienia %1 dołączono bez przesunięcia, skalowania, "
-                                             "przycięcia i scalenia.")
-                                  .arg(job.file);
         return outcome;
     }
-    QString problem;
-    const QStringList lines = UstnFrameReferenceMacro(job, vkUstnV8 || vkCadVersion >= 8.0f, true, &problem);
-    if (lines.isEmpty()) {
-        outcome.problem = problem;
-        return outcome;
-    }
-    vkFrm->SetMacroLines(lines);
-    outcome.attached = vkFrm->RunMacro() >= 1;
-    if (!outcome.attached)
+    // CONNECT attaches by itself and takes the other steps over automation.
+    outcome.attached = vkAttachReference(job.file) >= 1;
+    if (!outcome.attached) {
         outcome.problem = QStringLiteral("Nie udało się dołączyć pliku odniesienia %1.").arg(job.file);
+        return outcome;
+    }
+    const bool placed = job.placement.moved || job.placement.scaled || job.clip || job.merge;
+    if (!placed)
+        return outcome;
+    QString refused = QStringLiteral("program działa bez automatyzacji");
+    if (!vkUseOle || !sendUstnSteps(ustnReferenceSteps(job, *names, v8, false), &refused))
+        outcome.problem = QStringLiteral("Plik odniesienia %1 dołączono, ale nie przesunięto, nie "
+                                         "przeskalowano, nie przycięto ani nie scalono go: %2.")
+                              .arg(job.file, refused);
     return outcome;
 }
 
 } // namespace
 
-QStringList UstnFrameReferenceMacro(const FrameReferenceJob& job, bool v8, bool head, QString* problem)
+QStringList UstnFrameReferenceMacro(const FrameReferenceJob& job, bool v8, QString* problem)
 {
-    const QString name = ExtractFileName(job.file);
-    const std::optional<QString> path = vkKeyinPath(job.file);
-    std::optional<QString> keyinName = v8 ? vkKeyinQuotedText(name) : vkKeyinArgument(name);
-    if (v8 && keyinName)
-        keyinName = u'"' + *keyinName + u'"';
-    if (!path || !keyinName || (!v8 && name.contains(u' '))) {
-        if (problem)
-            *problem = QStringLiteral("Nazwy pliku odniesienia %1 nie da się podać w poleceniu "
-                                      "programu MicroStation.")
-                           .arg(job.file);
+    const std::optional<UstnReferenceNames> names = ustnReferenceNames(job.file, v8, problem);
+    if (!names)
         return {};
-    }
-    const FrameReferencePlacement& p = job.placement;
-    QStringList lines;
-    if (head) {
-        lines << QStringLiteral("Sub main") << QStringLiteral("Dim startPoint As MbePoint")
-              << QStringLiteral("Dim point As MbePoint, point2 As MbePoint")
-              << ustnCommand(QStringLiteral("DIALOG REFERENCE "))
-              << ustnCommand(QStringLiteral("REFERENCE DISPLAY DESIGN "));
-        if (v8) {
-            lines << ustnCommand(QStringLiteral("RF=") + *path + QStringLiteral(",,,,,,"));
-        } else {
-            lines << ustnCommand(QStringLiteral("RF=") + *path + QStringLiteral(",, "))
-                  << QStringLiteral("MbeSendReset");
-        }
-    }
-    if (p.moved) {
-        lines << ustnCommand(QStringLiteral("REFERENCE MOVE ") + *keyinName);
-        ustnPoint(lines, job.fromY, job.fromX);
-        ustnPoint(lines, p.toY, p.toX);
-        lines << QStringLiteral("MbeSendReset");
-    }
-    if (p.scaled) {
-        if (v8) {
-            lines << ustnCommand(QStringLiteral("REFERENCE SCALE FACTOR ") + *keyinName)
-                  << ustnAppVariable(QStringLiteral("tcb->refScale.rescaleFactor"), p.factor + u'#')
-                  << ustnCommand(QStringLiteral("REFERENCE SCALE"));
-        } else {
-            lines << ustnCommand(QStringLiteral("REFERENCE SCALE DEFAULT ") + *keyinName)
-                  << ustnAppVariable(QStringLiteral("tcb->refScale.master"), p.factor + u'#')
-                  << ustnAppVariable(QStringLiteral("tcb->refScale.reference"), QStringLiteral("1#"));
-        }
-        ustnPoint(lines, p.toY, p.toX);
-        lines << QStringLiteral("MbeSendReset");
-    }
-    if (job.clip) {
-        const QString X = refCoordinate(p.X), Y = refCoordinate(p.Y);
-        lines << ustnCommand(QStringLiteral("PLACE FENCE ICON "))
-              << ustnAppVariable(QStringLiteral("tcb->msToolSettings.fence.placeMode"), QStringLiteral("0&"))
-              << ustnAppVariable(QStringLiteral("msToolSettings.fence.placeMode"), QStringLiteral("0&"))
-              << ustnCommand(QStringLiteral("PLACE FENCE ICON "));
-        ustnPoint(lines, Y, X);
-        ustnPoint(lines, refCoordinate(p.Y + p.W), refCoordinate(p.X + p.H));
-        lines << ustnCommand(QStringLiteral("REFERENCE CLIP BOUNDARY ") + *keyinName)
-              << ustnAppVariable(QStringLiteral("tcb->msToolSettings.refTools.clipMethod"),
-                                 QStringLiteral("0&, 15&"))
-              << ustnCommand(QStringLiteral("REFERENCE CLIP BOUNDARY"))
-              << QStringLiteral("Point.x = ") + Y + u'#' << QStringLiteral("Point.y = ") + X + u'#'
-              << QStringLiteral("Point.z = 0.0#") << QStringLiteral("MbeSendDataPoint point, 1%")
-              << QStringLiteral("MbeSendDataPoint point, 1%")
-              << ustnCommand(QStringLiteral("MBE1 CLOSEMODAL OK"));
-    }
-    if (job.merge) {
-        lines << ustnCommand(QStringLiteral("REFERENCE MERGE "))
-              << ustnCommand(QStringLiteral("MBE1 CLOSEMODAL OK"))
-              << ustnCommand(QStringLiteral("MBE1 CLOSEMODAL OK"))
-              << QStringLiteral("MbeSendDataPoint point, 1%")
-              << ustnCommand(QStringLiteral("MBE1 CLOSEMODAL OK"));
-    }
-    lines << ustnCommand(QStringLiteral("DIALOG REFERENCE TOGGLE")) << ustnCommand(QStringLiteral("nocommand"))
-          << QStringLiteral("End Sub");
-    return lines;
+    return ustnBasicLines(ustnReferenceSteps(job, *names, v8, true));
 }
 
 FrameReferenceOutcome PlaceFrameReferenceInCad(const FrameReferenceJob& job)

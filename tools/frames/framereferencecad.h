@@ -25,11 +25,10 @@ struct FrameReferenceOutcome
 };
 
 // Through the bridge on the connected CAD's own routes: the AutoCAD family by automation or
-// AutoLISP and its command line, MicroStation by a BASIC macro of key-ins.
+// AutoLISP and its command line, MicroStation by a BASIC macro of key-ins, and CONNECT, which
+// runs no BASIC, by the same key-ins and points through its input queue.
 FrameReferenceOutcome PlaceFrameReferenceInCad(const FrameReferenceJob& job);
 
-// The MicroStation macro of one reference: the attaching head (left out for a CAD that runs no
-// macros and attaches by itself), then move, scale, clip and merge as the job asks, and the end.
-// Empty with `problem` set when a name or path cannot be put into a key-in.
-QStringList UstnFrameReferenceMacro(const FrameReferenceJob& job, bool v8, bool head,
-                                    QString* problem);
+// The MicroStation macro of one reference: attached, then moved, scaled, clipped and merged
+// as the job asks. Empty with `problem` set when a name or path cannot be put into a key-in.
+QStringList UstnFrameReferenceMacro(const FrameReferenceJob& job, bool v8, QString* problem);
