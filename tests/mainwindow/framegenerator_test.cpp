@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -65,6 +66,13 @@ TEST_F(FrameGeneratorMenuTest, OpensOnTheChosenTemplateOfTheConfiguration)
     QAction* item = frm.findChild<QAction*>("Tolv1");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), "Generator ramek");
+    EXPECT_TRUE(item->isEnabled());
+    QMenu* tools = frm.findChild<QMenu*>("Narzdzia1");
+    ASSERT_NE(tools, nullptr);
+    tools->popup(frm.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    savePicture(*tools, "menu_narzedzia_generator_ramek");
+    tools->hide();
     item->trigger();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
