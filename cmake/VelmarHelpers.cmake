@@ -68,20 +68,40 @@ function(velmar_precompile target)
         <memory> <vector> <string> <functional> <optional>)
 endfunction()
 
-# One test executable per folder under tests/; each test case becomes a ctest entry.
+# Test code is glue around the library it tests: it compiles without optimisation, which takes
+# about half the time the suites took at -O2, while the library keeps its own flags. The support
+# library, the shared fixtures and every suite compile with the same flags, so that they all use
+# one precompiled header, made once by the support library.
+function(velmar_test_code target)
+    target_compile_options(${target} PRIVATE -O0
+        # Case tables name only the fields a case sets; the rest keep their defaults.
+        -Wno-missing-field-initializers
+        # Qt Test names each target's folders in macros that no test here reads; differing from
+        # suite to suite, they would keep the suites from sharing the precompiled header.
+        -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+function(velmar_test_precompile target)
+    velmar_test_code(${target})
+    velmar_precompile(${target})
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+        "${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h")
+endfunction()
+
+# One test executable per folder under tests/; each test case becomes a ctest entry. The
+# fixtures several suites share (VELMAR_SHARED_TEST_FIXTURES) are compiled once, into
+# velmar_testfixtures, and left out of their own folder's suite.
 function(velmar_add_test_suite name)
     cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
     file(GLOB _sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    list(REMOVE_ITEM _sources ${VELMAR_SHARED_TEST_FIXTURES})
     add_executable(tests_${name} ${_sources})
     velmar_autogen_follows(tests_${name} tests "${_sources}")
     velmar_unity_groups(tests_${name} "${_sources}")
     target_link_libraries(tests_${name} PRIVATE velmar_testsupport ${ARG_LIBRARIES})
-    # Case tables name only the fields a case sets; the rest keep their defaults.
-    target_compile_options(tests_${name} PRIVATE -Wno-missing-field-initializers)
-    velmar_precompile(tests_${name})
-    target_precompile_headers(tests_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
-        "${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h")
+    velmar_test_code(tests_${name})
+    target_precompile_headers(tests_${name} REUSE_FROM velmar_testsupport)
     gtest_discover_tests(tests_${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
