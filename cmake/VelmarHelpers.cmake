@@ -88,7 +88,7 @@ function(velmar_test_precompile target)
         "${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h")
 endfunction()
 
-# One test executable per folder under tests/; each test case becomes a ctest entry. The
+# One test executable per folder under tests/; each of its suites becomes a ctest entry. The
 # fixtures several suites share (VELMAR_SHARED_TEST_FIXTURES) are compiled once, into
 # velmar_testfixtures, and left out of their own folder's suite.
 function(velmar_add_test_suite name)
@@ -102,8 +102,6 @@ function(velmar_add_test_suite name)
     target_link_libraries(tests_${name} PRIVATE velmar_testsupport ${ARG_LIBRARIES})
     velmar_test_code(tests_${name})
     target_precompile_headers(tests_${name} REUSE_FROM velmar_testsupport)
-    gtest_discover_tests(tests_${name}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-        TEST_PREFIX "${name}.")
+    velmar_discover_test_suites(tests_${name} ${name}
+        "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
