@@ -15,6 +15,7 @@
 #include "model/cadmodel.h"
 #include "model/drawmodel.h"
 #include "model/entitylayers.h"
+#include "model/textjustification.h"
 #include "model/transferstate.h"
 #include "platform/automationerror.h"
 
@@ -29,26 +30,6 @@ using platform::AutoValue;
 namespace {
 
 constexpr double kFullTurn = 2 * std::numbers::pi;
-
-// MicroStation's text justification for the model's alignment codes; -1 leaves it as it is.
-int ustnJustification(int alignment)
-{
-    switch (alignment) {
-    case 0: return 0;
-    case 24: return 1;
-    case 25: return 2;
-    case 6: return 6;
-    case 30: return 7;
-    case 31: return 8;
-    case 2: return 12;
-    case 26: return 13;
-    case 27: return 14;
-    case 8: return 16;
-    case 14: return 20;
-    case 10: return 24;
-    default: return -1;
-    }
-}
 
 bool hasArcs(const CmPolylineEntity& line)
 {
@@ -228,7 +209,7 @@ private:
         const AutoValue rotation = m_app.call(QStringLiteral("RotationAboutZ"), {kFullTurn - e.rotation});
         QString shown = e.Text;
         shown.replace(u';', u'\r').replace(u'_', u' ');
-        if (const int justification = ustnJustification(e.alignment); justification >= 0)
+        if (const int justification = CodeToUstnJustification(e.alignment); justification >= 0)
             m_textStyle.put(QStringLiteral("Justification"), justification);
         m_textStyle.put(QStringLiteral("Height"), e.FontHeight);
         m_textStyle.put(QStringLiteral("Width"), e.FontWidith);

@@ -10,7 +10,8 @@ struct JustificationCode
     int code;
     const char* polish;
     const char* english;
-    std::array<int, 2> ustn; // MicroStation's numbers for the position; -1 none
+    std::array<int, 2> ustn; // MicroStation's numbers read as the position; -1 none
+    int ustnSet;             // the number MicroStation is given for it
 };
 
 // Left baseline is also what MicroStation numbers outside this table become.
@@ -18,18 +19,18 @@ constexpr int bottomLeft = 8;
 constexpr int baselineLeft = 25;
 
 const std::array<JustificationCode, 12> justifications{{
-    {0, "LG", "LT", {0, 3}},
-    {2, "PG", "RT", {9, 12}},
-    {6, "SG", "CT", {6, -1}},
-    {8, "LD", "LB", {16, -1}},
-    {10, "PD", "RB", {24, -1}},
-    {14, "SD", "CB", {20, -1}},
-    {24, "LS", "LC", {1, 4}},
-    {baselineLeft, "L", "L", {-1, -1}},
-    {26, "PS", "RC", {10, 13}},
-    {27, "P", "R", {11, 14}},
-    {30, "SS", "CC", {7, -1}},
-    {31, "S", "C", {8, -1}},
+    {0, "LG", "LT", {0, 3}, 0},
+    {2, "PG", "RT", {9, 12}, 12},
+    {6, "SG", "CT", {6, -1}, 6},
+    {8, "LD", "LB", {16, -1}, 16},
+    {10, "PD", "RB", {24, -1}, 24},
+    {14, "SD", "CB", {20, -1}, 20},
+    {24, "LS", "LC", {1, 4}, 1},
+    {baselineLeft, "L", "L", {-1, -1}, 2},
+    {26, "PS", "RC", {10, 13}, 13},
+    {27, "P", "R", {11, 14}, 14},
+    {30, "SS", "CC", {7, -1}, 7},
+    {31, "S", "C", {8, -1}, 8},
 }};
 
 template <class Matches>
@@ -65,4 +66,11 @@ int UstnJustificationToCode(int ustnJustification)
                std::find(j.ustn.begin(), j.ustn.end(), ustnJustification) != j.ustn.end();
     });
     return j ? j->code : baselineLeft;
+}
+
+int CodeToUstnJustification(int code)
+{
+    const JustificationCode* j =
+        findJustification([&](const JustificationCode& j) { return j.code == code; });
+    return j ? j->ustnSet : -1;
 }

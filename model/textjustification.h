@@ -21,3 +21,7 @@ QString JustificationToText(int code);
 // MicroStation's text justification number as a TextJustification code; 25 for numbers it does
 // not know.
 int UstnJustificationToCode(int ustnJustification);
+
+// The MicroStation justification number a TextJustification code is set as; -1 for a code
+// without one (the justification is then left as it is).
+int CodeToUstnJustification(int code);

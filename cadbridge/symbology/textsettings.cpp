@@ -11,6 +11,7 @@
 #include "common/debuglog.h"
 #include "common/numbers.h"
 #include "common/tokenizer.h"
+#include "model/textjustification.h"
 #include "platform/automationerror.h"
 
 using platform::AutomationError;
@@ -169,19 +170,23 @@ int setUstnJustification(int code)
 
 std::optional<UstnJustification> vkUstnJustification(int code)
 {
+    const int value = CodeToUstnJustification(code);
+    if (value < 0)
+        return std::nullopt;
+    // The key-in has no letters for the baselines: they go as the bottom of their side.
     switch (code) {
-    case 0: return UstnJustification{QStringLiteral("LT"), 0};
-    case 2: return UstnJustification{QStringLiteral("RT"), 12};
-    case 6: return UstnJustification{QStringLiteral("CT"), 6};
-    case 8: return UstnJustification{QStringLiteral("LB"), 16};
-    case 10: return UstnJustification{QStringLiteral("RB"), 24};
-    case 14: return UstnJustification{QStringLiteral("CB"), 20};
-    case 24: return UstnJustification{QStringLiteral("LC"), 1};
-    case 25: return UstnJustification{QStringLiteral("LB"), 2};
-    case 26: return UstnJustification{QStringLiteral("RC"), 13};
-    case 27: return UstnJustification{QStringLiteral("RB"), 14};
-    case 30: return UstnJustification{QStringLiteral("CC"), 7};
-    case 31: return UstnJustification{QStringLiteral("CB"), 8};
+    case 0: return UstnJustification{QStringLiteral("LT"), value};
+    case 2: return UstnJustification{QStringLiteral("RT"), value};
+    case 6: return UstnJustification{QStringLiteral("CT"), value};
+    case 8:
+    case 25: return UstnJustification{QStringLiteral("LB"), value};
+    case 10:
+    case 27: return UstnJustification{QStringLiteral("RB"), value};
+    case 14:
+    case 31: return UstnJustification{QStringLiteral("CB"), value};
+    case 24: return UstnJustification{QStringLiteral("LC"), value};
+    case 26: return UstnJustification{QStringLiteral("RC"), value};
+    case 30: return UstnJustification{QStringLiteral("CC"), value};
     default: return std::nullopt;
     }
 }

@@ -53,3 +53,16 @@ TEST(TextJustification, MicroStationNumbers)
     for (const auto& c : cases)
         EXPECT_EQ(UstnJustificationToCode(c.ustn), c.code) << c.ustn;
 }
+
+// What MicroStation is given for a code reads back as that code; a code it has no number for
+// leaves the justification alone.
+TEST(TextJustification, MicroStationNumbersSetReadBackAsTheirCodes)
+{
+    for (const auto& n : names) {
+        const int set = CodeToUstnJustification(n.code);
+        ASSERT_GE(set, 0) << n.code;
+        EXPECT_EQ(UstnJustificationToCode(set), n.code) << n.code;
+    }
+    for (const int code : {-1, 1, 5, 12, 29, 32, 255})
+        EXPECT_EQ(CodeToUstnJustification(code), -1) << code;
+}
