@@ -87,6 +87,14 @@ void loadMissingBlocks(const QStringList& blockNames)
     }
 }
 
+QString doneMessage(const GmlImportResult& result)
+{
+    return importMessage("GmlImpMsgDone", "Zakończono. Wczytano obiektów: %1, rozpoznano: %2, pominięto: %3.")
+        .arg(result.read.features)
+        .arg(result.read.recognised)
+        .arg(result.read.skipped + result.notDrawn);
+}
+
 bool remapLinks(CmEntities& model, const QStringList& before, const QStringList& after)
 {
     try {
@@ -221,6 +229,12 @@ void GmlImport::drawFile(const QString& fileName, GmlImportResult& result)
         importPrompt(importMessage("GmlImpMsgFailed", "Nie wykonano z powodu błędu.") + u' ' + result.error);
         return;
     }
+    if (model.Count() == 0) {
+        // A collection without features: nothing to draw, and nothing went wrong.
+        result.drawn = true;
+        importPrompt(doneMessage(result));
+        return;
+    }
     const ConfigOptions* options = m_frm.options();
     const bool colourByLayer = autoCadFamily() && options && options->CheckBoxAcColorByLayer->isChecked();
     const GmlImportNeeds needs = PrepareImportedModel(model, colourByLayer);
@@ -275,10 +289,7 @@ void GmlImport::drawFile(const QString& fileName, GmlImportResult& result)
     result.finished = FinishImportedObjects(m_frm, model, finishing);
     vkUndoEnd();
     result.drawn = true;
-    importPrompt(importMessage("GmlImpMsgDone", "Zakończono. Wczytano obiektów: %1, rozpoznano: %2, pominięto: %3.")
-                     .arg(result.read.features)
-                     .arg(result.read.recognised)
-                     .arg(result.read.skipped + result.notDrawn));
+    importPrompt(doneMessage(result));
 }
 
 void GmlImport::drawViaDxf(CmEntities& model)

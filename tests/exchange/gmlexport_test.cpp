@@ -8,7 +8,9 @@
 #include "cadbridge/state/placementstate.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/handle.h"
+#include "cadhost/dxf/dxffile.h"
 #include "common/filedialogs.h"
+#include "common/qtdialogservice.h"
 #include "coordsys/systemtable.h"
 #include "definitions/catalogue.h"
 #include "definitions/definitionstate.h"
@@ -28,14 +30,25 @@
 #include "model/drawmodel.h"
 #include "model/readelements.h"
 #include "tests/cadbridge/windowscript.h"
+#include "tests/common/modalhelper.h"
 #include "tests/exchange/gmltestsupport.h"
 #include "tests/mainwindow/mainwindowfixture.h"
 #include "tests/support/picture.h"
+#include "tests/support/pythonoracle.h"
 #include "tools/draftingtools.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPushButton>
+#include <QTranslator>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -289,6 +302,47 @@ TEST_F(GmlExportTest, TheWindowsChoicesBecomeTheExport)
     dialogs.cancelFile();
     window.done(QDialog::Accepted);
     EXPECT_TRUE(window.OutputFileName().isEmpty());
+}
+
+// "Import" / "GML" asks for the file in the program's own file dialog, in Polish, offering GML
+// and XML files under the one filter it names.
+TEST_F(GmlExportTest, TheImportAsksForItsFileInPolish)
+{
+    TVelmarFrm& frm = start(false);
+    GmlMenu menu(frm);
+    frm.setGmlCommands(&menu);
+    const QString path = sandbox.root() + "/pusty.gml";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\">"
+               "<gml:description>Ukl.Geod.</gml:description></gml:FeatureCollection>");
+    file.close();
+
+    QTranslator polish;
+    ASSERT_TRUE(polish.load(QLocale(QLocale::Polish, QLocale::Poland), "qtbase", "_",
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&polish);
+    QtDialogService real;
+    const ScopedDialogService shown(real);
+    QString filter, accept;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+            filter = types->currentText();
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox"))
+            accept = buttons->button(QDialogButtonBox::Open)->text();
+        savePicture(*dialog, "Import_GML_OpenDialogImport");
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    frm.GML1->trigger();
+    QCoreApplication::removeTranslator(&polish);
+    frm.setGmlCommands(nullptr);
+    EXPECT_EQ(filter, "GML (*.gml *.xml)");
+    EXPECT_EQ(accept, "&Otwórz");
+    ASSERT_FALSE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages().last().contains("Zakończono. Wczytano obiektów: 0")) << user.messages().last().toStdString();
 }
 
 TEST_F(GmlExportTest, RulesAreCachedUntilTheDefinitionsChange)
