@@ -111,8 +111,10 @@ private:
     void symbology(const AutoValue& element, const CmGraphicEntity& e, bool lineStyle = true)
     {
         element.put(QStringLiteral("Color"), e.Color);
+        // The style by the name the bridge sets it with ("DOT" is MicroStation's 1).
         if (lineStyle && !e.LineStyle.isEmpty())
-            element.put(QStringLiteral("LineStyle"), named(QStringLiteral("LineStyles"), e.LineStyle));
+            element.put(QStringLiteral("LineStyle"),
+                        named(QStringLiteral("LineStyles"), vkUstnLineStyleName(e.LineStyle)));
         element.put(QStringLiteral("LineWeight"), int(std::trunc(e.Weight)));
     }
 
@@ -171,7 +173,8 @@ private:
         if (SymbolScale != 1.0)
             cell.call(QStringLiteral("ScaleUniformly"), {at, SymbolScale});
         cell.call(QStringLiteral("RotateAboutZ"), {at, kFullTurn - e.rotation});
-        if (cell.get(QStringLiteral("IsPointCell")).toBool())
+        // A cell the program places takes the active symbology: the model's takes its entity's.
+        if (cell.get(QStringLiteral("IsGraphical")).toBool())
             symbology(cell, e);
         cell.put(QStringLiteral("Level"), named(QStringLiteral("Levels"), e.Layer));
         m_model.call(QStringLiteral("AddElement"), {cell});

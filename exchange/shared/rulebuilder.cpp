@@ -3,6 +3,7 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/symbology/colortexts.h"
+#include "cadbridge/symbology/linestyles.h"
 #include "common/functioncall.h"
 #include "common/numbers.h"
 #include "common/paramstring.h"
@@ -347,6 +348,8 @@ void RuleBuilder::AddImportRule(const QString& selectionKey)
                                                                      : QStringLiteral("#1"));
     if (acadFamily())
         style.replace(u'/', u' ');
+    else if (vkCadKind == CadKind::Ustn || vkCadKind == CadKind::Ustn7)
+        style = vkUstnLineStyleName(style); // the style the CAD draws the definition with
     rule.Key = QStringLiteral("KOD=") + kod + QStringLiteral(";LA=") + layerName() +
                QStringLiteral(";LS=") + style + QStringLiteral(";CO=") + color +
                QStringLiteral(";LW=") + weight;

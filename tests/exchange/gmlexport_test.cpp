@@ -154,6 +154,53 @@ protected:
         };
     }
 
+    // The sample drawing: a building with its label, a control point, a water pipe with a
+    // hydrant, land cover (a ring of two boundary lines around a closed one, its INFO symbol
+    // and label), a street name that labels nothing, and a road edge with an arc.
+    void drawSample(TVelmarFrm& frm)
+    {
+        DefinitionTable& table = frm.definitionTable();
+        std::map<QString, std::function<void(DefinitionState&)>> plan{
+            {"Obrys budynku mieszkalnego", [&](DefinitionState&) {
+                 line({{E0 + 10, N0 + 10}, {E0 + 30, N0 + 10}, {E0 + 30, N0 + 30}, {E0 + 10, N0 + 30}}, true);
+             }},
+            {"Opis budynku", at(E0 + 18, N0 + 18)},
+            {"Znak punktu osnowy poziomej", at(E0 + 50, N0 + 50)},
+            {"Przewód wodociągowy", [&](DefinitionState&) {
+                 line({{E0, N0 + 60}, {E0 + 40, N0 + 60}, {E0 + 40, N0 + 80}});
+             }},
+            {"Hydrant", at(E0 + 40, N0 + 60)},
+            {"Granica użytku gruntowego", [&](DefinitionState&) {
+                 line({{E0 + 100, N0}, {E0 + 200, N0}, {E0 + 200, N0 + 100}});
+             }},
+            {"Kontur użytku gruntowego", at(E0 + 110, N0 + 10)},
+            {"Oznaczenie użytku", at(E0 + 120, N0 + 20)},
+            {"Nazwa ulicy", at(E0 + 300, N0 + 300, "ul. Długa", &table)},
+        };
+        drawPlan(frm, plan);
+        drawPlan(frm, {{"Granica użytku gruntowego", [&](DefinitionState&) {
+                            line({{E0 + 200, N0 + 100}, {E0 + 100, N0 + 100}, {E0 + 100, N0}});
+                        }}});
+        drawPlan(frm, {{"Granica użytku gruntowego", [&](DefinitionState&) {
+                            line({{E0 + 140, N0 + 40}, {E0 + 160, N0 + 40}, {E0 + 160, N0 + 60},
+                                  {E0 + 140, N0 + 60}}, true);
+                        }}});
+        // A road edge with an arc, as the model writer draws it.
+        CmEntities roads;
+        auto& edge = roads.Add<CmPolyarcEntity>();
+        edge.Layer = "DROGI";
+        edge.XDataString = "KOD=RK1;";
+        edge.Color = m_microStation ? 0 : 7; // the sample's black
+        edge.LineStyle = "0";
+        edge.AddVertexB(E0, N0 + 200, 0, 1.0);
+        edge.AddVertex(E0 + 20, N0 + 200, 0);
+        edge.AddVertex(E0 + 20, N0 + 230, 0);
+        ASSERT_TRUE(vkConnect());
+        EXPECT_EQ(DrawModel(roads), 0);
+        vkDisconnect();
+        EXPECT_FALSE(edge.Handle.isEmpty());
+    }
+
     cadhost::Drawing* drawing = nullptr;
     bool m_microStation = false;
 };
@@ -166,45 +213,7 @@ TEST_P(GmlExportOfTheSampleDrawing, EveryKindReadsBackAsDrawn)
 {
     const bool microStation = GetParam() == CadKind::Ustn;
     TVelmarFrm& frm = start(microStation);
-    DefinitionTable& table = frm.definitionTable();
-    std::map<QString, std::function<void(DefinitionState&)>> plan{
-        {"Obrys budynku mieszkalnego", [&](DefinitionState&) {
-             line({{E0 + 10, N0 + 10}, {E0 + 30, N0 + 10}, {E0 + 30, N0 + 30}, {E0 + 10, N0 + 30}}, true);
-         }},
-        {"Opis budynku", at(E0 + 18, N0 + 18)},
-        {"Znak punktu osnowy poziomej", at(E0 + 50, N0 + 50)},
-        {"Przewód wodociągowy", [&](DefinitionState&) {
-             line({{E0, N0 + 60}, {E0 + 40, N0 + 60}, {E0 + 40, N0 + 80}});
-         }},
-        {"Hydrant", at(E0 + 40, N0 + 60)},
-        // Land cover: a ring of two boundary lines around a closed one, its INFO symbol and label.
-        {"Granica użytku gruntowego", [&](DefinitionState&) {
-             line({{E0 + 100, N0}, {E0 + 200, N0}, {E0 + 200, N0 + 100}});
-         }},
-        {"Kontur użytku gruntowego", at(E0 + 110, N0 + 10)},
-        {"Oznaczenie użytku", at(E0 + 120, N0 + 20)},
-        {"Nazwa ulicy", at(E0 + 300, N0 + 300, "ul. Długa", &table)},
-    };
-    drawPlan(frm, plan);
-    drawPlan(frm, {{"Granica użytku gruntowego", [&](DefinitionState&) {
-                        line({{E0 + 200, N0 + 100}, {E0 + 100, N0 + 100}, {E0 + 100, N0}});
-                    }}});
-    drawPlan(frm, {{"Granica użytku gruntowego", [&](DefinitionState&) {
-                        line({{E0 + 140, N0 + 40}, {E0 + 160, N0 + 40}, {E0 + 160, N0 + 60},
-                              {E0 + 140, N0 + 60}}, true);
-                    }}});
-    // A road edge with an arc, as the model writer draws it.
-    CmEntities roads;
-    auto& edge = roads.Add<CmPolyarcEntity>();
-    edge.Layer = "DROGI";
-    edge.XDataString = "KOD=RK1;";
-    edge.AddVertexB(E0, N0 + 200, 0, 1.0);
-    edge.AddVertex(E0 + 20, N0 + 200, 0);
-    edge.AddVertex(E0 + 20, N0 + 230, 0);
-    ASSERT_TRUE(vkConnect());
-    EXPECT_EQ(DrawModel(roads), 0);
-    vkDisconnect();
-    EXPECT_FALSE(edge.Handle.isEmpty());
+    drawSample(frm);
 
     CoordinateSystemTable systems;
     GmlExport exporter(frm);
@@ -571,6 +580,87 @@ TEST_P(GmlRoundTrip, AnExportedDrawingImportsAsItWasDrawn)
         }
         frm.setGmlCommands(nullptr);
     }
+}
+
+// The sample drawing exported and imported into an empty drawing of the same CAD gives the same
+// elements as ezdxf reads them: layers, colours, blocks or cells, arcs, holes, labels and
+// attribute strings with their links.
+TEST_P(GmlRoundTrip, AnEmptyDrawingGetsWhatWasDrawn)
+{
+    if (pythonWithEzdxf().isEmpty())
+        GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
+    const ImportCad cad = GetParam();
+    TVelmarFrm& frm = start(cad.microStation, QString::fromLatin1(cad.version));
+    // A text placed at a point outside batch mode takes TEXTSIZE in the AutoCAD family: the
+    // drawing's is the height of the sample's labels at 1:500.
+    if (!cad.microStation)
+        drawing->setVariable(QStringLiteral("TEXTSIZE"), cadhost::GroupValue(1.0));
+    drawSample(frm);
+    const QString drawnFile = sandbox.root() + "/narysowany.dxf";
+    ASSERT_TRUE(cadhost::saveDxf(*drawing, drawnFile).ok);
+
+    CoordinateSystemTable systems;
+    GmlMenu menu(frm);
+    frm.setGmlCommands(&menu);
+    menu.exporter().setCoordinateSystems(&systems);
+    menu.exporter().options().ExportEditorial = true;
+    menu.exporter().options().CoverDetection = true;
+    menu.exporter().options().XYGeodeticOrder = true;
+    menu.importer().setCoordinateSystems(&systems);
+    const QString path = sandbox.root() + "/mapa.gml";
+    ASSERT_TRUE(menu.exporter().GML_ExportToFile(path, QString(), ",EGiB,GESUT,BDOT500,BDSOG,PKP,").written);
+
+    drawing = cad.microStation ? &ustn->newDesignFile() : acad->documents().add();
+    ASSERT_EQ(drawing->modelSpace().count(), 0);
+    dialogs.answerFile({path});
+    frm.GML1->trigger();
+    EXPECT_TRUE(lastPrompt().contains("Zakończono. Wczytano obiektów: 7, rozpoznano: 7, pominięto: 0."))
+        << lastPrompt().toStdString();
+    const QString importedFile = sandbox.root() + "/zaimportowany.dxf";
+    ASSERT_TRUE(cadhost::saveDxf(*drawing, importedFile).ok);
+    frm.setGmlCommands(nullptr);
+
+    QString output;
+    ASSERT_EQ(runOracle(QStringLiteral("exchange/roundtrip_oracle.py"),
+                        {drawnFile, importedFile, cad.microStation ? "--decimal-handles" : ""}, &output), 0)
+        << output.toStdString();
+    const QJsonObject compared = QJsonDocument::fromJson(output.toUtf8()).object();
+    const auto texts = [&](const char* name) {
+        QStringList list;
+        for (const QJsonValue& v : compared[name].toArray())
+            list << v.toString();
+        return list;
+    };
+    // Each line of `found` begins with one of `expected`, in order, and there are as many.
+    const auto expectLines = [](const QStringList& found, const QStringList& expected) {
+        bool same = found.size() == expected.size();
+        for (qsizetype i = 0; same && i < found.size(); ++i)
+            same = found[i].startsWith(expected[i]);
+        EXPECT_TRUE(same) << found.join('\n').toStdString();
+    };
+    // The land cover's boundary lines and INFO symbol come back as its surface with its hole
+    // (the faces the lines enclose are the same); the street name labels nothing and was not
+    // exported. Everything else is there with its layer, colour, line type and attributes.
+    expectLines(texts("missing"),
+                {"block INFO (7500110.0, 5800010.0)",
+                 "curve ((7500100.0, 5800000.0, 0.0), (7500100.0, 5800100.0, 0.0), (7500200.0, 5800100.0, 0.0))",
+                 "curve ((7500100.0, 5800000.0, 0.0), (7500200.0, 5800000.0, 0.0), (7500200.0, 5800100.0, 0.0))",
+                 "text 'ul. Długa'"});
+    expectLines(texts("extra"), {"ring ((7500100.0, 5800000.0, 0.0), (7500100.0, 5800100.0, 0.0), (7500200.0, "
+                                 "5800100.0, 0.0), (7500200.0, 5800000.0, 0.0)) UZYTKI KOD=UO2;",
+                                 "ring ((7500140.0, 5800040.0, 0.0), (7500140.0, 5800060.0, 0.0), (7500160.0, "
+                                 "5800060.0, 0.0), (7500160.0, 5800040.0, 0.0)) UZYTKI "});
+    EXPECT_EQ(texts("differ"), QStringList());
+    const QJsonArray faces = compared["faces"].toArray();
+    EXPECT_EQ(faces.at(0), faces.at(1));
+    EXPECT_EQ(faces.at(1).toArray().size(), 3); // the building, the land cover with its hole, the inner one
+    EXPECT_EQ(compared["broken"].toArray().at(1).toArray().size(), 0) << output.toStdString();
+    // The labels name their objects: the building and the land cover.
+    QStringList links;
+    for (const QJsonValue& v : compared["links"].toArray().at(1).toArray())
+        links << v.toString().section(" rot=", 0, 0) + " -> " + v.toString().section("LINK=<", 1).section(", 0.0)", 0, 0);
+    EXPECT_EQ(links, (QStringList{"text 'R' (7500121.0, 5800020.0) h=1.0 -> ring ((7500100.0, 5800000.0",
+                                  "text 'm' (7500019.0, 5800018.0) h=1.0 -> ring ((7500010.0, 5800010.0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoute, GmlRoundTrip,
