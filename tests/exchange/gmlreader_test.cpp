@@ -330,6 +330,40 @@ TEST_F(GmlReaderTest, TheOrderOfTheAxes)
     }
 }
 
+// An arc of three points runs from the first through the second to the third, also where the
+// third lies as far from the first as from the second (an arc of 240 degrees drawn from its
+// middle point): the angles are not taken from the points in another order.
+TEST_F(GmlReaderTest, AnArcOfThreePointsRunsThroughItsMiddlePoint)
+{
+    const struct
+    {
+        double start, middle, end; // degrees on a circle of radius 10
+        double sweep;
+    } cases[] = {{0, 45, 90, 90}, {0, 120, 240, 240}, {30, 90, 150, 120}, {90, 0, -90, 180}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sweep);
+        QString posList;
+        for (const double a : {c.start, c.middle, c.end})
+            posList += QStringLiteral("%1 %2 ").arg(kReadE + 10 * std::cos(a * std::numbers::pi / 180), 0, 'f', 6)
+                           .arg(kReadN + 10 * std::sin(a * std::numbers::pi / 180), 0, 'f', 6);
+        const QString path = writeText("luk.gml",
+            "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
+            "<gml:description>Ukl.Mat.</gml:description><gml:featureMember><x:A><x:geometria><gml:Curve>"
+            "<gml:segments><gml:Arc><gml:posList>" + posList.trimmed().toUtf8() + "</gml:posList></gml:Arc>"
+            "</gml:segments></gml:Curve></x:geometria></x:A></gml:featureMember></gml:FeatureCollection>");
+        emptyModel();
+        ASSERT_TRUE(read(path).complete);
+        ASSERT_EQ(model->Count(), 1);
+        const auto* arc = ExactlyAs<CmArcEntity>(entity(0));
+        ASSERT_NE(arc, nullptr);
+        EXPECT_NEAR(arc->radius, 10, 1e-5);
+        EXPECT_NEAR(arc->sweepAngle * 180 / std::numbers::pi, c.sweep, 1e-4);
+        // Counter-clockwise from the start, or from the end for an arc drawn clockwise.
+        const double from = c.middle > c.start ? c.start : c.end;
+        EXPECT_NEAR(std::remainder(arc->startAngle * 180 / std::numbers::pi - from, 360.0), 0, 1e-4);
+    }
+}
+
 TEST_F(GmlReaderTest, EndedObjectsRepeatsAndReferences)
 {
     const QString path = writeText("wersje.gml", R"(<?xml version="1.0" encoding="UTF-8"?>
