@@ -1,5 +1,7 @@
 // GML reading at the sizes of a county's base map: 10^5 and 10^6 generated features read into a
 // model, time and peak memory, and beside it ogr2ogr reading the same file into CSV, as a ratio.
+// Each reader runs in a process of its own, so that its peak memory is its own: ours is this
+// program started again with --read-gml FILE RESULT.
 
 #include "bench/support/benchmain.h"
 #include "exchange/gml/gmlreader.h"
@@ -10,12 +12,17 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -68,18 +75,47 @@ QString writeFeatures(const QTemporaryDir& dir, int features)
     return request.fileName;
 }
 
-long peakKilobytes()
+struct ChildRun
 {
+    double ms = 0;
+    double peakMB = 0;
+    int exitCode = -1;
+};
+
+// Runs a program to its end; its time and its own peak resident memory.
+ChildRun runChild(const QString& program, const QStringList& arguments)
+{
+    std::vector<QByteArray> args{QFile::encodeName(program)};
+    for (const QString& a : arguments)
+        args.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ChildRun run;
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (child < 0)
+        return run;
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    wait4(child, &status, 0, &usage);
+    run.ms = double(timer.nsecsElapsed()) / 1e6;
+    run.peakMB = double(usage.ru_maxrss) / 1024.0;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
-void ReadGml(benchmark::State& state)
+std::vector<GmlRule> readRules()
 {
-    const int features = int(state.range(0));
-    QTemporaryDir dir;
-    const QString path = writeFeatures(dir, features);
     std::vector<GmlRule> rules;
     for (int r = 0; r < 100; r += 2) {
         GmlRule rule;
@@ -89,41 +125,57 @@ void ReadGml(benchmark::State& state)
         rule.ElementName = QStringLiteral("ges:GES_Obiekt%1").arg(r);
         rules.push_back(rule);
     }
+    return rules;
+}
+
+// The child's work: the file read into a model, its counts written to `resultFile`.
+int readInChild(const QString& gmlFile, const QString& resultFile)
+{
+    const std::vector<GmlRule> rules = readRules();
+    CmEntities model;
+    GmlOptions options;
+    GmlReadRequest request;
+    request.fileName = gmlFile;
+    request.rules = &rules;
+    request.options = &options;
+    const GmlReadResult result = ReadGmlFile(request, model);
+    QFile out(resultFile);
+    if (!out.open(QIODevice::WriteOnly))
+        return 2;
+    out.write(QByteArray::number(result.features) + ' ' + QByteArray::number(result.recognised) + ' ' +
+              QByteArray::number(model.Count()));
+    return result.complete ? 0 : 1;
+}
+
+void ReadGml(benchmark::State& state)
+{
+    const int features = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = writeFeatures(dir, features);
+    const QString counts = dir.filePath(QStringLiteral("wynik.txt"));
     const QString ogr = QStandardPaths::findExecutable(QStringLiteral("ogr2ogr"));
-    double ours = 0, theirs = 0;
-    long peakBefore = 0, peakAfter = 0;
-    GmlReadResult result;
+    ChildRun ours, theirs;
     for (auto _ : state) {
-        peakBefore = peakKilobytes();
-        QElapsedTimer timer;
-        timer.start();
-        {
-            CmEntities model;
-            GmlOptions options;
-            GmlReadRequest request;
-            request.fileName = path;
-            request.rules = &rules;
-            request.options = &options;
-            result = ReadGmlFile(request, model);
-            ours = double(timer.nsecsElapsed()) / 1e6;
-            peakAfter = peakKilobytes();
-        }
-        if (!ogr.isEmpty()) {
-            timer.restart();
-            QProcess process;
-            process.start(ogr, {QStringLiteral("-f"), QStringLiteral("CSV"), QStringLiteral("-overwrite"),
-                                dir.filePath(QStringLiteral("ogr.csv")), path});
-            process.waitForFinished(-1);
-            theirs = double(timer.nsecsElapsed()) / 1e6;
-        }
+        ours = runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-gml"), path, counts});
+        if (ours.exitCode != 0)
+            state.SkipWithError("the file was not read whole");
+        if (!ogr.isEmpty())
+            theirs = runChild(ogr, {QStringLiteral("-f"), QStringLiteral("CSV"), QStringLiteral("-overwrite"),
+                                    dir.filePath(QStringLiteral("ogr.csv")), path});
     }
-    state.counters["features"] = result.features;
-    state.counters["recognised"] = result.recognised;
+    QFile result(counts);
+    QList<QByteArray> read;
+    if (result.open(QIODevice::ReadOnly))
+        read = result.readAll().split(' ');
+    state.counters["features"] = read.value(0).toDouble();
+    state.counters["recognised"] = read.value(1).toDouble();
     state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
-    state.counters["peak_MB_growth"] = double(peakAfter - peakBefore) / 1024.0;
-    state.counters["ms_velmar"] = ours;
-    state.counters["ms_ogr2ogr_csv"] = theirs;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["ms_velmar"] = ours.ms;
+    state.counters["peak_MB_velmar"] = ours.peakMB;
+    state.counters["ms_ogr2ogr_csv"] = theirs.ms;
+    state.counters["peak_MB_ogr2ogr"] = theirs.peakMB;
+    state.counters["time_ratio"] = theirs.ms > 0 ? ours.ms / theirs.ms : 0;
+    state.counters["memory_ratio"] = theirs.peakMB > 0 ? ours.peakMB / theirs.peakMB : 0;
 }
 
 } // namespace
@@ -132,5 +184,9 @@ BENCHMARK(ReadGml)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && QByteArray(argv[1]) == "--read-gml") {
+        QCoreApplication app(argc, argv);
+        return readInChild(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+    }
     return RunCoreBenchmarks(argc, argv);
 }
