@@ -7,16 +7,13 @@
 #include "cadbridge/attach/cadattachment.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
 #include "cadhost/drawing/drawing.h"
-#include "cadhost/dxf/dxffile.h"
 #include "cadhost/ustn/ustnhost.h"
-#include "common/tempfiles.h"
 #include "model/cadmodel.h"
 #include "model/drawmodelustn.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QDir>
 
 #include <functional>
 #include <memory>
@@ -24,15 +21,11 @@
 
 namespace {
 
-// The cell the model's symbols name, in a library of its own.
-QString writeCellLibrary()
+// The cell the model's symbols name, defined in the design file.
+void defineCell(cadhost::Drawing& drawing)
 {
-    cadhost::Drawing file;
-    file.addBlock(QStringLiteral("ZNAK"));
-    file.add(cadhost::Entity::circle({0, 0, 0}, 1.0), QStringLiteral("ZNAK"));
-    const QString path = QDir(GetTempDir()).filePath(QStringLiteral("znaki.cel"));
-    cadhost::saveDxf(file, path);
-    return path;
+    drawing.addBlock(QStringLiteral("ZNAK"));
+    drawing.add(cadhost::Entity::circle({0, 0, 0}, 1.0), QStringLiteral("ZNAK"));
 }
 
 std::unique_ptr<CmEntities> mixedModel(int count)
@@ -140,27 +133,29 @@ std::unique_ptr<CmEntities> longLine(int vertices)
 void drawIntoV8(benchmark::State& state, const std::function<std::unique_ptr<CmEntities>()>& make)
 {
     int members = 0;
+    UstnDrawResult result;
     for (auto _ : state) {
         state.PauseTiming();
         auto cad = std::make_unique<cadhost::UstnHost>(cadhost::UstnIdentity::v8());
         vkCadKind = CadKind::Ustn;
         if (vkInitialize())
             vkDisconnect();
-        vkCellLibrary = writeCellLibrary();
+        defineCell(cad->drawing());
         std::unique_ptr<CmEntities> model = make();
         members = model->Count();
         state.ResumeTiming();
-        const UstnDrawResult result = DrawModelUstn(*model);
+        result = DrawModelUstn(*model);
         state.PauseTiming();
-        if (result.failed > 0 || result.drawn != members)
-            state.SkipWithError("not every entity was drawn");
         model.reset();
         vkReleaseCadLink();
         vkCadKind = CadKind::None;
         cad.reset();
         state.ResumeTiming();
     }
+    if (result.failed > 0 || result.drawn != members)
+        state.SkipWithError("not every entity was drawn");
     state.counters["entities"] = members;
+    state.counters["failed"] = result.failed;
     // A rate inverted is seconds per item: counting the entities in millions gives microseconds.
     state.counters["us_per_entity"] =
         benchmark::Counter(double(state.iterations() * members) / 1e6,
@@ -180,7 +175,7 @@ void BM_DrawLongLineString(benchmark::State& state)
     drawIntoV8(state, [vertices] { return longLine(vertices); });
     state.counters["vertices"] = vertices;
 }
-BENCHMARK(BM_DrawLongLineString)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrawLongLineString)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

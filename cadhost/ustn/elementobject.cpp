@@ -338,6 +338,21 @@ void ElementObject::addGeometryMembers()
         return AutoValue();
     });
     addMethod(QStringLiteral("AddVertex"), [this, insert](AutoArgs& a) {
+        // A vertex appended to an open line string goes on in place, so that a long string
+        // built vertex by vertex costs as many steps as it has vertices.
+        const Entity& e = entity();
+        const bool string = e.kind() == EntityKind::LwPolyline ||
+                            e.kind() == EntityKind::Polyline2d ||
+                            e.kind() == EntityKind::Polyline3d;
+        if (string && !e.data<PolylineData>().closed) {
+            const auto count = static_cast<int>(e.data<PolylineData>().vertices.size());
+            if (optionalArgument(a, 1, count).toInt() == count) {
+                PolylineVertex v;
+                v.point = pointFromValue(argument(a, 0));
+                edit().data<PolylineData>().vertices.push_back(v);
+                return AutoValue();
+            }
+        }
         const auto count = static_cast<int>(verticesOrFail(entity()).size());
         insert(optionalArgument(a, 1, count).toInt(), pointFromValue(argument(a, 0)));
         return AutoValue();
