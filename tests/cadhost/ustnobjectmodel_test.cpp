@@ -103,6 +103,30 @@ TEST_F(UstnTest, ElementChangesWaitForRewrite)
     EXPECT_THROW(model().call("GetElementByID", {987654}), AutomationError);
 }
 
+// Vertices added one by one, at the end or at an index, give the string in their order, each
+// with its height; a closed shape takes none after its first vertex.
+TEST_F(UstnTest, VerticesAddedOneByOneMakeALineString)
+{
+    const AutoValue line = app.call("CreateLineElement", {AutoValue(), point(0, 0), point(1, 0)});
+    for (int i = 2; i < 6; ++i)
+        line.call("AddVertex", {AutoValue::point(i, i % 2, i), i});
+    line.call("AddVertex", {point(9, 9)});
+    line.call("AddVertex", {point(0.5, -1), 1});
+    model().call("AddElement", {line});
+    EXPECT_EQ(line.get("Type").toInt(), 4);
+    QList<platform::Point3> vertices;
+    const AutoValue all = line.get("Vertices");
+    for (const AutoValue& v : all.toArray())
+        vertices << v.toPoint();
+    EXPECT_EQ(vertices, (QList<platform::Point3>{{0, 0, 0}, {0.5, -1, 0}, {1, 0, 0}, {2, 0, 2}, {3, 1, 3},
+                                                 {4, 0, 4}, {5, 1, 5}, {9, 9, 0}}));
+    EXPECT_THROW(line.call("AddVertex", {point(1, 1), 12}), AutomationError) << "no place 12";
+
+    const AutoValue shape = app.call("CreateShapeElement", {AutoValue(), AutoArray{point(0, 0), point(1, 0), point(1, 1)}});
+    shape.call("AddVertex", {point(0, 1), 3});
+    EXPECT_EQ(shape.get("VerticesCount").toInt(), 5) << "inserted before the closing vertex";
+}
+
 TEST_F(UstnTest, ExtendedDataIsKeptPerApplication)
 {
     const AutoValue line = app.call("CreateLineElement", {AutoValue(), point(0, 0), point(1, 0)});
