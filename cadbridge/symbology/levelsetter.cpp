@@ -85,7 +85,12 @@ int setUstnLevel(QString name)
         DebugLog(QStringLiteral("Nazwy poziomu nie można przesłać poleceniem: ") + name);
         return vkFailed;
     }
-    if (level->contains(u' '))
+    // V7's levels are its 63 numbered ones, named in the design file's table: there is no
+    // key-in that makes one, so a name it does not know stays refused.
+    if (vkCadKind == CadKind::Ustn7)
+        vkSendCommand(level->contains(u' ') ? QStringLiteral("lv=\"%1\"").arg(*level)
+                                             : QStringLiteral("lv=") + *level);
+    else if (level->contains(u' '))
         vkSendCommand(QStringLiteral("lv=%1;level create \"%1\";lv=%1;lv=\"%1\"").arg(*level));
     else
         vkSendCommand(QStringLiteral("lv=%1;level create %1;lv=%1").arg(*level));

@@ -41,10 +41,9 @@ void CadBridgeTest::watchWaits()
 void CadBridgeTest::TearDown()
 {
     EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
-    // MicroStation's level setter tries the level before it makes it, and sends its "level
-    // create" to a V7 too, which has none: the CAD refuses these as the sequence expects.
-    static const QStringList byDesign{QStringLiteral("Nie ma poziomu "),
-                                      QStringLiteral("Nieznane polecenie: level create ")};
+    // MicroStation's level setter tries the level before it makes it: the CAD refuses the
+    // first try as the sequence expects.
+    static const QStringList byDesign{QStringLiteral("Nie ma poziomu ")};
     for (const QString& error : user.errors()) {
         const auto within = [&](const QString& part) { return error.contains(part); };
         const bool expected = std::any_of(m_expectedCadErrors.begin(), m_expectedCadErrors.end(), within) ||

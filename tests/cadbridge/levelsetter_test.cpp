@@ -18,17 +18,15 @@ TEST_F(ActiveLevel, MicroStationCreatesAndActivatesTheLevelOnEveryRoute)
         const char* level;  // active afterwards; empty: the level stays as it was
         QStringList keyins; // what reached the CAD as key-ins
     };
-    // A V7 creates no level: it activates a name of its level table ("Budynki 1" there).
+    // A V7 has no key-in that creates a level: it only activates a name of its level table
+    // ("Budynki 1" there), and refuses one it does not know.
     const std::vector<Case> cases = {
         {"connect", "*A1", "A1", {}},
         {"connect", "Budynki 1", "Budynki 1", {}},
         {"connect", "a.b|c", "a_b_c", {}},
         {"v8", "*A1", "A1", {"lv=A1;level create A1;lv=A1"}},
-        {"v7",
-         "Budynki 1",
-         "Budynki 1",
-         {"lv=Budynki 1;level create \"Budynki 1\";lv=Budynki 1;lv=\"Budynki 1\""}},
-        {"v7", "x=y", "", {"lv=x_y;level create x_y;lv=x_y"}},
+        {"v7", "Budynki 1", "Budynki 1", {"lv=\"Budynki 1\""}},
+        {"v7", "x=y", "", {"lv=x_y"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.route) + " " + c.name);

@@ -108,12 +108,27 @@ protected:
         ASSERT_EQ(found.size(), 1) << caption.toStdString();
         QTest::mouseClick(frm.LVe3->viewport(), Qt::LeftButton, {},
                           frm.LVe3->visualItemRect(found.first()).center());
+        personAtTheCad();
     }
+    // V7's tools stay on once they placed their element: the person's reset ends them.
+    void personResetsAV7Tool()
+    {
+        if (GetParam() == RoadCad::V7)
+            user.enter();
+    }
+    // The CAD's turn for the person: a CAD the program does not wait for (MicroStation V7
+    // without automation) takes the points once the program has started its command.
+    static void personAtTheCad() { QCoreApplication::processEvents(); }
     // The person draws a line of three points and ends it as the CAD wants.
     void personDrawsALine(double y)
     {
         user.point({0, y, 0}).point({20, y, 0}).point({20, y + 10, 0});
-        microStation() ? user.escape() : user.enter();
+        // V7 is not waited for: the person's reset ends the line and the next one the
+        // command, as in the CAD itself.
+        if (GetParam() == RoadCad::V7)
+            user.enter().enter();
+        else
+            microStation() ? user.escape() : user.enter();
     }
     // The entities made since `before`, in order.
     std::vector<const cadhost::Entity*> madeSince(int before) const
@@ -152,6 +167,13 @@ protected:
     }
     void picture(QWidget& window, const QString& step)
     {
+        // The person looks at the whole drawing first, as the CAD's own command shows it.
+        if (&window == &cadWindow()) {
+            if (ustn)
+                ustn->keyin(QStringLiteral("fit view extended"));
+            else
+                acad->typeFromOutside(QStringLiteral("_ZOOM _E\r"));
+        }
         QCoreApplication::processEvents();
         savePicture(window, QStringLiteral("road-%1-%2").arg(cadName().toLower(), step));
     }
@@ -193,6 +215,8 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     const cadhost::Entity* boundary = lastMade(before);
     ASSERT_NE(boundary, nullptr) << "the boundary was not drawn";
     EXPECT_FALSE(dashes(*boundary).empty()) << "drawn continuous: " << boundary->linetype.toStdString();
+    // V7's levels are numbered; the others take the sample's names.
+    EXPECT_EQ(boundary->layer, GetParam() == RoadCad::V7 ? "10" : "ROSLINNOSC");
     picture(cadWindow(), "boundary");
 
     // A red cable, painted red by the CAD.
@@ -203,12 +227,14 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     const cadhost::Entity* cable = lastMade(before);
     ASSERT_NE(cable, nullptr) << "the cable was not drawn";
     EXPECT_EQ(paintedColour(*cable), QColor(255, 0, 0)) << "colour " << cable->color;
+    EXPECT_EQ(cable->layer, GetParam() == RoadCad::V7 ? "25" : "SIEC_ENE");
     picture(cadWindow(), "cable");
 
     // A symbol from the configuration's library.
     before = drawing().modelSpace().count();
     search(frm, "hydrant");
     user.point({50, 50, 0});
+    personResetsAV7Tool();
     clickElement(frm, "Hydrant");
     EXPECT_EQ(user.pending(), 0);
     const cadhost::Entity* hydrant = lastMade(before);
@@ -229,7 +255,9 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     menu->hide();
     before = drawing().modelSpace().count();
     user.point({80, 80, 0}).point({85, 80, 0});
+    personResetsAV7Tool();
     frm.findChild<QAction*>("MenuItemKreslJakoOkrag")->trigger();
+    personAtTheCad();
     EXPECT_EQ(user.pending(), 0);
     const cadhost::Entity* circle = lastMade(before);
     ASSERT_NE(circle, nullptr) << "the circle was not drawn";
@@ -254,6 +282,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     QAction* import = frm.findChild<QAction*>("MenuItemImportElements");
     ASSERT_TRUE(import->isEnabled());
     import->trigger();
+    personAtTheCad();
     EXPECT_TRUE(importWindow.problems().isEmpty()) << importWindow.problems().join('\n').toStdString();
     EXPECT_EQ(user.pending(), 0);
 
@@ -325,10 +354,9 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     EXPECT_EQ(inserts, 1);
 }
 
-// MicroStation V7 is not on the road yet: the sample's named levels are not among its numbered
-// ones, so its first line is never placed.
 INSTANTIATE_TEST_SUITE_P(EveryCad, UserRoadTest,
-                         ::testing::Values(RoadCad::AutoCad, RoadCad::Connect, RoadCad::V8),
+                         ::testing::Values(RoadCad::AutoCad, RoadCad::Connect, RoadCad::V8,
+                                           RoadCad::V7),
                          RoadCadName);
 
 } // namespace
