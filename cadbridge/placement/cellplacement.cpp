@@ -35,7 +35,6 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kCellPauseWithOleMs = 100;
 constexpr int kCellPauseWithoutOleMs = 300;
-constexpr double kFirstVersionWithScaleKeyins = 8.06;
 constexpr double kCellAngleBaseUnread = 1.0e20;
 
 struct CellRequest
@@ -68,31 +67,18 @@ QString sendCommand(const QString& keyin)
     return QStringLiteral("MbeSendCommand ") + vkBasicString(keyin);
 }
 
+// The placement entered again with the rotation asked, at the scale of the first point. The
+// scale goes as the ACTIVE XSCALE, YSCALE and ZSCALE key-ins, which every version takes with
+// its value; a bare number keyed in, or "ACTIVE SCALE" alone, would be refused as a command.
 QStringList scaleLines(const CellRequest& cell)
 {
     const bool given = cell.scale > 0;
     const QString s = FloatToStrDec(8, cell.scale);
     QStringList lines;
-    if (given)
-        lines << sendCommand(QStringLiteral("place cell icon"))
-              << QStringLiteral("MbeSendDataPoint point, view");
-    else
-        lines << QStringLiteral("stat = MbeSettings.getScale(Scale)")
-              << sendCommand(QStringLiteral("place cell icon"))
-              << QStringLiteral("MbeSendDataPoint point, view");
-    const double version = vkCadVersion > 0 ? vkCadVersion : vkGetCadVersion();
-    if (version < kFirstVersionWithScaleKeyins) {
-        if (given)
-            lines << QStringLiteral("MbeSendKeyin \"%1\"").arg(s)
-                  << QStringLiteral("MbeSendKeyin \"%1\"").arg(s);
-        else
-            lines << QStringLiteral("MbeSendKeyin Str$(Scale.x)")
-                  << QStringLiteral("MbeSendKeyin Str$(Scale.y)");
-        lines << QStringLiteral("If MbeDgnInfo.dgn3D <> 0 Then")
-              << (given ? QStringLiteral("MbeSendKeyin \"%1\"").arg(s)
-                        : QStringLiteral("MbeSendKeyin Str$(Scale.z)"))
-              << QStringLiteral("End If");
-    }
+    if (!given)
+        lines << QStringLiteral("stat = MbeSettings.getScale(Scale)");
+    lines << sendCommand(QStringLiteral("place cell icon"))
+          << QStringLiteral("MbeSendDataPoint point, view");
     for (const char axis : {'X', 'Y', 'Z'}) {
         if (axis == 'Z')
             lines << QStringLiteral("If MbeDgnInfo.dgn3D <> 0 Then");
@@ -137,7 +123,7 @@ QStringList cellMacro(const CellRequest& cell)
               << setAppVariable("     ", "msToolSettings.placeCell.interactive", 1)
               << setAppVariable("", "tcb->msToolSettings.placeCell.interactive", 1)
               << setAppVariable("", "tcb->msToolSettings.placeCell.interactionType", 1)
-              << scaleLines(cell) << sendCommand(QStringLiteral("ACTIVE SCALE "))
+              << scaleLines(cell)
               << relativeAndInteractive(0)
               << QStringLiteral("MbeGetInput MBE_DataPointInput, MBE_ResetInput, MBE_CommandInput")
               << QStringLiteral("If MbeState.inputType = MBE_DataPointInput then")

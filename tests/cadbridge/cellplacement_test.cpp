@@ -96,10 +96,6 @@ TEST_F(CellPlacement, ANameThatWouldStartAnotherKeyinIsRefused)
 
 TEST_F(CellPlacement, MicroStationMacroPlacesTheCellAndTurnsItWithTheSecondClick)
 {
-    // Left open: the macro keys in "ACTIVE SCALE " without its value and sends the value as
-    // a key-in of its own, which the embedded MicroStation does not take as the answer.
-    expectCadError("Nieprawidłowa wartość: ACTIVE SCALE");
-    expectCadError("Nieznane polecenie: ");
     for (const int kind : {CadKind::Ustn7, CadKind::Ustn}) {
         SCOPED_TRACE(kind);
         attachUstnKeyins(kind);
