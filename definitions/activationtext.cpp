@@ -68,20 +68,25 @@ void DrawingEngine::setTextSize()
     else if (!width.isEmpty())
         m_state.ActiveTextWidth = StrToFloatTolerant(width) * factor;
 
+    // No CAD takes a size of 0: a definition that gives no height leaves the CAD's size as it
+    // is, and no width known yet makes the text as wide as it is high.
+    const double sentWidth = m_state.ActiveTextWidth > 0 ? m_state.ActiveTextWidth : height;
     if (vkIsMicroStation()) {
+        if (height <= 0)
+            return;
         vkSendCommand(QStringLiteral("th=") + FloatToStrDec(6, height) + QStringLiteral(";tw=") +
-                      FloatToStrDec(6, m_state.ActiveTextWidth) + QStringLiteral(";ls=") +
+                      FloatToStrDec(6, sentWidth) + QStringLiteral(";ls=") +
                       FloatToStrDec(6, height * 0.25));
         vkSymbologyCache.TextHeight = height;
-        vkSymbologyCache.TextWidth = m_state.ActiveTextWidth;
+        vkSymbologyCache.TextWidth = sentWidth;
         return;
     }
     if (cacheTextSizeOnly()) {
         vkSymbologyCache.TextHeight = height;
-        vkSymbologyCache.TextWidth = m_state.ActiveTextWidth;
+        vkSymbologyCache.TextWidth = sentWidth;
         return;
     }
-    vkSetTextSize(height, m_state.ActiveTextWidth, -1);
+    vkSetTextSize(height > 0 ? height : -1.0, sentWidth, -1);
 }
 
 // The bridge's text tool sizes its texts from the cache: AutoCAD's own style is left alone

@@ -117,6 +117,39 @@ TEST_F(Activation, SymbolAndTextSettings)
 
 // A justification the table names in Polish or English is set by its code, in any case and
 // with blanks around it; any other text goes to MicroStation's key-in as it stands.
+// A text definition that names no width is as wide as it is high; one that gives no height
+// leaves the CAD's text size as it is. Neither sends a size of 0, which the CAD refuses.
+TEST_F(Activation, ATextWithoutWidthOrHeightSendsNoSizeOfZero)
+{
+    for (const bool microStation : {false, true}) {
+        SCOPED_TRACE(microStation ? "MicroStation" : "AutoCAD");
+        state.ActiveTextWidth = 0.0; // nothing drawn yet in this run
+        if (microStation)
+            attachConnect();
+        else
+            attachAcad();
+        table.SetCell("szer. tekstu", rowOf("Tekst"), "");
+        activate("Tekst", 3);
+        if (microStation) {
+            EXPECT_DOUBLE_EQ(ustn->settings().text.height, 1.0);
+            EXPECT_DOUBLE_EQ(ustn->settings().text.width, 1.0);
+        } else {
+            EXPECT_DOUBLE_EQ(variableText("TEXTSIZE").toDouble(), 1.0);
+        }
+
+        table.SetCell("wys. tekstu", rowOf("Tekst"), "#");
+        activate("Tekst", 3);
+        if (microStation) {
+            EXPECT_DOUBLE_EQ(ustn->settings().text.height, 1.0) << "the CAD's size stays";
+            EXPECT_DOUBLE_EQ(ustn->settings().text.width, 1.0);
+        } else {
+            EXPECT_DOUBLE_EQ(variableText("TEXTSIZE").toDouble(), 1.0) << "the CAD's size stays";
+        }
+        setKindsTable();
+        forgetCad();
+    }
+}
+
 TEST_F(Activation, TextJustificationByNameOrByTheKeyin)
 {
     attachConnect();
@@ -231,6 +264,7 @@ TEST_F(Activation, MissingLineStyleAsksToLoadTheConfigurationsStyles)
               QStringList({"Nie znaleziono stylu linii KRESKA_BRAK\rCzy mam załadować wszystkie "
                            "style bieżącej konfiguracji?"}));
     EXPECT_EQ(lineByHand().linetype.toUpper(), "CONTINUOUS") << "No leaves what the CAD set";
+    EXPECT_EQ(state.ActiveLineStyle, "CONTINUOUS") << "the missing style is not passed on";
     forgetCad();
 
     // MicroStation: "-1" is the style by level.

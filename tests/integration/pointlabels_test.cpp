@@ -89,6 +89,13 @@ protected:
         tables.points = {{100, 200, 123.456, "11"}, {100.4, 200, 1e20, "12"}};
         state.MapScale = 500;
         state.ScaleIndex = 1;
+        // The commands run from an element the user chose in the catalogue: its path gives the
+        // definitions they draw their heights and layers.
+        state.SelectionPath[0] = DefinitionRows::Root;
+        state.SelectionPath[1] = rowOf("Kategoria");
+        state.SelectionPath[2] = rowOf("Obiekt");
+        state.SelectionPath[3] = rowOf("Pikieta");
+        state.SelectionDepth = 3;
         host.onUserCommand = [this](const QString& command) {
             commands.RunUserCommand(command, DefinitionRows::Active);
         };
@@ -117,10 +124,6 @@ protected:
 // from the nearest table point, until the user stops.
 TEST_F(PointLabelsTest, PointsFromTheTablesGetASymbolAndALabel)
 {
-    // Left open: the labels' definitions set a text height or width of 0, which the CAD refuses.
-    expectCadError("Nieprawidłowa wartość: th=0");
-    expectCadError("Nieprawidłowa wartość: tw=0");
-    expectCadError("Nieprawidłowa wartość 0.000000 dla TEXTSIZE");
     struct Case
     {
         int kind;
@@ -173,10 +176,6 @@ TEST_F(PointLabelsTest, ALabelAloneTakesTheRowsOwnDefinition)
 
 TEST_F(PointLabelsTest, TwoSymbolsAtEachPoint)
 {
-    // Left open: the labels' definitions set a text height or width of 0, which the CAD refuses.
-    expectCadError("Nieprawidłowa wartość: th=0");
-    expectCadError("Nieprawidłowa wartość: tw=0");
-    expectCadError("Nieprawidłowa wartość 0.000000 dla TEXTSIZE");
     for (const bool microStation : {false, true}) {
         SCOPED_TRACE(microStation ? "MicroStation" : "AutoCAD");
         attach(microStation);
@@ -204,10 +203,6 @@ TEST_F(PointLabelsTest, TwoSymbolsAtEachPoint)
 // user; the label is tied to the symbol and the activation ends on the symbol.
 TEST_F(PointLabelsTest, TheSymbolsDescriptionIsPlacedBesideIt)
 {
-    // Left open: the labels' definitions set a text height or width of 0, which the CAD refuses.
-    expectCadError("Nieprawidłowa wartość: th=0");
-    expectCadError("Nieprawidłowa wartość: tw=0");
-    expectCadError("Nieprawidłowa wartość 0.000000 dla TEXTSIZE");
     for (const bool microStation : {false, true}) {
         SCOPED_TRACE(microStation ? "MicroStation" : "AutoCAD");
         attach(microStation);
