@@ -176,9 +176,10 @@ void DrawingEngine::setLineStyle(const QString& cmd1)
             m_state.ActiveLineStyle = QStringLiteral("bylayer");
         } else {
             const int result = multiline ? multilineStyle() : vkSetActiveLineStyle(style);
-            if (result == 2)
-                retryLineStyle(style, false);
-            m_state.ActiveLineStyle = style;
+            const bool missing = result == 2 && retryLineStyle(style, false) != 1;
+            // The CAD draws with CONTINUOUS instead of a line type it still lacks; what reads
+            // the active style later must not ask it for the missing one.
+            m_state.ActiveLineStyle = missing && !multiline ? QStringLiteral("CONTINUOUS") : style;
         }
         return;
     }

@@ -240,7 +240,8 @@ QString AcadConversion::FinalText() const
              QStringLiteral("(progn"), QStringLiteral("(setq slen (sslength ss))"),
              QStringLiteral("(setq ix 0)"), QStringLiteral("(while (< ix slen)"),
              QStringLiteral("(setq blk_ent (ssname ss ix))"), QStringLiteral("(setq ix (1+ ix))"),
-             QStringLiteral("(setq enn (entnext blk_ent))"), QStringLiteral("(setq edd (entget enn))"),
+             // The drawing's last insert has nothing after it: entget of nil would end the text.
+             QStringLiteral("(setq enn (entnext blk_ent))"), QStringLiteral("(if enn (setq edd (entget enn)))"),
              QStringLiteral("(while (AND enn (/= (cdr (assoc 0 edd)) \"SEQEND\")"),
              QStringLiteral("(/= (cdr (assoc 0 edd)) \"INSERT\") )"),
              QStringLiteral("(if (AND (= (cdr (assoc 0 edd)) \"ATTRIB\")"),

@@ -264,10 +264,6 @@ protected:
 
 TEST_F(ElementConversionTest, ASchemaOfSeveralLinesConvertsTheAutoCadDrawing)
 {
-    // Left open: the schema's line type "DASHED" is not loaded in the drawing, and the
-    // conversion's LISP then fails on it.
-    expectCadError("Nie można znaleźć rodzaju linii „DASHED”.");
-    expectCadError("; błąd: błędny typ argumentu: lentityp: nil");
     if (pythonWithEzdxf().isEmpty())
         GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
     attachWithSymbols(false, {"ZNAK", "STARY"});
@@ -305,9 +301,12 @@ TEST_F(ElementConversionTest, ASchemaOfSeveralLinesConvertsTheAutoCadDrawing)
     const QJsonArray entities = savedAndRead();
     const std::map<Key, int> counts = countsOf(entities);
     // The definitions' MicroStation colours 3, 1 and 2 are AutoCAD's red 1, blue 5 and green 3;
-    // weight 2 is 0.25 mm; the line type goes to the layer ("by layer" options on).
-    EXPECT_EQ(countOf(counts, {"LINE", "SIEC_L", 1, "BYLAYER", 25}), 3) << listed(counts);
-    EXPECT_EQ(countOf(counts, {"LWPOLYLINE", "SIEC_L", 1, "BYLAYER", 25}), 1);
+    // weight 2 is 0.25 mm. The drawing has not the line's DASHED and the person did not load
+    // the configuration's styles when asked: the lines take the CONTINUOUS the CAD made active.
+    EXPECT_TRUE(host.questions.join('|').contains("Nie znaleziono stylu linii DASHED"))
+        << host.questions.join('|').toStdString();
+    EXPECT_EQ(countOf(counts, {"LINE", "SIEC_L", 1, "CONTINUOUS", 25}), 3) << listed(counts);
+    EXPECT_EQ(countOf(counts, {"LWPOLYLINE", "SIEC_L", 1, "CONTINUOUS", 25}), 1);
     EXPECT_EQ(countOf(counts, {"LINE", "ZRODLO", 5, "BYLAYER", -1}), 1) << "another colour stays";
     EXPECT_EQ(countOf(counts, {"TEXT", "OPISY", 5, "CONTINUOUS", 15}), 1);
     EXPECT_EQ(countOf(counts, {"MTEXT", "OPISY", 5, "CONTINUOUS", 15}), 1);
