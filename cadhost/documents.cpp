@@ -37,7 +37,7 @@ void Documents::setActive(Drawing* drawing)
 Drawing* Documents::add()
 {
     auto drawing = std::make_unique<Drawing>();
-    drawing->setUntitledName(QStringLiteral("Drawing%1.dwg").arg(++m_untitled));
+    drawing->setUntitledName(QStringLiteral("Rysunek%1.dwg").arg(++m_untitled));
     takeProfileVariables(*drawing);
     Drawing* raw = drawing.get();
     m_drawings.push_back(std::move(drawing));

@@ -24,7 +24,7 @@ public:
     Drawing* active() const { return m_active; }
     void setActive(Drawing* drawing);
 
-    // A new untitled drawing ("Drawing1.dwg", "Drawing2.dwg", ...), made active.
+    // A new untitled drawing ("Rysunek1.dwg", "Rysunek2.dwg", ...), made active.
     Drawing* add();
     // Opens a DXF file and makes it active; a drawing of that file already open is only
     // made active. Null with the reason in result when the file cannot be read.

@@ -49,7 +49,7 @@ public:
     // The file the drawing was opened from or saved to; empty while never saved.
     QString fullName() const { return m_fullName; }
     void setFullName(const QString& fullName);
-    // The drawing's name (DWGNAME): the file name, or "DrawingN.dwg" while never saved.
+    // The drawing's name (DWGNAME): the file name, or "RysunekN.dwg" while never saved.
     QString name() const;
     void setUntitledName(const QString& name) { m_untitledName = name; }
     bool isModified() const { return m_modified; }
@@ -210,7 +210,7 @@ private:
                                                         GroupValue& value) const;
 
     QString m_fullName;
-    QString m_untitledName = QStringLiteral("Drawing1.dwg");
+    QString m_untitledName = QStringLiteral("Rysunek1.dwg");
     bool m_modified = false;
     Handle m_handSeed = 0x20;
     std::vector<std::unique_ptr<Block>> m_blocks;

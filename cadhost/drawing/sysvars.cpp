@@ -103,7 +103,7 @@ const std::vector<VariableDefinition>& SystemVariables::definitions()
         text("CTAB", "Model", 0),
         integer("DBMOD", 0, 0, true),
         text("DWGCODEPAGE", "ANSI_1250", 3, true),
-        text("DWGNAME", "Drawing1.dwg", 0, true),
+        text("DWGNAME", "Rysunek1.dwg", 0, true),
         text("DWGPREFIX", "", 0, true),
         integer("DWGTITLED", 0, 0, true),
         real("ELEVATION", 0.0),

@@ -64,7 +64,7 @@ TEST_F(AcadTest, WindowIsListedWithItsClassAndTheCaptionAndTakesKeysAndCopyData)
     const platform::TopLevelWindow* window = platform::WindowList::instance().find(hwnd);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->className, cad->identity().windowClass);
-    EXPECT_EQ(window->title, "Autodesk AutoCAD - [Drawing1.dwg]");
+    EXPECT_EQ(window->title, "Autodesk AutoCAD - [Rysunek1.dwg]");
     EXPECT_EQ(application().get("Caption"), AutoValue(window->title));
     EXPECT_EQ(application().get("Hwnd").toInt64(), qint64(hwnd));
 

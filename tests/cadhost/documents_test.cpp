@@ -14,8 +14,8 @@ TEST(Documents, OpenDrawingsWithOneActive)
     QSignalSpy activated(&documents, &Documents::activeChanged);
     Drawing* first = documents.add();
     Drawing* second = documents.add();
-    EXPECT_EQ(first->name(), "Drawing1.dwg");
-    EXPECT_EQ(second->name(), "Drawing2.dwg");
+    EXPECT_EQ(first->name(), "Rysunek1.dwg"); // as the Polish AutoCAD names them
+    EXPECT_EQ(second->name(), "Rysunek2.dwg");
     EXPECT_EQ(documents.active(), second);
     EXPECT_EQ(activated.count(), 2);
     EXPECT_FALSE(documents.save(second).ok) << "a drawing without a file is saved with a name";
