@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,9 +16,29 @@ namespace cadhost {
 
 namespace {
 
+// A whole path typed in the name field is the file chosen. While it is typed, Qt's dialog
+// selects in its list the folders the path passes through, and without the focus in the
+// field it keeps them selected: Enter would then open the first of them instead of saving.
+class SaveAsDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            const QFileInfo typed(name->text().trimmed());
+            if (typed.isAbsolute() && !typed.isDir() && typed.absoluteDir().exists()) {
+                selectFile(typed.absoluteFilePath());
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 QString chooseFileName(QWidget* parent, const Drawing& drawing)
 {
-    QFileDialog dialog(parent, QStringLiteral("Zapisz rysunek jako"),
+    SaveAsDialog dialog(parent, QStringLiteral("Zapisz rysunek jako"),
                        QDir(platform::specialFolderPath(platform::SpecialFolder::Documents))
                            .filePath(drawing.name()),
                        QStringLiteral("Rysunek (*.dwg *.dxf)"));

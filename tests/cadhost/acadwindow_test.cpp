@@ -15,8 +15,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QDialog>
+#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +174,44 @@ TEST_F(AcadWindowTest, ClosingAChangedDrawingAsksToSaveIt)
     cad->window().show();
     EXPECT_FALSE(drawing().isModified());
     EXPECT_TRUE(cad->window().close()); // nothing to ask
+}
+
+// A drawing never saved is saved where the person says: a whole path typed in the dialog's
+// name field and Enter.
+TEST_F(AcadWindowTest, ANewDrawingIsSavedToThePathTypedInTheSaveDialog)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("mapy/plan.dwg");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("mapy")));
+    cad->typeFromOutside("_LINE 0,0 50,50 \r");
+    ASSERT_TRUE(drawing().fullName().isEmpty());
+
+    whenShown("CadSaveChanges", [&](QWidget& question) { press(question, "Yes"); });
+    QString problem;
+    whenShown("CadSaveAs", [&](QWidget& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        if (!name) {
+            problem = "no name field";
+            static_cast<QDialog&>(dialog).reject();
+            return;
+        }
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, file);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog.isVisible()) {
+            problem = "the dialog stayed open on Enter, at " +
+                      static_cast<QFileDialog&>(dialog).directory().absolutePath();
+            static_cast<QDialog&>(dialog).reject();
+        }
+    });
+    EXPECT_TRUE(cad->window().close());
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(file)) << "nothing at " << file.toStdString();
+    DxfResult read;
+    const auto saved = openDxf(file, &read);
+    ASSERT_TRUE(saved) << read.message.toStdString();
+    EXPECT_EQ(saved->modelSpace().count(), 1);
 }
 
 TEST_F(AcadWindowTest, CircleByItsTypedRadiusAndEscCancelsMidCommand)
