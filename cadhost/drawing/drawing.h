@@ -150,6 +150,9 @@ public:
     // --- view and extents
     View view() const { return m_view; }
     void setView(const View& view);
+    // The view came with the drawing's file: it opens there rather than at its extents.
+    bool viewSaved() const { return m_viewSaved; }
+    void setViewSaved(bool saved) { m_viewSaved = saved; }
     double viewAspect() const { return m_viewAspect; } // width / height of the window
     void setViewAspect(double aspect);
     void zoomWindow(Point3 corner1, Point3 corner2);
@@ -227,6 +230,7 @@ private:
     SystemVariables m_variables;
     View m_view;
     double m_viewAspect = 4.0 / 3.0;
+    bool m_viewSaved = false;
     int m_anonymousGroups = 0;
 
     std::vector<UndoRecord> m_undo;

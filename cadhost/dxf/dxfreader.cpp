@@ -294,6 +294,7 @@ private:
                 d.setViewAspect(groupReal(g->value, d.viewAspect()));
             }
             d.setView(v);
+            d.setViewSaved(true);
         }
     }
 

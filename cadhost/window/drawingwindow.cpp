@@ -44,9 +44,10 @@ DrawingWindow::~DrawingWindow()
 void DrawingWindow::setDrawing(Drawing* drawing)
 {
     m_view->setDrawing(drawing);
+    // A drawing opens at the view its file kept; one that keeps none is shown whole.
     if (drawing && drawing != m_zoomed) {
         m_zoomed = drawing;
-        if (drawing->modelSpace().count() > 0) {
+        if (!drawing->viewSaved() && drawing->modelSpace().count() > 0) {
             drawing->zoomExtents();
         }
     }

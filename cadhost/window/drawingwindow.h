@@ -95,7 +95,7 @@ private:
     std::optional<InputRequest> m_request;
     std::optional<InputAnswer> m_answer;
     QPointer<QEventLoop> m_loop;
-    QPointer<Drawing> m_zoomed; // the drawing last zoomed to its extents
+    QPointer<Drawing> m_zoomed; // the drawing last shown
     bool m_busy = false;        // an idle action runs
     bool m_published = false;
 };

@@ -331,6 +331,46 @@ TEST_F(AcadWindowTest, OpenedDrawingIsShownWhole)
     cad->window().setDrawing(&drawing());
 }
 
+// A drawing opened from its file shows the view it was saved with; a file that keeps none
+// shows all of it. Nothing moves the view while the person draws on.
+TEST_F(AcadWindowTest, AnOpenedDrawingShowsItsSavedViewOrAllOfIt)
+{
+    QTemporaryDir dir;
+    Drawing saved;
+    saved.add(Entity::line({1000, 2000, 0}, {1100, 2100, 0}));
+    View kept;
+    kept.centre = {1010, 2010, 0};
+    kept.height = 30;
+    saved.setView(kept);
+    const QString withView = dir.filePath("widok.dwg");
+    ASSERT_TRUE(saveDxf(saved, withView).ok);
+    const QString withoutView = dir.filePath("bez_widoku.dxf");
+    QFile bare(withoutView);
+    ASSERT_TRUE(bare.open(QIODevice::WriteOnly));
+    bare.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n-500\n20\n300\n30\n0\n11\n-400\n21\n"
+               "400\n31\n0\n0\nENDSEC\n0\nEOF\n");
+    bare.close();
+
+    Drawing* opened = cad->documents().open(withView);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(cad->window().view()->drawing(), opened);
+    EXPECT_NEAR(opened->view().centre.x, 1010, 1e-9);
+    EXPECT_NEAR(opened->view().centre.y, 2010, 1e-9);
+    EXPECT_NEAR(opened->view().height, 30, 1e-9);
+
+    Drawing* whole = cad->documents().open(withoutView);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_NEAR(whole->view().centre.x, -450, 1e-6);
+    EXPECT_NEAR(whole->view().centre.y, 350, 1e-6);
+    EXPECT_GE(whole->view().height, 100);
+
+    const View before = whole->view();
+    cad->typeFromOutside("_LINE 5000,5000 5100,5000 \r");
+    EXPECT_EQ(whole->modelSpace().count(), 2);
+    EXPECT_EQ(whole->view().centre, before.centre) << "the view stays where the person put it";
+    EXPECT_EQ(whole->view().height, before.height);
+}
+
 TEST_F(AcadWindowTest, PictureOfTheWindowWithASmallDrawing)
 {
     Layer red;
