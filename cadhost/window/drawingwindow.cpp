@@ -43,7 +43,16 @@ DrawingWindow::~DrawingWindow()
 
 void DrawingWindow::setDrawing(Drawing* drawing)
 {
+    if (Drawing* old = m_view->drawing(); old && old != drawing) {
+        disconnect(old, &Drawing::variableChanged, this, nullptr);
+    }
     m_view->setDrawing(drawing);
+    if (drawing) {
+        // What the window shows of the active settings follows them, also when the program
+        // changed them while the person did nothing.
+        connect(drawing, &Drawing::variableChanged, this, &DrawingWindow::scheduleRefresh,
+                Qt::UniqueConnection);
+    }
     // A drawing opens at the view its file kept; one that keeps none is shown whole.
     if (drawing && drawing != m_zoomed) {
         m_zoomed = drawing;
@@ -52,6 +61,18 @@ void DrawingWindow::setDrawing(Drawing* drawing)
         }
     }
     refresh();
+}
+
+void DrawingWindow::scheduleRefresh()
+{
+    if (m_refreshScheduled) {
+        return;
+    }
+    m_refreshScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshScheduled = false;
+        refresh();
+    });
 }
 
 void DrawingWindow::publish(const QString& className, const QString& title)

@@ -85,6 +85,7 @@ private:
     void answer(const InputAnswer& answer);
     void onClicked(Point3 world, Qt::MouseButton button);
     void onReturn();
+    void scheduleRefresh(); // refresh() once the current work is done
     void runIdle(const std::function<void()>& action);
 
     DrawingView* m_view = nullptr;
@@ -97,6 +98,7 @@ private:
     QPointer<QEventLoop> m_loop;
     QPointer<Drawing> m_zoomed; // the drawing last shown
     bool m_busy = false;        // an idle action runs
+    bool m_refreshScheduled = false;
     bool m_published = false;
 };
 

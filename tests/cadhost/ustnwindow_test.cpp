@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "cadhost/dxf/dxffile.h"
 
 #include <QTemporaryDir>
@@ -96,6 +98,15 @@ TEST_F(UstnWindowTest, LineStringDeleteMoveAndCopy)
     EXPECT_EQ(drawing().entity(kept)->data<LineData>().start, Point3({120, 100, 0}) + moved);
     const Point3 copied = user.landing({130, 80, 0}) - user.landing({130, 90, 0});
     EXPECT_EQ(list[2]->data<LineData>().start, Point3({120, 100, 0}) + moved + copied);
+}
+
+// Settings the program changes while the person does nothing show at once.
+TEST_F(UstnWindowTest, TheStatusBarFollowsSettingsKeyedInFromOutside)
+{
+    host->keyin("co=5;wt=3");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host->window().activeSettingsText(),
+              "Poziom: Default   Kolor: 5   Grubość: 3   Styl: 0");
 }
 
 TEST_F(UstnWindowTest, StatusBarShowsTheActiveSettingsAndKeyinMessages)
