@@ -5,6 +5,7 @@
 
 #include "platform/codepage.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -249,6 +250,16 @@ const QHash<QString, Builtin>& builtins()
             t.insert(QLatin1String(bound),
                      {1, 2, [](Machine&, const Values&) -> Value { throw illegal(); }});
         }
+        // FileExists(name): True for a file, False for a folder or nothing there (also a file
+        // where macros may not look).
+        t.insert(QStringLiteral("fileexists"), {1, 1, [](Machine& m, const Values& a) {
+                     try {
+                         const QString path = m.reachableFile(a[0].toText());
+                         return Value::boolean(!path.isEmpty() && QFileInfo(path).isFile());
+                     } catch (const BasicError&) {
+                         return Value::boolean(false);
+                     }
+                 }});
         t.insert(QStringLiteral("err"), {0, 0, [](Machine& m, const Values&) {
                      return Value::integer(m.errorNumber());
                  }});

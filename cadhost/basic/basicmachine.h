@@ -45,6 +45,9 @@ public:
         return m_program.compareText ? Qt::CaseInsensitive : Qt::CaseSensitive;
     }
 
+    // The path of Open, Kill and FileExists; a file outside the limits' folder is not found.
+    QString reachableFile(const QString& path) const;
+
 private:
     struct Frame
     {
@@ -64,8 +67,6 @@ private:
     void run(Frame& frame);
     int execute(const Instruction& i, Frame& frame, int pc);
     void step();
-    // The path of Open and Kill; a file outside the limits' folder is not found.
-    QString reachableFile(const QString& path) const;
 
     VariablePtr makeVariable(const Declaration& d, Frame* frame);
     VariablePtr find(const QString& name, Frame& frame) const;

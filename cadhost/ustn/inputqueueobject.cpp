@@ -1,6 +1,7 @@
 #include "cadhost/ustn/inputqueueobject.h"
 
 #include "cadhost/ustn/designfileobject.h"
+#include "cadhost/ustn/elementobject.h"
 #include "cadhost/ustn/objectvalues.h"
 
 namespace cadhost::ustn {
@@ -23,6 +24,22 @@ CadInputQueueObject::CadInputQueueObject(UstnHost& host)
         const Point3 point = pointFromValue(argument(a, 0));
         const int view = viewArgument(optionalArgument(a, 1, 1));
         liveHost(m_host).dataPoint(point, view);
+        return AutoValue();
+    });
+    // A data point that locates the element given for the running command, as a person's
+    // click on it would; the command takes it as located and waits for its next point.
+    addMethod(QStringLiteral("SendDataPointForLocate"), [this](AutoArgs& a) {
+        UstnHost& host = liveHost(m_host);
+        const std::shared_ptr<ElementObject> element = elementArgument(argument(a, 0));
+        const Point3 point = pointFromValue(argument(a, 1));
+        if (!element->isInModel() || element->model() != host.activeModel()) {
+            raiseBadArgument(QStringLiteral("Elementu spoza aktywnego modelu nie można wskazać"));
+        }
+        element->entity(); // an element deleted meanwhile cannot be located
+        if (Drawing* d = host.activeDrawing()) {
+            d->setLastPoint(point);
+        }
+        host.identify(UstnHost::ElementRef{element->model(), element->handle()});
         return AutoValue();
     });
     addMethod(QStringLiteral("SendReset"), [this](AutoArgs&) {

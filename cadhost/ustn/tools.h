@@ -131,5 +131,9 @@ std::unique_ptr<Tool> makeChangeAttributesTool(UstnHost& host);
 std::unique_ptr<Tool> makeModifyTextTool(UstnHost& host);
 enum class LevelSwitch { Off, On, Toggle };
 std::unique_ptr<Tool> makeSetLevelsTool(UstnHost& host, LevelSwitch how, const QString& levels);
+// "MOVE PARALLEL": an element moved, or copied, parallel through a data point.
+std::unique_ptr<Tool> makeMoveParallelTool(UstnHost& host);
+// "CREATE SHAPE": open elements identified in turn joined into one closed shape.
+std::unique_ptr<Tool> makeCreateShapeTool(UstnHost& host);
 
 } // namespace cadhost::ustn

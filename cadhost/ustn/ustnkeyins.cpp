@@ -404,7 +404,8 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         drawing().undo(1);
         return true;
     }
-    if (upper == QLatin1String("NULL") || upper == QLatin1String("NOCOMMAND")) {
+    if (upper == QLatin1String("NULL") || upper == QLatin1String("NOCOMMAND") ||
+        upper.simplified() == QLatin1String("CHOOSE ELEMENT")) {
         startDefaultCommand();
         return true;
     }
@@ -480,7 +481,11 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         {"CHANGE LEVEL", icon, [this] { return makeChangeTool(*this, ElementChange::Level); }},
         {"CHANGE STYLE", icon, [this] { return makeChangeTool(*this, ElementChange::Style); }},
         {"DELETE", also(icon, {"ELEMENT"}), [this] { return makeDeleteTool(*this); }},
+        {"MOVE PARALLEL", also(icon, {"OFFSET", "DISTANCE", "KEYIN"}),
+         [this] { return makeMoveParallelTool(*this); }},
         {"MOVE", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, false); }},
+        {"CREATE SHAPE", also(icon, {"AUTOMATIC", "MANUAL"}),
+         [this] { return makeCreateShapeTool(*this); }},
         {"COPY", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, true); }},
         {"PLACE DIALOGTEXT BELOW", icon,
          [this] { return makePlaceTextTool(*this, TextPlacement::Below, true); }},

@@ -44,6 +44,18 @@ const QStringList storedExpressions = {
     QStringLiteral("refscale.rescalefactor"),
     QStringLiteral("refscale.master"),
     QStringLiteral("refscale.reference"),
+    // The parallel move's settings and their advanced twins; only makeCopy and activeSymb
+    // change what the tool does here: its distance always comes from the data point.
+    QStringLiteral("ms3dtoolsettings.offsetcurve.distance.locked"),
+    QStringLiteral("ms3dtoolsettings.offsetcurve.makecopy"),
+    QStringLiteral("ms3dtoolsettings.offsetcurve.activesymb"),
+    QStringLiteral("advoptions.offsetcurve.segment"),
+    QStringLiteral("advoptions.offsetcurve.cusptreatment"),
+    QStringLiteral("advoptions.offsetcurve.activesymb"),
+    QStringLiteral("advoptions.offsetcurve.distance.locked"),
+    QStringLiteral("advoptions.offsetcurve.makecopy"),
+    // Pieces of straight segments always make a simple shape here.
+    QStringLiteral("mstoolsettings.general.simplifygeometry"),
 };
 
 // What a stored expression holds before anything sets it: the reference scale is 1:1.
