@@ -5,13 +5,13 @@
 
 #include "cadbridge/attach/cadwindow.h"
 #include "cadbridge/elements/elementhandles.h"
-#include "cadbridge/elements/vertexedits.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/bridgestate.h"
 #include "common/paths.h"
 #include "common/windowutils.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/seltextfrm.h"
+#include "tools/closeline/closelinefrm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,16 +83,16 @@ bool TVelmarFrm::AskYesNo(const QString& question)
     return ShowMessageDlg(question, MsgDlgType::Confirmation, mbYesNo) == mrYes;
 }
 
-// The outline the user left open, closed on the user's word; the closed element is the placed
-// one from now on.
+// The outline the user left open, offered to the close-polyline window; the closed element is
+// the placed one from now on.
 bool TVelmarFrm::CloseOutline(const platform::AutoValue& element)
 {
-    if (!AskYesNo(QStringLiteral("Zamknięcie polilinii\rObrys nie jest zamknięty. Czy zamknąć go?")))
+    TCloseLineFrm& window = *m_closeLineFrm;
+    window.Element = element;
+    window.CloseGeometry();
+    if (window.exec() != QDialog::Accepted)
         return false;
-    platform::AutoValue closed = element;
-    if (vkSetElementClosed(closed) != vkDone)
-        return false;
-    const QString handle = vkHandleFromElement(closed);
+    const QString handle = vkHandleFromElement(window.Element);
     if (!handle.isEmpty())
         vkPlacedHandle = handle;
     return true;

@@ -22,6 +22,7 @@
 #include "mainwindow/heighttexts.h"
 #include "mainwindow/surveycalculations.h"
 #include "platform/specialfolders.h"
+#include "tools/closeline/closelinefrm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +94,7 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     new SurveyCalculations(*this); // a child of the window
     new HeightTexts(*this);        // a child of the window
     m_draftingTools.setPointLabels(&m_pointLabels);
+    m_closeLineFrm = new TCloseLineFrm(this);
     m_coordsExportFrm = new TCoordsExportFrm(this);
 
     m_configurationFiles.SaveViewSettings = [this](platform::ProfileFile& ini) { SaveViewSettings(ini); };

@@ -34,6 +34,7 @@ class BatchAbort;
 class GmlMenuCommands;
 class ConfigOptions;
 class CoordinatesTab;
+class TCloseLineFrm;
 class TCoordsExportFrm;
 class MainImportHost;
 class QAction;
@@ -441,6 +442,7 @@ private:
     LabelOptions m_labelOptions;
     PointLabels m_pointLabels{m_engine, m_table, m_labelOptions, *this, m_coordinateTables};
     CoordinatesTab* m_coordinatesTab = nullptr; // a child of the window
+    TCloseLineFrm* m_closeLineFrm = nullptr;       // a child of the window
     TCoordsExportFrm* m_coordsExportFrm = nullptr; // a child of the window
     DrawAsCommands m_drawAs{m_catalogue, m_activationRelay, *this, m_draftingTools};
     DefinitionTableEditor m_tableEditor{m_catalogue};

@@ -10,6 +10,10 @@
 #   stairs   OUTLINE COUNT               COUNT lines, each across the closed outline
 #   wall     FIRST SECOND                every line runs from the first line to the second at
 #                                          45 degrees to the first
+#   outlines RING|RING...                every polyline is a valid closed ring (closed, or
+#                                          ending on its first vertex), each one of these polygons
+#   bands    SIDE:WIDTH:LINE|...         the same for bands of the lines with flat ends, WIDTH
+#                                          wide, on SIDE (left, centre, right) looking along them
 # Prints what it found and exits with 1 on a fault.
 import math
 import sys
@@ -199,10 +203,66 @@ def check_wall(doc, first_text, second_text):
     return faults
 
 
+def closed_rings(doc):
+    """Every polyline of the drawing as a polygon, and the faults that keep one from a ring."""
+    rings, faults = [], []
+    for e in doc.modelspace():
+        if e.dxftype() == "LWPOLYLINE":
+            points, closed = [(p[0], p[1]) for p in e.get_points("xy")], e.closed
+        elif e.dxftype() == "POLYLINE":
+            points, closed = [(v.dxf.location.x, v.dxf.location.y) for v in e.vertices], e.is_closed
+        else:
+            continue
+        if not closed and not (len(points) > 3 and near(points[0], points[-1], 1e-9)):
+            faults.append(f"the polyline {points} is open")
+            continue
+        ring = Polygon(points)
+        if not ring.is_valid:
+            faults.append(f"the ring {points} is not valid")
+            continue
+        rings.append(ring)
+    print(f"rings: {len(rings)}")
+    return rings, faults
+
+
+def faults_of_rings(doc, expected):
+    """Each expected polygon is one ring of the drawing, and the drawing has no other."""
+    rings, faults = closed_rings(doc)
+    for what, polygon in expected:
+        match = next((r for r in rings if r.symmetric_difference(polygon).area <=
+                      1e-6 * max(1.0, polygon.area)), None)
+        if match is None:
+            faults.append(f"no ring is {what}")
+        else:
+            rings.remove(match)
+    faults += [f"the ring {list(r.exterior.coords)} is not expected" for r in rings]
+    return faults
+
+
+def check_outlines(doc, rings_text):
+    return faults_of_rings(doc, [(f"the outline {text}", Polygon(points_of(text)))
+                                 for text in rings_text.split("|")])
+
+
+def check_bands(doc, bands_text):
+    expected = []
+    for text in bands_text.split("|"):
+        side, width, line_text = text.split(":")
+        line, width = LineString(points_of(line_text)), float(width)
+        if side == "centre":
+            band = line.buffer(width / 2, cap_style=2, join_style=2, mitre_limit=100.0)
+        else:
+            band = line.buffer(width if side == "left" else -width, single_sided=True,
+                               cap_style=2, join_style=2, mitre_limit=100.0)
+        expected.append((f"the {side} band {width} of {line_text}", band))
+    return faults_of_rings(doc, expected)
+
+
 def main():
     doc = ezdxf.readfile(sys.argv[1])
     checks = {"inserts": check_inserts, "chords": check_chords, "leader": check_leader,
-              "stairs": check_stairs, "wall": check_wall}
+              "stairs": check_stairs, "wall": check_wall, "outlines": check_outlines,
+              "bands": check_bands}
     if sys.argv[2] in checks:
         faults = checks[sys.argv[2]](doc, *sys.argv[3:])
         for fault in faults:
