@@ -121,7 +121,7 @@ QString MacroFiles::readLine(int number)
     return rest;
 }
 
-QString MacroFiles::readField(int number)
+QString MacroFiles::readField(int number, bool* quoted)
 {
     Channel& c = channel(number, true);
     // Fields go on across line ends; blank lines are skipped.
@@ -138,7 +138,11 @@ QString MacroFiles::readField(int number)
         ++i;
     }
     QString field;
-    if (i < line.size() && line[i] == QLatin1Char('"')) {
+    const bool inQuotes = i < line.size() && line[i] == QLatin1Char('"');
+    if (quoted) {
+        *quoted = inQuotes;
+    }
+    if (inQuotes) {
         const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
         const qsizetype end = close < 0 ? line.size() : close;
         field = line.mid(i + 1, end - i - 1);

@@ -31,7 +31,8 @@ public:
     int column(int number) const;
     QString readLine(int number);
     // The next field of Input #: a quoted text, or what stands up to a comma or line end.
-    QString readField(int number);
+    // `quoted` tells which.
+    QString readField(int number, bool* quoted = nullptr);
     bool atEnd(int number) const;
 
 private:

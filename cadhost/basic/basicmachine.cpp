@@ -264,7 +264,7 @@ VariablePtr Machine::makeVariable(const Declaration& d, Frame* frame)
     } else if (d.isArray) {
         std::vector<std::pair<int, int>> bounds;
         for (const auto& [low, high] : d.bounds) {
-            const int l = low ? static_cast<int>(eval(*low, *frame).toLong()) : 0;
+            const int l = low ? static_cast<int>(eval(*low, *frame).toLong()) : m_program.optionBase;
             bounds.emplace_back(l, static_cast<int>(eval(*high, *frame).toLong()));
         }
         dimension(*v, bounds, false);
@@ -499,9 +499,13 @@ int Machine::execute(const Instruction& i, Frame& frame, int pc)
     case Op::Write: write(i, frame); break;
     case Op::Input:
         for (const ExprPtr& target : i.arguments) {
-            const QString field = m_files.readField(channel(*i.value, frame));
+            // A quoted field, or any field read into a String, keeps its characters ("123.90");
+            // an unquoted number goes into anything else as a number.
+            bool quoted = false;
+            const QString field = m_files.readField(channel(*i.value, frame), &quoted);
             double d = 0.0;
-            assign(*target, parseNumber(field, &d) ? Value::real(d) : Value::text(field), frame);
+            const bool number = !quoted && !isStringVariable(*target, frame) && parseNumber(field, &d);
+            assign(*target, number ? Value::real(d) : Value::text(field), frame);
         }
         break;
     case Op::LineInput:
@@ -543,7 +547,7 @@ int Machine::execute(const Instruction& i, Frame& frame, int pc)
         std::vector<std::pair<int, int>> bounds;
         for (size_t b = 0; b + 1 < i.arguments.size(); b += 2) {
             const int low = i.arguments[b] ? static_cast<int>(eval(*i.arguments[b], frame).toLong())
-                                           : 0;
+                                           : m_program.optionBase;
             bounds.emplace_back(low, static_cast<int>(eval(*i.arguments[b + 1], frame).toLong()));
         }
         dimension(*v, bounds, i.mode == 1);
@@ -835,6 +839,15 @@ Value Machine::evalMember(const Expr& e, Frame& frame)
                                             .arg(object.toRecord()->type, e.shownName));
     }
     return *field;
+}
+
+bool Machine::isStringVariable(const Expr& target, Frame& frame)
+{
+    if (target.kind != Expr::Kind::Name && target.kind != Expr::Kind::Call) {
+        return false;
+    }
+    const VariablePtr v = find(target.name, frame);
+    return v && v->type.kind == DeclaredType::Kind::String;
 }
 
 void Machine::assign(const Expr& target, const Value& value, Frame& frame)

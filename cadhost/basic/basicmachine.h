@@ -85,6 +85,8 @@ private:
     Arguments hostArguments(const std::vector<ExprPtr>& arguments, Frame& frame);
     Argument hostArgument(const Expr& e, Frame& frame);
     Value& element(Variable& array, const std::vector<ExprPtr>& indexes, Frame& frame);
+    // A target of Input # declared As String (a variable, or an element of an array).
+    bool isStringVariable(const Expr& target, Frame& frame);
     void assign(const Expr& target, const Value& value, Frame& frame);
     bool isHostObject(const Expr& e, Frame& frame) const;
     void dimension(Variable& v, const std::vector<std::pair<int, int>>& bounds, bool preserve);

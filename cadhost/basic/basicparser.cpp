@@ -191,7 +191,14 @@ private:
                     unexpected();
                 }
             } else if (acceptWord("Base")) {
-                fail(QStringLiteral("Nieobsługiwana opcja"));
+                // The lower bound of arrays dimensioned without one: 0 or 1.
+                const double base = is(Token::Kind::Number) ? peek().number.toDouble() : -1.0;
+                if (base == 0.0 || base == 1.0) {
+                    m_program.optionBase = int(base);
+                    next();
+                } else {
+                    fail(QStringLiteral("Option Base przyjmuje tylko 0 lub 1"));
+                }
             } else {
                 unexpected();
             }

@@ -139,6 +139,8 @@ struct Program
     bool optionExplicit = false;
     // Option Compare Text: texts compare and search without regard to case.
     bool compareText = false;
+    // Option Base: the lower bound of an array dimensioned with its upper bound only.
+    int optionBase = 0;
     std::vector<Declaration> globals;
     std::vector<std::unique_ptr<Procedure>> procedures;
     QHash<QString, const Procedure*> byName;

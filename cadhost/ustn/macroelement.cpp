@@ -127,7 +127,8 @@ const QStringList& elementMethods()
         QStringLiteral("getcentroid"), QStringLiteral("getrange"),
         QStringLiteral("getrotation"), QStringLiteral("getendpoints"),
         QStringLiteral("display"),     QStringLiteral("rewrite"),
-        QStringLiteral("scale"),       QStringLiteral("rotate")};
+        QStringLiteral("scale"),       QStringLiteral("rotate"),
+        QStringLiteral("setstring"),   QStringLiteral("move")};
     return names;
 }
 
@@ -564,6 +565,12 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
         }
         transformEntity(mutableElement(), Transform::rotationZ(angle, origin));
         return elementStatus(true);
+    }
+    if (name == QLatin1String("setstring")) {
+        return elementStatus(setString(elementArgument(a, 0).value().toText()));
+    }
+    if (name == QLatin1String("move")) {
+        return elementStatus(move(pointOfMacroValue(elementArgument(a, 0).value())));
     }
     if (name == QLatin1String("display")) {
         element(); // the window follows the drawing by itself

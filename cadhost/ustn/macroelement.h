@@ -36,8 +36,9 @@ struct MacroLocate
 // MbeElement: a copy of one element of a design file, read by its file position (the
 // element's place in the file, counted in elements: each is one long; see FilePositions) and
 // file number, or taken from the locate. nextComponent steps into a complex element's
-// components. The copy's symbology can be set and its geometry scaled and rotated; rewrite
-// writes it back in its place (elements of the active design file only).
+// components. The copy's symbology can be set, its geometry scaled, rotated and moved and a
+// text's string set; rewrite writes it back in its place (elements of the active design file
+// only).
 class MacroElement : public basic::HostObject
 {
 public:
@@ -58,6 +59,10 @@ private:
     qint64 fromLocate();
     Entity& mutableElement(); // raises when nothing was read
     bool rewrite();
+    // The copy's edits (macroelementedits.cpp): a text element's string, and a move by an
+    // offset. False when the element cannot take them.
+    bool setString(const QString& text);
+    bool move(Point3 offset);
     basic::Value property(const QString& name) const;
     bool nextComponent();
 

@@ -221,6 +221,17 @@ Print #1, d(1); UBound(d))";
                                                " 3 1 3", " 7", "x 2"}));
 }
 
+// Option Base 1: an array given its upper bound only starts at 1, in Dim and in ReDim; one
+// given both keeps its own.
+TEST_F(BasicInterpreter, OptionBaseSetsTheLowerBoundOfArrays)
+{
+    const QString file = sandbox.root() + "/answer.txt";
+    result = run("Option Base 1\nSub main\nDim a(3), b(0 To 2), c()\nReDim c(2)\nOpen \"" + file +
+                 "\" For Output As #1\nPrint #1, LBound(a); UBound(a); LBound(b); LBound(c)\nClose #1\nEnd Sub\n");
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(platform::decodeText(Sandbox::readFile(file)).trimmed(), "1 3 0 1");
+}
+
 TEST_F(BasicInterpreter, ErrorHandlersTakeTrappableErrors)
 {
     const QString body = R"(Dim i As Integer
@@ -259,6 +270,19 @@ TEST_F(BasicInterpreter, FilesAreWrittenAppendedReadAndDeleted)
                             "Kill \"" + data + "\""),
               QStringList({"tekst, z przecinkiem| 3.5|#TRUE#|wiersz 7|True"}));
     EXPECT_FALSE(QFile::exists(data));
+
+    // Input # keeps a number's characters for a String and for a quoted field; an unquoted
+    // number goes into a Variant or a Double as a number.
+    EXPECT_EQ(answer(open + "Output As #2\n"
+                            "Print #2, \"\"\"123.90\"\",123.90,123.90,123.90\"\n"
+                            "Close #2\n"
+                            "Dim q, s As String, v, d As Double\n" +
+                     open + "Input As #3\n"
+                            "Input #3, q, s, v, d\n"
+                            "Close #3\n"
+                            "Kill \"" + data + "\"\n"
+                            "Print #1, q; \"|\"; s; \"|\"; v; \"|\"; d"),
+              QStringList({"123.90|123.90| 123.9| 123.9"}));
 
     const MacroResult missing = run("Sub main\n" + open + "Input As #1\nEnd Sub\n");
     EXPECT_FALSE(missing.ok);
@@ -322,6 +346,8 @@ TEST_F(BasicInterpreter, WhatTheLanguageDoesNotHaveStopsTheMacroAtItsLine)
          "Przepełnienie: 777777777777777777777777777777777777777"},
         {"Option Explicit\nSub main\nDim a\na = 1\nb = 2\nEnd Sub\n", 5,
          "Zmienna b nie jest zadeklarowana"},
+        {"Option Base 2\nSub main\nEnd Sub\n", 1, "Option Base przyjmuje tylko 0 lub 1"},
+        {"Option Base 1\nSub main\nDim a(2)\na(0) = 1\nEnd Sub\n", 4, "Indeks poza zakresem"},
         // run-time errors without a handler
         {"Sub main\nDim i As Integer\n\ni = \"abc\"\nEnd Sub\n", 4, "Niezgodność typów"},
         {"Sub main\nSet x = 1\nEnd Sub\n", 2, "Niezgodność typów"}, // Set takes objects only
