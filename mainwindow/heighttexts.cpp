@@ -2,6 +2,7 @@
 
 #include "cadbridge/attach/cadversion.h"
 #include "cadbridge/attach/indexbase.h"
+#include "cadbridge/commands/answerlines.h"
 #include "cadbridge/commands/cadview.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
@@ -14,14 +15,20 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
+#include "cadbridge/windows/vkfrm.h"
+#include "common/files.h"
 #include "common/numbers.h"
+#include "common/smallmessage.h"
 #include "common/valedit.h"
 #include "mainwindow/transhfrm.h"
 #include "mainwindow/velmarfrm.h"
 #include "platform/automationerror.h"
 #include "tools/heights/heighttext.h"
+#include "tools/heights/heighttextfiles.h"
 
 #include <QAction>
+#include <QFile>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QRadioButton>
 
@@ -193,9 +200,10 @@ bool HeightTexts::transformAcadText(const AutoValue& text, const HeightTextOptio
 
 int HeightTexts::transformUstnTexts(const HeightTextOptions& options, bool in3D)
 {
-    if (vkCadVersion < kUstnConnectVersion || !vkUseOle) {
-        vkShowPrompt(kHeightCommand, QStringLiteral("W tej wersji programu polecenie działa w MicroStation od wersji "
-                                                    "CONNECT i w programach rodziny AutoCAD."));
+    if (vkCadVersion < kUstnConnectVersion)
+        return transformUstnTextsByMacros(options, in3D);
+    if (!vkUseOle) {
+        vkShowPrompt(kHeightCommand, QStringLiteral("MicroStation CONNECT zmienia rzędne tylko przez automatyzację."));
         return -1;
     }
     int count = 0;
@@ -242,4 +250,63 @@ int HeightTexts::transformUstnTexts(const HeightTextOptions& options, bool in3D)
     }
     vkShowPrompt(kHeightCommand, processedText(count));
     return count;
+}
+
+// Before CONNECT: a macro reads the texts into a file, the program decides, and a second macro
+// rewrites them from the update file under one undo mark and answers how many it changed.
+int HeightTexts::transformUstnTextsByMacros(const HeightTextOptions& options, bool in3D)
+{
+    const QString base = GetTempFileNameEx();
+    const QString readFile = base + QStringLiteral("_rz.txt");
+    const QString updateFile = base + QStringLiteral("_ak.txt");
+    const QString answerFile = base + QStringLiteral("_wy.txt");
+    const auto removeFiles = qScopeGuard([&] {
+        for (const QString& file : {readFile, updateFile, answerFile})
+            QFile::remove(file);
+        HideSmallMessage();
+    });
+    ShowSmallMessage(QStringLiteral("Odczytywanie rzędnych do zaktualizowania..."));
+    QFile::remove(readFile);
+    vkFrm->SetMacroLines(HeightTextReadMacro(readFile));
+    vkFrm->RunMacro();
+    const std::optional<QStringList> read = vkReadAnswerLines(readFile);
+    if (!read)
+        return -1; // nothing selected, or the macro failed
+    ShowSmallMessage(QStringLiteral("Analiza rzędnych..."));
+    std::vector<HeightTextChange> changes;
+    for (const HeightTextElement& element : ParseHeightTextReadFile(*read)) {
+        QString wording = element.text;
+        if (!IsNumber(wording))
+            continue;
+        double height = 0.0;
+        // Survey X is the CAD's y.
+        if (TransformHeightText(options, &m_frm.coordinateTables(), wording, height, element.y, element.x))
+            changes.push_back({element.filePosition, wording, height - element.z});
+    }
+    QFile::remove(readFile);
+    if (changes.empty()) {
+        vkShowPrompt(kHeightCommand, processedText(0));
+        return 0;
+    }
+    ShowSmallMessage(QStringLiteral("Aktualizuję rzędne..."));
+    if (!SaveTextToFile(HeightTextUpdateFile(changes, in3D), updateFile)) {
+        vkShowPrompt(kHeightCommand, QStringLiteral("Nie można zapisać pliku %1.").arg(updateFile));
+        return -1;
+    }
+    vkFrm->SetMacroLines(HeightTextUpdateMacro(updateFile, answerFile, in3D));
+    vkFrm->RunMacro();
+    const std::optional<QStringList> answer = vkReadAnswerLines(answerFile);
+    if (!answer || answer->size() < 2) {
+        vkShowPrompt(kHeightCommand, QStringLiteral("Nie wykonano z powodu błędu."));
+        return -1;
+    }
+    const int done = StrToIntTolerant(answer->at(0)), failed = StrToIntTolerant(answer->at(1));
+    if (failed > 0) {
+        vkShowPrompt(kHeightCommand, QStringLiteral("Przetworzono %1 tekstów, %2 nie zmieniono z powodu błędu.")
+                                         .arg(done)
+                                         .arg(failed));
+        return done;
+    }
+    vkShowPrompt(kHeightCommand, processedText(done));
+    return done;
 }

@@ -29,6 +29,7 @@ private:
     int transformAcadTexts(const HeightTextOptions& options, bool in3D);
     bool transformAcadText(const platform::AutoValue& text, const HeightTextOptions& options, bool in3D);
     int transformUstnTexts(const HeightTextOptions& options, bool in3D);
+    int transformUstnTextsByMacros(const HeightTextOptions& options, bool in3D);
 
     TVelmarFrm& m_frm;
     TTransHfrm* m_transHfrm = nullptr; // a child of the main window
