@@ -173,6 +173,14 @@ QString FloatToStrComma(int decimals, double value)
     return text;
 }
 
+QString FormatNumber(int decimals, double value, bool decimalSeparatorDot)
+{
+    QString text = RoundFloatToStr(decimals, value);
+    if (!decimalSeparatorDot)
+        text.replace(u'.', u',');
+    return text;
+}
+
 double StrToFloatDot(const QString& text)
 {
     QString s = text.trimmed();

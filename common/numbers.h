@@ -26,6 +26,9 @@ QString FloatToStrDot(double value);
 // RoundFloatToStr does ("1234,50"), or the shortest text for decimals < 0 ("0,1"). Read back
 // with StrToFloatTolerant.
 QString FloatToStrComma(int decimals, double value);
+// A number of a drawn description or measure: RoundFloatToStr's text, its "." turned into ","
+// unless the person chose the dot as decimal separator.
+QString FormatNumber(int decimals, double value, bool decimalSeparatorDot);
 
 // Every "," read as "."; the longest number at the start counts, 0 when there is none.
 double StrToFloatDot(const QString& text);

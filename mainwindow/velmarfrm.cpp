@@ -1,5 +1,7 @@
 #include "mainwindow/velmarfrm.h"
 
+#include "common/numbers.h"
+
 #include "cadbridge/attach/cadattachment.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
@@ -11,6 +13,7 @@
 #include "common/files.h"
 #include "common/ovgrid.h"
 #include "common/language.h"
+#include "common/numbers.h"
 #include "common/paths.h"
 #include "common/shfolders.h"
 #include "definitions/k1codelist.h"
@@ -94,6 +97,9 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     new SurveyCalculations(*this); // a child of the window
     new HeightTexts(*this);        // a child of the window
     m_draftingTools.setPointLabels(&m_pointLabels);
+    m_draftingTools.context().decimalSeparatorDot = [this] {
+        return m_options->CheckBoxDecimalSeparatorDot->isChecked();
+    };
     m_closeLineFrm = new TCloseLineFrm(this);
     m_coordsExportFrm = new TCoordsExportFrm(this);
 
@@ -369,4 +375,9 @@ void TVelmarFrm::ClearHistory()
 const QList<THistElm>* TVelmarFrm::ElementHistory() const
 {
     return m_historyExists ? &m_catalogue.history().entries() : nullptr;
+}
+
+QString TVelmarFrm::FormatNumber(int decimals, double value) const
+{
+    return ::FormatNumber(decimals, value, m_options->CheckBoxDecimalSeparatorDot->isChecked());
 }

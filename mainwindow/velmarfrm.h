@@ -128,6 +128,8 @@ public:
     // Messages while the palette may be topmost: both windows leave the band for the dialog and
     // return to it as "Zawsze na wierzchu" says. The button chosen (mrOk, mrYes, ...).
     int ShowMessageDlg(const QString& message, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0) override;
+    // A number for a text drawn in the map, with the decimal separator the options choose.
+    QString FormatNumber(int decimals, double value) const;
 
     // The attribute window ("Atrybuty"), made at start-up and kept until shutdown; without one
     // the elements get no attributes.

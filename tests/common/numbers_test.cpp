@@ -93,6 +93,21 @@ TEST(Numbers, DisplayedWithADecimalComma)
         EXPECT_DOUBLE_EQ(StrToFloatTolerant(FloatToStrComma(4, value)), RoundToDigit(value, -4));
 }
 
+TEST(Numbers, DescriptionNumbersTakeThePersonsSeparator)
+{
+    const struct {
+        int decimals;
+        double value;
+        bool dot;
+        const char* text;
+    } cases[] = {
+        {2, 102.705, false, "102,70"}, {2, 102.715, true, "102.72"}, {0, 12.5, false, "12"},
+        {3, -0.0004, false, "0,000"},  {1, -12.25, true, "-12.2"},   {2, 7.0, false, "7,00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumber(c.decimals, c.value, c.dot), c.text) << c.value << " dot " << c.dot;
+}
+
 TEST(Numbers, TolerantReading)
 {
     const std::pair<const char*, double> cases[] = {

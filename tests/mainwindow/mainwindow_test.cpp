@@ -559,6 +559,12 @@ TEST_F(MainWindowUseTest, OptionControlsSwitchWhatTheyGovern)
     click(frm.CheckBoxAcSmartTextEnable);
     EXPECT_TRUE(vkSmartText);
 
+    // The numbers of drawn texts follow "Kropka jako separator dziesiętny" at once.
+    o.CheckBoxDecimalSeparatorDot->setChecked(false);
+    EXPECT_EQ(frm.FormatNumber(2, 102.705), "102,70");
+    o.CheckBoxDecimalSeparatorDot->setChecked(true);
+    EXPECT_EQ(frm.FormatNumber(2, 102.705), "102.70");
+
     dialogs.answerMessage(mrNo);
     EXPECT_TRUE(frm.FormClose());
 }

@@ -12,4 +12,9 @@ struct ToolContext
 {
     std::function<void(const QString&)> status;
     QString ToolFirstLineHandle;
+    // "Kropka jako separator dziesiętny" of the main window; a comma when nobody says.
+    std::function<bool()> decimalSeparatorDot;
+
+    // Numbers of the texts the tools draw, with the person's decimal separator.
+    QString FormatNumber(int decimals, double value) const;
 };
