@@ -17,6 +17,7 @@
 #include "tools/symbols/symbolrow.h"
 #include "tools/symbols/trackcrossing.h"
 #include "tools/walls/drawwall.h"
+#include "tools/walls/wallmacro.h"
 
 DraftingTools::DraftingTools(DefinitionTable& table, DrawingEngine& engine,
                              std::function<void(const QString&)> status)
@@ -99,12 +100,11 @@ int DraftingTools::DrawStairsOutlinedNow(double spacing)
 
 int DraftingTools::DrawRetainingWallHatch(int mode, double value)
 {
-    // MicroStation before CONNECT places single groups of two by its own BASIC program, which
-    // this version does not have.
+    // MicroStation before CONNECT places single groups of two by its own BASIC program.
     const bool byMacro = vkCadKind == CadKind::Ustn7 ||
                          (vkCadKind == CadKind::Ustn && vkCadVersion < 10.0f);
     if (byMacro && mode == 0)
-        return unavailable(QStringLiteral("Szrafura ściany oporowej -pojedynczo"));
+        return DrawRetainingWallHatchByMacro(value);
     return ::DrawRetainingWallHatch(m_context, mode != 0, value);
 }
 

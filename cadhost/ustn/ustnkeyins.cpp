@@ -404,6 +404,16 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         drawing().undo(1);
         return true;
     }
+    if (upper.startsWith(QLatin1String("UNDO "))) {
+        // UNDO n: the last n steps.
+        bool whole = false;
+        const int steps = upper.mid(5).trimmed().toInt(&whole);
+        if (!whole || steps < 1) {
+            return refuse(QStringLiteral("Nieznany parametr polecenia undo: %1").arg(keyin.mid(5).trimmed()));
+        }
+        drawing().undo(steps);
+        return true;
+    }
     if (upper == QLatin1String("NULL") || upper == QLatin1String("NOCOMMAND") ||
         upper.simplified() == QLatin1String("CHOOSE ELEMENT")) {
         startDefaultCommand();

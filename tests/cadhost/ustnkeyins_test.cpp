@@ -164,6 +164,17 @@ TEST_F(UstnTest, MarkAndUndoMarkTakeBackWhatWasDrawnSince)
     EXPECT_EQ(elementCount(), 3);
     keyin("undo mark");
     EXPECT_EQ(elementCount(), 1);
+
+    // UNDO with a count takes back that many steps; a count that is no whole number is refused.
+    keyin("place line;xy=0,0;xy=1,1;xy=2,0;xy=3,1;nocommand");
+    EXPECT_EQ(elementCount(), 4);
+    keyin("undo 2");
+    EXPECT_EQ(elementCount(), 2);
+    for (const char* refused : {"undo 0", "undo dwa"}) {
+        keyin(refused);
+        EXPECT_EQ(elementCount(), 2) << refused;
+        EXPECT_EQ(host->statusText(), QString("Nieznany parametr polecenia undo: ") + (refused + 5));
+    }
 }
 
 // "change linestyle scale": the selection changes when a data point accepts it; without one
