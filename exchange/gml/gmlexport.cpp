@@ -97,6 +97,7 @@ void GmlExport::ExportGml()
 
 std::vector<GmlRule> GmlExport::ExportRules(const QString& baseFilter)
 {
+    m_opisPrzewRow = ConduitDescriptionRow(m_frm.definitionTable());
     ConfigurationFiles& configuration = m_frm.configurationFiles();
     const DefinitionState& state = m_frm.definitionTable().state();
     const RulesCacheContext context{m_frm.TempBaseName(), m_frm.program().ConfigName, state.MapScale,
@@ -109,7 +110,8 @@ std::vector<GmlRule> GmlExport::ExportRules(const QString& baseFilter)
     }
     if (std::optional<std::vector<GmlRule>> cached = LoadRules(cache, QString()))
         return std::move(*cached);
-    const RuleSource source{m_frm.definitionTable(), m_frm, m_frm.activationOptions(), m_options.BtVersion};
+    const RuleSource source{m_frm.definitionTable(), m_frm, m_frm.activationOptions(), m_options.BtVersion,
+                            m_opisPrzewRow};
     std::vector<GmlRule> rules = BuildExportRules(m_frm.catalogue(), source, baseFilter);
     if (SaveRules(cache, rules))
         RegisterTempFile(cache, 0);

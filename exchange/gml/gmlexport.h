@@ -56,4 +56,5 @@ private:
     GmlOptions m_options;
     QPointer<TGML_ExportFrm> m_window;
     CoordinateSystemTable* m_systems = nullptr;
+    int m_opisPrzewRow = 0; // OpisPrzewRow, found anew by every export
 };

@@ -160,6 +160,7 @@ void GmlImport::ImportGml()
 
 ImportRuleSet GmlImport::ImportRules()
 {
+    m_opisPrzewRow = ConduitDescriptionRow(m_frm.definitionTable());
     ConfigurationFiles& configuration = m_frm.configurationFiles();
     const RulesCacheContext context{m_frm.TempBaseName(), m_frm.program().ConfigName,
                                     m_frm.definitionTable().state().MapScale, m_options.BtVersion, vkCadKind};
@@ -174,7 +175,8 @@ ImportRuleSet GmlImport::ImportRules()
         set.rules = std::move(*cached);
         return set;
     }
-    const RuleSource source{m_frm.definitionTable(), m_frm, m_frm.activationOptions(), m_options.BtVersion};
+    const RuleSource source{m_frm.definitionTable(), m_frm, m_frm.activationOptions(), m_options.BtVersion,
+                            m_opisPrzewRow};
     ImportRuleSet set = BuildImportRules(m_frm.catalogue(), source);
     if (SaveRules(cache, set.rules))
         RegisterTempFile(cache, 0);

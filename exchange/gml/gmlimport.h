@@ -48,5 +48,6 @@ private:
     GmlOptions m_options;
     CoordinateSystemTable* m_systems = nullptr;
     bool m_undoMarked = false;
+    int m_opisPrzewRow = 0; // OpisPrzewRow, found anew by every import
     ImportRuleSet m_lastBuild; // special commands and slope styles of the last build
 };

@@ -160,15 +160,12 @@ void RuleBuilder::AddLabelRuleParams(GmlRule& rule, bool forExport)
         return true;
     };
 
-    if (m_source.btVersion == 1 && opis.startsWith(QLatin1String("Przewód "))) {
-        for (int row = DefinitionRows::First; row < table.rowCount(); ++row) {
-            if (table.DefinitionCell(QStringLiteral("komenda użytkownika"), row) == u"$OPISPRZEW") {
-                activateAsPicked(row);
-                rule.Key += u';' + LabelStyleParams(QString()) + QStringLiteral(";TM_=1");
-                restoreSelection();
-                return;
-            }
-        }
+    if (m_source.btVersion == 1 && opis.startsWith(u"Przewód ") &&
+        m_source.opisPrzewRow >= DefinitionRows::First) {
+        activateAsPicked(m_source.opisPrzewRow);
+        rule.Key += u';' + LabelStyleParams(QString()) + QStringLiteral(";TM_=1");
+        restoreSelection();
+        return;
     }
 
     if (const qsizetype at = command.indexOf(QLatin1String("$OPIS(")); at >= 0) {
@@ -381,6 +378,15 @@ ImportRuleSet RuleBuilder::TakeImportRules()
         return CompareImportRules(a, b) < 0;
     });
     return set;
+}
+
+int ConduitDescriptionRow(const DefinitionTable& table)
+{
+    for (int row = DefinitionRows::First; row < table.rowCount(); ++row) {
+        if (table.DefinitionCell(QStringLiteral("komenda użytkownika"), row) == u"$OPISPRZEW")
+            return row;
+    }
+    return 0;
 }
 
 std::vector<GmlRule> BuildExportRules(Catalogue& catalogue, const RuleSource& source,

@@ -21,7 +21,14 @@ struct RuleSource
     const DefinitionOptions& definitionOptions;
     const ActivationOptions& activationOptions;
     int btVersion = 2;
+    // The conduit description's definition row (OpisPrzewRow), which labels conduits in model
+    // version 1; 0 when the table has none.
+    int opisPrzewRow = 0;
 };
+
+// OpisPrzewRow: the first definition row whose user command is exactly "$OPISPRZEW"; 0 when
+// there is none.
+int ConduitDescriptionRow(const DefinitionTable& table);
 
 // What an import rule build yields besides the rules (run-wide for the import): the codes of
 // definitions whose user command draws through a special command, with their selection keys in

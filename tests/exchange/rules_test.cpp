@@ -349,6 +349,28 @@ TEST_F(RuleBuilderTest, ExportRulesOfTheCatalogue)
     EXPECT_EQ(state.ActivationMode, 0);
 }
 
+// In model version 1 a conduit ("Przewód ...") is labelled as the conduit description draws,
+// the definition whose user command is "$OPISPRZEW", masked; without one it keeps its own label.
+TEST_F(RuleBuilderTest, Version1ConduitsAreLabelledAsTheConduitDescription)
+{
+    table.SetCell("komenda użytkownika", rowOf("Opis wysokości"), "$OPISPRZEW");
+    table.SetCell("opis", rowOf("Przewód"), "Przewód wodociągowy");
+    const int described = ConduitDescriptionRow(table);
+    EXPECT_EQ(described, rowOf("Opis wysokości"));
+    const auto pipeKeys = [&](int opisPrzewRow) {
+        QStringList keys;
+        for (const GmlRule& r : BuildExportRules(catalogue, RuleSource{table, options, activationOptions, 1, opisPrzewRow}, QString()))
+            if (r.Key.startsWith("KOD=SUW1;"))
+                keys << r.Key;
+        return keys.join('\n');
+    };
+    const QString labelled = pipeKeys(described);
+    EXPECT_TRUE(labelled.contains(";LA_=WYS_OPISY;CO_=3;LW_=0;TH_=2.00;TM_=1")) << labelled.toStdString();
+    const QString own = pipeKeys(0);
+    EXPECT_FALSE(own.contains("WYS_OPISY")) << own.toStdString();
+    EXPECT_TRUE(own.contains(";LA_=SIECI;")) << own.toStdString();
+}
+
 TEST_F(RuleBuilderTest, BaseFilterLeavesCoverBoundaries)
 {
     const std::vector<GmlRule> rules = exportRules(",GESUT,");
