@@ -89,10 +89,15 @@ void loadMissingBlocks(const QStringList& blockNames)
 
 QString doneMessage(const GmlImportResult& result)
 {
-    return importMessage("GmlImpMsgDone", "Zakończono. Wczytano obiektów: %1, rozpoznano: %2, pominięto: %3.")
-        .arg(result.read.features)
-        .arg(result.read.recognised)
-        .arg(result.read.skipped + result.notDrawn);
+    QString done = importMessage("GmlImpMsgDone", "Zakończono. Wczytano obiektów: %1, rozpoznano: %2, pominięto: %3.")
+                       .arg(result.read.features)
+                       .arg(result.read.recognised)
+                       .arg(result.read.skipped + result.notDrawn);
+    if (result.shortenedAttributes > 0)
+        done += u' ' + importMessage("GmlImpMsgShortened",
+                                     "Atrybuty obiektów za długie dla rysunku (%1) skrócono do kodu i identyfikatorów.")
+                           .arg(result.shortenedAttributes);
+    return done;
 }
 
 bool remapLinks(CmEntities& model, const QStringList& before, const QStringList& after)

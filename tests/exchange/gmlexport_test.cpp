@@ -663,6 +663,37 @@ TEST_P(GmlRoundTrip, AnEmptyDrawingGetsWhatWasDrawn)
                                   "text 'm' (7500019.0, 5800018.0) h=1.0 -> ring ((7500010.0, 5800010.0"}));
 }
 
+// An attribute string too long for the drawing keeps the feature's identity, and the import
+// says how many were cut.
+TEST_F(GmlExportTest, AnOverlongAttributeStringKeepsItsIdentityAndIsTold)
+{
+    TVelmarFrm& frm = start(false);
+    CoordinateSystemTable systems;
+    GmlMenu menu(frm);
+    menu.importer().setCoordinateSystems(&systems);
+    QByteArray items;
+    for (const char* name : {"a", "b", "c", "d"})
+        items += QByteArray("<x:") + name + ">" + QByteArray(3500, 'w') + "</x:" + name + ">";
+    const QString path = sandbox.root() + "/dlugi.gml";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
+               "<gml:description>Ukl.Geod.</gml:description><gml:featureMember><x:A gml:id=\"a1\">" + items +
+               "<x:geometria><gml:LineString><gml:posList>5800000 7500000 5800010 7500010</gml:posList>"
+               "</gml:LineString></x:geometria></x:A></gml:featureMember></gml:FeatureCollection>");
+    file.close();
+    const GmlImportResult result = menu.importer().GML_Import(path);
+    EXPECT_TRUE(result.drawn) << result.error.toStdString();
+    EXPECT_EQ(result.shortenedAttributes, 1);
+    EXPECT_TRUE(user.messages().last().contains("skrócono do kodu i identyfikatorów")) << user.messages().last().toStdString();
+    ASSERT_TRUE(vkConnect());
+    std::unique_ptr<CmEntities> read = ReadDrawing();
+    vkDisconnect();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->Count(), 1);
+    EXPECT_EQ(read->GetEntity(0)->XDataString, "GPt=1;GNt=x;GOn=A");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryRoute, GmlRoundTrip,
                          ::testing::Values(ImportCad{"AutoCAD", false, ""}, ImportCad{"CONNECT", true, ""},
                                            ImportCad{"V8_811", true, "08.11.09.578"},
