@@ -363,9 +363,37 @@ GmlGeometry GmlGeometryReader::readPolygon(const GmlNode& node)
         if (c->localName != u"interior" && c->localName != u"innerBoundaryIs")
             continue;
         std::unique_ptr<CmEntity> hole = ringOf(c.get());
-        if (CmPolylineEntity* line = PolylineOrPolyarc(hole.get())) {
-            hole.release();
-            result.holes.emplace_back(line);
+        if (PolylineOrPolyarc(hole.get()))
+            result.parts.push_back(std::move(hole));
+    }
+    return result;
+}
+
+// Every member of a multi-geometry: the first is the feature's entity, the others are drawn
+// beside it, so that no part of a feature of several is lost.
+GmlGeometry GmlGeometryReader::readMembers(const GmlNode& node)
+{
+    GmlGeometry result;
+    const auto take = [&](const GmlNode* shape) {
+        if (!shape)
+            return;
+        GmlGeometry g = Read(*shape);
+        if (!g.entity)
+            return;
+        if (!result.entity)
+            result.entity = std::move(g.entity);
+        else
+            result.parts.push_back(std::move(g.entity));
+        for (auto& part : g.parts)
+            result.parts.push_back(std::move(part));
+    };
+    for (const auto& c : node.children) {
+        if (c->localName.endsWith(u"Members")) {
+            // surfaceMembers and its kin hold their geometries without a member each.
+            for (const auto& shape : c->children)
+                take(shape.get());
+        } else if (c->localName.endsWith(u"Member")) {
+            take(c->firstChild());
         }
     }
     return result;
@@ -405,6 +433,9 @@ GmlGeometry GmlGeometryReader::Read(const GmlNode& node)
                 pieces.push_back(c.get());
         }
         result.entity = readJoined(pieces, false);
+    } else if (name == u"MultiSurface" || name == u"MultiPolygon" || name == u"MultiCurve" ||
+               name == u"MultiLineString" || name == u"CompositeSurface") {
+        result = readMembers(node);
     } else if (name == u"Polygon" || name == u"PolygonPatch" || node.child(u"exterior") ||
                node.child(u"outerBoundaryIs")) {
         result = readPolygon(node);

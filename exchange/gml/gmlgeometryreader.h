@@ -28,11 +28,12 @@ struct GmlAxisOrder
     std::function<bool()> askGeodetic;
 };
 
-// A geometry read: one entity and, for a surface, the rings of its holes.
+// A geometry read: one entity and the parts drawn beside it: the rings of a surface's holes
+// and the further members of a multi-geometry.
 struct GmlGeometry
 {
     std::unique_ptr<CmEntity> entity;
-    std::vector<std::unique_ptr<CmPolylineEntity>> holes;
+    std::vector<std::unique_ptr<CmEntity>> parts;
 };
 
 class GmlGeometryReader
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<CmEntity> readLine(const GmlNode& node, bool ring);
     std::unique_ptr<CmEntity> readJoined(const std::vector<const GmlNode*>& pieces, bool ring);
     GmlGeometry readPolygon(const GmlNode& node);
+    GmlGeometry readMembers(const GmlNode& node);
 
     GmlAxisOrder& m_axes;
 };

@@ -207,16 +207,16 @@ private:
         entity.Color = 7;
         const QString prefix = feature.name.contains(u':') ? feature.name.section(u':', 0, 0) : QString();
         entity.XDataString = QStringLiteral("GNt=") + prefix + QStringLiteral(";GOn=") + feature.localName + u';' + items;
-        for (auto& hole : geometry.holes) {
-            hole->Layer = entity.Layer;
-            hole->Color = entity.Color;
+        for (auto& part : geometry.parts) {
+            part->Layer = entity.Layer;
+            part->Color = entity.Color;
         }
         GmlReadFeature read;
         read.entity = geometry.entity.get();
         read.prefix = prefix;
         read.localName = feature.localName;
         read.wrapped = wrapped;
-        read.holes = std::move(geometry.holes);
+        read.parts = std::move(geometry.parts);
         m_model.AddEntity(std::move(geometry.entity));
         m_features.push_back(std::move(read));
     }
@@ -298,8 +298,10 @@ private:
         for (GmlReadFeature& f : m_features) {
             if (f.rule >= 0)
                 ++m_result.recognised;
-            for (auto& hole : f.holes)
-                m_model.AddEntity(std::move(hole));
+            for (auto& part : f.parts) {
+                m_result.parts.push_back({part.get(), f.entity});
+                m_model.AddEntity(std::move(part));
+            }
         }
         m_model.DeselectAll();
     }

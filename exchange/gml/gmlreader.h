@@ -9,6 +9,7 @@
 #include <vector>
 
 class CmEntities;
+class CmEntity;
 class CoordinateSystemTable;
 
 // What ReadGmlFile is asked to read.
@@ -29,6 +30,14 @@ struct GmlReadRequest
     std::function<bool(const QString& text, double percent)> progress;
 };
 
+// A part drawn beside its feature's entity: the ring of a hole, or a further member of a
+// multi-geometry. It carries the feature's style but not its attributes.
+struct GmlFeaturePart
+{
+    CmEntity* part = nullptr;
+    const CmEntity* feature = nullptr;
+};
+
 struct GmlReadResult
 {
     bool complete = false; // the whole collection was read
@@ -38,6 +47,8 @@ struct GmlReadResult
     int recognised = 0;    // of them, taken by a rule
     int labels = 0;        // texts of presentation objects
     int skipped = 0;       // features without a readable geometry, or ended ones
+    // In model order; they point into the model and hold while it keeps its entities.
+    std::vector<GmlFeaturePart> parts;
 };
 
 // Reads a GML feature collection into the model (ReadGmlFile), one feature member at a time:

@@ -152,8 +152,8 @@ private:
         // The rule's index stays with the feature (f.rule) for its labels.
         attrs.prepend(QStringLiteral("KOD=") + GetParam(rule.Key, QStringLiteral("KOD")) + u';');
         ApplyRuleStyle(rule, *f.entity);
-        for (auto& hole : f.holes)
-            ApplyRuleStyle(rule, *hole);
+        for (auto& part : f.parts)
+            ApplyRuleStyle(rule, *part);
         f.rule = k;
     }
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-// What the GML reader keeps between its passes over one file: per feature read the rings of
-// its holes and whether its geometry stood in a property of its own, and the presentation
+// What the GML reader keeps between its passes over one file: per feature read the parts drawn
+// beside its entity (holes, further members) and whether its geometry stood in a property of its own, and the presentation
 // objects, read as they come and applied once every feature is known.
 
 struct GmlReadFeature
@@ -17,7 +17,7 @@ struct GmlReadFeature
     QString prefix;    // GNt: the feature element's namespace prefix
     QString localName; // GOn: its local name
     bool wrapped = false;
-    std::vector<std::unique_ptr<CmPolylineEntity>> holes;
+    std::vector<std::unique_ptr<CmEntity>> parts;
     int rule = -1; // the import rule that took it
 };
 

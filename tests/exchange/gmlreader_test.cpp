@@ -252,7 +252,9 @@ TEST_F(GmlReaderTest, FilesOfGdalInGml2And32WithTheirOwnPrefixes)
                            "\"POLYGON ((300000 450000,300000 450100,300100 450100,300100 450000,300000 450000),"
                            "(300020 450020,300040 450020,300040 450040,300020 450040,300020 450020))\",1/2\n"
                            "\"LINESTRING (300000 450000,300050 450050)\",3\n"
-                           "\"POINT (300010 450010)\",4\n";
+                           "\"POINT (300010 450010)\",4\n"
+                           "\"MULTIPOLYGON (((300200 450000,300200 450010,300210 450010,300200 450000)),"
+                           "((300300 450000,300300 450010,300310 450010,300300 450000)))\",5\n";
     struct Case
     {
         const char* name;
@@ -265,17 +267,30 @@ TEST_F(GmlReaderTest, FilesOfGdalInGml2And32WithTheirOwnPrefixes)
         questions = 0;
         const GmlReadResult result = read(ogrFile(c.name, csv, c.options));
         EXPECT_TRUE(result.complete) << result.error.toStdString();
-        ASSERT_EQ(model->Count(), 4); // the hole is a ring of its own
+        // The hole and the second polygon of the multipolygon are rings of their own, after
+        // the features.
+        ASSERT_EQ(model->Count(), 6);
+        EXPECT_EQ(result.features, 4);
         const auto* outline = ExactlyAs<CmPolylineEntity>(entity(0));
         ASSERT_NE(outline, nullptr);
         EXPECT_TRUE(outline->Closed);
         EXPECT_EQ(outline->Vertices.Count(), 4);
         EXPECT_NE(ExactlyAs<CmPolylineEntity>(entity(1)), nullptr);
         EXPECT_NE(ExactlyAs<CmSymbolEntity>(entity(2)), nullptr);
-        const auto* hole = ExactlyAs<CmPolylineEntity>(entity(3));
+        const auto* hole = ExactlyAs<CmPolylineEntity>(entity(4));
         ASSERT_NE(hole, nullptr);
         EXPECT_TRUE(hole->Closed);
         EXPECT_EQ(hole->Layer, outline->Layer);
+        const auto* second = ExactlyAs<CmPolylineEntity>(entity(5));
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(second->Closed);
+        EXPECT_NEAR(second->Vertices.at(0).x, 300300, 1e-6);
+        EXPECT_TRUE(second->XDataString.isEmpty());
+        ASSERT_EQ(result.parts.size(), 2u);
+        EXPECT_EQ(result.parts[0].feature, entity(0));
+        EXPECT_EQ(result.parts[1].part, entity(5));
+        EXPECT_EQ(result.parts[1].feature, entity(3));
+        EXPECT_TRUE(entity(3)->XDataString.contains(":nr=5")) << entity(3)->XDataString.toStdString();
         EXPECT_TRUE(outline->XDataString.contains(":nr=1/2")) << outline->XDataString.toStdString();
         EXPECT_TRUE(outline->XDataString.contains("GOn=dzialki;")) << outline->XDataString.toStdString();
         // EPSG:2180 reads easting first: its points lie in the system read so.
@@ -395,6 +410,35 @@ TEST_F(GmlReaderTest, EndedObjectsRepeatsAndReferences)
     EXPECT_EQ(entity(1)->Handle, "PL.X_3_v1");
     EXPECT_EQ(questions, 0);
     EXPECT_FALSE(options.XYGeodeticOrder);
+}
+
+// A reference to a feature of the file becomes its handle as a whole: the identifier ending
+// in ":1" is not taken inside the one ending in ":12", and a feature without an identifier
+// changes no reference.
+TEST_F(GmlReaderTest, ReferencesBecomeTheHandlesTheyNameWhole)
+{
+    const auto feature = [](const QByteArray& id, const QByteArray& children) {
+        return "<gml:featureMember><g:GES_UrzadzenieTechniczne" + (id.isEmpty() ? QByteArray() : " gml:id=\"" + id + "\"") +
+               ">" + children + "<g:geometria><gml:Point><gml:pos>5 5</gml:pos></gml:Point></g:geometria>"
+               "</g:GES_UrzadzenieTechniczne></gml:featureMember>";
+    };
+    const QString path = writeText("odniesienia.gml",
+        "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+        " xmlns:g=\"urn:gugik:specyfikacje:gmlas:geodezyjnaEwidencjaSieciUzbrojeniaTerenu:1.0\">"
+        "<gml:description>Ukl.Mat.</gml:description>" +
+        feature("PL.PZGiK.1_1_2020", "") + feature("PL.PZGiK.1_12_2020", "") + feature("", "") +
+        feature("PL.PZGiK.1_3_2020",
+                "<g:obiekt xlink:href=\"urn:pzgik:id:PL.PZGiK.1:12\"/><g:obiekt xlink:href=\"urn:pzgik:id:PL.PZGiK.1:1\"/>"
+                "<g:inny xlink:href=\"urn:pzgik:id:PL.PZGiK.1:12\"/><g:opis xlink:href=\"http://a.example/x\"/>"
+                "<g:uwagi>urn:pzgik:id:PL.PZGiK.1:123</g:uwagi>") +
+        "</gml:FeatureCollection>");
+    ASSERT_TRUE(read(path).complete);
+    ASSERT_EQ(model->Count(), 4);
+    const QString attrs = entity(3)->XDataString;
+    EXPECT_EQ(GetParam(attrs, "ges:obiekt"), "PL.PZGiK.1_12_2020|PL.PZGiK.1_1_2020") << attrs.toStdString();
+    EXPECT_TRUE(attrs.contains("ges:inny(xlink:href='#PL.PZGiK.1_12_2020')=")) << attrs.toStdString();
+    EXPECT_TRUE(attrs.contains("href='" + ProtectParamValue("http://a.example/x") + "'")) << attrs.toStdString();
+    EXPECT_EQ(GetParam(attrs, "ges:uwagi"), "urn:pzgik:id:PL.PZGiK.1:123");
 }
 
 TEST_F(GmlReaderTest, ABrokenFileSaysWhyAndKeepsWhatWasRead)
