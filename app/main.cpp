@@ -8,6 +8,7 @@
 #include "cadhost/window/ustnwindow.h"
 #include "common/commonunits.h"
 #include "common/memorysettings.h"
+#include "exchange/geoportal/geoportalimport.h"
 #include "exchange/gml/gmlmenu.h"
 #include "exchange/attributes/atrybutyfrm.h"
 #include "mainwindow/velmarfrm.h"
@@ -73,6 +74,8 @@ int main(int argc, char* argv[])
     TVelmarFrm mainWindow;
     GmlMenu gmlMenu(mainWindow);
     mainWindow.setGmlCommands(&gmlMenu);
+    GeoportalImport geoportal(mainWindow);
+    mainWindow.setGeoportalCommand(&geoportal);
     mainWindow.setAttributeWindow(std::make_unique<TAtrybutyFrm>(mainWindow));
     CloseCadWithProgram(mainWindow, *cadWindow, [&application] { application.quit(); });
     mainWindow.show();

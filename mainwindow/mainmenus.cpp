@@ -9,6 +9,7 @@
 #include "cadbridge/state/operationframe.h"
 #include "common/dialogservice.h"
 #include "mainwindow/configoptions.h"
+#include "mainwindow/geoportalcommand.h"
 #include "mainwindow/gmlmenucommands.h"
 
 #include <QAction>
@@ -210,6 +211,8 @@ void TVelmarFrm::createMenus()
     QAction* symbolLibrary =
         item(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Dostosuj cechy symboli w bibliotece"), true);
     connect(symbolLibrary, &QAction::triggered, this, &TVelmarFrm::MenuSymbolLibPropsSetClick);
+    PobierzdziakizGeoportalu1 = item(addOns, "PobierzdziakizGeoportalu1", QStringLiteral("Pobierz działki z Geoportalu"));
+    connect(PobierzdziakizGeoportalu1, &QAction::triggered, this, &TVelmarFrm::PobierzdziakizGeoportalu1Click);
     // Only MicroStation V8 and later keep cells as models of a library.
     connect(addOns, &QMenu::aboutToShow, this, [symbolLibrary = QPointer<QAction>(symbolLibrary)] {
         if (symbolLibrary)
@@ -398,6 +401,19 @@ void TVelmarFrm::setGmlCommands(GmlMenuCommands* commands)
     m_gmlCommands = commands;
     MenuItemGML->setEnabled(commands != nullptr);
     GML1->setEnabled(commands != nullptr);
+}
+
+void TVelmarFrm::setGeoportalCommand(GeoportalCommand* command)
+{
+    m_geoportal = command;
+    PobierzdziakizGeoportalu1->setEnabled(command != nullptr);
+    PobierzdziakizGeoportalu1->setProperty("built", command != nullptr);
+}
+
+void TVelmarFrm::PobierzdziakizGeoportalu1Click()
+{
+    if (m_geoportal)
+        m_geoportal->DownloadParcels();
 }
 
 void TVelmarFrm::MenuItemGMLClick()

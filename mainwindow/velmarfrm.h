@@ -31,6 +31,7 @@
 #include <memory>
 
 class BatchAbort;
+class GeoportalCommand;
 class GmlMenuCommands;
 class ConfigOptions;
 class CoordinatesTab;
@@ -113,6 +114,10 @@ public:
     // "Eksport" / "GML".
     void MenuItemGMLClick();
     void GML1Click();
+    // "Dodatki" / "Pobierz działki z Geoportalu", which the exchange provides; disabled until it
+    // is set. Not owned.
+    void setGeoportalCommand(GeoportalCommand* command);
+    void PobierzdziakizGeoportalu1Click();
 
     // Activates a definition row through the catalogue's activation (setActivation).
     void ActivateDefinition(int row) { m_activationRelay.ActivateDefinition(row); }
@@ -346,6 +351,7 @@ public:
     QAction* MenuReturnToPrevDesign;
     QAction* MenuItemGML;
     QAction* GML1;
+    QAction* PobierzdziakizGeoportalu1 = nullptr;
     QAction* MenuItemStayOnTop;
     QAction* MenuAutoHelpK1;
     QAction* MenuItemKreslenie;
@@ -452,6 +458,7 @@ private:
     std::unique_ptr<MainImportHost> m_importHost;
     bool m_historyExists = false;
     GmlMenuCommands* m_gmlCommands = nullptr;
+    GeoportalCommand* m_geoportal = nullptr;
     QStringList m_arguments;
     Chooser m_chooser;
     QString m_tempBaseName;

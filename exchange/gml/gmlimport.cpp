@@ -8,6 +8,7 @@
 #include "common/paramstring.h"
 #include "common/tempfiles.h"
 #include "exchange/gml/gmlaxisquestion.h"
+#include "exchange/gml/hiddendrawingtab.h"
 #include "exchange/shared/rulecache.h"
 #include "mainwindow/configurationfiles.h"
 #include "mainwindow/velmarfrm.h"
@@ -33,7 +34,6 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QTabWidget>
 
 #include <algorithm>
 #include <stdexcept>
@@ -110,28 +110,6 @@ bool remapLinks(CmEntities& model, const QStringList& before, const QStringList&
         return false;
     }
 }
-
-// The drawing tab is out of reach while the import draws.
-class HiddenDrawingTab
-{
-public:
-    explicit HiddenDrawingTab(TVelmarFrm& frm)
-        : m_frm(frm)
-    {
-        setVisible(false);
-    }
-    ~HiddenDrawingTab() { setVisible(true); }
-    HiddenDrawingTab(const HiddenDrawingTab&) = delete;
-    HiddenDrawingTab& operator=(const HiddenDrawingTab&) = delete;
-
-private:
-    void setVisible(bool visible)
-    {
-        if (m_frm.PageControl1 && m_frm.TabSheetKreslenie)
-            m_frm.PageControl1->setTabVisible(m_frm.PageControl1->indexOf(m_frm.TabSheetKreslenie), visible);
-    }
-    TVelmarFrm& m_frm;
-};
 
 } // namespace
 

@@ -163,16 +163,17 @@ TEST_F(StartupTest, CancellingTheSaveQuestionKeepsTheProgramOpen)
     expectShutDown(frm);
 }
 
-// Without the add-ons their submenu is not offered empty; the window fits the screen it opens
-// on, and opens again where it was left.
+// Without the add-ons their submenu offers the parcel download alone; the window fits the
+// screen it opens on, and opens again where it was left.
 TEST_F(StartupTest, TheWindowFitsTheScreenAndComesBackWhereItWas)
 {
     TVelmarFrm& frm = makeWindow({"/cad:12"}, "Mapa zasadnicza 500.cfg");
     frm.FormShow();
     QMenu* addOns = frm.findChild<QMenu*>("Dodatki1");
     ASSERT_NE(addOns, nullptr);
-    EXPECT_TRUE(addOns->actions().isEmpty());
-    EXPECT_FALSE(addOns->menuAction()->isVisible());
+    ASSERT_EQ(addOns->actions().size(), 1);
+    EXPECT_EQ(addOns->actions()[0]->objectName(), "PobierzdziakizGeoportalu1");
+    EXPECT_TRUE(addOns->menuAction()->isVisible());
 
     frm.show();
     QCoreApplication::processEvents();

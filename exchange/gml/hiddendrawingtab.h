@@ -1,0 +1,19 @@
+#pragma once
+
+class TVelmarFrm;
+
+// The main window's "Kreślenie" tab is out of reach while an import draws, and back however
+// the import ends.
+class HiddenDrawingTab
+{
+public:
+    explicit HiddenDrawingTab(TVelmarFrm& frm);
+    ~HiddenDrawingTab();
+    HiddenDrawingTab(const HiddenDrawingTab&) = delete;
+    HiddenDrawingTab& operator=(const HiddenDrawingTab&) = delete;
+
+private:
+    void setVisible(bool visible);
+
+    TVelmarFrm& m_frm;
+};

@@ -1,0 +1,183 @@
+// The parts of the parcel download that need no service: the boundaries found between parcels,
+// the request's text, and the service's refusal.
+
+#include "cadbridge/selection/pickrectangle.h"
+#include "common/appinifile.h"
+#include "exchange/geoportal/parcelboundaries.h"
+#include "exchange/geoportal/parcelrequest.h"
+#include "exchange/geoportal/serviceexception.h"
+#include "model/cadmodel.h"
+#include "tests/support/sandbox.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CmPolylineEntity& parcel(CmEntities& group, const QString& id, std::initializer_list<PointXY> ring)
+{
+    auto& p = group.Add<CmPolylineEntity>();
+    p.XDataString = "KOD=GPDZI;IDENTYFIKATOR=" + id + ";NUMER=" + id.section('.', -1);
+    for (const PointXY v : ring)
+        p.AddVertex(v.x, v.y, 0);
+    p.Closed = true;
+    return p;
+}
+
+struct Line
+{
+    QString layer;
+    PointXY a, b;
+};
+
+std::vector<Line> linesOf(const CmEntities& bounds)
+{
+    std::vector<Line> lines;
+    for (const auto& e : bounds.EntList()) {
+        const auto* l = ExactlyAs<CmPolylineEntity>(e.get());
+        EXPECT_NE(l, nullptr);
+        EXPECT_EQ(l->Vertices.Count(), 2);
+        lines.push_back({l->Layer, l->Vertices.at(0).xy(), l->Vertices.at(1).xy()});
+    }
+    return lines;
+}
+
+// Two neighbours sharing the edge x = 10 give a boundary of the level at which their
+// identifiers part, or none.
+TEST(ParcelBoundaries, TheLevelIsWhereTheIdentifiersPart)
+{
+    const struct
+    {
+        const char* left;
+        const char* right;
+        const QString* layer; // null: no boundary
+    } cases[] = {
+        {"146501_8.0001.12", "146502_8.0001.13", &kUnitBoundaryLayer},
+        {"146501_8.0001.12", "146501_8.0002.13", &kPrecinctBoundaryLayer},
+        {"146501_8.0001.AM-1.12", "146501_8.0001.AM-2.13", &kSheetBoundaryLayer},
+        {"146501_8.0001.AM-1.12", "146501_8.0001.13", nullptr}, // a sheet beside no sheet
+        {"146501_8.0001.AM-1.12", "146501_8.0001.AM-1.13", nullptr},
+        {"146501_8.0001.12", "146501_8.0001.13", nullptr},
+        {"146501_8.0001.12", "146501_8.0001.12", nullptr}, // two parts of one parcel
+        {"146501_8.0001.12", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " | " + c.right);
+        CmEntities parcels, bounds;
+        parcel(parcels, c.left, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        parcel(parcels, c.right, {{10, 0}, {20, 0}, {20, 10}, {10, 10}});
+        FindParcelBoundaries(parcels, nullptr, bounds);
+        const std::vector<Line> lines = linesOf(bounds);
+        if (!c.layer) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].layer, *c.layer);
+        EXPECT_EQ(lines[0].a, (PointXY{10, 0}));
+        EXPECT_EQ(lines[0].b, (PointXY{10, 10}));
+        const auto* line = static_cast<const CmPolylineEntity*>(bounds.GetEntity(0));
+        const int color = *c.layer == kUnitBoundaryLayer ? 3 : *c.layer == kPrecinctBoundaryLayer ? 4 : 5;
+        EXPECT_EQ(line->Color, color);
+        EXPECT_EQ(line->Weight, color == 3 ? 5.0f : color == 4 ? 4.0f : 3.0f);
+    }
+}
+
+// An edge is found traced either way, within a centimetre, and also where it closes the ring
+// of the earlier parcel; what is no outline is passed over, not an end of the walk.
+TEST(ParcelBoundaries, EveryWayAnEdgeIsShared)
+{
+    CmEntities parcels, bounds;
+    parcels.Add<CmTextEntity>().Text = "not a parcel";
+    // The shared edge (0,0)-(0,10) closes the first ring; the second runs it the same way, a
+    // hair apart.
+    parcel(parcels, "1.1.1", {{0, 10}, {-10, 10}, {-10, 0}, {0, 0}});
+    parcel(parcels, "1.2.2", {{0, 0}, {0, 10.004}, {10, 10}, {10, 0}});
+    parcels.Add<CmCircleEntity>();
+    // The other way round.
+    parcel(parcels, "2.1.3", {{10, 0}, {10.003, 10}, {20, 10}, {20, 0}});
+    FindParcelBoundaries(parcels, nullptr, bounds);
+    const std::vector<Line> lines = linesOf(bounds);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].layer, kPrecinctBoundaryLayer);
+    EXPECT_EQ(lines[0].a, (PointXY{0, 0}));
+    EXPECT_EQ(lines[0].b, (PointXY{0, 10}));
+    EXPECT_EQ(lines[1].layer, kUnitBoundaryLayer);
+    EXPECT_EQ(lines[1].a, (PointXY{10, 10}));
+    EXPECT_EQ(lines[1].b, (PointXY{10, 0}));
+}
+
+// New parcels get their boundaries against the drawing's earlier ones; the earlier ones among
+// themselves had theirs drawn already.
+TEST(ParcelBoundaries, EarlierParcelsBorderOnlyTheNewOnes)
+{
+    CmEntities parcels, existing, bounds;
+    parcel(existing, "1.1.1", {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    parcel(existing, "1.2.2", {{10, 0}, {20, 0}, {20, 10}, {10, 10}});
+    parcel(parcels, "2.1.3", {{0, 10}, {10, 10}, {10, 20}, {0, 20}});
+    FindParcelBoundaries(parcels, &existing, bounds);
+    const std::vector<Line> lines = linesOf(bounds);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].a, (PointXY{0, 10}));
+    EXPECT_EQ(lines[0].b, (PointXY{10, 10}));
+}
+
+TEST(ParcelRequest, TheBoxIsAskedEastingFirstInWholeMetresRoundedOutwards)
+{
+    PickedRectangle r;
+    r.X1 = 500000.5;
+    r.Y1 = 600000.5;
+    r.X2 = 500100.5;
+    r.Y2 = 600200.25;
+    ParcelBox box;
+    ASSERT_EQ(ParcelRequestBox(r, nullptr, box), TransformStatus::Done);
+    EXPECT_EQ(ParcelRequestUrl("http://127.0.0.1:8080/", box),
+              "http://127.0.0.1:8080/wss/service/pub/guest/G2_GO_WFS/MapServer/WFSServer?request=getfeature"
+              "&srs=EPSG:2180&version=1.0.0&TYPENAME=G2_GO_WFS:Dzialki&bbox=600000,500000,600201,500101"
+              "&styles=&layers=Dzialki&query_layers=Dzialki&INFO_FORMAT=text/xml");
+}
+
+TEST(ParcelRequest, TheServiceIsTheSettingsOne)
+{
+    Sandbox sandbox;
+    EXPECT_EQ(GeoportalEndpoint(), "https://mapy.geoportal.gov.pl");
+    EXPECT_EQ(GeoportalTimeoutSeconds(), 60);
+    AppIniWriteString("Geoportal", "Endpoint", "http://127.0.0.1:1");
+    AppIniWriteInteger("Geoportal", "TimeoutSeconds", 0);
+    EXPECT_EQ(GeoportalEndpoint(), "http://127.0.0.1:1");
+    EXPECT_EQ(GeoportalTimeoutSeconds(), 1);
+}
+
+TEST(ServiceException, TheReportsMessagesAndNothingForFeatures)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        std::optional<QString> message;
+    } cases[] = {
+        {"wfs 1.0", "<?xml version=\"1.0\"?><ServiceExceptionReport version=\"1.2.0\" xmlns=\"http://www.opengis.net/ogc\">"
+                    "<ServiceException code=\"InvalidParameterValue\">\n  Zły   bbox\n</ServiceException>"
+                    "<ServiceException>Drugi</ServiceException></ServiceExceptionReport>",
+         QString("Zły bbox\nDrugi")},
+        {"ows", "<ows:ExceptionReport xmlns:ows=\"http://www.opengis.net/ows/1.1\"><ows:Exception exceptionCode=\"X\">"
+                "<ows:ExceptionText>Za dużo obiektów</ows:ExceptionText></ows:Exception></ows:ExceptionReport>",
+         QString("Za dużo obiektów")},
+        {"empty report", "<ServiceExceptionReport/>", QString()},
+        {"features", "<wfs:FeatureCollection xmlns:wfs=\"http://www.opengis.net/wfs\"/>", std::nullopt},
+        {"no xml", "Internal Server Error", std::nullopt},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath("odpowiedz.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        EXPECT_EQ(ServiceExceptionMessage(file.fileName()), c.message);
+    }
+}
+
+} // namespace
