@@ -57,6 +57,7 @@ public:
                                                   : QStringLiteral("Wskaż element dla tekstu");
     }
     void text(const QString& text) override { m_text = text; }
+    bool takesKeyinText() const override { return !m_dialog; }
     bool reset() override { return false; }
     void dataPoint(Point3 point) override
     {

@@ -38,6 +38,9 @@ public:
     virtual void interrupt() {}
     // The text of text placements ("T," and the text editor).
     virtual void text(const QString& text) { static_cast<void>(text); }
+    // A text placement that takes the text from the key-in: what is keyed in while it runs and
+    // is no command becomes its text.
+    virtual bool takesKeyinText() const { return false; }
     virtual bool isDefault() const { return false; }
     // View and modify commands end at a reset with nothing under way; placements go on.
     virtual bool endsOnIdleReset() const { return false; }

@@ -106,7 +106,11 @@ void UstnHost::runKeyins(const QString& text, int depth)
         }
         try {
             if (!runOneKeyin(keyin)) {
-                showError(QStringLiteral("Nieznane polecenie: %1").arg(keyin));
+                if (m_tool && m_tool->takesKeyinText()) {
+                    textInput(keyin);
+                } else {
+                    showError(QStringLiteral("Nieznane polecenie: %1").arg(keyin));
+                }
             }
         } catch (const platform::AutomationError& error) {
             showError(error.message()); // a key-in fails in the CAD, never at its sender
