@@ -202,7 +202,8 @@ void TVelmarFrm::createMenus()
     item(tools, "MenuItemAreas", QStringLiteral("Powierzchnie działek"));
     QAction* frames = item(tools, "Tolv1", QStringLiteral("Generator ramek"), true);
     connect(frames, &QAction::triggered, this, &TVelmarFrm::Tolv1Click);
-    item(tools, "Generatorsiatki1", QStringLiteral("Generator siatki"));
+    QAction* grids = item(tools, "Generatorsiatki1", QStringLiteral("Generator siatki krzyży"), true);
+    connect(grids, &QAction::triggered, this, &TVelmarFrm::Generatorsiatki1Click);
     item(tools, "WsprzdnePelvane1", QStringLiteral("Współrzędne (Pelvane)"));
     QMenu* addOns = submenu(tools, "Dodatki1", QStringLiteral("Dodatki"));
     item(addOns, "TangoExp", QStringLiteral("Eksport obszaru jako działki TANGO"));

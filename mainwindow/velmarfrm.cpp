@@ -100,6 +100,7 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     m_draftingTools.context().decimalSeparatorDot = [this] {
         return m_options->CheckBoxDecimalSeparatorDot->isChecked();
     };
+    m_draftingTools.setGridGenerator([this] { Generatorsiatki1Click(); });
     m_closeLineFrm = new TCloseLineFrm(this);
     m_coordsExportFrm = new TCoordsExportFrm(this);
 

@@ -231,6 +231,8 @@ public:
     void MenuSymbolLibPropsSetClick();
     // "Generator ramek" (framegenerator.cpp).
     void Tolv1Click();
+    // "Generator siatki krzyży" (gridgenerator.cpp).
+    void Generatorsiatki1Click();
 
     // After a switch of the design file: the file enters the menu of this session's files, the
     // reference files to attach to it are listed, and the CAD's libraries are checked again.

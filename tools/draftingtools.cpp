@@ -67,7 +67,10 @@ int DraftingTools::DrawLeader(int kind, bool repeat)
 
 void DraftingTools::OpenGridGenerator()
 {
-    unavailable(QStringLiteral("Generator siatki"));
+    if (m_openGridGenerator)
+        m_openGridGenerator();
+    else
+        unavailable(QStringLiteral("Generator siatki"));
 }
 
 // Railway switches.

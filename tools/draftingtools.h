@@ -24,6 +24,8 @@ public:
     // The labels from the coordinate tables and beside placed symbols; without them those
     // commands say they are not there.
     void setPointLabels(PointLabels* labels) { m_pointLabels = labels; }
+    // The main window's grid generator, which "SIATKA" opens.
+    void setGridGenerator(std::function<void()> open) { m_openGridGenerator = std::move(open); }
 
     // The line picked first receives the definition's attributes, the line picked last is
     // linked to it.
@@ -75,4 +77,5 @@ private:
     DrawingEngine& m_engine;
     ToolContext m_context;
     PointLabels* m_pointLabels = nullptr;
+    std::function<void()> m_openGridGenerator;
 };
