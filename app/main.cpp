@@ -3,6 +3,9 @@
 #include "cadbridge/state/bridgeunits.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadhost/acad/acadhost.h"
+#include "cadhost/corel/corelhost.h"
+#include "cadhost/designcad/designcadhost.h"
+#include "cadhost/turbocad/turbocadhost.h"
 #include "cadhost/ustn/ustnhost.h"
 #include "cadhost/window/acadwindow.h"
 #include "cadhost/window/ustnwindow.h"
@@ -39,6 +42,7 @@ int main(int argc, char* argv[])
     // once the units are up and outlives their finalisation, which releases the link to it.
     std::unique_ptr<cadhost::ustn::UstnHost> microStation;
     std::unique_ptr<cadhost::AcadHost> autoCad;
+    std::unique_ptr<cadhost::CadProgram> program; // TurboCAD, DesignCAD or Corel
     const CommonUnits units(QCoreApplication::applicationFilePath());
     const BridgeUnits bridge;
     InstallSideFileStore();
@@ -58,6 +62,9 @@ int main(int argc, char* argv[])
     case CadKind::Icad:
         autoCad = std::make_unique<cadhost::AcadHost>(cadhost::AcadIdentity::intelliCad());
         break;
+    case CadKind::TurboCad: program = std::make_unique<cadhost::TurboCadHost>(); break;
+    case CadKind::DesignCad: program = std::make_unique<cadhost::DesignCadHost>(); break;
+    case CadKind::CorelDraw: program = std::make_unique<cadhost::CorelHost>(); break;
     default:
         autoCad = std::make_unique<cadhost::AcadHost>();
         break;
@@ -66,6 +73,8 @@ int main(int argc, char* argv[])
     if (microStation) {
         OpenUsersDesignFile(*microStation);
         cadWindow = &microStation->window();
+    } else if (program) {
+        cadWindow = &program->window();
     } else {
         cadWindow = &autoCad->window();
     }

@@ -44,3 +44,10 @@ void vkPointFromVariant(const AutoValue& given, double& x, double& y, double& z)
     } catch (const std::out_of_range&) {
     }
 }
+
+platform::Point3 vkViewToWorld(double x, double y, double z)
+{
+    platform::AutoArgs args{x, y, z, 0.0, 0.0, 0.0};
+    vkActiveView.callByRef(QStringLiteral("ViewToWorld"), args);
+    return {args[3].toDouble(), args[4].toDouble(), args[5].toDouble()};
+}

@@ -13,3 +13,7 @@ platform::AutoValue vkMakePoint(double x, double y, double z);
 // coordinates. A Z below 1e-100 in size reads as 0. What cannot be read leaves the outputs as
 // far as they were set. Never raises.
 void vkPointFromVariant(const platform::AutoValue& point, double& x, double& y, double& z);
+
+// TurboCAD: a point of its active view (vkActiveView) in world coordinates, through the
+// view's ViewToWorld(x, y, z, worldX, worldY, worldZ). Raises AutomationError.
+platform::Point3 vkViewToWorld(double x, double y, double z);

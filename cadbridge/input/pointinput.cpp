@@ -242,10 +242,12 @@ int turboCadPoint(double& X, double& Y, double& Z)
         const AutoValue picked = vkDocument.call(QStringLiteral("PickInteractive"),
                                                  {0, false, false, false, false, false, false});
         const AutoValue vertex = picked.get(QStringLiteral("Vertices")).item(0);
-        const AutoValue world = vkActiveView.call(QStringLiteral("ViewToWorld"), {vertex});
-        Y = world.get(QStringLiteral("X")).toDouble();
-        X = world.get(QStringLiteral("Y")).toDouble();
-        Z = world.get(QStringLiteral("Z")).toDouble();
+        const platform::Point3 world = vkViewToWorld(vertex.get(QStringLiteral("X")).toDouble(),
+                                                     vertex.get(QStringLiteral("Y")).toDouble(),
+                                                     vertex.get(QStringLiteral("Z")).toDouble());
+        Y = world[0];
+        X = world[1];
+        Z = world[2];
         return vkDone;
     } catch (const AutomationError&) {
         return vkFailed;

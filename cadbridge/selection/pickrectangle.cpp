@@ -349,12 +349,12 @@ int pickTurboCadRectangle(PickedRectangle& r)
             vkDocument.call(QStringLiteral("PickInteractive"), {1, 0, 0, 0, 0, 0, 0});
         const AutoValue vertices = pick.get(QStringLiteral("Vertices"));
         auto world = [&](int index, double& x, double& y) {
-            const AutoValue vertex = vertices.call(QStringLiteral("Item"), {index});
-            AutoArgs args{vertex.get(QStringLiteral("X")), vertex.get(QStringLiteral("Y")), 0.0,
-                          0.0, 0.0, 0.0};
-            vkActiveView.callByRef(QStringLiteral("ViewToWorld"), args);
-            x = args[3].toDouble();
-            y = args[4].toDouble();
+            const AutoValue vertex = vertices.item(index);
+            const platform::Point3 p =
+                vkViewToWorld(vertex.get(QStringLiteral("X")).toDouble(),
+                              vertex.get(QStringLiteral("Y")).toDouble(), 0.0);
+            x = p[0];
+            y = p[1];
         };
         world(0, r.Y1, r.X1);
         world(2, r.Y2, r.X2);

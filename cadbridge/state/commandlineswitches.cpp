@@ -35,16 +35,11 @@ int numberAfter(const QString& argument, qsizetype prefixLength, int fallback)
     return ok ? number : fallback;
 }
 
-// The allowed kind a "/cad:" switch names; None for no kind, a negative one or one not allowed.
+// The kind a "/cad:" switch names, also one the program's detection and choice leave out (as
+// AutoCAD R14 is reached); None for no kind or a negative one.
 int kindOfCadSwitch(const QString& argument)
 {
-    const int kind = numberAfter(argument, kCadSwitch.size(), CadKind::None);
-    if (kind >= 1 && !vkIsCadKindAllowed(kind)) {
-        DebugLog(QStringLiteral("Rodzaj CAD z wiersza poleceń nie jest dozwolony: ") +
-                 QString::number(kind));
-        return CadKind::None;
-    }
-    return std::max(kind, CadKind::None);
+    return std::max(numberAfter(argument, kCadSwitch.size(), CadKind::None), CadKind::None);
 }
 
 // The first argument that hands over a CAD: "/cad:" or "/vksvr:", longer than five characters.

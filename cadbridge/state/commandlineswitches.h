@@ -6,7 +6,7 @@
 #include <optional>
 
 // The command-line switches with which one program hands its CAD connection to another:
-//   "/cad:<kind>"      use that CAD kind (decimal, an allowed kind)
+//   "/cad:<kind>"      use that CAD kind (decimal), allowed or not
 //   "/cadddde"         no COM automation         } only together with "/cad:", and they hold
 //   "/cadnoprefervba"  VBA macros not preferred  } against every later reload of the settings
 //   "/cadnousevba"     no VBA macros             }
@@ -25,5 +25,5 @@ void vkRunProgramWithCad(const QString& exeFile, const QString& parameters);
 void vkApplyCadCommandLine(const QStringList& arguments);
 void vkApplyCadCommandLine(); // the program's own arguments
 // The kind that the counting "/cad:" switch names, without applying it: CadKind::None when it
-// names no allowed kind, nothing when no "/cad:" switch counts (none, or "/vksvr:" first).
+// names no kind, nothing when no "/cad:" switch counts (none, or "/vksvr:" first).
 std::optional<int> vkCommandLineCadKind(const QStringList& arguments);

@@ -120,8 +120,10 @@ TEST_F(CommandLine, CadSwitchesChooseTheKindAndTheLinkOptions)
         {{"/cad:x", "/cad:12"}, 0, 0, true, true, true}, // the first one stops the scan
         {{"/cad:0", "/cadddde"}, 0, 0, true, true, true},
         {{"/cad:-3"}, 0, 0, true, true, true},
-        {{"/cad:50"}, 0, 0, true, true, true},             // not allowed
-        {{"/cad:11", "/cadddde"}, 0, 0, true, true, true}, // not allowed here
+        // Kinds the detection and the choice leave out are reached this way only.
+        {{"/cad:31"}, 31, 1, true, true, true},
+        {{"/cad:11", "/cadddde"}, 11, 1, false, true, true},
+        {{"/cad:50"}, 50, 1, true, true, true},
         {{}, 2, 0, true, true, true},
     };
     for (const Case& c : cases) {

@@ -33,9 +33,14 @@ TEST_F(EmbeddedCadTest, TheCommandLineOrElseTheFirstPreferredPlatformChoosesTheC
            {{"plik.dwg"}, CadKind::Ustn},
            {{"/vksvr:0", "/cad:12"}, CadKind::Ustn}});
 
-    // A kind the program does not take, or none, leaves it to the preferred platforms, of which
-    // those the program does not take are passed over.
+    // No kind leaves it to the preferred platforms, of which those the program does not take
+    // are passed over; "/cad:" names also those.
     RegWriteString(HKEY_CURRENT_USER, settings, "vkPlatform1", "41");
     RegWriteString(HKEY_CURRENT_USER, settings, "vkPlatform2", "21");
-    check({{{}, CadKind::Icad}, {{"/cad:41"}, CadKind::Icad}, {{"/cad:0"}, CadKind::Icad}, {{"/cad:1"}, CadKind::Ustn7}});
+    check({{{}, CadKind::Icad},
+           {{"/cad:0"}, CadKind::Icad},
+           {{"/cad:1"}, CadKind::Ustn7},
+           {{"/cad:31"}, CadKind::TurboCad},
+           {{"/cad:41"}, CadKind::DesignCad},
+           {{"/cad:60"}, CadKind::CorelDraw}});
 }
