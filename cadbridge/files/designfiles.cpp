@@ -77,9 +77,13 @@ int openUstnFile(const QString& fileName)
     }
     if (!opened) {
         const std::optional<QString> path = vkKeyinPath(fileName);
-        result = path ? confirmShown(vkSendCommand(QStringLiteral("RD=") + *path),
-                                     vkGetActiveFileName(), fileName)
-                      : refused(fileName);
+        if (path) {
+            // The file shown is asked once the key-in ran, not before.
+            const int sent = vkSendCommand(QStringLiteral("RD=") + *path);
+            result = confirmShown(sent, vkGetActiveFileName(), fileName);
+        } else {
+            result = refused(fileName);
+        }
     }
     followNewFile(operation);
     return result;

@@ -21,7 +21,7 @@ using cadhost::Handle;
 class DesignFiles : public SymbologyTest
 {
 protected:
-    enum class Route { AcadAutomation, AcadCommandLine, Connect };
+    enum class Route { AcadAutomation, AcadCommandLine, Connect, UstnKeyins };
 
     void attach(Route route)
     {
@@ -33,6 +33,7 @@ protected:
             drawing().setVariable("SECURELOAD", qint64(0));
             break;
         case Route::Connect: attachConnect(); break;
+        case Route::UstnKeyins: attachUstnKeyins(CadKind::Ustn7); break;
         }
     }
     static const char* name(Route route)
@@ -41,6 +42,7 @@ protected:
         case Route::AcadAutomation: return "AutoCAD automation";
         case Route::AcadCommandLine: return "AutoCAD command line";
         case Route::Connect: return "MicroStation CONNECT";
+        case Route::UstnKeyins: return "MicroStation V7";
         }
         return "";
     }
@@ -99,7 +101,8 @@ TEST_F(DesignFiles, AMissingOrDamagedFileIsNotOpenedAndTheDrawingStays)
     // The CAD refuses what this test sends it on purpose.
     expectCadError("brak.dxf");
     expectCadError("Błędny plik DXF");
-    for (const Route route : {Route::AcadAutomation, Route::AcadCommandLine, Route::Connect}) {
+    // Without automation MicroStation is asked which file it shows once its key-in ran.
+    for (const Route route : {Route::AcadAutomation, Route::AcadCommandLine, Route::Connect, Route::UstnKeyins}) {
         SCOPED_TRACE(name(route));
         const QString damaged = folder() + "/uszkodzony.dxf";
         QFile file(damaged);
@@ -107,6 +110,8 @@ TEST_F(DesignFiles, AMissingOrDamagedFileIsNotOpenedAndTheDrawingStays)
         file.write("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnie liczba\n");
         file.close();
         attach(route);
+        if (route == Route::UstnKeyins)
+            ustn->newDesignFile(folder() + "/projekt.dgn"); // MicroStation always shows a file
         const Handle line = drawing().add(Entity::line({0, 0, 0}, {1, 1, 0}));
         const cadhost::Drawing* shown = &drawing();
 
