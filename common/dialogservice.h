@@ -115,6 +115,9 @@ struct FileDialogRequest
     bool fileMustExist = false;
     bool showPlacesBar = false;
     std::optional<ButtonEdit> buttonEdit;
+    // The user chose another filter (1-based) while the dialog is open: the default extension
+    // from then on. Empty: the extension stays.
+    std::function<QString(int filterIndex)> onTypeChange;
 };
 
 struct FileDialogResult

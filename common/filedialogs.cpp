@@ -20,6 +20,11 @@ bool TFileDialog::Execute()
     request.overwritePrompt = m_options & ofOverwritePrompt;
     request.fileMustExist = m_options & ofFileMustExist;
     request.showPlacesBar = m_showPlacesBar;
+    request.onTypeChange = [this](int filterIndex) {
+        m_filterIndex = filterIndex;
+        emit OnTypeChange();
+        return m_defaultExt;
+    };
     completeRequest(request);
     const FileDialogResult result = DialogService::current().chooseFile(request);
     takeResult(result);

@@ -42,6 +42,11 @@ public:
     // True when the user chose a file.
     bool Execute();
 
+signals:
+    // The user chose another filter while the dialog is open (filterIndex says which); the
+    // default extension set now applies to the name typed.
+    void OnTypeChange();
+
 protected:
     TFileDialog(FileDialogRequest::Kind kind, QObject* parent);
     virtual void completeRequest(FileDialogRequest& request);

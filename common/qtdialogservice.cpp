@@ -223,6 +223,10 @@ FileDialogResult QtDialogService::chooseFile(const FileDialogRequest& request)
     }
     if (!request.defaultExt.isEmpty())
         dialog.setDefaultSuffix(request.defaultExt);
+    if (request.onTypeChange)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+            dialog.setDefaultSuffix(request.onTypeChange(int(filters.indexOf(filter)) + 1));
+        });
     if (!request.initialDir.isEmpty())
         dialog.setDirectory(LocalPath(request.initialDir));
     if (!request.fileName.isEmpty())

@@ -121,6 +121,8 @@ FileDialogResult ScriptedDialogService::chooseFile(const FileDialogRequest& requ
     if (!take(QStringLiteral("the file dialog \"%1\"").arg(request.title), answer))
         return FileDialogResult{};
     FileDialogResult result = answer.result;
+    if (request.onTypeChange && result.filterIndex != request.filterIndex)
+        request.onTypeChange(result.filterIndex);
     if (request.buttonEdit) {
         if (result.editText.isNull())
             result.editText = request.buttonEdit->editText;

@@ -7,9 +7,12 @@
 #include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/symbology/activestate.h"
 #include "common/paths.h"
 #include "common/windowutils.h"
 #include "mainwindow/configoptions.h"
+#include "mainwindow/filehistory.h"
+#include "mainwindow/referencelist.h"
 #include "mainwindow/seltextfrm.h"
 #include "tools/closeline/closelinefrm.h"
 
@@ -110,17 +113,7 @@ QString TVelmarFrm::ChooseText(const QStringList& values)
 
 QString TVelmarFrm::CreateDrawingFromSeed()
 {
-    // The prototype named by the configuration, in the resource folder of the connected CAD.
-    const bool microStation = vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
-    const QString name = microStation ? m_options->EditSeed->text() : m_options->EditAcTemplate->text();
-    if (name.isEmpty() || m_configurationFiles.CadResourceFolder.isEmpty())
-        return {};
-    for (const QString& folder : {QStringLiteral("seed\\"), QStringLiteral("template\\"), QString()}) {
-        const QString path = LocalPath(m_configurationFiles.CadResourceFolder + folder + name);
-        if (QFileInfo(path).isFile())
-            return path;
-    }
-    return {};
+    return CreateDrawingFromSeed(true);
 }
 
 void TVelmarFrm::EmbedLineStyles()
@@ -130,53 +123,32 @@ void TVelmarFrm::EmbedLineStyles()
 
 void TVelmarFrm::AddFileHistory(const QString& fileName)
 {
-    m_fileHistory.removeAll(fileName);
-    m_fileHistory.prepend(fileName);
-    MenuFileHistory->clear();
-    for (const QString& file : std::as_const(m_fileHistory))
-        MenuFileHistory->addAction(QDir::toNativeSeparators(file))->setEnabled(false);
+    m_fileHistory->AddFileHistory(fileName);
 }
 
 QStringList TVelmarFrm::ListReferenceFiles(const QString& designFile)
 {
+    return ListReferenceFiles(designFile, true, false);
+}
+
+QStringList TVelmarFrm::ListReferenceFiles(const QString& designFile, bool onlyExisting, bool includeDesign)
+{
     const ConfigOptions& o = *m_options;
-    const QFileInfo design(designFile);
-    const QDir folder = design.absoluteDir();
-    const bool microStation = vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
-    const QStringList patterns = microStation ? QStringList{QStringLiteral("*.dgn")} : QStringList{QStringLiteral("*.dwg")};
-    QStringList files;
-    const auto add = [&](const QString& path) {
-        if (QFileInfo(path).absoluteFilePath().compare(design.absoluteFilePath(), Qt::CaseInsensitive) == 0)
-            return;
-        for (const QString& known : std::as_const(files)) {
-            if (known.compare(path, Qt::CaseInsensitive) == 0)
-                return;
-        }
-        files.append(path);
-    };
-    if (o.CheckBoxAFDef->isChecked()) {
-        for (int row = DefinitionRows::Root + 1; row < m_table.rowCount(); ++row) {
-            const QString name = m_table.RawCell(QStringLiteral("plik"), row).trimmed();
-            if (name.isEmpty() || name.contains(u'*'))
-                continue;
-            QString path = folder.filePath(name);
-            if (QFileInfo(name).suffix().isEmpty())
-                path += u'.' + design.suffix();
-            if (QFileInfo(path).isFile())
-                add(path);
+    ReferenceFileSources sources;
+    sources.designFile = designFile.isEmpty() ? vkGetActiveFileName() : designFile;
+    sources.extensions = DesignFileExtensions(vkCadKind);
+    sources.byDefinitions = o.CheckBoxAFDef->isChecked();
+    if (sources.byDefinitions) {
+        for (int row = DefinitionRows::Root; row < m_table.rowCount(); ++row) {
+            const QString name = m_table.DefinitionCell(QStringLiteral("plik"), row);
+            if (!name.isEmpty())
+                sources.definitionFiles << name;
         }
     }
-    if (o.CheckBoxAFAll->isChecked()) {
-        for (const QFileInfo& file : folder.entryInfoList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase))
-            add(file.absoluteFilePath());
-    }
-    if (o.CheckBoxAFSpec->isChecked()) {
-        for (const QString& line : o.MemoRefFiles->toPlainText().split(u'\n', Qt::SkipEmptyParts)) {
-            if (!line.trimmed().isEmpty())
-                add(LocalPath(line.trimmed()));
-        }
-    }
-    return files;
+    sources.allInFolder = o.CheckBoxAFAll->isChecked();
+    sources.listed = o.CheckBoxAFSpec->isChecked();
+    sources.listedFiles = o.MemoRefFiles->toPlainText().split(u'\n');
+    return ::ListReferenceFiles(sources, onlyExisting, includeDesign);
 }
 
 void TVelmarFrm::CheckCadLibraries()

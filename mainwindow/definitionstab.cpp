@@ -530,13 +530,6 @@ void TVelmarFrm::changeEvent(QEvent* event)
         SetTopMost(this, true);
 }
 
-TElmHelpFrm& TVelmarFrm::elementHelp()
-{
-    if (!m_elementHelp)
-        m_elementHelp = new TElmHelpFrm(m_program.ProgramFolder, this);
-    return *m_elementHelp;
-}
-
 bool TVelmarFrm::TechnicalInstructionOpen() const
 {
     return m_elementHelp && m_elementHelp->isVisible();
@@ -551,7 +544,7 @@ void TVelmarFrm::ShowTechnicalInstruction(const QString& code)
         if (!found.isEmpty())
             page = found;
     }
-    TElmHelpFrm& help = elementHelp();
+    TRtfHelpFrm& help = elementHelp();
     help.InitElementHelp(m_configurationFiles.ElmHelpFolder, QStringLiteral("Instrukcja techniczna"));
     help.ShowHelpPage(page);
 }

@@ -86,7 +86,7 @@ void TVelmarFrm::Tolv1Click()
         if (frames.RadioButtonMultiFiles->isChecked()) {
             // The references of the active drawing go onto every sheet, clipped to it.
             const QStringList references = m_options->CheckBoxAllowMultiFiles->isChecked()
-                                               ? ListReferenceFiles(active)
+                                               ? ListReferenceFiles(active, false, true)
                                                : QStringList{active};
             TOvGridModel& grid = frames.OvGridDwgIns->gridModel();
             const QString activeFolder = QFileInfo(active).absolutePath();

@@ -9,6 +9,7 @@
 #include "cadbridge/state/operationframe.h"
 #include "common/dialogservice.h"
 #include "mainwindow/configoptions.h"
+#include "mainwindow/designfiles.h"
 #include "mainwindow/geoportalcommand.h"
 #include "mainwindow/gmlmenucommands.h"
 
@@ -85,8 +86,8 @@ void TVelmarFrm::createToolbars()
     ToolbarInterpolat = toolbar(this, "ToolbarInterpolat", QStringLiteral("Pomocnik interpolacji ręcznej"));
     ToolbarLeaders = toolbar(this, "ToolbarLeaders", QStringLiteral("Odnośniki tekstu"));
     fillLeaderToolbar();
+    ToolbarFile->hide(); // its buttons come with the design-file commands
     const QList<QPair<QToolBar*, QString>> placeholders = {
-        {ToolbarFile, QStringLiteral("Otwórz plik...")},
         {ToolbarEdit, QStringLiteral("Edycja elementów")},
         {ToolbarTools, QStringLiteral("Powierzchnie działek")},
         {ToolbarWorkCoords, QStringLiteral("Włącz / wyłącz wyświetlanie współrzędnych roboczych")},
@@ -104,10 +105,11 @@ void TVelmarFrm::createMenus()
 
     QMenu* file = bar->addMenu(QStringLiteral("Plik"));
     file->setObjectName(QStringLiteral("Plik1"));
-    item(file, "MenuNewDesign", QStringLiteral("Nowy plik..."));
-    item(file, "MenuOpenDesign", QStringLiteral("Otwórz plik..."));
-    item(file, "MenuExchangeDesign", QStringLiteral("Wymień plik na plik odniesienia..."));
-    MenuReturnToPrevDesign = item(file, "MenuReturnToPrevDesign", QStringLiteral("Powrót do poprzedniego pliku"));
+    // The design-file commands connect themselves (designfiles.cpp).
+    item(file, "MenuNewFile", QStringLiteral("Nowy..."));
+    item(file, "MenuOpenFile", QStringLiteral("Otwórz..."));
+    item(file, "Zmieplikwgkliknitegoelementu1", QStringLiteral("Wymień plik wg klikniętego elementu w odniesieniu"));
+    MenuReturnToPrevDesign = item(file, "MenuReturnToPrevDesign", QStringLiteral("Wymień plik na poprzedni (powrót)"));
     MenuFileHistory = submenu(file, "MenuFileHistory", QStringLiteral("Historia plików bieżącej sesji"));
     QAction* location = item(file, "Wywietlfolderzawierajcyaktywnyrysunek1",
                              QStringLiteral("Otwórz lokalizację aktywnego pliku"), true);
@@ -271,13 +273,17 @@ void TVelmarFrm::createMenus()
 
     QMenu* help = bar->addMenu(QStringLiteral("Pomoc"));
     help->setObjectName(QStringLiteral("Pomoc1"));
-    item(help, "Pomoc2", QStringLiteral("Pomoc"));
-    item(help, "InstrukcjaK11", QStringLiteral("Instrukcja techniczna"));
+    connect(item(help, "Pomoc2", QStringLiteral("Pomoc"), true), &QAction::triggered, this, &TVelmarFrm::Pomoc2Click);
+    connect(item(help, "InstrukcjaK11", QStringLiteral("Instrukcja techniczna"), true), &QAction::triggered, this,
+            &TVelmarFrm::InstrukcjaK11Click);
     MenuAutoHelpK1 = item(help, "MenuAutoHelpK1",
                           QStringLiteral("Automatycznie wyświetlaj instr. techn. dla kreślonego elementu"), true);
     MenuAutoHelpK1->setCheckable(true);
+    connect(item(help, "Sprawdzaktualizacje1", QStringLiteral("Sprawdź aktualizacje..."), true), &QAction::triggered,
+            this, &TVelmarFrm::CheckForUpdates);
     help->addSeparator();
-    item(help, "Oprogramie1", QStringLiteral("O programie..."));
+    connect(item(help, "Oprogramie1", QStringLiteral("O programie..."), true), &QAction::triggered, this,
+            &TVelmarFrm::Oprogramie1Click);
 }
 
 bool TVelmarFrm::eventFilter(QObject* watched, QEvent* event)
@@ -304,8 +310,7 @@ void TVelmarFrm::removeAddOnItems()
 
 void TVelmarFrm::Plik1Click()
 {
-    // Opening another design file is not here yet, so there is no previous file to go back to.
-    MenuReturnToPrevDesign->setEnabled(false);
+    MenuReturnToPrevDesign->setEnabled(!m_designFiles->PreviousDesign().isEmpty());
     MenuFileHistory->setEnabled(!MenuFileHistory->isEmpty());
 }
 

@@ -24,3 +24,5 @@ struct ProgramState
 
 inline const QString VersionName = QStringLiteral("Velmar v2.5");
 inline const QString ReleaseSuffix = QStringLiteral(".6");
+// The full version without the program's name: "2.5.6".
+QString VersionNumber();

@@ -21,7 +21,9 @@
 #include "mainwindow/configoptions.h"
 #include "mainwindow/coordinatestab.h"
 #include "mainwindow/coordsexportfrm.h"
+#include "mainwindow/designfiles.h"
 #include "mainwindow/elementimporthost.h"
+#include "mainwindow/filehistory.h"
 #include "mainwindow/heighttexts.h"
 #include "mainwindow/surveycalculations.h"
 #include "platform/specialfolders.h"
@@ -67,7 +69,7 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     , m_configurationFiles(m_program, *m_options, m_table, m_catalogue, m_definitionsFiles)
     , m_libraryCheck(m_program, *m_options, m_configurationFiles)
     , m_chooser([this](ProgramState& program, const QString& loaded) {
-        return ChooseConfiguration(program, loaded, this);
+        return ::ChooseConfiguration(program, loaded, this);
     })
 {
     setObjectName(QStringLiteral("VelmarFrm"));
@@ -96,6 +98,8 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     m_coordinatesTab = new CoordinatesTab(*this);
     new SurveyCalculations(*this); // a child of the window
     new HeightTexts(*this);        // a child of the window
+    m_fileHistory = new FileHistory(*MenuFileHistory, this);
+    m_designFiles = new DesignFileCommands(*this);
     m_draftingTools.setPointLabels(&m_pointLabels);
     m_draftingTools.context().decimalSeparatorDot = [this] {
         return m_options->CheckBoxDecimalSeparatorDot->isChecked();
@@ -276,11 +280,14 @@ bool TVelmarFrm::chooseAndLoad()
     return true;
 }
 
-void TVelmarFrm::loadChosenConfiguration()
+void TVelmarFrm::loadChosenConfiguration(bool checkLibraries)
 {
     m_configurationFiles.LoadConfiguration();
+    if (!m_options->EditObjDefFile->text().isEmpty())
+        m_lastSeedFile.clear();
     afterConfigurationLoaded();
-    m_libraryCheck.CheckCadLibraries();
+    if (checkLibraries)
+        m_libraryCheck.CheckCadLibraries();
     showCategories();
     const QString description = m_configurationFiles.ConfigurationLoaded()
                                     ? m_program.ConfigName.chopped(qMin<qsizetype>(4, m_program.ConfigName.size()))
@@ -293,14 +300,27 @@ void TVelmarFrm::Zmianakonfiguracji1Click()
     if (!m_configurationFiles.SaveConfigurationIfChanged())
         return;
     BeginCadInteraction(false);
-    // A configuration that failed to load is not the loaded one.
-    const QString chosen =
-        m_chooser(m_program, m_configurationFiles.ConfigurationLoaded() ? m_program.ConfigName : QString());
+    const QString chosen = ChooseConfiguration();
     EndCadInteraction(true);
     if (chosen.isEmpty())
         return;
     m_program.ConfigName = chosen;
     loadChosenConfiguration();
+}
+
+QString TVelmarFrm::ChooseConfiguration()
+{
+    // A configuration that failed to load is not the loaded one.
+    return m_chooser(m_program, m_configurationFiles.ConfigurationLoaded() ? m_program.ConfigName : QString());
+}
+
+bool TVelmarFrm::ChangeConfiguration(const QString& name, bool checkLibraries)
+{
+    if (!m_configurationFiles.SaveConfigurationIfChanged())
+        return false;
+    m_program.ConfigName = name;
+    loadChosenConfiguration(checkLibraries);
+    return true;
 }
 
 bool TVelmarFrm::FormCloseQuery()

@@ -54,7 +54,10 @@ class QToolButton;
 class TOvGrid;
 class TValEdit;
 class K1CodeList;
-class TElmHelpFrm;
+class TRtfHelpFrm;
+class DesignFileCommands;
+class FileHistory;
+class UpdateCheck;
 class TFindDialog;
 class QModelIndex;
 namespace platform {
@@ -88,6 +91,11 @@ public:
     bool FormClose();
     // "Wybór konfiguracji...".
     void Zmianakonfiguracji1Click();
+    // The chooser: the configuration picked, empty when none (or its file is gone).
+    QString ChooseConfiguration();
+    // Another configuration loaded once a changed one was offered for saving; false when the
+    // user cancelled that. The CAD's libraries are checked only when asked.
+    bool ChangeConfiguration(const QString& name, bool checkLibraries);
 
     ProgramState& program() { return m_program; }
     ConfigurationFiles& configurationFiles() { return m_configurationFiles; }
@@ -191,8 +199,16 @@ public:
     // "Podłącz" beside the cell library; "Otwórz lokalizację aktywnego pliku".
     void BitBtn1Click();
     void Wywietlfolderzawierajcyaktywnyrysunek1Click();
-    // The element help window, made when it is first needed.
-    TElmHelpFrm& elementHelp();
+    // The element help window, made when it is first needed; shown when asked and not yet
+    // visible.
+    TRtfHelpFrm& elementHelp();
+    void EnsureHelpWindow(bool show);
+    // Menu "Pomoc": the program's help, the technical instruction, the update check and
+    // "O programie...".
+    void Pomoc2Click();
+    void InstrukcjaK11Click();
+    void CheckForUpdates();
+    void Oprogramie1Click();
 
     // Options (the handlers of their controls)
     void CheckBoxAttribClick();
@@ -237,8 +253,18 @@ public:
     // After a switch of the design file: the file enters the menu of this session's files, the
     // reference files to attach to it are listed, and the CAD's libraries are checked again.
     void AddFileHistory(const QString& fileName);
+    // The existing reference files other than the design itself (as the drawing engine attaches
+    // them); an empty name is the CAD's active file.
     QStringList ListReferenceFiles(const QString& designFile);
+    QStringList ListReferenceFiles(const QString& designFile, bool onlyExisting, bool includeDesign);
     void CheckCadLibraries();
+    FileHistory& fileHistory() { return *m_fileHistory; }
+    DesignFileCommands& designFiles() { return *m_designFiles; }
+    // The configuration's prototype drawing, told why none when `showMessages`; empty when none
+    // was found or chosen. Nothing is made.
+    QString CreateDrawingFromSeed(bool showMessages);
+    // The prototype found last; forgotten when a configuration with a definitions file loads.
+    const QString& LastSeedFile() const { return m_lastSeedFile; }
 
     // The view settings: in the configuration or in the settings file.
     void SaveViewSettings(platform::ProfileFile& ini);
@@ -406,7 +432,9 @@ private:
     void findConfigsFolder();
     void applyCommandLine();
     bool chooseAndLoad();
-    void loadChosenConfiguration();
+    void loadChosenConfiguration(bool checkLibraries = true);
+    // The text-choice window as a picker of the prototype's name.
+    QString pickPrototype(const QStringList& names);
     void afterConfigurationLoaded();
     QList<QObject*> startupControls() const;
     QList<QObject*> viewControls() const;
@@ -456,7 +484,11 @@ private:
     TCoordsExportFrm* m_coordsExportFrm = nullptr; // a child of the window
     DrawAsCommands m_drawAs{m_catalogue, m_activationRelay, *this, m_draftingTools};
     DefinitionTableEditor m_tableEditor{m_catalogue};
-    TElmHelpFrm* m_elementHelp = nullptr; // a child window, made on first use
+    TRtfHelpFrm* m_elementHelp = nullptr; // a child window, made on first use
+    FileHistory* m_fileHistory = nullptr;       // a child of the window
+    DesignFileCommands* m_designFiles = nullptr; // a child of the window
+    UpdateCheck* m_updateCheck = nullptr;        // a child of the window, made on first use
+    QString m_lastSeedFile;
     std::unique_ptr<MainImportHost> m_importHost;
     bool m_historyExists = false;
     GmlMenuCommands* m_gmlCommands = nullptr;
@@ -466,7 +498,6 @@ private:
     QString m_tempBaseName;
     QColor m_listColor;
     QString m_referenceFilter;
-    QStringList m_fileHistory;
     bool m_lockWhileDrawing = false;
     bool m_started = false;
     bool m_shutDown = false;

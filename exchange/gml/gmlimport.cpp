@@ -132,7 +132,7 @@ void GmlImport::ImportGml()
             m_frm.EmbedLineStyles();
         vkAttachCellLibrary();
     } else if (autoCadFamily()) {
-        if (const QString templ = m_frm.CreateDrawingFromSeed(); !templ.isEmpty())
+        if (const QString templ = m_frm.CreateDrawingFromSeed(false); !templ.isEmpty())
             vkLoadBlockDefinition(templ, true);
     }
     if (options)

@@ -112,6 +112,16 @@ TEST(FileDialogs, ExecuteAsksTheServiceAndTakesTheAnswer)
     EXPECT_FALSE(script.last<FileDialogRequest>()->buttonEdit.has_value());
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(script.problems().size(), 1) << "no extra button to press";
+
+    // Another filter chosen in the dialog: the form's handler sets the default extension.
+    TSaveDialogEx design;
+    design.setFilter("DGN|*.dgn|RDL|*.rdl");
+    design.setDefaultExt("dgn");
+    QObject::connect(&design, &TFileDialog::OnTypeChange,
+                     [&] { design.setDefaultExt(design.filterIndex() == 2 ? "rdl" : "dgn"); });
+    script.answerFile({"/tmp/plan.rdl"}, 2);
+    EXPECT_TRUE(design.Execute());
+    EXPECT_EQ(design.defaultExt(), "rdl");
 }
 
 TEST(FileDialogs, NameFiltersFromTheProgramsFilterText)
@@ -237,4 +247,21 @@ TEST(QtDialogService, FileDialogShowsTheExtraButtonAndEdit)
     EXPECT_EQ(result.editText, "K2");
     ASSERT_EQ(result.files.size(), 1);
     EXPECT_EQ(result.files.front(), dir.filePath("plan.dgn")) << "the default extension is added";
+
+    // The extension follows the filter the user chooses.
+    request.filter = "DGN|*.dgn|RDL|*.rdl";
+    request.buttonEdit.reset();
+    request.onTypeChange = [](int filterIndex) { return filterIndex == 2 ? QString("rdl") : QString("dgn"); };
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectNameFilter("RDL (*.rdl)");
+        emit dialog->filterSelected("RDL (*.rdl)");
+        dialog->selectFile(dir.filePath("plan"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const FileDialogResult rdl = QtDialogService().chooseFile(request);
+    ASSERT_EQ(rdl.files.size(), 1);
+    EXPECT_EQ(rdl.files.front(), dir.filePath("plan.rdl"));
+    EXPECT_EQ(rdl.filterIndex, 2);
 }

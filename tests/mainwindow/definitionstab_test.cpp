@@ -11,6 +11,7 @@
 #include "common/ovgrid.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/elementhelp.h"
+#include "mainwindow/helppages.h"
 #include "mainwindow/finddialog.h"
 #include "tests/definitions/definitionfixture.h"
 #include "tests/support/picture.h"
@@ -406,12 +407,12 @@ TEST(ElementHelpPages, APageIsFoundByItsCodeOrItsOverrideOrTheIndexStands)
     };
     for (const Case& c : {Case{"045", "045.html", true}, Case{"046", "046.rtf", true}, Case{"047", "045.html", true},
                           Case{"048", "index.html", false}, Case{"999", "index.html", false}, Case{"", "index.html", false}}) {
-        const TElmHelpFrm::PageFile file = TElmHelpFrm::FindHelpPage(dir.path(), c.page);
+        const HelpPageFile file = FindHelpPage(dir.path(), c.page);
         EXPECT_EQ(QFileInfo(file.path).fileName(), c.file) << c.page;
         EXPECT_EQ(file.found, c.found) << c.page;
     }
     QFile::remove(dir.filePath("index.html"));
-    EXPECT_EQ(TElmHelpFrm::FindHelpPage(dir.path(), "999").path, QString());
+    EXPECT_EQ(FindHelpPage(dir.path(), "999").path, QString());
 }
 
 TEST_F(DefinitionsTabTest, InK1ModeTheInstructionOpensOnTheCodesPage)
@@ -433,7 +434,7 @@ TEST_F(DefinitionsTabTest, InK1ModeTheInstructionOpensOnTheCodesPage)
     frm.ShowTechnicalInstruction("123");
     ASSERT_TRUE(frm.TechnicalInstructionOpen());
     EXPECT_EQ(frm.elementHelp().windowTitle(), "Instrukcja techniczna - 045");
-    EXPECT_TRUE(frm.elementHelp().Browser->toPlainText().contains("czterdziesta"));
+    EXPECT_TRUE(frm.elementHelp().WebBrowser1->toPlainText().contains("czterdziesta"));
     frm.ShowTechnicalInstruction("122,6"); // rounded to 123
     EXPECT_EQ(frm.elementHelp().windowTitle(), "Instrukcja techniczna - 045");
     frm.ShowTechnicalInstruction("777");

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class TVelmarFrm;
+
+// The update file of the maker's server: the newest version, the address of a page about it
+// and the release notes, one line each ("#13" in the notes stands for a line break).
+struct UpdateFile
+{
+    QString version;
+    QString infoAddress;
+    QString notes;
+};
+
+// The file's lines; nothing when its first line is no version number.
+std::optional<UpdateFile> ReadUpdateFile(const QByteArray& bytes);
+// A version's numbers, as "2.5.10" has 2, 5 and 10; what follows them ("-beta") does not count.
+// Nothing when the text does not begin with a number.
+std::optional<QList<int>> VersionNumbers(const QString& text);
+// Below 0, 0 or above 0 as the first version is older than, the same as or newer than the
+// second, number by number (a missing number counts as 0).
+int CompareVersions(const QList<int>& first, const QList<int>& second);
+
+// "Sprawdź aktualizacje...": the update file fetched from the server the settings file names
+// (section "Update", key "Server"; the path is fixed), within a time limit (key
+// "TimeoutSeconds") while the windows keep working, compared with this program's version.
+// A newer version may be looked up: only a web address, opened by the desktop. A child of the
+// main window.
+class UpdateCheck : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UpdateCheck(TVelmarFrm& frm);
+
+    void CheckForUpdates();
+    // The address of the update file as the settings file has it now.
+    static QUrl UpdateFileUrl();
+
+private:
+    enum class Download { Done, Failed, TimedOut };
+    Download download(const QUrl& url, int timeoutMs, QByteArray& bytes);
+    void offer(const UpdateFile& file, bool free);
+    void openInformation(const QString& address);
+
+    TVelmarFrm& m_frm;
+    bool m_running = false;
+};
