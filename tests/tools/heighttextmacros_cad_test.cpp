@@ -113,3 +113,23 @@ TEST_P(HeightTextMacros, TheUpdateCountsWhatItCouldNotChangeAndOneUndoTakesItBac
 INSTANTIATE_TEST_SUITE_P(Cads, HeightTextMacros, ::testing::Values(ToolCad::V8, ToolCad::V7), ToolCadName);
 
 } // namespace
+
+// A read file's record counts only with a file position that is a whole number of the file's
+// range and three finite coordinates; a number beyond that range is refused before it is made
+// a whole number (undefined there).
+TEST(HeightTextReadFile, OnlyRecordsOfAWholePositionAndFiniteCoordinatesCount)
+{
+    const struct {
+        const char* position;
+        const char* coordinates;
+        bool kept;
+    } cases[] = {
+        {" 7", " 1.5 2 0", true},       {"1e20", "1 2 0", false}, {"-1", "1 2 0", false},
+        {"2.5", "1 2 0", false},        {"2147483648", "1 2 0", false},
+        {"2147483647", "1 2 0", true},  {"8", "1 2", false},      {"9", "1 nan 0", false},
+    };
+    for (const auto& c : cases) {
+        const auto read = ParseHeightTextReadFile({c.position, c.coordinates, "123,45"});
+        EXPECT_EQ(read.size(), c.kept ? 1u : 0u) << c.position << " / " << c.coordinates;
+    }
+}

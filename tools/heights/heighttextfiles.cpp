@@ -32,8 +32,9 @@ std::vector<HeightTextElement> ParseHeightTextReadFile(const QStringList& lines)
         HeightTextElement e;
         double position = 0;
         const QStringList xyz = lines[i + 1].split(u' ', Qt::SkipEmptyParts);
-        if (!readNumber(lines[i], &position) || position < 0 || position != qint64(position) ||
-            position > 2147483647.0 || xyz.size() != 3 || !readNumber(xyz[0], &e.x) ||
+        // The range is tested before the whole-number test: a double beyond it has no qint64.
+        if (!readNumber(lines[i], &position) || position < 0 || position > 2147483647.0 ||
+            position != std::floor(position) || xyz.size() != 3 || !readNumber(xyz[0], &e.x) ||
             !readNumber(xyz[1], &e.y) || !readNumber(xyz[2], &e.z))
             continue;
         e.filePosition = qint64(position);
