@@ -1,5 +1,7 @@
 // The drawing model's operations on models of 10k and 100k entities: the time at 100k should
-// stay within about 12 times the time at 10k.
+// stay within about 12 times the time at 10k. Operations that read entities lying anywhere in
+// memory grow faster, as a model of 100k no longer fits in the processor's caches: compare them
+// with ScatteredTextReadPerSymbol, which does nothing but such reads.
 //
 // The program runs an operation once, on a model read a moment before, with the caches full of
 // what the CAD and the program did meanwhile. Repeated on one model, a 10k model stays in the
@@ -151,6 +153,30 @@ void NearestTextPerSymbol(benchmark::State& state, Caches caches)
     state.SetComplexityN(state.range(0));
 }
 
+// What one read of a text anywhere in the model costs, as each search above reads a few texts
+// near its symbol, which lie anywhere in memory: the same walk reading one text per symbol in
+// a shuffled order. The search's growth over this one's is the search's own.
+void ScatteredTextReadPerSymbol(benchmark::State& state)
+{
+    const auto model = townModel(int(state.range(0)));
+    std::vector<const CmTextEntity*> texts;
+    for (const auto& e : model->EntList())
+        if (const auto* t = ExactlyAs<CmTextEntity>(e.get()))
+            texts.push_back(t);
+    std::shuffle(texts.begin(), texts.end(), std::mt19937(11));
+    for (auto _ : state) {
+        double sum = 0;
+        std::size_t next = 0;
+        for (const auto& e : model->EntList())
+            if (const auto* s = ExactlyAs<CmSymbolEntity>(e.get())) {
+                sum += s->x + texts[next]->FontHeight;
+                next = (next + 1) % texts.size();
+            }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 // One look-up for every handle of the model.
 void HandleLookups(benchmark::State& state, Caches caches)
 {
@@ -255,8 +281,18 @@ void registerBenchmarks()
                                                 JoinCutLine, false, caches));
         modelSizes(benchmark::RegisterBenchmark(("JoinCutLine/MixedChain" + in).c_str(),
                                                 JoinCutLine, true, caches));
-        modelSizes(benchmark::RegisterBenchmark(("NearestTextPerSymbol" + in).c_str(),
-                                                NearestTextPerSymbol, caches));
+        // Beyond 10^5 too: the step from 10^4 to 10^5 is where the texts stop fitting in the
+        // processor's caches, and the sizes past it show whether the search grows any further.
+        auto* nearest = benchmark::RegisterBenchmark(("NearestTextPerSymbol" + in).c_str(),
+                                                     NearestTextPerSymbol, caches);
+        modelSizes(nearest);
+        nearest->Arg(300000)->Arg(1000000);
+        if (caches == Caches::Warm) {
+            auto* scattered = benchmark::RegisterBenchmark("ScatteredTextReadPerSymbol",
+                                                           ScatteredTextReadPerSymbol);
+            modelSizes(scattered);
+            scattered->Arg(300000)->Arg(1000000);
+        }
         modelSizes(
             benchmark::RegisterBenchmark(("HandleLookups" + in).c_str(), HandleLookups, caches));
         modelSizes(benchmark::RegisterBenchmark(("HandlesOutAndIn" + in).c_str(), HandlesOutAndIn,

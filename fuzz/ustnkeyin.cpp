@@ -1,6 +1,7 @@
 // The embedded MicroStation's key-ins: any line of key-ins runs, or leaves a message, without
 // bringing the CAD down. Paths stay in the harness's folder: inputs naming another folder are
 // passed over, since key-ins open, write and run files.
+#include "cadhost/input/scripteduser.h"
 #include "cadhost/ustn/ustnhost.h"
 #include "support/fuzzinput.h"
 
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     cadhost::ustn::UstnHost host;
+    cadhost::ScriptedUser person; // cancels whatever it is asked, so no key-in waits for a window
+    host.setUserInput(&person);
     cadhost::basic::MacroLimits limits;
     limits.steps = 20'000;
     limits.milliseconds = 200;
