@@ -404,7 +404,7 @@ void TOvGrid::onSectionMoved(Qt::Orientation orientation, int oldVisual, int new
     if (orientation == Qt::Horizontal) {
         m_grid->MoveColumn(oldVisual + m_fixedCols, newVisual + m_fixedCols);
         emit ColumnMoved(oldVisual + m_fixedCols, newVisual + m_fixedCols);
-    } else {
+    } else if (std::min(oldVisual, newVisual) + 1 >= m_firstMovableRow) {
         m_grid->MoveRow(oldVisual + 1, newVisual + 1);
         emit RowMoved(oldVisual + 1, newVisual + 1);
     }

@@ -38,6 +38,9 @@ public:
     // The user may drag columns or rows to another place; the cells move with them.
     void setColumnMoving(bool on);
     void setRowMoving(bool on);
+    // Rows above this one stay where they are: neither dragged nor passed by a dragged row.
+    int firstMovableRow() const { return m_firstMovableRow; }
+    void setFirstMovableRow(int row) { m_firstMovableRow = row; }
 
     // Asks for a CSV file and reads it (ReadCSV2); a failure is shown. True when a file was read.
     bool ImportDlg() { return ImportDlg2(true, true); }
@@ -72,5 +75,6 @@ private:
     bool m_rowCountChanging = false;
     int m_rowSelectionDisplayMode = 0;
     int m_fixedCols = 1;
+    int m_firstMovableRow = 1;
     bool m_syncing = false;
 };

@@ -78,6 +78,12 @@ DefinitionTableEditor::Result DefinitionTableEditor::deleteRow()
     return result;
 }
 
+DefinitionTableEditor::Result DefinitionTableEditor::rowMoved()
+{
+    rowsChanged();
+    return {true, {}};
+}
+
 DefinitionTableEditor::Result DefinitionTableEditor::checkNewTitle(const QString& name) const
 {
     if (name.isEmpty())

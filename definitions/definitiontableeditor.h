@@ -29,6 +29,8 @@ public:
     // A copy of the current row next to it; the current row stays the original.
     Result duplicateRow();
     Result deleteRow();
+    // A row the person dragged elsewhere (the grid keeps rows 0 to 2 in place).
+    Result rowMoved();
 
     // A column "t   l" + name before the current one.
     Result insertColumn(const QString& name);

@@ -105,13 +105,16 @@ void ElementHistory::remember()
 
 int ElementHistory::findRow(const QStringList& identity, int near) const
 {
-    if (identity.isEmpty())
-        return 0;
-    if (near >= DefinitionRows::First && near < m_table.rowCount() && identityOf(near) == identity)
+    // The titles, the working row and the defaults never move.
+    if (near >= 0 && near < DefinitionRows::First)
         return near;
-    int best = 0;
+    if (identity.isEmpty())
+        return -1;
+    if (near < m_table.rowCount() && identityOf(near) == identity)
+        return near;
+    int best = -1;
     for (int row = DefinitionRows::First; row < m_table.rowCount(); ++row) {
-        if (identityOf(row) == identity && (best == 0 || std::abs(row - near) < std::abs(best - near)))
+        if (identityOf(row) == identity && (best < 0 || std::abs(row - near) < std::abs(best - near)))
             best = row;
     }
     return best;
@@ -132,7 +135,7 @@ void ElementHistory::follow()
         QStringList now;
         for (qsizetype r = 0; r < rows.size() && r < m_remembered[i].size(); ++r) {
             const int row = findRow(m_remembered[i][r], rows[r].toInt());
-            if (row == 0)
+            if (row < 0)
                 break;
             now.append(QString::number(row));
         }

@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -136,6 +135,9 @@ void TVelmarFrm::createDefinitionsTab()
     connect(ODG, &QAbstractItemView::doubleClicked, this, &TVelmarFrm::ODGDblClick);
     connect(&ODG->gridModel(), &TOvGridModel::currentChanged, this, [this] { ODGSelectCell(); });
     connect(ODG, &TOvGrid::ColumnMoved, this, [this] { m_table.RefreshColumnIndexes(); });
+    // The titles, the working row and the defaults are no definitions to drag.
+    ODG->setFirstMovableRow(DefinitionRows::First);
+    connect(ODG, &TOvGrid::RowMoved, this, [this] { tableEdited(m_tableEditor.rowMoved(), true); });
     new GridRowKeys(ODG, [this] { Wstawwiersz1Click(); }, [this] { Kasujwiersz1Click(); });
 
     StatusBar1 = new QStatusBar;
@@ -517,7 +519,8 @@ void TVelmarFrm::Wywietlfolderzawierajcyaktywnyrysunek1Click()
         const CadOperation link;
         file = vkGetActiveFileName();
     }
-    if (!file.isEmpty() && QFileInfo(file).isFile())
+    // The CAD names the file in its own form; the explorer finds it locally or shows nothing.
+    if (!file.isEmpty())
         ShowInExplorer(file);
 }
 

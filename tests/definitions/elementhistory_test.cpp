@@ -173,6 +173,15 @@ TEST_F(ElementHistoryTest, FollowsItsRowsWhenTheTableIsEdited)
     activation.rows.clear();
     catalogue.MenuItemHistoriaClick(1);
     EXPECT_EQ(activation.rows, QList<int>{rowOf("Obrys budynku")});
+
+    // A path through the rows that never move (a row drawn before any object was chosen) keeps
+    // them and follows its element.
+    const int wire = rowOf("Przewód wodociągowy");
+    catalogue.history().add(QStringLiteral("2;0;%1").arg(wire), [] { return QStringLiteral("wiersz"); });
+    grid.setRow(DefinitionRows::First);
+    grid.InsRow();
+    ASSERT_EQ(catalogue.history().entries().size(), 3);
+    EXPECT_EQ(catalogue.history().entries()[0].Key, QStringLiteral("2;0;%1").arg(wire + 1));
 }
 
 TEST_F(ElementHistoryTest, FollowsItsRowsWhenTheTableIsReadAgain)

@@ -252,6 +252,13 @@ TEST_F(Activation, AutoCadByLayerSettingsGoToTheLayer)
     EXPECT_EQ(variableText("CELWEIGHT"), QString::number(vkLineWeightFromUstnWeight(3)));
     EXPECT_EQ(drawing().layers().find("SIEC_L")->lineweight, vkLineWeightFromUstnWeight(2));
     EXPECT_EQ(state.ActiveWeight, 3);
+
+    // So does "!5" as the colour: the element gets colour 5, the layer keeps its own.
+    table.SetCell("kolor", rowOf("Linia"), "!5");
+    activate("Linia", 3);
+    EXPECT_EQ(variableText("CECOLOR"), QString::number(vkAcadColorFromUstnColor(5)));
+    EXPECT_EQ(state.ActiveColor, vkAcadColorFromUstnColor(5));
+    EXPECT_EQ(drawing().layers().find("SIEC_L")->color, vkAcadColorFromUstnColor(3));
 }
 
 TEST_F(Activation, MissingLineStyleAsksToLoadTheConfigurationsStyles)

@@ -9,6 +9,8 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadhost/drawing/drawing.h"
 #include "common/ovgrid.h"
+#include "common/windowutils.h"
+#include "platform/windowlist.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/elementhelp.h"
 #include "mainwindow/helppages.h"
@@ -19,7 +21,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -246,6 +252,11 @@ TEST_F(DefinitionsTabTest, APersonEditsTheTableAndSavesIt)
     trigger(frm, "Wykonaj1");
     EXPECT_EQ(engine.rows, QList<int>{inserted + 1});
     EXPECT_EQ(table.ActiveCell("opis"), "Mur oporowy 2");
+    // A row inserted above every definition moves what "Wykonaj" put into the history too.
+    grid(frm).setRow(DefinitionRows::First);
+    frm.ODG->setFocus();
+    QTest::keyClick(frm.ODG, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(rowOf(frm, "Mur oporowy 2"), inserted + 2);
 
     // Saved: any CSV reader reads back the grid.
     QTest::mouseClick(frm.SpeedButton2, Qt::LeftButton);
@@ -302,6 +313,108 @@ TEST_F(DefinitionsTabTest, LockingKeepsTheRowAndThePickingNothingChangesNothing)
     user.expecting("Wskaż element").escape();
     QTest::mouseClick(frm.SpeedButton3, Qt::LeftButton);
     EXPECT_EQ(grid(frm).rowCells(row), before);
+
+    dialogs.answerMessage(mrNo);
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+// A row dragged to another place: the catalogue and the history follow it; the titles, the
+// working row and the defaults stay where they are.
+TEST_F(DefinitionsTabTest, DraggedRowsTakeTheHistoryAlongAndTheFirstThreeStay)
+{
+    TVelmarFrm& frm = started();
+    RecordingActivation engine(frm.definitionTable());
+    frm.setActivation(&engine);
+    Catalogue& catalogue = frm.catalogue();
+    for (const auto& [category, object, element] : {std::tuple{0, 0, 0}, std::tuple{3, 1, 0}}) {
+        catalogue.chooseCategory(category);
+        catalogue.chooseObject(object);
+        ASSERT_EQ(catalogue.chooseElement(element), Catalogue::ElementChoice::Activated);
+    }
+    const QMap<QString, QString> before = drawnByHistory(frm, engine);
+    ASSERT_EQ(before.size(), 2);
+    QTest::mouseClick(frm.SpeedButton1, Qt::LeftButton);
+    QHeaderView* rows = frm.ODG->verticalHeader();
+
+    // The first definition row dragged to the end; the header's sections are the rows from 1.
+    const QStringList first = grid(frm).rowCells(DefinitionRows::First);
+    const int last = grid(frm).rowCount() - 1;
+    rows->moveSection(DefinitionRows::First - 1, last - 1);
+    EXPECT_EQ(grid(frm).rowCells(last), first);
+    EXPECT_EQ(drawnByHistory(frm, engine), before);
+    // The first category is now listed last.
+    ASSERT_GT(frm.CBe1->count(), 1);
+    EXPECT_EQ(frm.CBe1->itemText(frm.CBe1->count() - 1), frm.definitionTable().RawCell("opis", last));
+
+    // The working row and the default row cannot be dragged, nor a row dragged above them.
+    for (const auto& [from, to] : {std::pair{DefinitionRows::Active, 5}, std::pair{DefinitionRows::Root, 6},
+                                   std::pair{7, DefinitionRows::Active}}) {
+        const QList<QStringList> cells = [&] {
+            QList<QStringList> all;
+            for (int row = 0; row < grid(frm).rowCount(); ++row)
+                all << grid(frm).rowCells(row);
+            return all;
+        }();
+        rows->moveSection(from - 1, to - 1);
+        for (int row = 0; row < grid(frm).rowCount(); ++row)
+            EXPECT_EQ(grid(frm).rowCells(row), cells[row]) << from << "->" << to << " row " << row;
+    }
+    EXPECT_EQ(frm.definitionTable().RawCell("id", DefinitionRows::Active), LastAttrId);
+    EXPECT_EQ(frm.definitionTable().RawCell("id", DefinitionRows::Root), DefaultAttrId);
+    EXPECT_EQ(drawnByHistory(frm, engine), before);
+
+    frm.setActivation(nullptr);
+    dialogs.answerMessage(mrNo);
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+// "Otwórz lokalizację aktywnego pliku" opens the folder of the CAD's drawing, named as the CAD
+// names it; and the window put back on top whenever it is activated with "Zawsze na wierzchu".
+TEST_F(DefinitionsTabTest, TheActiveFilesFolderOpensAndTheWindowComesBackOnTop)
+{
+    struct Opener final : platform::ProcessLauncher
+    {
+        bool start(const QString& program, const QStringList& arguments, const QString&) override
+        {
+            started << (QStringList{program} + arguments);
+            return true;
+        }
+        QList<QStringList> started;
+    } opener;
+    platform::ProcessLauncher::setInstance(&opener);
+    TVelmarFrm& frm = started();
+    QDir().mkpath(sandbox.root() + "/mapy");
+    const QString file = sandbox.root() + "/mapy/plan.dxf";
+    QFile touch(file);
+    ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
+    touch.close();
+    acad->activeDrawing()->setFullName(QString(file).replace(u'/', u'\\'));
+    QAction* location = frm.findChild<QAction*>("Wywietlfolderzawierajcyaktywnyrysunek1");
+    ASSERT_NE(location, nullptr);
+    location->trigger();
+    ASSERT_EQ(opener.started.size(), 1);
+    EXPECT_EQ(opener.started[0].last(), sandbox.root() + "/mapy");
+    // A drawing never saved has no folder to show.
+    acad->activeDrawing()->setFullName(sandbox.root() + "/mapy/brak.dxf");
+    location->trigger();
+    EXPECT_EQ(opener.started.size(), 1);
+    platform::ProcessLauncher::setInstance(nullptr);
+
+    const auto reactivated = [&frm] {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&frm);
+        QCoreApplication::processEvents();
+        const platform::WindowHandle handle = platform::WindowList::instance().handleOf(&frm);
+        return handle && platform::WindowList::instance().find(handle)->topMost;
+    };
+    ASSERT_TRUE(frm.MenuItemStayOnTop->isChecked());
+    SetTopMost(&frm, false); // as a CAD interaction with auto-hide leaves it
+    EXPECT_TRUE(reactivated());
+    frm.MenuItemStayOnTop->trigger();
+    EXPECT_FALSE(frm.MenuItemStayOnTop->isChecked());
+    EXPECT_FALSE(reactivated());
 
     dialogs.answerMessage(mrNo);
     dialogs.answerMessage(mrNo);
