@@ -314,6 +314,30 @@ TEST_F(DefinitionsTabTest, LockingKeepsTheRowAndThePickingNothingChangesNothing)
     QTest::mouseClick(frm.SpeedButton3, Qt::LeftButton);
     EXPECT_EQ(grid(frm).rowCells(row), before);
 
+    // A double click in "menu kolor" asks for the colour, starting from the cell's; OK writes
+    // the chosen one as a decimal number, Cancel leaves the cell.
+    DefinitionTable& table = frm.definitionTable();
+    const int menuColor = table.ColumnIndex("menu kolor");
+    ASSERT_GE(menuColor, 0);
+    table.SetCell("menu kolor", row, "255");
+    grid(frm).setCol(menuColor);
+    const auto doubleClick = [&] {
+        const QModelIndex cell = frm.ODG->currentIndex();
+        ASSERT_TRUE(cell.isValid());
+        const QPoint at = frm.ODG->visualRect(cell).center();
+        QTest::mouseClick(frm.ODG->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(frm.ODG->viewport(), Qt::LeftButton, {}, at);
+    };
+    frm.ODG->scrollTo(frm.ODG->currentIndex());
+    dialogs.answerColor(TColor(0x00FF00));
+    doubleClick();
+    ASSERT_NE(dialogs.last<ColorRequest>(), nullptr);
+    EXPECT_EQ(dialogs.last<ColorRequest>()->color, TColor(255));
+    EXPECT_EQ(table.RawCell("menu kolor", row), QString::number(0x00FF00));
+    dialogs.cancelColor();
+    doubleClick();
+    EXPECT_EQ(table.RawCell("menu kolor", row), QString::number(0x00FF00));
+
     dialogs.answerMessage(mrNo);
     dialogs.answerMessage(mrNo);
     EXPECT_TRUE(frm.FormClose());
