@@ -89,7 +89,6 @@ void TVelmarFrm::createToolbars()
     ToolbarFile->hide(); // its buttons come with the design-file commands
     const QList<QPair<QToolBar*, QString>> placeholders = {
         {ToolbarEdit, QStringLiteral("Edycja elementów")},
-        {ToolbarTools, QStringLiteral("Powierzchnie działek")},
         {ToolbarWorkCoords, QStringLiteral("Włącz / wyłącz wyświetlanie współrzędnych roboczych")},
         {ToolbarInterpolat, QStringLiteral("Interpolacja rzędnej")},
         {ToolbarLeaders, QStringLiteral("Przesuń tekst i kreśl odnośnik dla numeru punktu z tabeli")}};
@@ -97,6 +96,10 @@ void TVelmarFrm::createToolbars()
         bar->addAction(caption)->setEnabled(false);
         bar->hide();
     }
+    QAction* areas = ToolbarTools->addAction(QStringLiteral("Powierzchnie działek"));
+    areas->setObjectName(QStringLiteral("ToolbarButtonAreas"));
+    connect(areas, &QAction::triggered, this, &TVelmarFrm::MenuItemAreasClick);
+    ToolbarTools->hide();
 }
 
 void TVelmarFrm::createMenus()
@@ -201,7 +204,8 @@ void TVelmarFrm::createMenus()
     QMenu* calculations = submenu(tools, "Obliczenia1", QStringLiteral("Obliczenia"));
     item(calculations, "Wcicieliniowe1", QStringLiteral("Wcięcie liniowe"));
     item(calculations, "Domiaryprostoktne1", QStringLiteral("Domiary prostokątne"));
-    item(tools, "MenuItemAreas", QStringLiteral("Powierzchnie działek"));
+    QAction* areas = item(tools, "MenuItemAreas", QStringLiteral("Powierzchnie działek"), true);
+    connect(areas, &QAction::triggered, this, &TVelmarFrm::MenuItemAreasClick);
     QAction* frames = item(tools, "Tolv1", QStringLiteral("Generator ramek"), true);
     connect(frames, &QAction::triggered, this, &TVelmarFrm::Tolv1Click);
     QAction* grids = item(tools, "Generatorsiatki1", QStringLiteral("Generator siatki krzyży"), true);

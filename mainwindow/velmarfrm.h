@@ -35,6 +35,7 @@ class GeoportalCommand;
 class GmlMenuCommands;
 class ConfigOptions;
 class CoordinatesTab;
+class TAreasFrm;
 class TCloseLineFrm;
 class TCoordsExportFrm;
 class MainImportHost;
@@ -249,6 +250,9 @@ public:
     void Tolv1Click();
     // "Generator siatki krzyży" (gridgenerator.cpp).
     void Generatorsiatki1Click();
+    // "Powierzchnie działek" (parcelareas.cpp); the window once it was made.
+    void MenuItemAreasClick();
+    TAreasFrm* areasFrm() const { return m_areasFrm; }
 
     // After a switch of the design file: the file enters the menu of this session's files, the
     // reference files to attach to it are listed, and the CAD's libraries are checked again.
@@ -482,6 +486,7 @@ private:
     CoordinatesTab* m_coordinatesTab = nullptr; // a child of the window
     TCloseLineFrm* m_closeLineFrm = nullptr;       // a child of the window
     TCoordsExportFrm* m_coordsExportFrm = nullptr; // a child of the window
+    TAreasFrm* m_areasFrm = nullptr;               // a child window, made on first use
     DrawAsCommands m_drawAs{m_catalogue, m_activationRelay, *this, m_draftingTools};
     DefinitionTableEditor m_tableEditor{m_catalogue};
     TRtfHelpFrm* m_elementHelp = nullptr; // a child window, made on first use
