@@ -90,7 +90,6 @@ void TVelmarFrm::createToolbars()
     const QList<QPair<QToolBar*, QString>> placeholders = {
         {ToolbarEdit, QStringLiteral("Edycja elementów")},
         {ToolbarWorkCoords, QStringLiteral("Włącz / wyłącz wyświetlanie współrzędnych roboczych")},
-        {ToolbarInterpolat, QStringLiteral("Interpolacja rzędnej")},
         {ToolbarLeaders, QStringLiteral("Przesuń tekst i kreśl odnośnik dla numeru punktu z tabeli")}};
     for (const auto& [bar, caption] : placeholders) {
         bar->addAction(caption)->setEnabled(false);
@@ -100,6 +99,8 @@ void TVelmarFrm::createToolbars()
     areas->setObjectName(QStringLiteral("ToolbarButtonAreas"));
     connect(areas, &QAction::triggered, this, &TVelmarFrm::MenuItemAreasClick);
     ToolbarTools->hide();
+    fillInterpolationToolbar();
+    ToolbarInterpolat->hide();
 }
 
 void TVelmarFrm::createMenus()

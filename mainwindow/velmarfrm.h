@@ -36,6 +36,7 @@ class GmlMenuCommands;
 class ConfigOptions;
 class CoordinatesTab;
 class TAreasFrm;
+class TInterpolatSetupFrm;
 class TCloseLineFrm;
 class TCoordsExportFrm;
 class MainImportHost;
@@ -253,6 +254,12 @@ public:
     // "Powierzchnie działek" (parcelareas.cpp); the window once it was made.
     void MenuItemAreasClick();
     TAreasFrm* areasFrm() const { return m_areasFrm; }
+    // The buttons of "Pomocnik interpolacji ręcznej" (interpolation.cpp): the settings shown
+    // before the tool, or the tool with the settings as they are; the settings window made on
+    // first use of either and kept.
+    void ToolbarButton9711Click();
+    void ToolbarButton9712Click();
+    TInterpolatSetupFrm& interpolation();
 
     // After a switch of the design file: the file enters the menu of this session's files, the
     // reference files to attach to it are listed, and the CAD's libraries are checked again.
@@ -426,6 +433,7 @@ private:
     void addWallAndStairsItems(QMenu* special);
     void addSymbolRowItem(QMenu* special);
     void fillLeaderToolbar();
+    void fillInterpolationToolbar();
     QString m_wallSpacingAnswer;
     void connectOptionHandlers();
     void removeAddOnItems();
@@ -487,6 +495,7 @@ private:
     TCloseLineFrm* m_closeLineFrm = nullptr;       // a child of the window
     TCoordsExportFrm* m_coordsExportFrm = nullptr; // a child of the window
     TAreasFrm* m_areasFrm = nullptr;               // a child window, made on first use
+    TInterpolatSetupFrm* m_interpolation = nullptr; // a child window, made on first use
     DrawAsCommands m_drawAs{m_catalogue, m_activationRelay, *this, m_draftingTools};
     DefinitionTableEditor m_tableEditor{m_catalogue};
     TRtfHelpFrm* m_elementHelp = nullptr; // a child window, made on first use
