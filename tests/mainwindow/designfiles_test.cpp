@@ -254,6 +254,34 @@ TEST_F(DesignFilesTest, ANewFileThatCannotBeMadeLosesNothing)
     EXPECT_TRUE(frm.FormClose());
 }
 
+// A file the CAD does not open is said so and kept out of the session's files.
+TEST_F(DesignFilesTest, AFileTheCadDoesNotOpenIsNotRemembered)
+{
+    TVelmarFrm& frm = startedBesideAcad();
+    const QString good = writeDrawing(QStringLiteral("dobry.dwg"), Entity::line({0, 0, 0}, {10, 0, 0}));
+    dialogs.answerFile({good});
+    trigger(frm, "MenuOpenFile");
+    ASSERT_EQ(activeFile(), canonical(good));
+    const QString broken = folder() + QStringLiteral("/zepsuty.dwg");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("to nie jest rysunek");
+    file.close();
+
+    dialogs.answerFile({broken});
+    dialogs.answerMessage(mrOk);
+    trigger(frm, "MenuOpenFile");
+    const MessageRequest* message = dialogs.last<MessageRequest>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text, "Program CAD nie otworzył pliku " + QDir::toNativeSeparators(broken) + ".");
+    EXPECT_EQ(message->type, MsgDlgType::Error);
+    EXPECT_EQ(activeFile(), canonical(good));
+    EXPECT_EQ(history(frm), QStringList{canonical(good)});
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
 // A configuration picked by the dialog's button is loaded only after the changes of the one in
 // use were offered for saving; when no file is made, the one in use comes back.
 TEST_F(DesignFilesTest, AConfigurationChosenInTheDialogLoadsAfterItsChangesAreOffered)

@@ -1,18 +1,21 @@
-// Menu "Pomoc": the technical instruction in the window "Pomoc K1" with the sample's pages, the
-// program's help, and "O programie...".
+// Menu "Pomoc": the technical instruction in the window "Pomoc K1" with the sample's pages, shown
+// by hand or for each element drawn, the program's help, and "O programie...".
 
 #include "tests/mainwindow/mainwindowfixture.h"
 
+#include "common/planepoint.h"
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/elementhelp.h"
 #include "tests/cadbridge/windowscript.h"
 #include "tests/support/picture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -109,6 +112,46 @@ TEST_F(HelpWindowTest, TheSearchTextCannotLeadOutOfThePagesFolder)
         EXPECT_EQ(shownFile(), "index.html");
     }
     help().hide();
+}
+
+// "Automatycznie wyświetlaj instr. techn. dla kreślonego elementu": while it is ticked and the
+// instruction is open, each element drawn from the catalogue shows its own page.
+TEST_F(MainWindowTest, TheOpenInstructionFollowsTheDrawnElementWhileAutomaticHelpIsTicked)
+{
+    TVelmarFrm& frm = startedBesideAcad();
+    // The residential building's outline (BM1), found once.
+    frm.EditFind->setCurrentText(QStringLiteral("budynek"));
+    frm.ToolbarButton971Click();
+    ASSERT_GE(frm.LVe3->count(), 1);
+    ASSERT_EQ(frm.LVe3->item(0)->text(), "Obrys budynku mieszkalnego");
+    const auto drawOutline = [&] {
+        for (const PointXY p : {PointXY{10, 10}, PointXY{30, 10}, PointXY{30, 30}})
+            user.point({p.x, p.y, 0});
+        user.type("_C");
+        const QListWidgetItem* item = frm.LVe3->item(0);
+        QTest::mouseClick(frm.LVe3->viewport(), Qt::LeftButton, {}, frm.LVe3->visualItemRect(item).center());
+        EXPECT_EQ(user.pending(), 0);
+    };
+    frm.findChild<QAction*>(QStringLiteral("InstrukcjaK11"))->trigger();
+    ASSERT_TRUE(frm.TechnicalInstructionOpen());
+    EXPECT_EQ(frm.elementHelp().windowTitle(), "Instrukcja techniczna");
+
+    // Unticked: drawing leaves the page as it was.
+    ASSERT_FALSE(frm.MenuAutoHelpK1->isChecked());
+    drawOutline();
+    EXPECT_EQ(frm.elementHelp().windowTitle(), "Instrukcja techniczna");
+
+    frm.MenuAutoHelpK1->trigger();
+    ASSERT_TRUE(frm.MenuAutoHelpK1->isChecked());
+    drawOutline();
+    EXPECT_EQ(frm.elementHelp().windowTitle(), "Instrukcja techniczna - BM1");
+    EXPECT_EQ(QFileInfo(frm.elementHelp().WebBrowser1->source().toLocalFile()).fileName(), "BM1.html");
+
+    // A closed instruction is not opened by drawing.
+    frm.elementHelp().hide();
+    drawOutline();
+    EXPECT_FALSE(frm.TechnicalInstructionOpen());
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
 }
 
 TEST_F(HelpWindowTest, AnyDocumentCanBeOpenedInTheWindow)
