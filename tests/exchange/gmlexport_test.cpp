@@ -201,6 +201,30 @@ protected:
         EXPECT_FALSE(edge.Handle.isEmpty());
     }
 
+    // A building, a hydrant and the water pipe it stands on.
+    void drawBuildingHydrantAndPipe(TVelmarFrm& frm)
+    {
+        drawPlan(frm, {{"Obrys budynku mieszkalnego", [&](DefinitionState&) {
+                            line({{E0 + 10, N0 + 10}, {E0 + 30, N0 + 10}, {E0 + 30, N0 + 30}, {E0 + 10, N0 + 30}}, true);
+                        }},
+                       {"Hydrant", at(E0 + 40, N0 + 60)},
+                       {"Przewód wodociągowy", [&](DefinitionState&) {
+                            line({{E0, N0 + 60}, {E0 + 40, N0 + 60}, {E0 + 40, N0 + 80}});
+                        }}});
+    }
+
+    // The drawing exported by the menu's commands, northing first, with the menu's import set
+    // up to read it back; the file, empty when the export failed.
+    QString exportThroughMenu(TVelmarFrm& frm, GmlMenu& menu, CoordinateSystemTable& systems)
+    {
+        frm.setGmlCommands(&menu);
+        menu.exporter().setCoordinateSystems(&systems);
+        menu.exporter().options().XYGeodeticOrder = true;
+        menu.importer().setCoordinateSystems(&systems);
+        const QString path = sandbox.root() + "/mapa.gml";
+        return menu.exporter().GML_ExportToFile(path, QString(), ",EGiB,GESUT,").written ? path : QString();
+    }
+
     cadhost::Drawing* drawing = nullptr;
     bool m_microStation = false;
 };
@@ -533,21 +557,11 @@ TEST_P(GmlRoundTrip, AnExportedDrawingImportsAsItWasDrawn)
     const ImportCad cad = GetParam();
     {
         TVelmarFrm& frm = start(cad.microStation, QString::fromLatin1(cad.version));
-        drawPlan(frm, {{"Obrys budynku mieszkalnego", [&](DefinitionState&) {
-                            line({{E0 + 10, N0 + 10}, {E0 + 30, N0 + 10}, {E0 + 30, N0 + 30}, {E0 + 10, N0 + 30}}, true);
-                        }},
-                       {"Hydrant", at(E0 + 40, N0 + 60)},
-                       {"Przewód wodociągowy", [&](DefinitionState&) {
-                            line({{E0, N0 + 60}, {E0 + 40, N0 + 60}, {E0 + 40, N0 + 80}});
-                        }}});
+        drawBuildingHydrantAndPipe(frm);
         CoordinateSystemTable systems;
         GmlMenu menu(frm);
-        frm.setGmlCommands(&menu);
-        menu.exporter().setCoordinateSystems(&systems);
-        menu.exporter().options().XYGeodeticOrder = true;
-        menu.importer().setCoordinateSystems(&systems);
-        const QString path = sandbox.root() + "/mapa.gml";
-        ASSERT_TRUE(menu.exporter().GML_ExportToFile(path, QString(), ",EGiB,GESUT,").written);
+        const QString path = exportThroughMenu(frm, menu, systems);
+        ASSERT_FALSE(path.isEmpty());
         const QSet<QString> drawn = drawingHandles();
         const QMap<QString, int> layers = drawingLayers();
 
@@ -692,6 +706,63 @@ TEST_F(GmlExportTest, AnOverlongAttributeStringKeepsItsIdentityAndIsTold)
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->Count(), 1);
     EXPECT_EQ(read->GetEntity(0)->XDataString, "GPt=1;GNt=x;GOn=A");
+}
+
+// With the layers' colours on, the AutoCAD family gets the imported layers in the colours of
+// their elements, which are drawn by layer; a layer the CAD refuses ends the import, and what
+// the import had made is taken back.
+TEST_F(GmlExportTest, ColourByLayerMakesTheLayersAndARefusalIsTakenBack)
+{
+    TVelmarFrm& frm = start(false);
+    drawBuildingHydrantAndPipe(frm);
+    // The colours each layer's elements were drawn in.
+    QMap<QString, QSet<int>> drawnColours;
+    for (int i = 0; i < drawing->modelSpace().count(); ++i)
+        drawnColours[drawing->modelSpace().at(i).layer].insert(drawing->modelSpace().at(i).color);
+    CoordinateSystemTable systems;
+    GmlMenu menu(frm);
+    const QString path = exportThroughMenu(frm, menu, systems);
+    ASSERT_FALSE(path.isEmpty());
+
+    frm.options()->CheckBoxAcColorByLayer->setChecked(true);
+    drawing = acad->documents().add();
+    const GmlImportResult result = menu.importer().GML_Import(path);
+    ASSERT_TRUE(result.drawn) << result.error.toStdString();
+    const cadhost::Block& space = drawing->modelSpace();
+    ASSERT_GE(space.count(), 3);
+    for (int i = 0; i < space.count(); ++i) {
+        const cadhost::Entity& e = space.at(i);
+        SCOPED_TRACE(e.layer.toStdString());
+        EXPECT_EQ(e.color, cadhost::Colors::ByLayer);
+        ASSERT_TRUE(drawnColours.contains(e.layer));
+        const cadhost::Layer* layer = drawing->layers().find(e.layer);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(drawnColours[e.layer].contains(layer->color)) << layer->color;
+    }
+
+    // The pipe's layer gets a name no AutoCAD layer may have.
+    DefinitionTable& table = frm.definitionTable();
+    int pipe = -1;
+    for (int row = DefinitionRows::First; row < table.rowCount() && pipe < 0; ++row)
+        if (table.RawCell("opis", row) == u"Przewód wodociągowy")
+            pipe = row;
+    ASSERT_GE(pipe, 0);
+    for (const char* column : {"warstwa", "nazwa warstwy"})
+        table.SetCell(QString::fromUtf8(column), pipe, QStringLiteral("WODA*ZŁA"));
+    drawing = acad->documents().add();
+    QStringList layersBefore;
+    for (const cadhost::Layer& l : drawing->layers())
+        layersBefore << l.name;
+    const GmlImportResult refused = menu.importer().GML_Import(path);
+    EXPECT_FALSE(refused.drawn);
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_TRUE(user.messages().last().contains("Nie wykonano z powodu błędu.")) << user.messages().last().toStdString();
+    QStringList layersAfter;
+    for (const cadhost::Layer& l : drawing->layers())
+        layersAfter << l.name;
+    EXPECT_EQ(layersAfter, layersBefore);
+    EXPECT_EQ(drawing->modelSpace().count(), 0);
+    frm.setGmlCommands(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoute, GmlRoundTrip,

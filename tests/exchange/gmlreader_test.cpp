@@ -98,6 +98,27 @@ protected:
         return target;
     }
 
+    // A network line with its identifier, and its label "wA 110" at (dx, dy) from the origin of
+    // the reading; and the export rule that writes the line's identifier.
+    CmTextEntity& labelledLine(double dx, double dy)
+    {
+        auto& line = add<CmPolylineEntity>("10", "SIEC", "KOD=W;bt:lokalnyId=abc;bt:przestrzenNazw=PL.X");
+        line.AddVertex(kReadE, kReadN, 0);
+        line.AddVertex(kReadE + 40, kReadN, 0);
+        auto& label = add<CmTextEntity>("11", "OPISY", "LINK=10");
+        label.Text = "wA 110";
+        label.x = kReadE + dx;
+        label.y = kReadN + dy;
+        label.FontHeight = 1.5;
+        label.FontWidith = 1.5;
+        label.alignment = 25;
+        return label;
+    }
+    static std::vector<GmlRule> lineRules()
+    {
+        return {TestRule("KOD=W;LA=SIEC", "GM_Curve", "idIIP=(bt:BT_Identyfikator=(bt:lokalnyId=abc;bt:przestrzenNazw=PL.X))")};
+    }
+
     CmEntity* entity(int i) const { return model->GetEntity(i); }
     // Reads go into an empty model again.
     void emptyModel() { model = std::make_unique<CmEntities>(); }
@@ -210,22 +231,13 @@ TEST_F(GmlReaderTest, OurOwnFileReadsBackAsDrawn)
 
 TEST_F(GmlReaderTest, LabelsBecomeTextsOfTheirObjects)
 {
-    auto& line = add<CmPolylineEntity>("10", "SIEC", "KOD=W;bt:lokalnyId=abc;bt:przestrzenNazw=PL.X");
-    line.AddVertex(kReadE, kReadN, 0);
-    line.AddVertex(kReadE + 40, kReadN, 0);
-    auto& label = add<CmTextEntity>("11", "OPISY", "LINK=10");
-    label.Text = "wA 110";
-    label.x = kReadE + 10;
-    label.y = kReadN + 2;
-    label.FontHeight = 1.5;
+    auto& label = labelledLine(10, 2);
     label.FontWidith = 1.2;
-    label.alignment = 25;
     label.rotation = 10 * std::numbers::pi / 180;
-    const std::vector<GmlRule> rules{TestRule("KOD=W;LA=SIEC", "GM_Curve", "idIIP=(bt:BT_Identyfikator=(bt:lokalnyId=abc;bt:przestrzenNazw=PL.X))")};
     request.options.ExportEditorial = true;
     request.options.XYGeodeticOrder = true;
     request.options.TextRotZero = 90;
-    const QString path = write(rules);
+    const QString path = write(lineRules());
 
     const std::vector<GmlRule> import{TestRule("KOD=W;LA=SIEC;LA_=SIEC_O;CO_=4;TH_=1.80", "GM_Curve", "")};
     const GmlReadResult result = read(path, &import);
@@ -244,6 +256,45 @@ TEST_F(GmlReaderTest, LabelsBecomeTextsOfTheirObjects)
     EXPECT_NEAR(text->rotation, label.rotation, 1e-4); // the file's "Obr.Tekst.90" taken off
     EXPECT_NEAR(text->FontHeight, 1.8, 1e-9);
     EXPECT_EQ(options.TextRotZero, 0.0); // restored after the read
+}
+
+// A label's leader comes back as it was drawn, from the object through the bend to the text:
+// in version 1 on the label's layer, in later versions on its object's.
+TEST_F(GmlReaderTest, LeadersOfLabelsComeBackFromTheObjectToTheText)
+{
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        while (written.Count() > 0)
+            written.TakeEntity(0);
+        emptyModel();
+        auto& label = labelledLine(20, 10);
+        label.Leader = std::make_unique<CmPolylineEntity>();
+        const std::vector<PointXY> drawn{{kReadE + 10, kReadN}, {kReadE + 19, kReadN + 9.5}, {kReadE + 29, kReadN + 9.5}};
+        for (const PointXY p : drawn)
+            label.Leader->AddVertex(p.x, p.y, 0);
+        request.options.ExportEditorial = true;
+        request.options.XYGeodeticOrder = true;
+        request.options.BtVersion = version;
+        const QString path = write(lineRules());
+
+        options.BtVersion = version;
+        const std::vector<GmlRule> import{TestRule("KOD=W;LA=SIEC;CO=3;LA_=SIEC_O;CO_=4", "GM_Curve", "")};
+        const GmlReadResult result = read(path, &import);
+        ASSERT_TRUE(result.complete) << result.error.toStdString();
+        ASSERT_EQ(model->Count(), 2);
+        const auto* text = ExactlyAs<CmTextEntity>(entity(1));
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->Leader, nullptr);
+        const TPointList& read = text->Leader->Vertices;
+        ASSERT_EQ(read.Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(read.at(i).x, drawn[std::size_t(i)].x, 1e-4) << i;
+            EXPECT_NEAR(read.at(i).y, drawn[std::size_t(i)].y, 1e-4) << i;
+        }
+        EXPECT_EQ(text->Leader->Layer, version == 1 ? "SIEC_O" : "SIEC");
+        EXPECT_EQ(text->Leader->Color, version == 1 ? 4 : 3);
+        EXPECT_EQ(text->Leader->LineStyle, "0");
+    }
 }
 
 TEST_F(GmlReaderTest, FilesOfGdalInGml2And32WithTheirOwnPrefixes)
