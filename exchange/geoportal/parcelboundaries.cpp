@@ -65,13 +65,25 @@ struct CellHash
 {
     std::size_t operator()(const CellKey& k) const noexcept
     {
-        return std::hash<qint64>()(k.x * 73856093LL ^ k.y * 19349663LL);
+        // Unsigned: the products wrap instead of overflowing.
+        return std::size_t(quint64(k.x) * 73856093ULL ^ quint64(k.y) * 19349663ULL);
     }
 };
 
+// A coordinate of an answer may be anything: one too far out for a whole cell number, or none
+// at all, falls in the last cell.
+qint64 cellNumber(double v)
+{
+    constexpr double kLastCell = 1e15;
+    const double cell = std::floor(v / kCell);
+    if (!(cell > -kLastCell))
+        return qint64(-kLastCell);
+    return cell < kLastCell ? qint64(cell) : qint64(kLastCell);
+}
+
 CellKey cellOf(const TPointRec& p)
 {
-    return {qint64(std::floor(p.x / kCell)), qint64(std::floor(p.y / kCell))};
+    return {cellNumber(p.x), cellNumber(p.y)};
 }
 
 bool sameEnd(const TPointRec& a, const TPointRec& b)
