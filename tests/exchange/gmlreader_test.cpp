@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -512,6 +513,24 @@ TEST_F(GmlReaderTest, ABrokenFileSaysWhyAndKeepsWhatWasRead)
     result = read(dir.filePath("brak.gml"));
     EXPECT_TRUE(result.error.startsWith("Nie można otworzyć pliku")) << result.error.toStdString();
     EXPECT_EQ(model->Count(), 1);
+}
+
+// An entity the file declares from outside it is never fetched: nothing of the file it names
+// comes into the attributes.
+TEST_F(GmlReaderTest, AnEntityFromOutsideTheFileIsNotFetched)
+{
+    const QString secret = writeText("tajne.txt", "TAJNE-HASLO");
+    const QString path = writeText("encja.gml",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE gml:FeatureCollection [<!ENTITY obca SYSTEM \"" +
+        QUrl::fromLocalFile(secret).toEncoded() + "\">]>\n"
+        "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
+        "<gml:description>Ukl.Mat.</gml:description><gml:featureMember><x:A><x:v>przed&obca;po</x:v>"
+        "<x:geometria><gml:Point><gml:pos>1 2</gml:pos></gml:Point></x:geometria></x:A></gml:featureMember>"
+        "</gml:FeatureCollection>");
+    const GmlReadResult result = read(path);
+    EXPECT_TRUE(result.complete || !result.error.isEmpty());
+    for (const auto& e : model->EntList())
+        EXPECT_FALSE(e->XDataString.contains("TAJNE")) << e->XDataString.toStdString();
 }
 
 // Height points go to the rule their heights suit, a network's height point to the rule of its
