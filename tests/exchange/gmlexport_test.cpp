@@ -2,6 +2,7 @@
 // AutoCAD and MicroStation CONNECT, exported as the main window's command does, and read back
 // by xmllint, ogrinfo and shapely; and the window itself.
 
+#include "cadbridge/state/bridgealiases.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
@@ -199,6 +200,15 @@ protected:
         EXPECT_EQ(DrawModel(roads), 0);
         vkDisconnect();
         EXPECT_FALSE(edge.Handle.isEmpty());
+    }
+
+    // The row of the definition of that description; -1 when there is none.
+    static int definitionRow(const DefinitionTable& table, const QString& description)
+    {
+        for (int row = DefinitionRows::First; row < table.rowCount(); ++row)
+            if (table.RawCell(QStringLiteral("opis"), row) == description)
+                return row;
+        return -1;
     }
 
     // A building, a hydrant and the water pipe it stands on.
@@ -402,6 +412,39 @@ TEST_F(GmlExportTest, RulesAreCachedUntilTheDefinitionsChange)
     table.state().MapScale = 1000;
     exporter.ExportRules(",GESUT,");
     EXPECT_EQ(QDir(sandbox.tempFolder()).entryList({"*_ExpRules.tmp"}, QDir::Files).size(), 2);
+}
+
+// The import's rules come from their cache while the definitions stay as they are, with the
+// special commands of the last build; an edit of the definitions builds them again.
+TEST_F(GmlExportTest, ImportRulesAreCachedUntilTheDefinitionsChange)
+{
+    TVelmarFrm& frm = start(false);
+    DefinitionTable& table = frm.definitionTable();
+    const int pipe = definitionRow(table, QStringLiteral("Przewód wodociągowy"));
+    ASSERT_GE(pipe, 0);
+    table.SetCell("komenda użytkownika", pipe, "$OFFSETCOPY(1)");
+    GmlImport importer(frm);
+    const ImportRuleSet built = importer.ImportRules();
+    ASSERT_FALSE(built.rules.empty());
+    ASSERT_EQ(built.specialCommandCodes.size(), 1);
+
+    const QStringList caches = QDir(sandbox.tempFolder()).entryList({"*_ImpRules.tmp"}, QDir::Files);
+    ASSERT_EQ(caches.size(), 1);
+    std::vector<GmlRule> changed = built.rules;
+    changed.front().Childs = "z=1";
+    ASSERT_TRUE(SaveRules(sandbox.tempFolder() + '/' + caches.front(), changed));
+    const ImportRuleSet cached = importer.ImportRules();
+    EXPECT_EQ(cached.rules.front().Childs, "z=1") << "read, not built";
+    EXPECT_EQ(cached.specialCommandCodes, built.specialCommandCodes);
+    EXPECT_EQ(cached.specialCommandKeys, built.specialCommandKeys);
+    EXPECT_EQ(cached.upperSlopeStyle, built.upperSlopeStyle);
+    EXPECT_EQ(cached.lowerSlopeStyle, built.lowerSlopeStyle);
+
+    table.SetCell("komenda użytkownika", pipe, QString());
+    EXPECT_FALSE(frm.configurationFiles().RulesCacheValid);
+    const ImportRuleSet rebuilt = importer.ImportRules();
+    EXPECT_EQ(rebuilt.rules, built.rules);
+    EXPECT_TRUE(rebuilt.specialCommandCodes.isEmpty());
 }
 
 TEST_F(GmlExportTest, MessagesOfTheCommand)
@@ -708,6 +751,56 @@ TEST_F(GmlExportTest, AnOverlongAttributeStringKeepsItsIdentityAndIsTold)
     EXPECT_EQ(read->GetEntity(0)->XDataString, "GPt=1;GNt=x;GOn=A");
 }
 
+// An imported object whose definition draws by a special command gets it run on its new
+// element: the steps of imported stairs are drawn inside their outline.
+TEST_F(GmlExportTest, ImportedObjectsOfSpecialCommandsAreFinishedByThem)
+{
+    TVelmarFrm& frm = start(false);
+    DefinitionTable& table = frm.definitionTable();
+    const int stairs = definitionRow(table, QStringLiteral("Schody"));
+    ASSERT_GE(stairs, 0);
+    table.SetCell("komenda użytkownika", stairs, "$SCHODYP(0.3)");
+    GmlImport importer(frm);
+    const ImportRuleSet rules = importer.ImportRules();
+    ASSERT_EQ(rules.specialCommandCodes.size(), 1);
+
+    CmEntities model;
+    auto& outline = model.Add<CmPolylineEntity>();
+    outline.Layer = "BUDYNKI";
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {3.0, 0.0}, {3.0, 1.5}, {0.0, 1.5}})
+        outline.AddVertex(E0 + x, N0 + y, 0);
+    outline.Closed = true;
+    outline.XDataString = "KOD=" + rules.specialCommandCodes.front() + ";";
+    auto& other = model.Add<CmPolylineEntity>(); // of a code without a special command
+    other.XDataString = "KOD=XX1;";
+    other.AddVertex(E0, N0 + 10, 0);
+    other.AddVertex(E0 + 10, N0 + 10, 0);
+    ASSERT_TRUE(vkConnect());
+    EXPECT_EQ(DrawModel(model), 0);
+    const int drawn = drawing->modelSpace().count();
+    const ImportFinishing finishing{rules.specialCommandCodes, rules.specialCommandKeys, rules.upperSlopeStyle,
+                                    rules.lowerSlopeStyle, 2, true};
+    const ImportFinishResult result = FinishImportedObjects(frm, model, finishing);
+    vkDisconnect();
+    EXPECT_EQ(result.specialObjects, 1);
+    int steps = 0;
+    for (int i = drawn; i < drawing->modelSpace().count(); ++i) {
+        const cadhost::Entity& e = drawing->modelSpace().at(i);
+        if (e.kind() != cadhost::EntityKind::Line)
+            continue;
+        ++steps;
+        for (const cadhost::Point3& end : {e.data<cadhost::LineData>().start, e.data<cadhost::LineData>().end}) {
+            EXPECT_GE(end.x, E0 - 1e-6);
+            EXPECT_LE(end.x, E0 + 3 + 1e-6);
+            EXPECT_GE(end.y, N0 - 1e-6);
+            EXPECT_LE(end.y, N0 + 1.5 + 1e-6);
+        }
+    }
+    EXPECT_GE(steps, 4) << "steps of 0.3 across the outline";
+    EXPECT_TRUE(vkLastElementHandle.isEmpty());
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
+}
+
 // With the layers' colours on, the AutoCAD family gets the imported layers in the colours of
 // their elements, which are drawn by layer; a layer the CAD refuses ends the import, and what
 // the import had made is taken back.
@@ -742,10 +835,7 @@ TEST_F(GmlExportTest, ColourByLayerMakesTheLayersAndARefusalIsTakenBack)
 
     // The pipe's layer gets a name no AutoCAD layer may have.
     DefinitionTable& table = frm.definitionTable();
-    int pipe = -1;
-    for (int row = DefinitionRows::First; row < table.rowCount() && pipe < 0; ++row)
-        if (table.RawCell("opis", row) == u"Przewód wodociągowy")
-            pipe = row;
+    const int pipe = definitionRow(table, QStringLiteral("Przewód wodociągowy"));
     ASSERT_GE(pipe, 0);
     for (const char* column : {"warstwa", "nazwa warstwy"})
         table.SetCell(QString::fromUtf8(column), pipe, QStringLiteral("WODA*ZŁA"));
