@@ -211,6 +211,15 @@ protected:
         return -1;
     }
 
+    // The definition of that description given the user command; its row, -1 when none.
+    static int withUserCommand(DefinitionTable& table, const QString& description, const QString& command)
+    {
+        const int row = definitionRow(table, description);
+        if (row >= 0)
+            table.SetCell(QStringLiteral("komenda użytkownika"), row, command);
+        return row;
+    }
+
     // A building, a hydrant and the water pipe it stands on.
     void drawBuildingHydrantAndPipe(TVelmarFrm& frm)
     {
@@ -420,9 +429,8 @@ TEST_F(GmlExportTest, ImportRulesAreCachedUntilTheDefinitionsChange)
 {
     TVelmarFrm& frm = start(false);
     DefinitionTable& table = frm.definitionTable();
-    const int pipe = definitionRow(table, QStringLiteral("Przewód wodociągowy"));
+    const int pipe = withUserCommand(table, QStringLiteral("Przewód wodociągowy"), QStringLiteral("$OFFSETCOPY(1)"));
     ASSERT_GE(pipe, 0);
-    table.SetCell("komenda użytkownika", pipe, "$OFFSETCOPY(1)");
     GmlImport importer(frm);
     const ImportRuleSet built = importer.ImportRules();
     ASSERT_FALSE(built.rules.empty());
@@ -756,10 +764,7 @@ TEST_F(GmlExportTest, AnOverlongAttributeStringKeepsItsIdentityAndIsTold)
 TEST_F(GmlExportTest, ImportedObjectsOfSpecialCommandsAreFinishedByThem)
 {
     TVelmarFrm& frm = start(false);
-    DefinitionTable& table = frm.definitionTable();
-    const int stairs = definitionRow(table, QStringLiteral("Schody"));
-    ASSERT_GE(stairs, 0);
-    table.SetCell("komenda użytkownika", stairs, "$SCHODYP(0.3)");
+    ASSERT_GE(withUserCommand(frm.definitionTable(), QStringLiteral("Schody"), QStringLiteral("$SCHODYP(0.3)")), 0);
     GmlImport importer(frm);
     const ImportRuleSet rules = importer.ImportRules();
     ASSERT_EQ(rules.specialCommandCodes.size(), 1);
