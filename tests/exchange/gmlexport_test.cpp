@@ -860,6 +860,41 @@ TEST_F(GmlExportTest, ColourByLayerMakesTheLayersAndARefusalIsTakenBack)
     frm.setGmlCommands(nullptr);
 }
 
+// In the AutoCAD family an object of a definition drawn as a multi-line comes back as one, on
+// its layer, and the rest of the drawing as it was.
+TEST_F(GmlExportTest, AMultiLineDefinitionsObjectComesBackAsAMultiLine)
+{
+    TVelmarFrm& frm = start(false);
+    drawBuildingHydrantAndPipe(frm);
+    const QMap<QString, int> layers = drawingLayers();
+    QString pipeLayer;
+    for (int i = 0; i < drawing->modelSpace().count(); ++i)
+        if (drawing->modelSpace().at(i).kind() == cadhost::EntityKind::LwPolyline &&
+            !drawing->modelSpace().at(i).data<cadhost::PolylineData>().closed)
+            pipeLayer = drawing->modelSpace().at(i).layer;
+    ASSERT_FALSE(pipeLayer.isEmpty());
+    CoordinateSystemTable systems;
+    GmlMenu menu(frm);
+    const QString path = exportThroughMenu(frm, menu, systems);
+    ASSERT_FALSE(path.isEmpty());
+
+    DefinitionTable& table = frm.definitionTable();
+    const int pipe = withUserCommand(table, QStringLiteral("Przewód wodociągowy"), QStringLiteral("$CADMLINE"));
+    ASSERT_GE(pipe, 0);
+    table.SetCell(QStringLiteral("styl linii"), pipe, QStringLiteral("STANDARD"));
+    drawing = acad->documents().add();
+    const GmlImportResult result = menu.importer().GML_Import(path);
+    ASSERT_TRUE(result.drawn) << result.error.toStdString();
+    EXPECT_EQ(result.notDrawn, 0);
+    EXPECT_EQ(drawingLayers(), layers);
+    QStringList multiLines;
+    for (int i = 0; i < drawing->modelSpace().count(); ++i)
+        if (drawing->modelSpace().at(i).kind() == cadhost::EntityKind::MLine)
+            multiLines << drawing->modelSpace().at(i).layer;
+    EXPECT_EQ(multiLines, QStringList{pipeLayer});
+    frm.setGmlCommands(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryRoute, GmlRoundTrip,
                          ::testing::Values(ImportCad{"AutoCAD", false, ""}, ImportCad{"CONNECT", true, ""},
                                            ImportCad{"V8_811", true, "08.11.09.578"},
