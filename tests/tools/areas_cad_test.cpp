@@ -1,10 +1,12 @@
-// The parcel areas of a drawing in each CAD: the drawing read, the report and the batch file
-// written into the reports folder (the batch file anew at every run), the report opened, the
-// new boundary points handed to the last table, and what is said when nothing is found.
+// The parcel areas of a drawing in each CAD: the drawing read, the report (with the 2000
+// system's reduction), the batch file and the parcels of the input file's points written into
+// the reports folder (the batch file anew at every run), the report opened, the new boundary
+// points handed to the last table, and what is said when nothing is found.
 
 #include "tools/areas/areasrun.h"
 
 #include "cadhost/drawing/drawing.h"
+#include "coordsys/systemtable.h"
 #include "cadhost/ustn/elementtypes.h"
 #include "platform/codepage.h"
 #include "platform/processlauncher.h"
@@ -89,17 +91,23 @@ protected:
 
 TEST_P(AreasCadTest, TheReportAndABatchFileOfThisRunAreWrittenAndTheReportOpened)
 {
-    // Two parcels of 30 m x 20 m and 20 m x 20 m side by side.
-    addRing({{0, 0, 0}, {30, 0, 0}, {30, 20, 0}, {0, 20, 0}});
-    addRing({{30, 0, 0}, {50, 0, 0}, {50, 20, 0}, {30, 20, 0}});
-    addNumber("101/1", {10, 10, 0});
-    addNumber("101/2", {40, 10, 0});
+    // Two parcels of 30 m x 20 m and 20 m x 20 m side by side, in zone 7 of the 2000 system.
+    const double x = 7'450'000, y = 5'800'000;
+    addRing({{x, y, 0}, {x + 30, y, 0}, {x + 30, y + 20, 0}, {x, y + 20, 0}});
+    addRing({{x + 30, y, 0}, {x + 50, y, 0}, {x + 50, y + 20, 0}, {x + 30, y + 20, 0}});
+    addNumber("101/1", {x + 10, y + 10, 0});
+    addNumber("101/2", {x + 40, y + 10, 0});
+    // The input file's points, X the northing: one in the first parcel, one outside both.
+    sandbox.writeFile("commondocuments/Ovra/Velmar/Raporty/_input.txt",
+                      "1 5800010.00 7450010.00 100.00 PG\r\n2 5800100.00 7450010.00 100.00 PG\r\n");
     AreasRequest request;
     request.linesLayer = request.textsLayer = QStringLiteral("granice");
     request.batchFile = true;
     request.numberNew = true;
     QStringList added;
     AreasTables tables;
+    CoordinateSystemTable systems; // the folder of this test's proj.txt
+    tables.systems = &systems;
     tables.addToLastTable = [&](const QString& number, double X, double Y) {
         added << QStringLiteral("%1 %2 %3").arg(number).arg(X).arg(Y);
     };
@@ -107,10 +115,13 @@ TEST_P(AreasCadTest, TheReportAndABatchFileOfThisRunAreWrittenAndTheReportOpened
 
     const QString report = read("Obliczenia powierzchni.txt");
     EXPECT_TRUE(report.startsWith("OBLICZENIA POWIERZCHNI DZIAŁEK\r\n\r\nNumer działki: ")) << report.toStdString();
-    EXPECT_TRUE(report.contains("Numer działki: 101/1\r\nPowierzchnia analityczna: 0.0600 ha\r\nObwód działki: 100.00\r\n"))
+    EXPECT_TRUE(report.contains("Numer działki: 101/1\r\nPowierzchnia analityczna: 0.0600 ha\r\n"
+                                "Powierzchnia zredukowana: 0.0600 ha\r\nPoprawka odwzorowawcza: 0.0000 ha\r\n"
+                                "Obwód działki: 100.00\r\n"))
         << report.toStdString();
     EXPECT_TRUE(report.contains("Numer działki: 101/2\r\nPowierzchnia analityczna: 0.0400 ha\r\n"));
     EXPECT_EQ(added.size(), 6) << "six corners, the two shared ones once";
+    EXPECT_EQ(read("_output.txt"), "1 5800010.00 7450010.00 101/1\r\n2 5800100.00 7450010.00 ???\r\n");
     EXPECT_EQ(opener.opened.size(), 2) << opener.opened.join('\n').toStdString();
     EXPECT_TRUE(opener.opened.value(0).endsWith("Obliczenia powierzchni.txt")) << opener.opened.join('\n').toStdString();
 

@@ -43,9 +43,8 @@ public:
 class SystemLines
 {
 public:
-    SystemLines()
+    explicit SystemLines(CoordinateSystemTable& table)
     {
-        CoordinateSystemTable& table = CoordinateSystemTable::shared();
         if (!table.FindProjFile())
             return;
         QFile file(LocalPath(IncludeTrailingPathDelimiter(table.ProjFolder()) + QStringLiteral("proj.txt")));
@@ -184,9 +183,9 @@ QString RunAreas(const AreasRequest& request, const AreasTables& tables)
     // The AutoCAD family does not tell layers apart by case.
     asked.layersIgnoreCase = vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad;
     const AreasAnalysis analysis = AnalyseParcels(
-        *model, asked, tables.tables, [&systems](double X, double Y) {
+        *model, asked, tables.tables, [&systems, &tables](double X, double Y) {
             if (!systems)
-                systems.emplace();
+                systems.emplace(tables.systems ? *tables.systems : CoordinateSystemTable::shared());
             return systems->at(X, Y);
         }, input.get(),
         [](const QString& text) { vkShowPrompt(kTitle, text); });

@@ -9,6 +9,7 @@
 #include <functional>
 
 class CmEntities;
+class CoordinateSystemTable;
 class PointTables;
 class TGeoTable;
 
@@ -31,6 +32,8 @@ struct AreasTables
 {
     const PointTables* tables = nullptr;
     std::function<void(const QString& number, double X, double Y)> addToLastTable;
+    // The table of coordinate systems; the program's own when none is given.
+    CoordinateSystemTable* systems = nullptr;
 };
 
 // The parcels of a drawing model and their files' lines.
