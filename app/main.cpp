@@ -12,6 +12,7 @@
 #include "common/commonunits.h"
 #include "common/memorysettings.h"
 #include "exchange/geoportal/geoportalimport.h"
+#include "exchange/gml/gmldefaultlabels.h"
 #include "exchange/gml/gmlmenu.h"
 #include "exchange/attributes/atrybutyfrm.h"
 #include "mainwindow/velmarfrm.h"
@@ -86,6 +87,10 @@ int main(int argc, char* argv[])
     GeoportalImport geoportal(mainWindow);
     mainWindow.setGeoportalCommand(&geoportal);
     mainWindow.setAttributeWindow(std::make_unique<TAtrybutyFrm>(mainWindow));
+    mainWindow.setConduitLabeller([&mainWindow](const QString& attributes, const QString& name,
+                                                const QString& letter) {
+        return GesConduitLabel(attributes, name, letter, mainWindow.BaseModelVersion());
+    });
     CloseCadWithProgram(mainWindow, *cadWindow, [&application] { application.quit(); });
     mainWindow.show();
     return QApplication::exec();

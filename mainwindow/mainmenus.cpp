@@ -147,8 +147,7 @@ void TVelmarFrm::createMenus()
     draw->addAction(MenuItemInfo);
     item(draw, "Czowka1", QStringLiteral("Czołówka"));
     addLeaderItem(draw);
-    item(draw, "Opispitrowy1", QStringLiteral("Opis piętrowy"));
-    item(draw, "Opisprzewodu1", QStringLiteral("Opis przewodu (wg K-1)"));
+    addDescriptionItems(draw);
     QMenu* special = submenu(draw, "Specjalne1", QStringLiteral("Specjalne"));
     item(special, "KreslZTabeli1", QStringLiteral("Kreśl z tabeli współrzędnych"));
     // The drafting tools: the symbology is sent afresh and the program steps aside for the CAD.

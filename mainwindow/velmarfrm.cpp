@@ -101,6 +101,7 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     m_fileHistory = new FileHistory(*MenuFileHistory, this);
     m_designFiles = new DesignFileCommands(*this);
     m_draftingTools.setPointLabels(&m_pointLabels);
+    m_draftingTools.setDescriptionHost(m_descriptionHost);
     m_draftingTools.context().decimalSeparatorDot = [this] {
         return m_options->CheckBoxDecimalSeparatorDot->isChecked();
     };

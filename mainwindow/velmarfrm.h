@@ -21,6 +21,8 @@
 #include "definitions/usercommands.h"
 #include "mainwindow/attributewindow.h"
 #include "mainwindow/programstate.h"
+#include "tools/descriptions/conduitdescriptions.h"
+#include "tools/descriptions/descriptionhost.h"
 #include "tools/draftingtools.h"
 
 #include <QColor>
@@ -157,6 +159,8 @@ public:
     const ActivationOptions& activationOptions();
     // The options of the labels from the coordinate tables, as the controls stand.
     const LabelOptions& labelOptions();
+    // The conduit labels of an attribute map, which the GML exchange composes.
+    void setConduitLabeller(ConduitDescriptions::Labeller labeller);
 
     // Catalogue
     void CBe1Change();
@@ -430,6 +434,7 @@ private:
     // The drafting tools' menu items and the leader toolbar (draftingmenus.cpp).
     void runDrawingTool(const std::function<void()>& action);
     void addLeaderItem(QMenu* draw);
+    void addDescriptionItems(QMenu* draw);
     void addWallAndStairsItems(QMenu* special);
     void addSymbolRowItem(QMenu* special);
     void fillLeaderToolbar();
@@ -491,6 +496,23 @@ private:
     CoordinateTables m_coordinateTables;
     LabelOptions m_labelOptions;
     PointLabels m_pointLabels{m_engine, m_table, m_labelOptions, *this, m_coordinateTables};
+    // What the description commands ask of the window.
+    class Descriptions : public DescriptionHost
+    {
+    public:
+        explicit Descriptions(TVelmarFrm& frm) : m_frm(frm) {}
+        ActivationHost& activationHost() override { return m_frm; }
+        int IdentifyPickedElement(const QString& prompt) override;
+        void SelectPath() override;
+        const PointTables& pointTables() const override { return m_frm.m_coordinateTables; }
+        const LabelOptions& labelOptions() override { return m_frm.labelOptions(); }
+        int BaseModelVersion() const override { return m_frm.BaseModelVersion(); }
+        void FocusMainWindow() override;
+        QWidget* dialogOwner() override { return &m_frm; }
+
+    private:
+        TVelmarFrm& m_frm;
+    } m_descriptionHost{*this};
     CoordinatesTab* m_coordinatesTab = nullptr; // a child of the window
     TCloseLineFrm* m_closeLineFrm = nullptr;       // a child of the window
     TCoordsExportFrm* m_coordsExportFrm = nullptr; // a child of the window

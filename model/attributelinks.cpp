@@ -36,3 +36,22 @@ QString AttributeTag(const CmTextEntity& attribute)
         return tag;
     return attribute.XDataString.trimmed();
 }
+
+QString AttributeTextCopy(const QString& text)
+{
+    // The link ends at a bracket even inside quotes: its copy of the text has none.
+    QString t = text;
+    t.replace(u'"', u'\'');
+    t.replace(u';', u',');
+    for (const QChar open : {u'(', u'['})
+        t.replace(open, u'<');
+    for (const QChar close : {u')', u']'})
+        t.replace(close, u'>');
+    return t;
+}
+
+QString TextHandleLink(const QString& handle, const QString& text)
+{
+    const QString t = AttributeTextCopy(text);
+    return QStringLiteral("$texthandle[") + handle + u',' + (t.contains(u',') ? u'"' + t + u'"' : t) + u']';
+}

@@ -21,3 +21,12 @@ bool LinkAttributeText(QString& symbolXData, const CmTextEntity& attribute,
 // The tag of a block attribute's text: "AT" of its string, or the string itself when it is a
 // bare tag (no item), as an attribute read from a drawing holds it.
 QString AttributeTag(const CmTextEntity& attribute);
+
+// The link of a symbol's attribute to a text element: "$texthandle[" handle "," text "]". The
+// text is the link's copy for when the element cannot be read; it stands in double quotes where
+// it holds a comma, and is made an AttributeTextCopy.
+QString TextHandleLink(const QString& handle, const QString& text);
+// A text as one value of an attribute string: its double quotes become apostrophes, its
+// brackets, which would end a link or open a group, "<" and ">", and its ";", which would end
+// the item, ",".
+QString AttributeTextCopy(const QString& text);

@@ -7,6 +7,8 @@
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
 #include "definitions/pointlabels.h"
+#include "tools/descriptions/conduitdescriptions.h"
+#include "tools/descriptions/elevationdescription.h"
 #include "tools/leaders/drawleader.h"
 #include "tools/routes/fillbetweenlines.h"
 #include "tools/routes/routecentre.h"
@@ -25,6 +27,14 @@ DraftingTools::DraftingTools(DefinitionTable& table, DrawingEngine& engine,
     , m_engine(engine)
     , m_context{std::move(status), {}}
 {
+}
+
+DraftingTools::~DraftingTools() = default;
+
+void DraftingTools::setDescriptionHost(DescriptionHost& host)
+{
+    m_elevations = std::make_unique<ElevationDescriptions>(m_table, m_engine, m_context, host);
+    m_conduits = std::make_unique<ConduitDescriptions>(m_table, m_engine, host);
 }
 
 int DraftingTools::unavailable(const QString& tool) const
@@ -125,24 +135,36 @@ int DraftingTools::OffsetElement(double, const QString&, bool, bool)
 
 // Descriptions.
 
-void DraftingTools::DrawMultiStoreyDescription(const QString&, const QString&, const QString&)
+void DraftingTools::DrawMultiStoreyDescription(const QString& a, const QString& b, const QString& c)
 {
-    unavailable(QStringLiteral("Opis piętrowy"));
+    if (m_elevations)
+        m_elevations->DrawMultiStoreyDescription(a, b, c);
+    else
+        unavailable(QStringLiteral("Opis piętrowy"));
 }
 
-void DraftingTools::DescribeConduitElevation(const QStringList&)
+void DraftingTools::DescribeConduitElevation(const QStringList& args)
 {
-    unavailable(QStringLiteral("Opis przewodu"));
+    if (m_elevations && args.size() == 6)
+        m_elevations->DescribeElevations(args[0], args[1], args[2], args[3], args[4], args[5]);
+    else
+        unavailable(QStringLiteral("Opis piętrowy"));
 }
 
-void DraftingTools::DescribeConduitsFromAttributes(QChar)
+void DraftingTools::DescribeConduitsFromAttributes(QChar networkKind)
 {
-    unavailable(QStringLiteral("Opis przewodów"));
+    if (m_conduits)
+        m_conduits->DescribeConduitsFromAttributes(networkKind);
+    else
+        unavailable(QStringLiteral("Opis przewodów"));
 }
 
-void DraftingTools::PlaceConduitDescription(QChar)
+void DraftingTools::PlaceConduitDescription(QChar networkKind)
 {
-    unavailable(QStringLiteral("Opis przewodu"));
+    if (m_conduits)
+        m_conduits->PlaceConduitDescription(networkKind);
+    else
+        unavailable(QStringLiteral("Opis przewodu"));
 }
 
 // Routes and ditches.

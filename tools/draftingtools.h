@@ -5,8 +5,12 @@
 #include "tools/shared/toolcontext.h"
 
 #include <functional>
+#include <memory>
 
+class ConduitDescriptions;
 class DefinitionTable;
+class DescriptionHost;
+class ElevationDescriptions;
 class DrawingEngine;
 class PointLabels;
 
@@ -18,12 +22,18 @@ class DraftingTools : public UserCommandTools
 public:
     DraftingTools(DefinitionTable& table, DrawingEngine& engine,
                   std::function<void(const QString&)> status);
+    ~DraftingTools() override;
     // The handle of the first line the last slope, ditch or retaining-wall tool picked.
     const QString& ToolFirstLineHandle() const { return m_context.ToolFirstLineHandle; }
     ToolContext& context() { return m_context; }
     // The labels from the coordinate tables and beside placed symbols; without them those
     // commands say they are not there.
     void setPointLabels(PointLabels* labels) { m_pointLabels = labels; }
+    // The multi-storey and conduit descriptions, with what they ask of the main window; without
+    // it those commands say they are not there.
+    void setDescriptionHost(DescriptionHost& host);
+    ElevationDescriptions* elevationDescriptions() { return m_elevations.get(); }
+    ConduitDescriptions* conduitDescriptions() { return m_conduits.get(); }
     // The main window's grid generator, which "SIATKA" opens.
     void setGridGenerator(std::function<void()> open) { m_openGridGenerator = std::move(open); }
 
@@ -78,4 +88,6 @@ private:
     ToolContext m_context;
     PointLabels* m_pointLabels = nullptr;
     std::function<void()> m_openGridGenerator;
+    std::unique_ptr<ElevationDescriptions> m_elevations;
+    std::unique_ptr<ConduitDescriptions> m_conduits;
 };

@@ -16,6 +16,7 @@ struct TextSettings
     double width = 1.0;
     double slant = 0.0;    // degrees, as "active txslant" takes it
     int justification = 2; // left baseline
+    int nodeJustification = 0; // of texts of several lines ("active tnj"); left top
     bool underline = false;
     int font = 0;
     double lineSpacing = 0.5;

@@ -486,14 +486,17 @@ void MacroHost::addFunctions()
             h.identity().isV7()) {
             throw refused(QStringLiteral("Aplikacja %1 nie jest załadowana").arg(application));
         }
+        // "FirstLine" begins the editor's text anew, "NextLine" adds a line to it.
         const QString firstLine = QStringLiteral("FirstLine ");
-        if (!message.startsWith(firstLine, Qt::CaseInsensitive)) {
+        const QString nextLine = QStringLiteral("NextLine ");
+        if (message.startsWith(firstLine, Qt::CaseInsensitive)) {
+            h.setTextEditor(message.mid(firstLine.size()));
+        } else if (message.startsWith(nextLine, Qt::CaseInsensitive)) {
+            h.setTextEditor(h.textEditor() + QLatin1Char('\n') + message.mid(nextLine.size()));
+        } else {
             throw refused(QStringLiteral("Aplikacja %1 nie zna komunikatu %2")
                               .arg(application, message.section(QLatin1Char(' '), 0, 0)));
         }
-        QStringList lines = h.textEditor().split(QLatin1Char('\n'));
-        lines[0] = message.mid(firstLine.size());
-        h.setTextEditor(lines.join(QLatin1Char('\n')));
         return status(true);
     });
 }

@@ -277,13 +277,14 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         *locked = locked == &c.rotation ? *n * std::numbers::pi / 180.0 : *n;
         return true;
     }
-    if (upper.startsWith(QLatin1String("ACTIVE TXJ"))) {
+    if (upper.startsWith(QLatin1String("ACTIVE TXJ")) || upper.startsWith(QLatin1String("ACTIVE TNJ"))) {
         const QString letters = upper.mid(10).remove(QLatin1Char('=')).trimmed();
         const auto j = justificationFromKeyin(letters);
         if (!j) {
             return refuse(QStringLiteral("Nieznane wyrównanie tekstu: %1").arg(keyin));
         }
-        m_settings.text.justification = *j;
+        (upper.startsWith(QLatin1String("ACTIVE TXJ")) ? m_settings.text.justification
+                                                       : m_settings.text.nodeJustification) = *j;
         return true;
     }
     if (words(2) == QLatin1String("ACTIVE TXSLANT") || words(2) == QLatin1String("ACTIVE ANGLE") ||
@@ -356,7 +357,31 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         return true; // the preferences' modal dialog, had it opened, is closed with OK
     }
     if (upper.startsWith(QLatin1String("TEXTEDITOR PLAYCOMMAND INSERT_TEXT"))) {
-        m_textEditor = unquoted(keyin.mid(34));
+        // The text fills the editor's current line.
+        QStringList lines = m_textEditor.split(QLatin1Char('\n'));
+        lines.last() = unquoted(keyin.mid(34));
+        m_textEditor = lines.join(QLatin1Char('\n'));
+        return true;
+    }
+    if (upper.simplified() == QLatin1String("TEXTEDITOR PLACE")) {
+        // CONNECT's text placement with an empty editor; the text follows at the cursor.
+        m_textEditor.clear();
+        startTool(makePlaceTextTool(*this, TextPlacement::Free, true));
+        return true;
+    }
+    if (upper.startsWith(QLatin1String("TEXTEDITOR PLAYCOMMAND KEY_DOWN "))) {
+        // The editor's key of a new line; the others move nothing it holds.
+        if (upper.simplified().section(QLatin1Char(' '), 3, 4) == QLatin1String("KEY_CODE 0X06")) {
+            m_textEditor += QLatin1Char('\n');
+        }
+        return true;
+    }
+    if (upper.startsWith(QLatin1String("TEXTEDITOR PLAYCOMMAND CHANGE_STYLE SET_PROPERTIES "))) {
+        // Property and value pairs of the text being placed.
+        const QStringList pairs = upper.simplified().split(QLatin1Char(' ')).mid(4);
+        if (pairs.isEmpty() || pairs.size() % 2 != 0) {
+            return refuse(QStringLiteral("Nieprawidłowe właściwości tekstu: %1").arg(keyin));
+        }
         return true;
     }
     if (words(2) == QLatin1String("ATTACH LIBRARY")) {

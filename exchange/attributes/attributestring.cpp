@@ -105,15 +105,3 @@ QString MergeEditedValues(const QString& original, const QString& edited, const 
     }
     return merged;
 }
-
-QString TextHandleLink(const QString& handle, const QString& text)
-{
-    // The link ends at a bracket even inside quotes: its copy of the text has none.
-    QString t = text;
-    t.replace(u'"', u'\'');
-    for (const QChar open : {u'(', u'['})
-        t.replace(open, u'<');
-    for (const QChar close : {u')', u']'})
-        t.replace(close, u'>');
-    return QStringLiteral("$texthandle[") + handle + u',' + (t.contains(u',') ? u'"' + t + u'"' : t) + u']';
-}

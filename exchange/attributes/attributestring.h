@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/attributes/attributelist.h"
+#include "model/attributelinks.h"
 
 #include <QList>
 #include <QString>
@@ -24,9 +25,3 @@ QString AttributeStringFromRows(const QList<EditedAttribute>& rows, const QStrin
 // holds "$geom") a nil reason is written as an empty value whose sub part carries xsi:nil and
 // the reason, as GML has it.
 QString MergeEditedValues(const QString& original, const QString& edited, const QList<EditedAttribute>& rows);
-
-// The link of a symbol's attribute to a text element: "$texthandle[" handle "," text "]". The
-// text is the link's copy for when the element cannot be read; it stands in double quotes where
-// it holds a comma, its own double quotes become apostrophes and its brackets, which would end
-// the link, "<" and ">".
-QString TextHandleLink(const QString& handle, const QString& text);

@@ -131,6 +131,8 @@ TEST(TextHandleLink, TheLinksCopyOfTheTextKeepsTheLinkWhole)
     EXPECT_EQ(TextHandleLink("1F", "Długa"), "$texthandle[1F,Długa]");
     EXPECT_EQ(TextHandleLink("1F", "7,5"), "$texthandle[1F,\"7,5\"]");
     EXPECT_EQ(TextHandleLink("1F", "a]b \"c\""), "$texthandle[1F,a>b 'c']");
+    // A ";" would end the attribute's item inside the link.
+    EXPECT_EQ(TextHandleLink("1F", "1;KOD=X"), "$texthandle[1F,\"1,KOD=X\"]");
     const QList<AttributeRow> rows = BuildAttributeList(
         "nazwa=$attr();numer=$attr(5)", "nazwa=" + TextHandleLink("20", "a]b,(c)") + ";numer=6", QString(), {});
     ASSERT_EQ(rows.size(), 2);

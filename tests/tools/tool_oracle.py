@@ -14,6 +14,12 @@
 #                                          ending on its first vertex), each one of these polygons
 #   bands    SIDE:WIDTH:LINE|...         the same for bands of the lines with flat ends, WIDTH
 #                                          wide, on SIDE (left, centre, right) looking along them
+#   description JSON                     the texts of a description: "texts" each there once
+#                                          (text, x, y of its alignment point, height, rotation,
+#                                          halign, valign), no other text; "lines" every line or
+#                                          polyline not in "keep" is one of these; "links" text ->
+#                                          its extended data; "along" {points, pick, text}: the
+#                                          text lies on the segment nearest the pick, along it
 # Prints what it found and exits with 1 on a fault.
 import math
 import sys
@@ -258,11 +264,110 @@ def check_bands(doc, bands_text):
     return faults_of_rings(doc, expected)
 
 
+def text_faults(doc, expected):
+    faults = []
+    found = [e for e in doc.modelspace() if e.dxftype() == "TEXT"]
+    for want in expected:
+        matching = [e for e in found if e.dxf.text == want["text"]]
+        if len(matching) != 1:
+            faults.append(f"{len(matching)} texts {want['text']!r}")
+            continue
+        e = matching[0]
+        halign, valign = e.dxf.get("halign", 0), e.dxf.get("valign", 0)
+        at = e.dxf.align_point if (halign or valign) else e.dxf.insert
+        if not near((at.x, at.y), (want["x"], want["y"]), TOLERANCE):
+            faults.append(f"text {want['text']!r} at {at.x},{at.y}, not {want['x']},{want['y']}")
+        if abs(e.dxf.height - want["h"]) > TOLERANCE:
+            faults.append(f"text {want['text']!r} is {e.dxf.height} high, not {want['h']}")
+        off = turn(e.dxf.get("rotation", 0.0) - want.get("rot", 0.0))
+        if min(off, 360.0 - off) > 1e-6:
+            faults.append(f"text {want['text']!r} turned {e.dxf.get('rotation', 0.0)}")
+        if "halign" in want and (halign, valign) != (want["halign"], want["valign"]):
+            faults.append(f"text {want['text']!r} aligned {halign},{valign}")
+    if len(found) != len(expected):
+        faults.append(f"{len(found)} texts drawn: {[e.dxf.text for e in found]}")
+    return faults
+
+
+def drawn_lines(doc):
+    lines = [[(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]
+             for e in doc.modelspace().query("LINE")]
+    for e in doc.modelspace():
+        if e.dxftype() == "LWPOLYLINE":
+            lines.append([(p[0], p[1]) for p in e.get_points()])
+        elif e.dxftype() == "POLYLINE":
+            lines.append([(v.dxf.location.x, v.dxf.location.y) for v in e.vertices])
+    return lines
+
+
+def same_line(a, b):
+    return len(a) == len(b) and all(near(p, q, TOLERANCE) for p, q in zip(a, b))
+
+
+def plain_text(e):
+    return e.plain_text() if e.dxftype() == "MTEXT" else e.dxf.text
+
+
+def along_faults(doc, along):
+    line = LineString(along["points"])
+    pick = Point(along["pick"])
+    texts = [e for e in doc.modelspace() if e.dxftype() in ("TEXT", "MTEXT") and plain_text(e) == along["text"]]
+    if len(texts) != 1:
+        return [f"{len(texts)} labels {along['text']!r}"]
+    e = texts[0]
+    if e.dxftype() == "MTEXT":
+        at = e.dxf.insert
+    else:
+        at = e.dxf.align_point if (e.dxf.get("halign", 0) or e.dxf.get("valign", 0)) else e.dxf.insert
+    segments = [LineString([line.coords[i], line.coords[i + 1]]) for i in range(len(line.coords) - 1)]
+    nearest = min(segments, key=lambda seg: seg.distance(pick))
+    faults = []
+    if nearest.distance(Point(at.x, at.y)) > TOLERANCE:
+        faults.append(f"the label at {at.x},{at.y} is off the segment nearest the pick")
+    (x1, y1), (x2, y2) = nearest.coords
+    direction = math.atan2(y2 - y1, x2 - x1)
+    if e.dxftype() == "MTEXT" and e.dxf.hasattr("text_direction"):
+        rotation = math.atan2(e.dxf.text_direction.y, e.dxf.text_direction.x)
+    else:
+        rotation = math.radians(e.dxf.get("rotation", 0.0))
+    # Along the segment either way, and never upside down.
+    if abs(math.sin(rotation - direction)) > 1e-6:
+        faults.append(f"the label turned {math.degrees(rotation)}, the segment {math.degrees(direction)}")
+    if math.cos(rotation) < -1e-9:
+        faults.append(f"the label reads upside down ({math.degrees(rotation)})")
+    return faults
+
+
+def check_description(doc, spec_text):
+    import json
+    spec = json.loads(spec_text)
+    faults = text_faults(doc, spec.get("texts", [])) if "texts" in spec else []
+    if "lines" in spec:
+        keep = spec.get("keep", [])
+        drawn = [line for line in drawn_lines(doc) if not any(same_line(line, k) for k in keep)]
+        for want in spec["lines"]:
+            if not any(same_line(line, want) for line in drawn):
+                faults.append(f"no line {want}; drawn {drawn}")
+        if len(drawn) != len(spec["lines"]):
+            faults.append(f"{len(drawn)} lines drawn: {drawn}")
+    for text, xdata in spec.get("links", {}).items():
+        for e in doc.modelspace():
+            if e.dxftype() in ("TEXT", "MTEXT") and plain_text(e) == text:
+                values = [v for _, v in e.get_xdata("OVRA")] if e.has_xdata("OVRA") else []
+                if xdata not in "".join(str(v) for v in values):
+                    faults.append(f"text {text!r} has extended data {values}, not {xdata!r}")
+    if "along" in spec:
+        faults += along_faults(doc, spec["along"])
+    if not faults:
+        print("description ok")
+    return faults
+
+
 def main():
     doc = ezdxf.readfile(sys.argv[1])
     checks = {"inserts": check_inserts, "chords": check_chords, "leader": check_leader,
               "stairs": check_stairs, "wall": check_wall, "outlines": check_outlines,
-              "bands": check_bands}
+              "bands": check_bands, "description": check_description}
     if sys.argv[2] in checks:
         faults = checks[sys.argv[2]](doc, *sys.argv[3:])
         for fault in faults:
