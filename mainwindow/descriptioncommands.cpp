@@ -40,6 +40,7 @@ void TVelmarFrm::addDescriptionItems(QMenu* draw)
     const auto add = [&](const char* name, const QString& caption, std::function<void()> run) {
         QAction* action = draw->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
+        action->setProperty("built", true);
         connect(action, &QAction::triggered, this, [run = std::move(run)] {
             vkResetSymbologyCache();
             const CadOperation link;

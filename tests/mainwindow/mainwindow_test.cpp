@@ -415,9 +415,15 @@ TEST_F(MainWindowUseTest, UserCommandsRunInTheWindow)
     ASSERT_EQ(drawing.modelSpace().count(), 1);
     EXPECT_EQ(drawing.newest()->kind(), cadhost::EntityKind::Line);
 
-    frm.RunUserCommand("$OPISPIETROWY(1,2,3)", 3);
+    frm.RunUserCommand("$CZOLOWKI(1,2,3)", 3);
     EXPECT_EQ(frm.StatusBar2->currentMessage(),
-              "Narzędzie „Opis piętrowy” nie jest dostępne w tej wersji programu.");
+              "Narzędzie „Miary czołowe” nie jest dostępne w tej wersji programu.");
+    // The descriptions are there.
+    for (const char* name : {"Opispitrowy1", "Opisprzewodu1"}) {
+        const QAction* description = frm.findChild<QAction*>(name);
+        ASSERT_NE(description, nullptr) << name;
+        EXPECT_TRUE(description->isEnabled()) << name;
+    }
     EXPECT_EQ(drawing.modelSpace().count(), 1);
     // The spacing asked is the slope tool's: it goes on to ask for the slope's lines.
     frm.StatusBar2->clearMessage();
