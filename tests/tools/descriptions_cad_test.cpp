@@ -109,7 +109,8 @@ protected:
                   "nr grubości linii", "styl linii", "nazwa symbolu", "wys. tekstu",
                   "szer. tekstu", "GML_El_Name", "GML_NsId", "GML_Childs", "k1_kod"},
                  {{DefaultAttrId, "", "", "", "Domyślne", "", "", "", "", "", "2|2|2|2", "2|2|2|2"},
-                  {"K", DefaultAttrId, "", "K", "Kategoria"},
+                  {"K", DefaultAttrId, "", "K", "Kategoria", "", "", "", "", "", "", "", "", "",
+                   "", "G12"},
                   {"O", "K", "", "&O", "Obiekt"},
                   {"TG", "O", "Text", "TG", "Rzędna góry", "RZ_G", "!1", "!0", "0"},
                   {"TD", "O", "Text", "TD", "Rzędna dołu", "RZ_D", "!2", "!0", "0"},
@@ -119,6 +120,10 @@ protected:
                    "", "", "GES_UrzadzenieTechniczneZwiazaneZSiecia", "ges", "rodzaj="},
                   {"PW", "O", "Line", "PW", "Przewód wodociągowy", "WOD", "!6", "!0", "0", "", "",
                    "", "GES_PrzewodWodociagowy", "ges"},
+                  {"PG", "O", "Line", "PG", "Przewód", "GAZ", "!8", "!0", "0", "", "", "",
+                   "GES_Przewod", "ges"},
+                  {"PN", "O", "Line", "PN", "Przewód niezidentyfikowany", "NZ", "!9", "!0", "0", "",
+                   "", "", "GES_PrzewodNiezidentyfikowany", "ges"},
                   {"TPW", "O", "Text", "TPW", "Opis przewodu", "WOD_T", "!7", "!0", "0"}});
         state.MapScale = 500;
         state.ScaleIndex = 1;
@@ -196,11 +201,15 @@ protected:
         user.point(at);
     }
 
-    cadhost::Handle addLine(const std::vector<Point3>& points, bool closed = false)
+    // A line the person drew, on the layer given (MicroStation: the active level).
+    cadhost::Handle addLine(const std::vector<Point3>& points, bool closed = false,
+                            const QString& layer = QString())
     {
         if (acad()) {
             cadhost::Entity line = cadhost::Entity::polyline(cadhost::EntityKind::LwPolyline, points);
             line.data<cadhost::PolylineData>().closed = closed;
+            if (!layer.isEmpty())
+                line.layer = layer;
             return drawing().add(line);
         }
         cadhost::Entity line = closed ? cadhost::ustn::shapeEntity(points) : cadhost::ustn::lineStringEntity(points, false);
@@ -294,6 +303,18 @@ protected:
                              "KOD=" + table.ActiveCell("kod") + ";nazwa=x"),
                   vkDone);
         return acad() ? cadhost::parseHandle(handle).value_or(0) : handle.toULongLong();
+    }
+
+    // A conduit of the definition as the program drew it, with its code in its data.
+    cadhost::Handle drawConduit(const QString& opis, const std::vector<Point3>& points, bool closed)
+    {
+        const CadOperation cad;
+        engine.DrawDefinitionPlain(rowOf(opis));
+        const cadhost::Handle h = addLine(points, closed, table.ActiveCell("nazwa warstwy"));
+        EXPECT_EQ(vkSetXData(vkElementFromHandle(handleText(h)), vkXDataAppName,
+                             "KOD=" + table.ActiveCell("kod") + ";nazwa=x"),
+                  vkDone);
+        return h;
     }
 
     QString xdataOf(cadhost::Handle h) const
@@ -506,6 +527,132 @@ TEST_P(DescriptionsCadTest, HostileTextsAreDrawnAsTyped)
         EXPECT_EQ(call.args.size(), 2) << top.toStdString();
         EXPECT_EQ(ParamsToStringList(state.AttrKodParams, ";", true).size(), 3)
             << state.AttrKodParams.toStdString();
+    }
+}
+
+// The label of each conduit picked, on the segment clicked and along it, in the text
+// definition of the conduit's object, linked to the conduit; its network letter from the class
+// name, else (a class name that stops at "GES_Przewod") from the category's code.
+TEST_P(DescriptionsCadTest, ConduitsAreLabelledFromTheirAttributes)
+{
+    struct Case
+    {
+        const char* opis;
+        const char* className;
+        bool closed;
+        Point3 at;
+        const char* letter;
+    };
+    const Case cases[] = {
+        {"Przewód wodociągowy", "GES_PrzewodWodociagowy", false, {7.2, 4.2, 0}, "w"},
+        {"Przewód", "GES_Przewod", true, {1.8, 4, 0}, "g"}, // the closing segment
+        {"Przewód niezidentyfikowany", "GES_PrzewodNiezidentyfikowany", false, {5, 0.3, 0}, "z"},
+    };
+    descriptionHost.options.attributes = true;
+    QStringList asked;
+    conduits.setLabeller([&asked](const QString& attributes, const QString& name,
+                                  const QString& letter) {
+        asked << attributes + " | " + name + " | " + letter;
+        return "L" + letter;
+    });
+    const std::vector<Point3> points = {{0, 0, 0}, {10, 0, 0}, {4, 8, 0}};
+    if (acad())
+        expectedMessages << "Wskaż przewód do opisania";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opis);
+        clearModel();
+        const cadhost::Handle conduit = drawConduit(c.opis, points, c.closed);
+        pick(conduit, c.at);
+        user.escape(); // and picks nothing more
+        state.SelectionPath[3] = rowOf("Rzędna góry");
+        conduits.DescribeConduitsFromAttributes(u' ');
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.takeFirst(), QStringLiteral("KOD=%1;nazwa=x; | %2 | %3")
+                                         .arg(table.DefinitionCell("kod", rowOf(c.opis)),
+                                              c.className, c.letter));
+        EXPECT_EQ(state.SelectionPath[3], rowOf("Opis przewodu"));
+        QJsonArray along;
+        for (const Point3& p : points)
+            along.append(QJsonArray{p.x, p.y});
+        if (c.closed)
+            along.append(QJsonArray{points[0].x, points[0].y});
+        const QString label = QStringLiteral("L") + c.letter;
+        expectDrawing({{"along", QJsonObject{{"points", along},
+                                             {"pick", QJsonArray{c.at.x, c.at.y}},
+                                             {"text", label}}},
+                       {"links", QJsonObject{{label, "LINK=" + handleText(conduit)}}}},
+                      "conduits");
+        const cadhost::Entity& drawn = *drawing().newest();
+        EXPECT_EQ(drawn.layer.toUpper(), "WOD_T");
+    }
+}
+
+// An element of no known network is labelled only when the person says so, with the network
+// kind of the user command when nothing else is known.
+TEST_P(DescriptionsCadTest, AnUnknownElementIsLabelledOnlyWhenThePersonSaysSo)
+{
+    const std::vector<Point3> points = {{0, 0, 0}, {10, 0, 0}};
+    cadhost::Handle line = 0;
+    {
+        const CadOperation cad;
+        line = addLine(points);
+    }
+    QStringList asked;
+    conduits.setLabeller([&asked](const QString& attributes, const QString& name,
+                                  const QString& letter) {
+        asked << attributes + " | " + name + " | " + letter;
+        return "L" + letter;
+    });
+    if (acad())
+        expectedMessages << "Wskaż przewód do opisania";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        host.answerYes = yes;
+        pick(line, {5, 0.2, 0});
+        user.escape();
+        const int before = modelCount();
+        conduits.DescribeConduitsFromAttributes(u'k');
+        EXPECT_EQ(host.questions.takeLast(), "Nie rozpoznano sieci. Czy kreślić mimo to?");
+        EXPECT_EQ(modelCount(), before + (yes ? 1 : 0));
+    }
+    EXPECT_EQ(asked, QStringList{"; |  | k"});
+}
+
+// The description the person composed, whatever it holds, is at most placed as typed: it runs
+// nothing in the CAD, and what the drawing held stays.
+TEST_P(DescriptionsCadTest, AComposedDescriptionRunsNothing)
+{
+    if (!acad())
+        GTEST_SKIP() << "MicroStation places it against an element the person picks";
+    const QString texts[] = {R"(w"110)", "(command \"_ERASE\" \"_ALL\" \"\")", "k;_ERASE", "a]b",
+                             "^C_ERASE"};
+    const cadhost::Handle kept = addLine({{0, 0, 0}, {10, 0, 0}});
+    TOpisPrzewFrm& form = conduits.dialog();
+    expectedMessages << "Polecenie: _TEXT" << "*Anuluj*"
+                     << "Bieżący styl tekstu: \"Standard\" Wysokość tekstu: 2.5000";
+    // The program's own text tool, and the CAD's TEXT command, in which the person types it.
+    for (const bool ownTool : {true, false}) {
+        vkSmartText = ownTool;
+        for (const QString& hostile : texts) {
+            SCOPED_TRACE(hostile.toStdString() + (ownTool ? " own tool" : " TEXT"));
+            WhenModal([&form, hostile](QWidget*) {
+                form.ComboBoxOpis->setEditText(hostile);
+                form.RadioButton2->setChecked(true);
+                form.BitBtn1->click();
+            });
+            const int before = modelCount();
+            user.point({5, 5, 0}).escape();
+            conduits.PlaceConduitDescription(u'w');
+            EXPECT_EQ(form.NetworkKind, u'w');
+            EXPECT_EQ(form.DialogAnswer, 1);
+            const cadhost::Block& model = drawing().modelSpace();
+            EXPECT_NE(drawing().entity(kept), nullptr);
+            EXPECT_LE(model.count(), before + 1);
+            for (int i = before; i < model.count(); ++i) {
+                ASSERT_NE(model.at(i).textData(), nullptr);
+                EXPECT_EQ(model.at(i).textData()->text, hostile);
+            }
+        }
     }
 }
 
