@@ -46,7 +46,7 @@ using cadhost::Point3;
 
 namespace {
 
-class Tables : public PointTables
+class DescriptionTables : public PointTables
 {
 public:
     bool FindNearestTablePoint(bool, QString& number, double x, double y, double radius,
@@ -66,10 +66,10 @@ public:
     std::vector<std::array<double, 3>> points; // northing, easting, elevation
 };
 
-class Host : public DescriptionHost
+class FakeDescriptionHost : public DescriptionHost
 {
 public:
-    Host(FakeActivationHost& host, Catalogue& catalogue, ElementIdentification& identification)
+    FakeDescriptionHost(FakeActivationHost& host, Catalogue& catalogue, ElementIdentification& identification)
         : m_host(host)
         , m_catalogue(catalogue)
         , m_identification(identification)
@@ -88,7 +88,7 @@ public:
     void FocusMainWindow() override {}
     QWidget* dialogOwner() override { return nullptr; }
 
-    Tables tables;
+    DescriptionTables tables;
     LabelOptions options;
     int version = 2;
 
@@ -98,7 +98,7 @@ private:
     ElementIdentification& m_identification;
 };
 
-constexpr double kHeight = 1.0; // every text definition's height at 1:500 (2 mm)
+constexpr double kDescriptionTextHeight = 1.0; // every text definition's height at 1:500 (2 mm)
 
 class DescriptionsCadTest : public EngineTest, public ::testing::WithParamInterface<ToolCad>
 {
@@ -248,7 +248,7 @@ protected:
 
     static QJsonObject text(const QString& content, double x, double y, double rotation = 0.0)
     {
-        return {{"text", content}, {"x", x}, {"y", y}, {"h", kHeight}, {"rot", rotation}};
+        return {{"text", content}, {"x", x}, {"y", y}, {"h", kDescriptionTextHeight}, {"rot", rotation}};
     }
 
     static QJsonArray line(std::initializer_list<std::pair<double, double>> points)
@@ -329,7 +329,7 @@ protected:
 
     Catalogue catalogue{table, definitionOptions, engine};
     ElementIdentification identification{catalogue, engine, options, host};
-    Host descriptionHost{host, catalogue, identification};
+    FakeDescriptionHost descriptionHost{host, catalogue, identification};
     ToolContext context;
     ElevationDescriptions elevations{table, engine, context, descriptionHost};
     ConduitDescriptions conduits{table, engine, descriptionHost};
@@ -346,7 +346,7 @@ TEST_P(DescriptionsCadTest, TheLayoutStandsWhereThePersonClicked)
                  : QString(),
           at);
     EXPECT_EQ(elevations.DrawMultiStoreyDescription("TG", "TD", "LN"), 1);
-    const double h = kHeight;
+    const double h = kDescriptionTextHeight;
     QJsonArray texts = {text("105,20", at.x, at.y + 0.2 * h), text("12,10", at.x, at.y - 0.2 * h),
                         text("11,85", at.x, at.y - 1.4 * h)};
     // The line is as long as the widest text: its extent in the AutoCAD family, the estimate
@@ -386,7 +386,7 @@ TEST_P(DescriptionsCadTest, LeadersAndTheirAbsence)
             }
         }
         EXPECT_EQ(elevations.DrawMultiStoreyDescription("TG", "TD", "LN"), 1);
-        const double h = kHeight;
+        const double h = kDescriptionTextHeight;
         QJsonArray texts = {text("7,5", at.x, at.y + 0.2 * h), text("-", at.x, at.y - 0.2 * h)};
         const double half = acad() ? 1.1 * textWidth("7,5") / 2 : 3 * h * 0.75 / 2;
         QJsonObject spec{{"texts", texts}};
@@ -436,8 +436,8 @@ TEST_P(DescriptionsCadTest, AManholeIsDescribedAndLinked)
         << params.toStdString();
     EXPECT_TRUE(params.contains(QRegularExpression(R"(;rzednaDolu=\$texthandle\[\w+,"101,20"\]$)")))
         << params.toStdString();
-    expectDrawing({{"texts", QJsonArray{text("104,57", at.x, at.y + 0.2 * kHeight),
-                                        text("101,20", at.x, at.y - 0.2 * kHeight)}},
+    expectDrawing({{"texts", QJsonArray{text("104,57", at.x, at.y + 0.2 * kDescriptionTextHeight),
+                                        text("101,20", at.x, at.y - 0.2 * kDescriptionTextHeight)}},
                    {"links", QJsonObject{{"104,57", "LINK=" + symbolHandle},
                                          {"101,20", "LINK=" + symbolHandle}}}},
                   "manhole");
@@ -475,6 +475,30 @@ TEST_P(DescriptionsCadTest, AConduitsElevationGoesOnTheSegmentClicked)
                                          {"text", "98,40"}}},
                    {"links", QJsonObject{{"98,40", "LINK=" + symbolHandle}}}},
                   "conduit");
+}
+
+// "Zwykły tekst": the person places the conduit's elevation; it is linked to the symbol.
+TEST_P(DescriptionsCadTest, AConduitsElevationPlacedByThePerson)
+{
+    vkSmartText = true;
+    const std::vector<Point3> points = {{0, 0, 0}, {10, 0, 0}};
+    const cadhost::Handle conduit = drawElement("Przewód wodociągowy", points);
+    pick(conduit, {5, 0, 0});
+    user.point({1, 6, 0}); // the symbol
+    answerDialog("98.40", "", &TOpisStudzFrm::RadioButtonNone);
+    const Point3 at{20, 12, 0};
+    user.point(at);
+    if (acad())
+        expectedMessages << "Wskaż element do opisania rzędnymi:";
+    EXPECT_EQ(elevations.DescribeElevations("SYM", "TPW", "SYM", "TG", "TD", "LN"), 1);
+    const QString symbolHandle = vkPlacedHandle;
+    ASSERT_FALSE(symbolHandle.isEmpty());
+    EXPECT_TRUE(state.AttrKodParams.contains(
+        QRegularExpression(R"(;rzednaGory=\$texthandle\[\w+,"98,40"\]$)")))
+        << state.AttrKodParams.toStdString();
+    expectDrawing({{"texts", QJsonArray{text("98,40", at.x, at.y)}},
+                   {"links", QJsonObject{{"98,40", "LINK=" + symbolHandle}}}},
+                  "placed");
 }
 
 // Cancelled after the symbol was placed: no symbol stays, the manhole's data is as it was.

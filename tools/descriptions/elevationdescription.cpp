@@ -407,7 +407,7 @@ int ElevationDescriptions::onConduit(ElevationRun& run, ElementMode& element)
     return 1;
 }
 
-// The user places the text, turning it when asked. 1 when the placed text came back.
+// The user places the text, turning it when asked. 1 where the CAD can tell what was placed.
 int ElevationDescriptions::placedByUser(ElevationRun& run)
 {
     activate(run.topDef);
@@ -416,10 +416,12 @@ int ElevationDescriptions::placedByUser(ElevationRun& run)
     vkPlaceTextInteractive(run.top,
                            run.line == DescriptionLine::Rotate ? TextMode::Rotate : TextMode::Plain,
                            false);
-    if (!DescriptionReadsBack() || vkPlacedHandle.isEmpty())
+    if (!DescriptionReadsBack())
         return 0;
     PauseForNewElement();
-    vkIgnoringAutomationErrors([&] { run.topText = vkElementFromHandle(vkPlacedHandle); });
+    // The CAD's own text command leaves no element to read back; the text is the person's.
+    if (!vkPlacedHandle.isEmpty())
+        vkIgnoringAutomationErrors([&] { run.topText = vkElementFromHandle(vkPlacedHandle); });
     return 1;
 }
 
