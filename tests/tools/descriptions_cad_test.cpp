@@ -37,9 +37,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
 
 using cadhost::Point3;
