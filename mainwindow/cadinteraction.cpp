@@ -116,11 +116,6 @@ QString TVelmarFrm::CreateDrawingFromSeed()
     return CreateDrawingFromSeed(true);
 }
 
-void TVelmarFrm::EmbedLineStyles()
-{
-    // Embedding the line-style libraries comes with the map-processing commands.
-}
-
 void TVelmarFrm::AddFileHistory(const QString& fileName)
 {
     m_fileHistory->AddFileHistory(fileName);

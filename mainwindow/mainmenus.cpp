@@ -187,9 +187,15 @@ void TVelmarFrm::createMenus()
     connect(information, &QAction::triggered, this, &TVelmarFrm::ElementInformation);
     tools->addSeparator();
     QMenu* processing = submenu(tools, "Przetwarzaniemapy1", QStringLiteral("Przetwarzanie mapy"));
-    QMenu* styles = submenu(processing, "Skalujstylelinii1", QStringLiteral("Skaluj style linii"));
-    item(styles, "Skalujstylelinii2", QStringLiteral("Skaluj style linii elementów"));
-    item(processing, "Zmianaskali1", QStringLiteral("Dostosuj mapę do wczytanej konfiguracji..."));
+    QMenu* styles = submenu(processing, "Skalujstylelinii1", QStringLiteral("Style linii"));
+    connect(item(styles, "Skalowanie1", QStringLiteral("Skalowanie stylu linii elementu"), true), &QAction::triggered,
+            this, &TVelmarFrm::Skalowanie1Click);
+    connect(item(styles, "Ustawienieskali1", QStringLiteral("Ustawienie skali stylu linii elementu"), true),
+            &QAction::triggered, this, &TVelmarFrm::Ustawienieskali1Click);
+    connect(item(styles, "Ustawienieskaliglobalnej1", QStringLiteral("Ustawienie skali globalnej"), true),
+            &QAction::triggered, this, &TVelmarFrm::Ustawienieskaliglobalnej1Click);
+    connect(item(processing, "Zmianaskali1", QStringLiteral("Dostosuj mapę do wczytanej konfiguracji..."), true),
+            &QAction::triggered, this, &TVelmarFrm::Zmianaskali1Click);
     QAction* schema = item(processing, "Importujelementywgschematu1",
                            QStringLiteral("Importuj elementy wg schematu..."), true);
     connect(schema, &QAction::triggered, this, &TVelmarFrm::Importujelementywgschematu1Click);
@@ -197,7 +203,6 @@ void TVelmarFrm::createMenus()
     item(processing, "Ustawienieszerczcionekwzglwysokoci1", QStringLiteral("Ustawienie szer. czcionek wzgl. wysokości"));
     item(processing, "Zamiecelkiniezaleneodwidokunazalene1", QStringLiteral("Zamień celki niezależne od widoku na zależne"));
     item(processing, "Zamiecelkizaleneodwidokunaniezalene1", QStringLiteral("Zamień celki zależne od widoku na niezależne"));
-    item(processing, "Skalowanie1", QStringLiteral("Skalowanie"));
     item(processing, "MenuItemShowHiddenElements", QStringLiteral("Pokaż ukryte elementy"));
     item(processing, "MenuItemAcadExplodeBlockAttr", QStringLiteral("Przetwarzanie atrybutów bloków na teksty"));
     item(processing, "MenuItemTextMask", QStringLiteral("Maska tekstu"));
@@ -212,8 +217,15 @@ void TVelmarFrm::createMenus()
     connect(grids, &QAction::triggered, this, &TVelmarFrm::Generatorsiatki1Click);
     item(tools, "WsprzdnePelvane1", QStringLiteral("Współrzędne (Pelvane)"));
     QMenu* addOns = submenu(tools, "Dodatki1", QStringLiteral("Dodatki"));
-    item(addOns, "TangoExp", QStringLiteral("Eksport obszaru jako działki TANGO"));
-    item(addOns, "KreslTabelkeRzIOdl", QStringLiteral("Tabelka rzędnych i odległości"));
+    connect(item(addOns, "Twrzwszystkiewarstwykonfiguracji1", QStringLiteral("Stwórz wszystkie warstwy"), true),
+            &QAction::triggered, this, &TVelmarFrm::Twrzwszystkiewarstwykonfiguracji1Click);
+    connect(item(addOns, "Krellistwszystkichstylwliniiwkonfiguracji1",
+                 QStringLiteral("Kreśl listę wszystkich rodzajów linii w konfiguracji"), true),
+            &QAction::triggered, this, &TVelmarFrm::Krellistwszystkichstylwliniiwkonfiguracji1Click);
+    connect(item(addOns, "KreslTabelkeRzIOdl", QStringLiteral("Kreśl tabelkę rzędnych i odległości"), true),
+            &QAction::triggered, this, &TVelmarFrm::KreslTabelkeRzIOdlClick);
+    TangoExp = item(addOns, "TangoExp", QStringLiteral("Twórz obszar zamknięty z linii i eksportuj do TANGO jako działkę"), true);
+    connect(TangoExp, &QAction::triggered, this, &TVelmarFrm::TEST1Click);
     item(addOns, "AktualizujtabelCGEO1", QStringLiteral("Aktualizuj tabelę C-GEO"));
     QAction* symbolLibrary =
         item(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Dostosuj cechy symboli w bibliotece"), true);
@@ -221,9 +233,12 @@ void TVelmarFrm::createMenus()
     PobierzdziakizGeoportalu1 = item(addOns, "PobierzdziakizGeoportalu1", QStringLiteral("Pobierz działki z Geoportalu"));
     connect(PobierzdziakizGeoportalu1, &QAction::triggered, this, &TVelmarFrm::PobierzdziakizGeoportalu1Click);
     // Only MicroStation V8 and later keep cells as models of a library.
-    connect(addOns, &QMenu::aboutToShow, this, [symbolLibrary = QPointer<QAction>(symbolLibrary)] {
+    connect(addOns, &QMenu::aboutToShow, this, [this, symbolLibrary = QPointer<QAction>(symbolLibrary)] {
         if (symbolLibrary)
             symbolLibrary->setEnabled(vkCadKind == CadKind::Ustn);
+        // Regions are MicroStation's.
+        if (TangoExp)
+            TangoExp->setEnabled(vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn);
     });
 
     connect(tools, &QMenu::aboutToShow, this, &TVelmarFrm::Narzdzia1Click);
@@ -300,8 +315,9 @@ bool TVelmarFrm::eventFilter(QObject* watched, QEvent* event)
 void TVelmarFrm::removeAddOnItems()
 {
     // Without "Dodatki" the add-on commands are not there at all.
-    for (const char* name : {"TangoExp", "KreslTabelkeRzIOdl", "AktualizujtabelCGEO1",
-                             "MenuSymbolLibPropsSet", "MenuItemElmDefInfo"}) {
+    for (const char* name : {"TangoExp", "KreslTabelkeRzIOdl", "AktualizujtabelCGEO1", "MenuSymbolLibPropsSet",
+                             "MenuItemElmDefInfo", "Twrzwszystkiewarstwykonfiguracji1",
+                             "Krellistwszystkichstylwliniiwkonfiguracji1"}) {
         for (QAction* action : findChildren<QAction*>(QString::fromLatin1(name)))
             delete action;
     }

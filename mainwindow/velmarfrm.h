@@ -27,6 +27,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -56,6 +57,8 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TOvGrid;
+class TOvGridModel;
+struct TangoAreaSettings;
 class TValEdit;
 class K1CodeList;
 class TRtfHelpFrm;
@@ -264,6 +267,32 @@ public:
     void ToolbarButton9711Click();
     void ToolbarButton9712Click();
     TInterpolatSetupFrm& interpolation();
+    // "Przetwarzanie mapy" / "Style linii" (linestylecommands.cpp): the line-style scale of the
+    // selected elements by the bridge's VBA macro, by MicroStation's change tool, and the active
+    // one. Cancel ends each.
+    void Skalowanie1Click();
+    void Ustawienieskali1Click();
+    void Ustawienieskaliglobalnej1Click();
+    // "Dostosuj mapę do wczytanej konfiguracji..." (mapprocessing.cpp): after its confirmations
+    // the drawing's elements take the symbology of the definitions on their layers.
+    void Zmianaskali1Click();
+    void AdjustMapToConfiguration();
+    // "Dodatki": every definition's layer made; a sheet with a sample of every line style of the
+    // configuration from a clicked point; the distances and heights of a picked profile line;
+    // a closed area exported to TANGO as a parcel (closedareatango.cpp).
+    void Twrzwszystkiewarstwykonfiguracji1Click();
+    void Krellistwszystkichstylwliniiwkonfiguracji1Click();
+    void KreslTabelkeRzIOdlClick();
+    void TEST1Click();
+    // The closed areas the person makes in turn, each exported with the value asked for it,
+    // until a reset, a command or an empty value ends it.
+    void ExportClosedAreas(TangoAreaSettings& settings);
+    // The line styles of "styl linii" and then "styl użytkownika", each once, in table order.
+    QStringList ConfigurationLineStyles() const;
+    // The layer-name callback of the layer conversion, during a walk of the definitions: a
+    // definition whose "typ" is not "UserOnly" puts its layer name into `column` of the table's
+    // next row, the table growing by 100 rows when it is full.
+    void AddLayerNameRow(TOvGridModel& table, int column, int& nextRow);
 
     // After a switch of the design file: the file enters the menu of this session's files, the
     // reference files to attach to it are listed, and the CAD's libraries are checked again.
@@ -395,6 +424,7 @@ public:
     QAction* MenuItemGML;
     QAction* GML1;
     QAction* PobierzdziakizGeoportalu1 = nullptr;
+    QPointer<QAction> TangoExp; // gone without "Dodatki"
     QAction* MenuItemStayOnTop;
     QAction* MenuAutoHelpK1;
     QAction* MenuItemKreslenie;
@@ -443,6 +473,8 @@ private:
     void connectOptionHandlers();
     void removeAddOnItems();
     void SetSymbolLibraryProperties(bool& continueWalk, const BatchAbort& batch);
+    // A scale asked for, then sent after the key-in's words; nothing on Cancel.
+    void sendScaleKeyin(const QString& caption, const QString& keyin);
 
     bool startUp();
     void abortStartup();

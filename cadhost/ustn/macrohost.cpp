@@ -10,6 +10,8 @@
 
 #include "platform/automationerror.h"
 
+#include <cmath>
+
 namespace cadhost::ustn {
 
 using basic::Argument;
@@ -472,6 +474,20 @@ void MacroHost::addFunctions()
                                   value.type() == Value::Type::Double
                                       ? platform::AutoValue(value.toDouble())
                                       : platform::AutoValue(value.toLong()),
+                                  application);
+        } catch (const platform::AutomationError&) {
+            return status(false);
+        }
+        return status(true);
+    });
+    // MbeSetScaledAppVar application, variable, value: a distance in master units, kept in
+    // units of resolution as the application reads it.
+    m_functions.insert(QStringLiteral("mbesetscaledappvar"), [&h](Arguments& a) {
+        const QString application = text(a, 0);
+        const QString variable = text(a, 1);
+        const double value = argument(a, 2).value().toDouble();
+        try {
+            h.setCExpressionValue(variable, platform::AutoValue(qint64(std::llround(value * h.identity().uorsPerMasterUnit))),
                                   application);
         } catch (const platform::AutomationError&) {
             return status(false);

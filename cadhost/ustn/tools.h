@@ -138,5 +138,7 @@ std::unique_ptr<Tool> makeSetLevelsTool(UstnHost& host, LevelSwitch how, const Q
 std::unique_ptr<Tool> makeMoveParallelTool(UstnHost& host);
 // "CREATE SHAPE": open elements identified in turn joined into one closed shape.
 std::unique_ptr<Tool> makeCreateShapeTool(UstnHost& host);
+// "CREATE REGION": the area around a data point, accepted by the next one, becomes a shape.
+std::unique_ptr<Tool> makeCreateRegionTool(UstnHost& host);
 
 } // namespace cadhost::ustn

@@ -176,6 +176,10 @@ public:
     QString textEditor() const { return m_textEditor; }
     void setTextEditor(const QString& text) { m_textEditor = text; }
 
+    // "LINESTYLE IMPORT TODGN <file>" (linestyleimport.cpp); false for other key-ins and on a V7,
+    // which has no such command.
+    bool runLineStyleKeyin(const QString& keyin);
+
     // --- MDL applications (ustnapplications.cpp)
     bool isApplicationLoaded(const QString& name) const;
 

@@ -398,7 +398,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         }
         return true;
     }
-    if (runApplicationKeyin(keyin) || runReferenceKeyin(keyin)) {
+    if (runApplicationKeyin(keyin) || runReferenceKeyin(keyin) || runLineStyleKeyin(keyin)) {
         return true;
     }
     if (upper.simplified() == QLatin1String("CHOOSE ALL")) {
@@ -523,6 +523,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         {"MOVE PARALLEL", also(icon, {"OFFSET", "DISTANCE", "KEYIN"}),
          [this] { return makeMoveParallelTool(*this); }},
         {"MOVE", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, false); }},
+        {"CREATE REGION", icon, [this] { return makeCreateRegionTool(*this); }},
         {"CREATE SHAPE", also(icon, {"AUTOMATIC", "MANUAL"}),
          [this] { return makeCreateShapeTool(*this); }},
         {"COPY", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, true); }},

@@ -56,6 +56,10 @@ const QStringList storedExpressions = {
     QStringLiteral("advoptions.offsetcurve.makecopy"),
     // Pieces of straight segments always make a simple shape here.
     QStringLiteral("mstoolsettings.general.simplifygeometry"),
+    // The region tool: whether the elements bounding a flooded area stay, and the largest gap
+    // between element ends that still closes it (units of resolution).
+    QStringLiteral("mstoolsettings.createregion.keeporiginal"),
+    QStringLiteral("autochain_tolerance"),
 };
 
 // What a stored expression holds before anything sets it: the reference scale is 1:1.

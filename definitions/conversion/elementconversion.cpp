@@ -45,8 +45,14 @@ ConversionResult ElementConversion::ConvertElementsBySchema(const QString& targe
                                                             const QString& source,
                                                             const QString& scriptFile)
 {
+    return ConvertElementsBySchema(target, SourceDescription::read(source), scriptFile);
+}
+
+ConversionResult ElementConversion::ConvertElementsBySchema(const QString& target,
+                                                            const SourceDescription& description,
+                                                            const QString& scriptFile)
+{
     const CadOperation link(CadOperation::Start::ConnectOnly);
-    const SourceDescription description = SourceDescription::read(source);
     if (!target.isEmpty()) {
         const std::optional<std::vector<int>> rows = m_resolver.Resolve(target, description.ET);
         if (!rows)

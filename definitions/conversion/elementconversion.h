@@ -1,6 +1,7 @@
 #pragma once
 
 #include "definitions/conversion/conversiontarget.h"
+#include "definitions/conversion/sourcedescription.h"
 #include "definitions/conversion/targetpath.h"
 
 #include <QString>
@@ -22,6 +23,10 @@ public:
     // An empty target: the caller has activated the target already. The script file gets the
     // AutoCAD family's texts appended, when given.
     ConversionResult ConvertElementsBySchema(const QString& target, const QString& source,
+                                             const QString& scriptFile);
+    // The same with the description read already: its values may hold what the text form
+    // would split at (a layer name with ";").
+    ConversionResult ConvertElementsBySchema(const QString& target, const SourceDescription& description,
                                              const QString& scriptFile);
 
     TargetResolver& resolver() { return m_resolver; }

@@ -20,7 +20,7 @@ using platform::AutoValue;
 
 namespace {
 
-AutoValue point(double x, double y, double z = 0.0)
+AutoValue acadPoint(double x, double y, double z = 0.0)
 {
     return AutoValue::point(x, y, z);
 }
@@ -36,7 +36,7 @@ TEST_F(AcadTest, NewEntitiesTakeTheActiveLayerColourAndLineweight)
     doc.call("SetVariable", {"CECOLOR", "3"});
     doc.call("SetVariable", {"CELWEIGHT", 35});
 
-    const AutoValue line = modelSpace().call("AddLine", {point(0, 0), point(10, 5)});
+    const AutoValue line = modelSpace().call("AddLine", {acadPoint(0, 0), acadPoint(10, 5)});
 
     const Entity* e = drawing().newest();
     ASSERT_TRUE(e);
@@ -84,8 +84,8 @@ TEST_F(AcadTest, VariablesRefuseWhatTheCadRefuses)
 
 TEST_F(AcadTest, ExtendedDataRoundTripWithTheApplicationAtIndexZero)
 {
-    const AutoValue line = modelSpace().call("AddLine", {point(0, 0), point(1, 1)});
-    const AutoValue other = modelSpace().call("AddPoint", {point(5, 5)});
+    const AutoValue line = modelSpace().call("AddLine", {acadPoint(0, 0), acadPoint(1, 1)});
+    const AutoValue other = modelSpace().call("AddPoint", {acadPoint(5, 5)});
     const QString linked = other.get("Handle").toText();
     line.call("SetXData", {AutoArray{1001, 1000, 1005, 1000},
                            AutoArray{"OVRA", "kod=BUD;LINK=", linked, ";opis=x"}});
@@ -146,11 +146,11 @@ TEST_F(AcadTest, ExtendedDataRoundTripWithTheApplicationAtIndexZero)
 TEST_F(AcadTest, HandleToObjectFindsEntitiesAndAttributesAndRefusesTheRest)
 {
     const AutoValue doc = document();
-    const AutoValue line = modelSpace().call("AddLine", {point(0, 0), point(1, 1)});
+    const AutoValue line = modelSpace().call("AddLine", {acadPoint(0, 0), acadPoint(1, 1)});
     const QString handle = line.get("Handle").toText();
     const AutoValue found = doc.call("HandleToObject", {handle});
     EXPECT_EQ(found, line) << "the same object while it is held";
-    EXPECT_EQ(found.get("EndPoint"), point(1, 1));
+    EXPECT_EQ(found.get("EndPoint"), acadPoint(1, 1));
 
     Drawing& d = drawing();
     d.addBlock("ZNAK");
@@ -159,7 +159,7 @@ TEST_F(AcadTest, HandleToObjectFindsEntitiesAndAttributesAndRefusesTheRest)
     tag.data<AttributeData>().text.text = "1";
     d.add(tag, "ZNAK");
     const AutoValue insert =
-        modelSpace().call("InsertBlock", {point(5, 5), "ZNAK", 1.0, 1.0, 1.0, 0.0});
+        modelSpace().call("InsertBlock", {acadPoint(5, 5), "ZNAK", 1.0, 1.0, 1.0, 0.0});
     const AutoArray attributes = insert.call("GetAttributes").toArray();
     ASSERT_EQ(attributes.size(), 1u);
     EXPECT_EQ(attributes[0].get("TagString"), AutoValue("NR"));
@@ -188,7 +188,7 @@ TEST(AcadIndexBase, ItemsAndVerticesCountFromTheBase)
         const AutoValue space = doc.get("ModelSpace");
         const AutoValue first =
             space.call("AddLightWeightPolyline", {AutoValue::reals({0, 0, 10, 0, 10, 10})});
-        space.call("AddPoint", {point(3, 3)});
+        space.call("AddPoint", {acadPoint(3, 3)});
 
         EXPECT_EQ(space.item(base), first);
         EXPECT_EQ(space.item(base + 1).get("ObjectName"), AutoValue("AcDbPoint"));
@@ -218,20 +218,20 @@ TEST_F(AcadTest, EntityMembersReadAndChangeTheDatabase)
 
     AutoArgs box{AutoValue(), AutoValue()};
     pline.callByRef("GetBoundingBox", box);
-    EXPECT_EQ(box[0], point(0, 0, 2));
-    EXPECT_EQ(box[1], point(10, 10, 2));
+    EXPECT_EQ(box[0], acadPoint(0, 0, 2));
+    EXPECT_EQ(box[1], acadPoint(10, 10, 2));
 
-    pline.call("Move", {point(0, 0), point(1, 1)});
+    pline.call("Move", {acadPoint(0, 0), acadPoint(1, 1)});
     EXPECT_EQ(pline.get("Coordinate", {0}), AutoValue::reals({1, 1, 2}));
 
     const AutoValue offset = pline.call("Offset", {1.0});
     ASSERT_EQ(offset.toArray().size(), 1u);
     offset.toArray()[0].callByRef("GetBoundingBox", box);
-    EXPECT_EQ(box[0], point(0, 0, 2)) << "a closed polyline grows outward";
+    EXPECT_EQ(box[0], acadPoint(0, 0, 2)) << "a closed polyline grows outward";
 
-    const AutoValue text = space.call("AddText", {"Ala", point(5, 5), 3.0});
+    const AutoValue text = space.call("AddText", {"Ala", acadPoint(5, 5), 3.0});
     text.put("Alignment", 10); // middle centre
-    text.put("TextAlignmentPoint", point(6, 6));
+    text.put("TextAlignmentPoint", acadPoint(6, 6));
     const TextData& t = *drawing().newest()->textData();
     EXPECT_EQ(t.height, 3.0);
     EXPECT_EQ(t.horizontal, 1);
@@ -240,16 +240,16 @@ TEST_F(AcadTest, EntityMembersReadAndChangeTheDatabase)
     EXPECT_THROW(text.put("Alignment", 15), AutomationError);
     EXPECT_THROW(text.get("Name"), AutomationError) << "only block references have a Name";
 
-    const AutoValue mtext = space.call("AddMText", {point(0, 0), 10.0, "a\nb"});
+    const AutoValue mtext = space.call("AddMText", {acadPoint(0, 0), 10.0, "a\nb"});
     mtext.put("BackgroundFill", true);
     EXPECT_EQ(drawing().newest()->data<MTextData>().text, "a\\Pb");
     EXPECT_EQ(drawing().newest()->data<MTextData>().backgroundFlags, 3);
 
-    const AutoValue circle = space.call("AddCircle", {point(0, 0), 2.0});
-    circle.call("ScaleEntity", {point(0, 0), 2.0});
+    const AutoValue circle = space.call("AddCircle", {acadPoint(0, 0), 2.0});
+    circle.call("ScaleEntity", {acadPoint(0, 0), 2.0});
     EXPECT_EQ(circle.get("Radius"), AutoValue(4.0));
     try {
-        space.call("AddCircle", {point(0, 0), 0.0});
+        space.call("AddCircle", {acadPoint(0, 0), 0.0});
         ADD_FAILURE() << "a circle without a radius was made";
     } catch (const AutomationError& error) {
         EXPECT_EQ(error.message(), QString::fromUtf8("Promień musi być większy od zera"));
@@ -261,7 +261,7 @@ TEST_F(AcadTest, EntityMembersReadAndChangeTheDatabase)
 // hidden; shown again it is picked again.
 TEST_F(AcadTest, VisibleHidesAnEntityThatStaysInTheDrawing)
 {
-    const AutoValue line = modelSpace().call("AddLine", {point(0, 0), point(10, 0)});
+    const AutoValue line = modelSpace().call("AddLine", {acadPoint(0, 0), acadPoint(10, 0)});
     EXPECT_EQ(line.get("Visible"), AutoValue(true));
     const Handle handle = drawing().newest()->handle;
     line.put("Visible", false);
@@ -287,15 +287,15 @@ TEST_F(AcadTest, ExplodeAndImportAddEntitiesAndDocumentsOpenFiles)
         ASSERT_TRUE(saveDxf(source, file).ok);
     }
     const AutoValue doc = document();
-    doc.call("Import", {file, point(0, 0), 1.0});
+    doc.call("Import", {file, acadPoint(0, 0), 1.0});
     EXPECT_EQ(modelSpace().get("Count"), AutoValue(2));
 
     const AutoValue insert =
-        modelSpace().call("InsertBlock", {point(10, 0), file, 1.0, 1.0, 1.0, 0.0});
+        modelSpace().call("InsertBlock", {acadPoint(10, 0), file, 1.0, 1.0, 1.0, 0.0});
     EXPECT_EQ(insert.get("Name"), AutoValue("wstaw")) << "a file inserts as a block named after it";
     const AutoValue parts = insert.call("Explode");
     EXPECT_EQ(parts.toArray().size(), 2u);
-    EXPECT_EQ(parts.toArray()[0].get("StartPoint"), point(10, 0));
+    EXPECT_EQ(parts.toArray()[0].get("StartPoint"), acadPoint(10, 0));
     EXPECT_EQ(modelSpace().get("Count"), AutoValue(5)) << "the reference stays until deleted";
 
     const AutoValue opened = application().get("Documents").call("Open", {file});
@@ -309,35 +309,35 @@ TEST_F(AcadTest, ExplodeAndImportAddEntitiesAndDocumentsOpenFiles)
 TEST_F(AcadTest, UtilityAsksThePersonInsideTheCall)
 {
     const AutoValue utility = document().get("Utility");
-    const AutoValue line = modelSpace().call("AddLine", {point(0, 0), point(10, 0)});
+    const AutoValue line = modelSpace().call("AddLine", {acadPoint(0, 0), acadPoint(10, 0)});
     user.point({1, 2, 0}).point({5, 6, 0}).pick(drawing().newest()->handle, {5, 0, 0}).escape();
 
     utility.call("Prompt", {"\nWskaż punkt"});
-    EXPECT_EQ(utility.call("GetPoint"), point(1, 2));
-    EXPECT_EQ(utility.call("GetCorner", {point(1, 2), "Drugi narożnik: "}), point(5, 6));
+    EXPECT_EQ(utility.call("GetPoint"), acadPoint(1, 2));
+    EXPECT_EQ(utility.call("GetCorner", {acadPoint(1, 2), "Drugi narożnik: "}), acadPoint(5, 6));
     AutoArgs picked{AutoValue(), AutoValue(), "Wskaż linię"};
     utility.callByRef("GetEntity", picked);
     EXPECT_EQ(picked[0], line);
-    EXPECT_EQ(picked[1], point(5, 0));
+    EXPECT_EQ(picked[1], acadPoint(5, 0));
     EXPECT_THROW(utility.call("GetPoint"), AutomationError) << "Esc raises";
     EXPECT_EQ(user.messages(), QStringList{"\nWskaż punkt"});
-    EXPECT_EQ(utility.call("PolarPoint", {point(1, 1), std::numbers::pi / 2, 2.0}).toPoint()[1],
+    EXPECT_EQ(utility.call("PolarPoint", {acadPoint(1, 1), std::numbers::pi / 2, 2.0}).toPoint()[1],
               3.0);
 }
 
 TEST_F(AcadTest, SelectionSetsSelectByWindowPreviousAndOnScreen)
 {
     const AutoValue space = modelSpace();
-    space.call("AddLine", {point(0, 0), point(10, 0)});
-    const AutoValue far = space.call("AddPoint", {point(50, 50)});
+    space.call("AddLine", {acadPoint(0, 0), acadPoint(10, 0)});
+    const AutoValue far = space.call("AddPoint", {acadPoint(50, 50)});
     const AutoValue sets = document().get("SelectionSets");
     const AutoValue set = sets.call("Add", {"TMPSSET"});
     EXPECT_THROW(sets.call("Add", {"TMPSSET"}), AutomationError);
 
-    set.call("Select", {1, point(5, -1), point(6, 1)}); // crossing catches the line
+    set.call("Select", {1, acadPoint(5, -1), acadPoint(6, 1)}); // crossing catches the line
     EXPECT_EQ(set.get("Count"), AutoValue(1));
     set.call("Clear");
-    set.call("Select", {0, point(5, -1), point(6, 1)}); // a window must hold it whole
+    set.call("Select", {0, acadPoint(5, -1), acadPoint(6, 1)}); // a window must hold it whole
     EXPECT_EQ(set.get("Count"), AutoValue(0));
 
     user.pick(drawing().newest()->handle, {50, 50, 0}).enter();
@@ -352,7 +352,7 @@ TEST_F(AcadTest, FaultInjectionMakesAMemberFailSoTheCallerFallsBack)
     seam.faults().raise("ModelSpace", "AddLine");
     // What a program does: the object model first, the command line when it refuses.
     try {
-        modelSpace().call("AddLine", {point(200, 100), point(220, 110)});
+        modelSpace().call("AddLine", {acadPoint(200, 100), acadPoint(220, 110)});
         FAIL() << "the fault did not raise";
     } catch (const AutomationError& error) {
         EXPECT_EQ(error.kind(), AutomationError::Kind::Failed);
@@ -373,10 +373,10 @@ TEST_F(AcadTest, FaultInjectionMakesAMemberFailSoTheCallerFallsBack)
 TEST_F(AcadTest, UndoMarksTakeBackWhatTheObjectModelDid)
 {
     const AutoValue doc = document();
-    modelSpace().call("AddPoint", {point(0, 0)});
+    modelSpace().call("AddPoint", {acadPoint(0, 0)});
     doc.call("StartUndoMark");
-    modelSpace().call("AddPoint", {point(1, 1)});
-    modelSpace().call("AddPoint", {point(2, 2)});
+    modelSpace().call("AddPoint", {acadPoint(1, 1)});
+    modelSpace().call("AddPoint", {acadPoint(2, 2)});
     doc.call("EndUndoMark");
     send("_.UNDO 1\r");
     EXPECT_EQ(drawing().modelSpace().count(), 1);

@@ -1,0 +1,116 @@
+// "Twórz obszar zamknięty z linii i eksportuj do TANGO jako działkę": MicroStation's region tool
+// makes the area the person clicks into, its outline goes to the TANGO file as a parcel, and the
+// region goes again, deleted by its own file position.
+
+#include "mainwindow/velmarfrm.h"
+
+#include "cadbridge/commands/answermacro.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/operationframe.h"
+#include "common/inputquery.h"
+#include "common/numbers.h"
+#include "mainwindow/closedareatango.h"
+
+namespace {
+
+// The outline of the next area the person makes (the CAD's x and y of its vertices); nothing
+// when the person stopped (a reset or a command before clicking into an area).
+std::optional<std::vector<std::pair<double, double>>> pickClosedArea()
+{
+    const std::optional<QStringList> answer = vkRunAnswerMacro(
+        {QStringLiteral("Dim elem As New MbeElement"), QStringLiteral("Dim points() As MbePoint"),
+         QStringLiteral("Dim pt As MbePoint"), QStringLiteral("Dim endPos As Long"),
+         QStringLiteral("Dim newPos As Long"), QStringLiteral("Dim i As Integer"),
+         QStringLiteral("Dim status As Integer"), QStringLiteral("Dim waiting As Integer")},
+        {// A new element lies at the old end of the file.
+         QStringLiteral("endPos = MbeDgnInfo.endOfFile"),
+         QStringLiteral("MbeSendCommand \"CREATE REGION ICON \""),
+         QStringLiteral("status = MbeSetAppVariable(\"REGION\", \"tcb->msToolSettings.createRegion.keepOriginal\", 1&)"),
+         QStringLiteral("status = MbeSetScaledAppVar(\"REGION\", \"tcb->autochain_tolerance\", 0.02)"),
+         QStringLiteral("MbeWritePrompt \"Wskaż punkt wewnątrz obszaru\""),
+         QStringLiteral("MbeGetInput MBE_DataPointInput, MBE_ResetInput, MBE_CommandInput"),
+         QStringLiteral("If MbeState.inputType = MBE_DataPointInput Then"),
+         QStringLiteral("  MbeSendLastInput"),
+         QStringLiteral("  waiting = 1"),
+         QStringLiteral("  Do While waiting = 1"),
+         QStringLiteral("    MbeGetInput MBE_DataPointInput, MBE_ResetInput, MBE_CommandInput"),
+         QStringLiteral("    If MbeState.inputType = MBE_CommandInput Then"),
+         QStringLiteral("      waiting = 0"),
+         QStringLiteral("    Else"),
+         QStringLiteral("      MbeSendLastInput"),
+         QStringLiteral("      newPos = elem.fromFile(endPos)"),
+         QStringLiteral("      If newPos >= 0 Then"),
+         QStringLiteral("        If elem.isComplex Then"),
+         QStringLiteral("          status = elem.nextComponent"),
+         QStringLiteral("        End If"),
+         QStringLiteral("        If elem.getPoints(points) = MBE_Success Then"),
+         QStringLiteral("          If UBound(points) - LBound(points) > 1 Then"),
+         QStringLiteral("            For i = LBound(points) To UBound(points)"),
+         QStringLiteral("              Print #1, points(i).x"),
+         QStringLiteral("              Print #1, points(i).y"),
+         QStringLiteral("            Next i"),
+         QStringLiteral("          End If"),
+         QStringLiteral("        End If"),
+         // The region alone goes: an UNDO could take back what the person did meanwhile.
+         QStringLiteral("        MbeSendCommand \"CHOOSE NONE\""),
+         QStringLiteral("        MbeSendCommand \"DELETE ELEMENT\""),
+         QStringLiteral("        If MbeLocateElement(newPos) = MBE_Success Then"),
+         QStringLiteral("          status = MbeState.getInputDataPoint(pt)"),
+         QStringLiteral("          MbeSendDataPoint pt"),
+         QStringLiteral("        End If"),
+         QStringLiteral("        MbeSendReset"),
+         QStringLiteral("        waiting = 0"),
+         QStringLiteral("      End If"),
+         QStringLiteral("    End If"),
+         QStringLiteral("  Loop"),
+         QStringLiteral("End If"),
+         QStringLiteral("MbeWritePrompt \"\""),
+         QStringLiteral("MbeStartDefaultCommand")});
+    if (!answer)
+        return std::nullopt;
+    std::vector<std::pair<double, double>> vertices;
+    for (int i = 0; i + 1 < answer->size(); i += 2)
+        vertices.emplace_back(StrToFloatDot(answer->at(i).trimmed()), StrToFloatDot(answer->at(i + 1).trimmed()));
+    if (vertices.size() < 3)
+        return std::nullopt;
+    return vertices;
+}
+
+} // namespace
+
+void TVelmarFrm::TEST1Click()
+{
+    if (vkCadKind != CadKind::Ustn7 && vkCadKind != CadKind::Ustn)
+        return;
+    ShowMessageDlg(QStringLiteral("Eksport obszaru do TANGO nie jest dostępny w tej wersji programu."),
+                   MsgDlgType::Information, mbOK);
+}
+
+void TVelmarFrm::ExportClosedAreas(TangoAreaSettings& settings)
+{
+    const CadOperation link(CadOperation::Start::ConnectOnly);
+    ClosedAreaTango areas(m_coordinateTables);
+    for (;;) {
+        BeginCadInteraction(true);
+        const std::optional<std::vector<std::pair<double, double>>> outline = pickClosedArea();
+        EndCadInteraction(false);
+        if (!outline)
+            return;
+        QString value;
+        for (;;) {
+            value = OvInputBox(QStringLiteral("Export do TANGO"), settings.attributeName, QString());
+            if (value.isEmpty())
+                return;
+            const QString refusal = ClosedAreaTango::Refusal(settings, value);
+            if (refusal.isEmpty())
+                break;
+            ShowMessageDlg(refusal, MsgDlgType::Warning, mbOK);
+        }
+        QString error;
+        if (!areas.AppendArea(settings, value, *outline, &error)) {
+            ShowMessageDlg(error, MsgDlgType::Error, mbOK);
+            return;
+        }
+    }
+}
