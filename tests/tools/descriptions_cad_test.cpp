@@ -412,7 +412,7 @@ TEST_P(DescriptionsCadTest, AManholeIsDescribedAndLinked)
     descriptionHost.version = 1;
     pick(manhole, {20, 10, 0});
     QString suggested;
-    answerDialog(QString(), "101.20", &TOpisStudzFrm::RadioButtonUnderline, true, &suggested);
+    answerDialog(QString(), "101.20 100.85", &TOpisStudzFrm::RadioButtonUnderline, true, &suggested);
     const Point3 at{30, 15, 0};
     click(acad() ? "Określ punkt wstawienia lub [Punkt bazowy/Skala/X/Y/Z/Obrót/Wiele]:" : QString(), at);
     EXPECT_EQ(elevations.DescribeElevations("", "", "SYM", "TG", "TD", "LN"), 1);
@@ -436,12 +436,14 @@ TEST_P(DescriptionsCadTest, AManholeIsDescribedAndLinked)
         << params.toStdString();
     EXPECT_TRUE(params.contains(QRegularExpression(R"(;rzednaGory=\$texthandle\[\w+,"104,57"\])")))
         << params.toStdString();
-    EXPECT_TRUE(params.contains(QRegularExpression(R"(;rzednaDolu=\$texthandle\[\w+,"101,20"\]$)")))
+    EXPECT_TRUE(params.contains(QRegularExpression(R"(;rzednaDolu=\$texthandle\[\w+,"101,20 100,85"\]$)")))
         << params.toStdString();
     expectDrawing({{"texts", QJsonArray{text("104,57", at.x, at.y + 0.2 * kDescriptionTextHeight),
-                                        text("101,20", at.x, at.y - 0.2 * kDescriptionTextHeight)}},
+                                        text("101,20", at.x, at.y - 0.2 * kDescriptionTextHeight),
+                                        text("100,85", at.x, at.y - 1.4 * kDescriptionTextHeight)}},
                    {"links", QJsonObject{{"104,57", "LINK=" + symbolHandle},
-                                         {"101,20", "LINK=" + symbolHandle}}}},
+                                         {"101,20", "LINK=" + symbolHandle},
+                                         {"100,85", "LINK=" + symbolHandle}}}},
                   "manhole");
 }
 
@@ -503,19 +505,54 @@ TEST_P(DescriptionsCadTest, AConduitsElevationPlacedByThePerson)
                   "placed");
 }
 
-// Cancelled after the symbol was placed: no symbol stays, the manhole's data is as it was.
-TEST_P(DescriptionsCadTest, CancelTakesTheSymbolBack)
+// Ended without texts after the symbol was placed (the dialog cancelled, or no place given for
+// the texts): no symbol stays, the manhole's data is as it was.
+TEST_P(DescriptionsCadTest, WithoutTextsTheSymbolIsTakenBack)
 {
     const cadhost::Handle manhole = drawElement("Studnia", {{20, 10, 0}});
-    const int before = modelCount();
-    state.AttrKodParams = "KOD=ST";
-    pick(manhole, {20, 10, 0});
-    answerDialog("1", "2", &TOpisStudzFrm::RadioButtonUnderline, false);
-    EXPECT_EQ(elevations.DescribeElevations("", "", "SYM", "TG", "TD", "LN"), 0);
-    EXPECT_EQ(modelCount(), before);
-    EXPECT_EQ(xdataOf(manhole), "KOD=ST;nazwa=x");
-    EXPECT_EQ(state.AttrKodParams, "KOD=ST");
-    EXPECT_TRUE(vkPlacedHandle.isEmpty());
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "no place");
+        const int before = modelCount();
+        state.AttrKodParams = "KOD=ST";
+        pick(manhole, {20, 10, 0});
+        answerDialog("1", "2", &TOpisStudzFrm::RadioButtonUnderline, !cancel);
+        if (!cancel) {
+            if (acad())
+                expectedMessages << "Określ punkt wstawienia lub [Punkt bazowy/Skala/X/Y/Z/Obrót/Wiele]:"
+                                 << "*Anuluj*";
+            user.escape();
+        }
+        EXPECT_EQ(elevations.DescribeElevations("", "", "SYM", "TG", "TD", "LN"), 0);
+        EXPECT_EQ(modelCount(), before);
+        EXPECT_EQ(xdataOf(manhole), "KOD=ST;nazwa=x");
+        EXPECT_EQ(state.AttrKodParams, "KOD=ST");
+        EXPECT_TRUE(vkPlacedHandle.isEmpty());
+    }
+}
+
+// A conduit of many vertices is labelled where it was picked, however far along.
+TEST_P(DescriptionsCadTest, ALongConduitIsLabelledWhereItWasPicked)
+{
+    std::vector<Point3> points;
+    for (int i = 0; i < 600; ++i)
+        points.push_back({double(i), i % 2 == 0 ? 0.0 : 1.0, 0});
+    const cadhost::Handle conduit = drawConduit("Przewód wodociągowy", points, false);
+    conduits.setLabeller([](const QString&, const QString&, const QString& letter) {
+        return "L" + letter;
+    });
+    if (acad())
+        expectedMessages << "Wskaż przewód do opisania";
+    const Point3 at{590.5, 0.55, 0};
+    pick(conduit, at);
+    user.escape();
+    conduits.DescribeConduitsFromAttributes(u' ');
+    QJsonArray along;
+    for (const Point3& p : points)
+        along.append(QJsonArray{p.x, p.y});
+    expectDrawing({{"along", QJsonObject{{"points", along},
+                                         {"pick", QJsonArray{at.x, at.y}},
+                                         {"text", "Lw"}}}},
+                  "long");
 }
 
 // Whatever the person types, it is drawn as typed and no more: it runs nothing in the CAD and
