@@ -86,9 +86,10 @@ void TVelmarFrm::createToolbars()
     ToolbarInterpolat = toolbar(this, "ToolbarInterpolat", QStringLiteral("Pomocnik interpolacji ręcznej"));
     ToolbarLeaders = toolbar(this, "ToolbarLeaders", QStringLiteral("Odnośniki tekstu"));
     fillLeaderToolbar();
+    fillEditToolbar();
+    ToolbarEdit->hide(); // until the person shows it
     ToolbarFile->hide(); // its buttons come with the design-file commands
     const QList<QPair<QToolBar*, QString>> placeholders = {
-        {ToolbarEdit, QStringLiteral("Edycja elementów")},
         {ToolbarWorkCoords, QStringLiteral("Włącz / wyłącz wyświetlanie współrzędnych roboczych")},
         {ToolbarLeaders, QStringLiteral("Przesuń tekst i kreśl odnośnik dla numeru punktu z tabeli")}};
     for (const auto& [bar, caption] : placeholders) {
@@ -141,13 +142,16 @@ void TVelmarFrm::createMenus()
     item(edit, "MenuChangeElements", QStringLiteral("Zmień cechy elementów na aktywne"));
     item(edit, "MenuChangeTexts", QStringLiteral("Zmień wysokość tekstów na aktywną"));
     item(edit, "MenuIdentify", QStringLiteral("Identyfikacja elementu"));
+    addEditingItems(edit);
 
     QMenu* draw = bar->addMenu(QStringLiteral("Kreśl"));
     draw->setObjectName(QStringLiteral("Kresl1"));
     draw->addAction(MenuItemInfo);
-    item(draw, "Czowka1", QStringLiteral("Czołówka"));
+    addTextAndSymbolItems(draw);
+    addMeasureItems(draw);
     addLeaderItem(draw);
     addDescriptionItems(draw);
+    addPlacementItems(draw);
     QMenu* special = submenu(draw, "Specjalne1", QStringLiteral("Specjalne"));
     item(special, "KreslZTabeli1", QStringLiteral("Kreśl z tabeli współrzędnych"));
     // The drafting tools: the symbology is sent afresh and the program steps aside for the CAD.
@@ -166,6 +170,7 @@ void TVelmarFrm::createMenus()
     drawingItem(mining, "Skarpazoowa1", QStringLiteral("Skarpa złożowa"), slope(3));
     drawingItem(mining, "Skarpazwaowa1", QStringLiteral("Skarpa zwałowa"), slope(4));
     addWallAndStairsItems(special);
+    addHeightItems(special);
     QAction* routeCentre = item(special, "rodektrasy1", QStringLiteral("Środek trasy"), true);
     connect(routeCentre, &QAction::triggered, this, [this] {
         const CadOperation link;
@@ -185,6 +190,7 @@ void TVelmarFrm::createMenus()
     });
     QAction* information = item(tools, "Informacjaoelemencie1", QStringLiteral("Informacja o elemencie"), true);
     connect(information, &QAction::triggered, this, &TVelmarFrm::ElementInformation);
+    addElementSearchItem(tools);
     tools->addSeparator();
     QMenu* processing = submenu(tools, "Przetwarzaniemapy1", QStringLiteral("Przetwarzanie mapy"));
     QMenu* styles = submenu(processing, "Skalujstylelinii1", QStringLiteral("Style linii"));
@@ -200,12 +206,7 @@ void TVelmarFrm::createMenus()
                            QStringLiteral("Importuj elementy wg schematu..."), true);
     connect(schema, &QAction::triggered, this, &TVelmarFrm::Importujelementywgschematu1Click);
     item(processing, "Translacjazaokrglanierzdnych1", QStringLiteral("Translacja, zaokrąglanie, aktualizacja opisów rzędnych"));
-    item(processing, "Ustawienieszerczcionekwzglwysokoci1", QStringLiteral("Ustawienie szer. czcionek wzgl. wysokości"));
-    item(processing, "Zamiecelkiniezaleneodwidokunazalene1", QStringLiteral("Zamień celki niezależne od widoku na zależne"));
-    item(processing, "Zamiecelkizaleneodwidokunaniezalene1", QStringLiteral("Zamień celki zależne od widoku na niezależne"));
-    item(processing, "MenuItemShowHiddenElements", QStringLiteral("Pokaż ukryte elementy"));
-    item(processing, "MenuItemAcadExplodeBlockAttr", QStringLiteral("Przetwarzanie atrybutów bloków na teksty"));
-    item(processing, "MenuItemTextMask", QStringLiteral("Maska tekstu"));
+    addMapProcessingItems(processing);
     QMenu* calculations = submenu(tools, "Obliczenia1", QStringLiteral("Obliczenia"));
     item(calculations, "Wcicieliniowe1", QStringLiteral("Wcięcie liniowe"));
     item(calculations, "Domiaryprostoktne1", QStringLiteral("Domiary prostokątne"));

@@ -236,6 +236,9 @@ public:
     bool CheckLayerPropertyConflicts(const QString& column);
     // "Informacja o elemencie": the picked element's definition.
     void ElementInformation();
+    // "Czołówki na zaznaczonych liniach": the length over each segment of the selected lines.
+    void DrawMeasuresOnSelectedLines();
+    void Szukanieelementuwgidentyfikatora1Click();
     void ButtonSetDefaultConfigsPathClick();
     // The folder button of the configurations folder's box.
     void DirectoryEditConfigsPathDialog();
@@ -470,6 +473,21 @@ private:
     void fillLeaderToolbar();
     void fillInterpolationToolbar();
     QString m_wallSpacingAnswer;
+    // The free texts and symbols, placements, measures and heights (drawingitems.cpp).
+    void runPlacement(const std::function<void()>& action);
+    void placeSymbol(bool rotate);
+    void addTextAndSymbolItems(QMenu* draw);
+    void addMeasureItems(QMenu* draw);
+    void addPlacementItems(QMenu* draw);
+    void addHeightItems(QMenu* special);
+    // "Szukanie elementu wg identyfikatora" (elementsearch.cpp).
+    void addElementSearchItem(QMenu* tools);
+    // The editing commands (editingmenus.cpp).
+    void addEditingItems(QMenu* edit);
+    void addMapProcessingItems(QMenu* processing);
+    void fillEditToolbar();
+    void runCadCommand(const QString& caption, const QString& keyin, const QString& command);
+    void reportEditing(const QString& caption, int result);
     void connectOptionHandlers();
     void removeAddOnItems();
     void SetSymbolLibraryProperties(bool& continueWalk, const BatchAbort& batch);

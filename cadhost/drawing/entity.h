@@ -152,6 +152,14 @@ struct TextData
     int horizontal = 0; // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     int vertical = 0;   // 0 baseline, 1 bottom, 2 middle, 3 top
     int generation = 0; // 2 mirrored in x, 4 upside down
+    // MicroStation's text background (a design file keeps it; DXF has no place for it).
+    struct Background
+    {
+        bool on = false;
+        int fillColor = 0;
+        int borderColor = 0;
+        double borderWidth = 0.0;
+    } background;
     // The point the text hangs on: the insertion point for left/baseline, else the second.
     Point3 anchor() const;
 };
@@ -277,6 +285,9 @@ public:
     bool visible = true;
     double thickness = 0.0;
     Point3 normal{0.0, 0.0, 1.0};
+    // MicroStation's properties word without its attribute-data bit: class, locked, view
+    // independence, snappability and the other flags (DXF has no place for it).
+    int ustnProperties = 0;
     std::vector<XData> xdata;
     EntityGeometry geometry;
 
@@ -285,3 +296,4 @@ private:
 };
 
 } // namespace cadhost
+

@@ -325,8 +325,24 @@ void transformEntity(Entity& entity, const Transform& t)
     auto transformText = [&](TextData& d) {
         d.position = t.apply(d.position);
         d.alignmentPoint = t.apply(d.alignmentPoint);
-        d.height *= scale;
-        d.rotation = normalizedAngle(d.rotation + angle);
+        if (t.isUniformInPlane()) {
+            d.height *= scale;
+            d.rotation = normalizedAngle(d.rotation + angle);
+            return;
+        }
+        // Stretched unevenly: the text's own axes decide its new width and height.
+        const Point3 along = t.applyToVector({std::cos(d.rotation), std::sin(d.rotation), 0.0});
+        const Point3 up = t.applyToVector({-std::sin(d.rotation), std::cos(d.rotation), 0.0});
+        const double widthScale = std::hypot(along.x, along.y);
+        if (widthScale <= 0.0) {
+            return;
+        }
+        const double heightScale = std::abs(along.x * up.y - along.y * up.x) / widthScale;
+        d.height *= heightScale;
+        if (heightScale > 0.0) {
+            d.widthFactor *= widthScale / heightScale;
+        }
+        d.rotation = normalizedAngle(std::atan2(along.y, along.x));
     };
     std::visit(
         [&](auto& d) {
@@ -502,3 +518,4 @@ std::vector<Entity> explodeEntity(const Entity& entity, const Drawing& drawing)
 }
 
 } // namespace cadhost
+

@@ -58,6 +58,7 @@ struct ActiveSettings
     bool fill = false;
     int elementClass = 0; // 0 primary, 2 construction
     bool graphicGroupLock = false; // elements of a graphic group are manipulated together
+    bool snapLock = true;          // data points snap to elements (the drawing window has no snap)
     double lineStyleScale = 1.0;
     int xorColor = 0; // "SET XOR": the colour of dynamics and highlighting; white at first
     // Kept as the calculator reads and writes them (tcb->lineStyle.modifiers,
@@ -76,3 +77,4 @@ QString fontStyleName(int font);
 int fontNumberOfStyle(const QString& styleName); // -1 for a style of another name
 
 } // namespace cadhost::ustn
+

@@ -35,7 +35,7 @@ const Argument& elementArgument(const Arguments& a, size_t i)
     return a[i];
 }
 
-constexpr int primaryClass = 0;
+constexpr int classBits = 0x000f;
 constexpr int attributeDataBit = 0x0800;
 
 Value elementStatus(bool success)
@@ -296,11 +296,13 @@ Value MacroElement::property(const QString& name) const
     }
     const Entity& e = element();
     if (name == QLatin1String("properties")) {
-        // The class (primary) in the low bits; the attribute-data bit when the element has any.
-        return Value::integer(primaryClass | (e.xdata.empty() ? 0 : attributeDataBit));
+        // The class in the low bits and the flags kept; the attribute-data bit when the
+        // element has any.
+        return Value::integer((e.ustnProperties & ~attributeDataBit) |
+                              (e.xdata.empty() ? 0 : attributeDataBit));
     }
     if (name == QLatin1String("class")) {
-        return Value::integer(primaryClass);
+        return Value::integer(e.ustnProperties & classBits);
     }
     if (name == QLatin1String("graphicgroup")) {
         return Value::longValue(0); // no element of this CAD is in a graphic group
@@ -418,6 +420,14 @@ void MacroElement::setMember(const QString& name, const Value& value)
             throw BasicError(basic::CadFailed, QStringLiteral("Nie ma poziomu %1").arg(value.toText()));
         }
         e.layer = layer->name;
+    } else if (name == QLatin1String("properties")) {
+        // The attribute-data bit follows the element's attributes; the rest is kept as given.
+        const qint64 word = value.toLong();
+        if (word < 0 || word > 0xffff) {
+            throw BasicError(basic::CadFailed,
+                             QStringLiteral("Nieprawidłowe właściwości elementu %1").arg(word));
+        }
+        e.ustnProperties = int(word) & ~attributeDataBit;
     } else if (name == QLatin1String("changeall")) {
         m_changeAll = value.toBool();
     } else {
@@ -686,3 +696,4 @@ Value MacroElementSet::callMethod(const QString& name, Arguments& a)
 }
 
 } // namespace cadhost::ustn
+

@@ -80,6 +80,10 @@ const QHash<QString, int>& constants()
         {QStringLiteral("mbe_bsplinecurve"), ElementType::BsplineCurve},
         {QStringLiteral("mbe_sharedcell"), ElementType::SharedCell},
         {QStringLiteral("mbe_multiline"), ElementType::Multiline},
+        // Bits of an element's properties word.
+        {QStringLiteral("mbe_viewindprop"), 0x1000},
+        {QStringLiteral("mbe_planarprop"), 0x2000},
+        {QStringLiteral("mbe_nosnapprop"), 0x4000},
         {QStringLiteral("mbe_normaldraw"), 0},
         {QStringLiteral("mbe_erase"), 1},
         {QStringLiteral("mbe_hilite"), 2},
@@ -174,6 +178,9 @@ void MacroHost::addSettings()
     s.insert(QStringLiteral("graphgrouplock"),
              {[&h] { return Value::integer(h.settings().graphicGroupLock ? 1 : 0); },
               [&h](const Value& v) { h.settings().graphicGroupLock = v.toLong() != 0; }});
+    s.insert(QStringLiteral("snaplock"),
+             {[&h] { return Value::integer(h.settings().snapLock ? 1 : 0); },
+              [&h](const Value& v) { h.settings().snapLock = v.toLong() != 0; }});
     // The active line style's name ("0".."7" for the standard styles).
     s.insert(QStringLiteral("linestylename"),
              {[&h] { return Value::text(ustnStyleFromLinetype(h.activeLineStyle())); },
@@ -646,3 +653,4 @@ void MacroHost::print(const QString& text)
 }
 
 } // namespace cadhost::ustn
+

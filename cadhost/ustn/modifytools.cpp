@@ -170,6 +170,65 @@ private:
     std::optional<Point3> m_from;
 };
 
+
+// Scales by the active scale about a data point: the selection, or the element the first data
+// point identifies, about the next point. The copy form scales copies and keeps the originals.
+class ScaleTool : public ModifyTool
+{
+public:
+    ScaleTool(UstnHost& host, bool copy)
+        : ModifyTool(host)
+        , m_copy(copy)
+    {
+    }
+    QString name() const override
+    {
+        return m_copy ? QStringLiteral("Skaluj kopię") : QStringLiteral("Skaluj");
+    }
+    QString prompt() const override
+    {
+        return m_selected.empty() ? QStringLiteral("Wskaż element do skalowania")
+                                  : QStringLiteral("Wskaż punkt początkowy skalowania");
+    }
+    void dataPoint(Point3 point) override
+    {
+        // An element a macro identified (MbeLocateElement) is scaled at this point.
+        if (m_selected.empty())
+            m_selected = selectedHandles();
+        if (m_selected.empty()) {
+            identify(point);
+            return;
+        }
+        const Point3 scale = host().settings().scale;
+        const Transform by = Transform::scaling(scale.x, scale.y, scale.z, point);
+        Drawing& d = host().drawing();
+        for (const Handle h : m_selected) {
+            if (m_copy) {
+                if (const Entity* e = d.entity(h)) {
+                    Entity copy = *e;
+                    copy.handle = 0;
+                    transformEntity(copy, by);
+                    d.add(std::move(copy));
+                }
+            } else {
+                d.modify(h, [&](Entity& e) { transformEntity(e, by); });
+            }
+        }
+        if (!m_fromSelection) {
+            forget();
+        }
+    }
+    bool reset() override
+    {
+        const bool going = !m_selected.empty() && !m_fromSelection;
+        forget();
+        return going;
+    }
+
+private:
+    bool m_copy;
+};
+
 } // namespace
 
 std::unique_ptr<Tool> makeDeleteTool(UstnHost& host)
@@ -187,4 +246,10 @@ std::unique_ptr<Tool> makeMoveTool(UstnHost& host, bool copy)
     return std::make_unique<MoveTool>(host, copy);
 }
 
+std::unique_ptr<Tool> makeScaleTool(UstnHost& host, bool copy)
+{
+    return std::make_unique<ScaleTool>(host, copy);
+}
+
 } // namespace cadhost::ustn
+

@@ -159,6 +159,24 @@ TextStyleObject::TextStyleObject(UstnHost& host, std::shared_ptr<ElementObject> 
     addElementMembers();
 }
 
+namespace {
+
+TextData::Background backgroundOfNode(const MTextData& m)
+{
+    TextData::Background b;
+    b.on = (m.backgroundFlags & 1) != 0;
+    b.fillColor = b.on ? ustnColorFromEntity(m.backgroundColor) : 0;
+    return b;
+}
+
+void setNodeBackground(MTextData& m, const TextData::Background& b)
+{
+    m.backgroundFlags = b.on ? 1 : 0;
+    m.backgroundColor = entityColorFromUstn(b.fillColor);
+}
+
+} // namespace
+
 void TextStyleObject::addActiveMembers()
 {
     auto text = [this]() -> TextSettings& { return liveHost(m_host).settings().text; };
@@ -300,6 +318,56 @@ void TextStyleObject::addElementMembers()
                 t.data<MTextData>().attachment = attachmentOfJustification(j);
             }
         });
+
+    // The background: a text keeps it in its own record, a text node as a multiline text's
+    // mask filled with the colour; neither keeps a border of its own there.
+    auto background = [this](const QString& name, auto get, auto set) {
+        addProperty(
+            name,
+            [this, get] {
+                const Entity& t = m_element->entity();
+                return t.textData() ? get(t.textData()->background)
+                                    : get(backgroundOfNode(t.data<MTextData>()));
+            },
+            [this, set](const AutoValue& v) {
+                Entity& t = m_element->edit();
+                if (TextData* d = t.textData()) {
+                    set(d->background, v);
+                } else {
+                    TextData::Background b = backgroundOfNode(t.data<MTextData>());
+                    set(b, v);
+                    setNodeBackground(t.data<MTextData>(), b);
+                }
+            });
+    };
+    using B = TextData::Background;
+    background(
+        QStringLiteral("BackgroundFill"), [](const B& b) { return AutoValue(b.on); },
+        [](B& b, const AutoValue& v) { b.on = v.toBool(); });
+    auto colorOf = [](const AutoValue& v) {
+        const int c = v.toInt();
+        if (c < 0 || c > 255) {
+            raiseBadArgument(QStringLiteral("Kolor %1 poza zakresem 0..255").arg(c));
+        }
+        return c;
+    };
+    background(
+        QStringLiteral("BackgroundFillColor"), [](const B& b) { return AutoValue(b.fillColor); },
+        [colorOf](B& b, const AutoValue& v) { b.fillColor = colorOf(v); });
+    background(
+        QStringLiteral("BackgroundBorderColor"),
+        [](const B& b) { return AutoValue(b.borderColor); },
+        [colorOf](B& b, const AutoValue& v) { b.borderColor = colorOf(v); });
+    background(
+        QStringLiteral("BackgroundBorderWidth"),
+        [](const B& b) { return AutoValue(b.borderWidth); },
+        [](B& b, const AutoValue& v) {
+            const double w = v.toDouble();
+            if (!(w >= 0.0)) {
+                raiseBadArgument(QStringLiteral("Nieprawidłowa grubość ramki %1").arg(w));
+            }
+            b.borderWidth = w;
+        });
 }
 
 FontObject::FontObject(int id, const QString& name)
@@ -335,3 +403,4 @@ int fontArgument(const AutoValue& value)
 }
 
 } // namespace cadhost::ustn
+

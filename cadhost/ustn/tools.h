@@ -121,6 +121,8 @@ std::unique_ptr<Tool> makePlaceLineStringTool(UstnHost& host);
 // Deletes the selection at once (no tool: nullptr), else each element identified and accepted.
 std::unique_ptr<Tool> makeDeleteTool(UstnHost& host);
 std::unique_ptr<Tool> makeMoveTool(UstnHost& host, bool copy);
+// "SCALE": by the active scale about a data point; "SCALE COPY" scales copies.
+std::unique_ptr<Tool> makeScaleTool(UstnHost& host, bool copy);
 // The active value "CHANGE COLOR", "CHANGE WEIGHT", "CHANGE LEVEL" and "CHANGE STYLE" give.
 enum class ElementChange { Color, Weight, Level, Style };
 // Changes the selection at once (no tool: nullptr), else each element the person identifies.
@@ -142,3 +144,4 @@ std::unique_ptr<Tool> makeCreateShapeTool(UstnHost& host);
 std::unique_ptr<Tool> makeCreateRegionTool(UstnHost& host);
 
 } // namespace cadhost::ustn
+

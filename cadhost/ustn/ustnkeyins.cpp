@@ -524,6 +524,8 @@ bool UstnHost::runOneKeyin(const QString& keyin)
          [this] { return makeMoveParallelTool(*this); }},
         {"MOVE", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, false); }},
         {"CREATE REGION", icon, [this] { return makeCreateRegionTool(*this); }},
+        {"SCALE COPY", icon, [this] { return makeScaleTool(*this, true); }},
+        {"SCALE", also(icon, {"ORIGINAL"}), [this] { return makeScaleTool(*this, false); }},
         {"CREATE SHAPE", also(icon, {"AUTOMATIC", "MANUAL"}),
          [this] { return makeCreateShapeTool(*this); }},
         {"COPY", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, true); }},
@@ -567,3 +569,4 @@ bool UstnHost::runOneKeyin(const QString& keyin)
 }
 
 } // namespace cadhost::ustn
+

@@ -73,6 +73,7 @@ TEST_F(DrawingToolsMenuTest, TheSpecialMenuOffersTheSlopeAndRouteTools)
                                      "Wypełnienie skarpy - rozstaw ustalony", "Szrafury górnicze",
                                      "Szrafura ściany oporowej",
                                      "Szrafura ściany oporowej -pojedynczo", "Schody",
+                                     "Rzędna z tabeli (0,1m)", "Rzędna z tabeli (0,01m)",
                                      "Środek trasy", "Szpaler"}));
     special->popup(frm.mapToGlobal(QPoint(0, 0)));
     QCoreApplication::processEvents();

@@ -1,0 +1,162 @@
+#include "model/editing/rotateelements.h"
+
+#include "cadbridge/attach/cadversion.h"
+#include "cadbridge/attach/indexbase.h"
+#include "cadbridge/selection/selectionsets.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
+#include "model/editing/editedentities.h"
+#include "model/editing/entitymatrix.h"
+#include "model/editing/selectionmacro.h"
+#include "platform/automationerror.h"
+
+#include <cmath>
+#include <numbers>
+
+using platform::AutoValue;
+using platform::AutomationError;
+
+namespace {
+
+int ustnRotate(int kind, bool absolute, double radians)
+{
+    SelectionMacroParts parts;
+    parts.declarations << QStringLiteral("Dim points() As MbePoint");
+    if (absolute) {
+        parts.beforeMain << QStringLiteral("Function Atn2(x As Double, y As Double) As Double")
+                         << QStringLiteral("If x = 0 Then") << QStringLiteral("Atn2 = Sgn(y) * 1.5707963267949")
+                         << QStringLiteral("ElseIf x > 0 Then") << QStringLiteral("Atn2 = Atn(y / x)")
+                         << QStringLiteral("Else") << QStringLiteral("Atn2 = Atn(y / x) + 3.14159265358979 * Sgn(y)")
+                         << QStringLiteral("End If") << QStringLiteral("End Function");
+        parts.declarations << QStringLiteral("Dim rotation(1 to 3,1 to 3) as Double")
+                           << QStringLiteral("Dim angle as Double");
+    }
+    const QStringList test = UstnKindTest(kind);
+    parts.body << test
+               << (kind == 0 ? QStringLiteral("If ((elem.getOrigin (point) = MBE_Success) and "
+                                              "(elem.getPoints(points) <> MBE_Success)) Then")
+                             : QStringLiteral("If elem.getOrigin (point) = MBE_Success Then"));
+    if (absolute)
+        parts.body << QStringLiteral("stat=elem.getRotation(rotation)")
+                   << QStringLiteral("angle=atn2(rotation(1,1),rotation(1,2))+%1").arg(MacroNumber(radians, 6))
+                   << QStringLiteral("If elem.rotate(angle, 0.0, 0.0, point) = MBE_Success Then");
+    else
+        parts.body << QStringLiteral("If elem.rotate(%1, 0.0, 0.0, point) = MBE_Success Then")
+                          .arg(MacroNumber(radians, 6));
+    parts.body << QStringLiteral("stat=elem.rewrite()") << QStringLiteral("End If") << QStringLiteral("End If");
+    if (!test.isEmpty())
+        parts.body << QStringLiteral("End If");
+    return RunEditingMacro(SelectionMacro(parts));
+}
+
+// The kind code by ObjectName, EntityName or EntityType; nothing when none can be read.
+std::optional<int> kindCode(const AutoValue& entity)
+{
+    try {
+        const QString name = entity.get(QStringLiteral("ObjectName")).toText();
+        return name == QLatin1String("AcDbText")             ? kAcadTextCode
+               : name == QLatin1String("AcDbBlockReference") ? kAcadBlockReferenceCode
+                                                             : 0;
+    } catch (const AutomationError&) {
+    }
+    try {
+        const QString name = entity.get(QStringLiteral("EntityName")).toText();
+        return name == QLatin1String("Mtext") || name == QLatin1String("Text") ? kAcadTextCode
+               : name == QLatin1String("BlockInsert")                         ? kAcadBlockReferenceCode
+                                                                              : 0;
+    } catch (const AutomationError&) {
+    }
+    try {
+        return entity.get(QStringLiteral("EntityType")).toInt();
+    } catch (const AutomationError&) {
+    }
+    return std::nullopt;
+}
+
+void rotateEntity(const AutoValue& entity, int code, int kind, double a, EntityMatrix& matrix)
+{
+    const std::optional<AutoValue> origin = EntityOrigin(entity);
+    if (!origin)
+        return;
+    if (kind == 0 || code == kAcadTextCode)
+        KeepAlignedTextInPlace(entity);
+    try {
+        entity.call(QStringLiteral("Rotate"), {*origin, a});
+        entity.call(QStringLiteral("Update"));
+        return;
+    } catch (const AutomationError&) {
+    }
+    // The matrix turns about the drawing's origin: moved so that the entity's origin stays.
+    const auto [x, y] = PlanePoint(*origin);
+    const double r = std::hypot(x, y);
+    double phi = std::atan2(y, x) + a;
+    if (phi > 2 * std::numbers::pi)
+        phi -= 2 * std::numbers::pi;
+    if (phi < 0)
+        phi += 2 * std::numbers::pi;
+    matrix.setTranslation(x - r * std::cos(phi), y - r * std::sin(phi));
+    entity.call(QStringLiteral("TransformBy"), {matrix.value()});
+    entity.call(QStringLiteral("Update"));
+}
+
+int acadRotate(int kind, double a)
+{
+    const CadOperation link;
+    if (!vkConnected)
+        return vkFailed;
+    AutoValue set;
+    int count = 0;
+    if (!vkGetSelectionSet(set, count)) {
+        vkReleaseSelectionSet(set);
+        return vkFailed;
+    }
+    vkDetectModelSpaceIndexBase();
+    EntityMatrix matrix = EntityMatrix::rotation(a);
+    for (int i = 1; i <= count; ++i) {
+        AutoValue entity;
+        std::optional<int> code;
+        try {
+            entity = set.call(QStringLiteral("Item"),
+                              {vkCadKind == CadKind::Icad ? vkIndexBase + i - 1 : count - i});
+            code = kind == 0 ? std::optional<int>(0) : kindCode(entity);
+        } catch (const AutomationError&) {
+        }
+        if (!code)
+            break; // an entity that cannot be fetched or told ends the run
+        if (kind != 0 && !PassesKindFilter(kind, *code))
+            continue;
+        try {
+            rotateEntity(entity, *code, kind, a, matrix);
+        } catch (const AutomationError&) {
+        }
+    }
+    vkReleaseSelectionSet(set);
+    return vkDone;
+}
+
+} // namespace
+
+int RotateElements(int kind, bool absolute, double angle)
+{
+    vkEnsureInitialized();
+    if (!std::isfinite(angle))
+        return vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn || vkCadKind == CadKind::Acad ||
+                       vkCadKind == CadKind::Icad
+                   ? vkFailed
+                   : vkNotSupported;
+    // The user's angle turns clockwise, the CAD's counter-clockwise.
+    const double radians = std::numbers::pi * -angle / 180.0;
+    switch (vkCadKind) {
+    case CadKind::Ustn7:
+    case CadKind::Ustn:
+        if (vkCadVersion >= kUstnConnectVersion)
+            return vkNotSupported;
+        return ustnRotate(kind, absolute, radians);
+    case CadKind::Acad:
+    case CadKind::Icad:
+        return acadRotate(kind, radians);
+    default:
+        return vkNotSupported;
+    }
+}

@@ -1,0 +1,334 @@
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
+#include "cadhost/acad/commandline.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/handle.h"
+#include "model/editing/cellviewindependence.h"
+#include "model/editing/hiddenelements.h"
+#include "model/editing/rotateelements.h"
+#include "model/editing/scaleelements.h"
+#include "model/editing/textwidth.h"
+#include "model/editing/transferandrotate.h"
+#include "tests/cadbridge/symbologyfixture.h"
+#include "tests/support/pythonoracle.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <numbers>
+
+using cadhost::Entity;
+using cadhost::Handle;
+
+namespace {
+
+enum class Cad { V8, Acad };
+
+// The editing operations by their effect in the drawing: what the operation touched is the
+// drawing before, scaled or turned about each element's origin (shapely's affinity in the
+// oracle); what it did not touch is as it was.
+class EditingMacros : public SymbologyTest
+{
+protected:
+    void attach(Cad cad)
+    {
+        if (cad == Cad::V8)
+            attachV8();
+        else
+            attachAcad();
+    }
+    // An element the user selected (MicroStation) or one in the drawing (AutoCAD, selected by
+    // selectAll).
+    Handle add(Cad cad, Entity e, bool selected = true)
+    {
+        if (cad == Cad::V8) {
+            const Handle h = ustn->addElement(std::move(e));
+            if (selected) {
+                ustn->select({ustn->activeModel(), h});
+                m_ustnSelected.push_back(h);
+            }
+            return h;
+        }
+        const Handle h = drawing().add(std::move(e));
+        static_cast<void>(selected);
+        return h;
+    }
+    // The user's selection in AutoCAD: everything left of x = 45 (what the tests leave aside
+    // lies beyond).
+    void selectInAcad() { acad->commandLine().evaluateLisp("(ssget \"C\" '(-5 -5) '(45 45))"); }
+    // The selection again: a MicroStation macro clears it when it ends.
+    void reselect()
+    {
+        if (acad) {
+            selectInAcad();
+            return;
+        }
+        for (const Handle h : m_ustnSelected)
+            ustn->select({ustn->activeModel(), h});
+    }
+    std::vector<Handle> m_ustnSelected;
+    // Each entity of the model space as its origin and the ends of its two axes, scaled by its
+    // size (a text's width and height, a symbol's scales, a circle's radius), one line each:
+    // what the oracle compares.
+    QString frames()
+    {
+        QString path = sandbox.root() + QStringLiteral("/frames%1.txt").arg(m_frameFiles++);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream out(&file);
+        const cadhost::Block& model = drawing().modelSpace();
+        for (int i = 0; i < model.count(); ++i) {
+            const Entity& e = model.at(i);
+            cadhost::Point3 o;
+            double along = 0, up = 0, turn = 0;
+            if (const cadhost::TextData* t = e.textData()) {
+                o = t->position;
+                up = t->height;
+                along = t->height * t->widthFactor;
+                turn = t->rotation;
+            } else if (e.kind() == cadhost::EntityKind::Circle) {
+                o = e.data<cadhost::CircleData>().centre;
+                along = up = e.data<cadhost::CircleData>().radius;
+            } else if (e.kind() == cadhost::EntityKind::Insert) {
+                const auto& d = e.data<cadhost::InsertData>();
+                o = d.position;
+                along = d.scaleX;
+                up = d.scaleY;
+                turn = d.rotation;
+            } else {
+                continue;
+            }
+            out << cadhost::handleText(e.handle) << ' ' << QString::number(o.x, 'g', 17) << ' '
+                << QString::number(o.y, 'g', 17) << ' '
+                << QString::number(o.x + along * std::cos(turn), 'g', 17) << ' '
+                << QString::number(o.y + along * std::sin(turn), 'g', 17) << ' '
+                << QString::number(o.x - up * std::sin(turn), 'g', 17) << ' '
+                << QString::number(o.y + up * std::cos(turn), 'g', 17) << '\n';
+        }
+        return path;
+    }
+    int m_frameFiles = 0;
+    // The drawing before and after `operation`, checked by the oracle.
+    void expectEdited(const std::function<int()>& operation, int result, const char* how, double value,
+                      const std::vector<Handle>& edited)
+    {
+        const QString before = frames();
+        EXPECT_EQ(operation(), result);
+        const QString after = frames();
+        if (pythonWithEzdxf().isEmpty())
+            return;
+        QStringList handles;
+        for (const Handle h : edited)
+            handles << cadhost::handleText(h);
+        QString output;
+        EXPECT_EQ(runOracle("integration/editing_oracle.py",
+                            {before, after, how, QString::number(value, 'g', 17), handles.join(',')}, &output),
+                  0)
+            << output.toStdString();
+    }
+};
+
+TEST_F(EditingMacros, ScalingMakesEachSelectedElementLargerAboutItsOwnOrigin)
+{
+    for (const Cad cad : {Cad::V8, Cad::Acad}) {
+        SCOPED_TRACE(cad == Cad::V8 ? "V8" : "AutoCAD");
+        attach(cad);
+        Entity turned = Entity::text("Polna", {10, 5, 0}, 2.0);
+        turned.textData()->rotation = 0.5;
+        const Handle t1 = add(cad, Entity::text("Leśna", {0, 0, 0}, 1.0));
+        const Handle t2 = add(cad, std::move(turned));
+        std::vector<Handle> edited{t1, t2};
+        if (cad == Cad::Acad)
+            edited.push_back(add(cad, Entity::circle({30, 30, 0}, 2.0)));
+        add(cad, Entity::line({0, 40, 0}, {10, 40, 0})); // no origin (MicroStation: a vertex list): stays
+        add(cad, Entity::text("obok", {50, 0, 0}, 1.0), false);
+        if (cad == Cad::Acad)
+            selectInAcad();
+        expectEdited([] { return ScaleElements(0, 2.5); }, vkDone, "scale", 2.5, edited);
+
+        // Only the texts.
+        reselect();
+        expectEdited([] { return ScaleElements(1, 0.5); }, vkDone, "scale", 0.5, {t1, t2});
+        forgetCad();
+        m_ustnSelected.clear();
+    }
+}
+
+TEST_F(EditingMacros, MicroStationScalesByItsActiveScaleWhenTheFactorIsNotAboveZero)
+{
+    attachV8();
+    const Handle text = add(Cad::V8, Entity::text("Leśna", {3, 4, 0}, 1.0));
+    ustn->keyin("as=3");
+    expectEdited([] { return ScaleElements(1, 0.0); }, vkDone, "scale", 3.0, {text});
+    EXPECT_DOUBLE_EQ(ustn->settings().scale.x, 3.0) << "left as it was";
+    reselect();
+    expectEdited([] { return ScaleElements(1, 2.0); }, vkDone, "scale", 2.0, {text});
+    EXPECT_DOUBLE_EQ(ustn->settings().scale.x, 2.0) << "the factor becomes the active scale";
+}
+
+TEST_F(EditingMacros, AFactorThatWouldCollapseOrMirrorIsRefused)
+{
+    attachAcad();
+    add(Cad::Acad, Entity::text("Leśna", {3, 4, 0}, 1.0));
+    for (const double factor : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(factor);
+        selectInAcad();
+        expectEdited([factor] { return ScaleElements(0, factor); }, vkFailed, "scale", 1.0, {});
+    }
+    forgetCad();
+    attachV8();
+    const int macros = int(ustn->macros().size());
+    EXPECT_EQ(ScaleElements(0, std::numeric_limits<double>::quiet_NaN()), vkFailed);
+    EXPECT_EQ(int(ustn->macros().size()), macros) << "no macro sent";
+}
+
+TEST_F(EditingMacros, RotatingByNinetyTurnsClockwiseAboutEachOrigin)
+{
+    for (const Cad cad : {Cad::V8, Cad::Acad}) {
+        SCOPED_TRACE(cad == Cad::V8 ? "V8" : "AutoCAD");
+        attach(cad);
+        const Handle t1 = add(cad, Entity::text("Leśna", {0, 0, 0}, 1.0));
+        const Handle t2 = add(cad, Entity::text("Polna", {10, 5, 0}, 2.0));
+        // A circle turned about its centre stays as it was.
+        if (cad == Cad::Acad)
+            add(cad, Entity::circle({30, 30, 0}, 2.0));
+        add(cad, Entity::text("obok", {50, 0, 0}, 1.0), false);
+        if (cad == Cad::Acad)
+            selectInAcad();
+        expectEdited([] { return RotateElements(0, false, 90.0); }, vkDone, "rotate", -90.0, {t1, t2});
+        EXPECT_NEAR(drawing().entity(t1)->textData()->rotation, 1.5 * std::numbers::pi, 1e-6);
+        forgetCad();
+        m_ustnSelected.clear();
+    }
+}
+
+TEST_F(EditingMacros, CONNECTAndOtherKindsHaveNoScaleOrRotateMacro)
+{
+    attachConnect();
+    EXPECT_EQ(ScaleElements(0, 2.0), vkNotSupported);
+    EXPECT_EQ(RotateElements(0, false, 30.0), vkNotSupported);
+    EXPECT_EQ(SetCellsViewIndependent(true, true, true), vkNotSupported);
+    EXPECT_EQ(ShowHiddenElements(), vkNotSupported);
+}
+
+// The width follows the height, whatever the text's turn (90° too, where the turn's tangent
+// has no value); the text keeps its place and turn, and a text without width is left alone.
+TEST_F(EditingMacros, TextWidthsFollowTheHeightsAtEveryTurn)
+{
+    for (const bool connect : {false, true}) {
+        SCOPED_TRACE(connect ? "CONNECT" : "V8");
+        if (connect)
+            attachConnect();
+        else
+            attachV8();
+        std::vector<Handle> texts;
+        for (const double turn : {0.0, std::numbers::pi / 2, 0.5, 3.0}) {
+            Entity t = Entity::text("Leśna", {10, 20, 0}, 2.0);
+            t.textData()->rotation = turn;
+            texts.push_back(add(Cad::V8, std::move(t)));
+        }
+        Entity flat = Entity::text("bez szerokości", {0, 0, 0}, 2.0);
+        flat.textData()->widthFactor = 0.0;
+        const Handle noWidth = add(Cad::V8, std::move(flat));
+
+        EXPECT_EQ(SetTextWidthFromHeight(0.8), vkDone);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(i);
+            const cadhost::TextData& t = *drawing().entity(texts[i])->textData();
+            EXPECT_NEAR(t.height, 2.0, 1e-9);
+            EXPECT_NEAR(t.widthFactor, 0.8, 1e-9);
+            EXPECT_NEAR(t.position.x, 10.0, 1e-9);
+            EXPECT_NEAR(t.position.y, 20.0, 1e-9);
+            EXPECT_NEAR(std::remainder(t.rotation - std::vector<double>{0.0, std::numbers::pi / 2, 0.5, 3.0}[i],
+                                       2 * std::numbers::pi),
+                        0.0, 1e-9);
+        }
+        EXPECT_EQ(drawing().entity(noWidth)->textData()->widthFactor, 0.0);
+        EXPECT_EQ(SetTextWidthFromHeight(0.0), vkFailed) << "no factor";
+        forgetCad();
+        m_ustnSelected.clear();
+    }
+    attachAcad();
+    EXPECT_EQ(SetTextWidthFromHeight(1.0), vkNotSupported);
+}
+
+TEST_F(EditingMacros, ViewIndependenceChangesOnlyItsOwnBit)
+{
+    attachV8();
+    constexpr int locked = 0x100, noSnap = 0x4000, viewIndependent = 0x1000, construction = 2;
+    Entity text = Entity::text("Leśna", {0, 0, 0}, 1.0);
+    text.ustnProperties = locked | noSnap | construction;
+    const Handle t = add(Cad::V8, std::move(text));
+    Entity circle = Entity::circle({5, 5, 0}, 1.0);
+    circle.ustnProperties = locked;
+    const Handle c = add(Cad::V8, std::move(circle));
+
+    EXPECT_EQ(SetCellsViewIndependent(true, true, true), vkDone);
+    EXPECT_EQ(drawing().entity(t)->ustnProperties, locked | noSnap | construction | viewIndependent);
+    EXPECT_EQ(drawing().entity(c)->ustnProperties, locked) << "neither text nor cell";
+    reselect();
+    EXPECT_EQ(SetCellsViewIndependent(false, true, true), vkDone);
+    EXPECT_EQ(drawing().entity(t)->ustnProperties, locked | noSnap | construction);
+    reselect();
+    EXPECT_EQ(SetCellsViewIndependent(true, false, true), vkDone) << "cells only";
+    EXPECT_EQ(drawing().entity(t)->ustnProperties, locked | noSnap | construction);
+}
+
+TEST_F(EditingMacros, HiddenEntitiesOfTheModelSpaceAreShownAgain)
+{
+    attachAcad();
+    std::vector<Handle> hidden;
+    for (int i = 0; i < 5; ++i) {
+        Entity e = Entity::circle({double(i), 0, 0}, 1.0);
+        e.visible = i % 2 == 0;
+        hidden.push_back(drawing().add(std::move(e)));
+    }
+    EXPECT_EQ(ShowHiddenElements(), vkDone);
+    for (const Handle h : hidden)
+        EXPECT_TRUE(drawing().entity(h)->visible);
+}
+
+// COPY or MOVE and then ROTATE on what was copied or moved: a newer entity is never turned,
+// and a cancelled copy turns nothing.
+TEST_F(EditingMacros, AutoCadTurnsWhatWasCopiedOrMovedAndNothingAfterACancel)
+{
+    attachAcad();
+    const Handle text = drawing().add(Entity::text("Leśna", {0, 0, 0}, 1.0));
+    drawing().add(Entity::circle({50, 50, 0}, 1.0));
+
+    user.pick(text, {0.2, 0.2, 0}).enter().point({0, 0, 0}).point({10, 0, 0}).enter();
+    user.point({10, 0, 0}).point({10, 10, 0});
+    EXPECT_EQ(CopyAndRotateElement(1), vkDone);
+    EXPECT_EQ(user.pending(), 0);
+    ASSERT_EQ(drawing().modelSpace().count(), 3);
+    const cadhost::TextData& copy = *drawing().newest()->textData();
+    EXPECT_NEAR(copy.position.x, 10.0, 1e-9);
+    EXPECT_NEAR(copy.rotation, std::numbers::pi / 2, 1e-9);
+    EXPECT_NEAR(drawing().entity(text)->textData()->rotation, 0.0, 1e-12) << "the original stays";
+
+    // Cancelled: nothing copied, nothing turned.
+    user.escape();
+    EXPECT_EQ(CopyAndRotateElement(1), vkDone);
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_EQ(drawing().modelSpace().count(), 3);
+    EXPECT_NEAR(drawing().newest()->textData()->rotation, std::numbers::pi / 2, 1e-9);
+
+    // The moved text turns, not the newest entity (the copy).
+    user.pick(text, {0.2, 0.2, 0}).enter().point({0, 0, 0}).point({0, 20, 0});
+    user.point({0, 20, 0}).point({-10, 20, 0});
+    EXPECT_EQ(MoveAndRotateElement(1), vkDone);
+    EXPECT_EQ(user.pending(), 0);
+    const cadhost::TextData& moved = *drawing().entity(text)->textData();
+    EXPECT_NEAR(moved.position.y, 20.0, 1e-9);
+    EXPECT_NEAR(moved.rotation, std::numbers::pi, 1e-9);
+    EXPECT_NEAR(copy.rotation, std::numbers::pi / 2, 1e-9);
+}
+
+} // namespace
+
+
+

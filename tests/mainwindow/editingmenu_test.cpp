@@ -1,0 +1,200 @@
+// The menu "Edycja", "Przetwarzanie mapy" and the toolbar "Edycja": the CAD's own commands and
+// the editing operations on what the person selected in AutoCAD.
+
+#include "tests/mainwindow/mainwindowfixture.h"
+
+#include "cadhost/acad/commandline.h"
+#include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/handle.h"
+#include "common/dialogservice.h"
+#include "common/scripteddialogservice.h"
+#include "mainwindow/elementsearch.h"
+#include "tests/support/picture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <numbers>
+
+namespace {
+
+class EditingMenuTest : public MainWindowTest
+{
+protected:
+    EditingMenuTest()
+    {
+        startAcad();
+        const QString support = sandbox.root() + "/acad/support";
+        acad->setSupportPath(support);
+        QDir().mkpath(support);
+        QFile::copy(configsFolder() + "MZ500/AutoCAD/shx/mz500.lin", support + "/mz500.lin");
+    }
+    TVelmarFrm& started()
+    {
+        TVelmarFrm& frm = makeWindow({"/cad:12"}, "Mapa zasadnicza 500.cfg");
+        frm.FormShow();
+        frm.show();
+        QCoreApplication::processEvents();
+        return frm;
+    }
+    void trigger(TVelmarFrm& frm, const char* name)
+    {
+        QAction* action = frm.findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    }
+    cadhost::Drawing& drawing() { return *acad->activeDrawing(); }
+    cadhost::Handle selectedText()
+    {
+        const cadhost::Handle h = drawing().add(cadhost::Entity::text("Polna", {2, 3, 0}, 1.0));
+        acad->commandLine().evaluateLisp("(ssget \"X\")");
+        return h;
+    }
+    void close(TVelmarFrm& frm)
+    {
+        dialogs.answerMessage(mrNo);
+        EXPECT_TRUE(frm.FormClose());
+    }
+};
+
+TEST_F(EditingMenuTest, TheMenusAndTheToolbarOfferTheEditingCommands)
+{
+    TVelmarFrm& frm = started();
+    QMenu* edit = frm.findChild<QMenu*>("Edycja1");
+    ASSERT_NE(edit, nullptr);
+    QStringList captions;
+    for (QAction* action : edit->actions())
+        if (!action->isSeparator())
+            captions << action->text();
+    const QStringList editing{"Kopiuj", "Przesuń", "Przesuń równolegle", "Obróć", "Skaluj",
+                              "Kopiuj i obróć", "Przesuń i obróć"};
+    EXPECT_EQ(captions.mid(captions.size() - editing.size()), editing)
+        << captions.join(" | ").toStdString();
+    edit->popup(frm.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    savePicture(*edit, "menu_edycja");
+    edit->hide();
+    QMenu* processing = frm.findChild<QMenu*>("Przetwarzaniemapy1");
+    ASSERT_NE(processing, nullptr);
+    QMenu* tools = frm.findChild<QMenu*>("Narzdzia1");
+    ASSERT_NE(tools, nullptr);
+    emit tools->aboutToShow();
+    processing->popup(frm.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    savePicture(*processing, "menu_przetwarzanie_mapy");
+    processing->hide();
+
+    frm.ToolbarEdit->show();
+    QCoreApplication::processEvents();
+    savePicture(*frm.ToolbarEdit, "toolbar_edycja");
+    QStringList hints;
+    for (QToolButton* button : frm.ToolbarEdit->findChildren<QToolButton*>())
+        if (button->objectName().startsWith("ToolbarButton97"))
+            hints << button->toolTip();
+    EXPECT_EQ(hints, (QStringList{"Kopiuj", "Kopiuj i obróć", "Przesuń", "Przesuń i obróć", "Przesuń równolegle",
+                                  "Obróć", "Skaluj"}));
+
+    // A toolbar button runs its item: AutoCAD's own ROTATE asks for the objects.
+    user.expecting("Wybierz obiekty").escape();
+    frm.ToolbarEdit->findChild<QToolButton*>("ToolbarButton973")->click();
+    EXPECT_EQ(user.pending(), 0);
+    close(frm);
+}
+
+// The dialogs' own answer decides: Cancel never edits, "1" is an answer like any other.
+TEST_F(EditingMenuTest, CancelEndsTheValueDialogsAndTheirAnswersReachTheDrawing)
+{
+    TVelmarFrm& frm = started();
+    const cadhost::Handle text = selectedText();
+    const auto t = [&] { return *drawing().entity(text)->textData(); };
+
+    dialogs.cancelInput();
+    trigger(frm, "Skalujteksty1");
+    EXPECT_DOUBLE_EQ(t().height, 1.0);
+
+    // 0 and a text that is no number are asked again.
+    for (const char* answer : {"0", "abc", "0,5"})
+        dialogs.answerInput(answer);
+    trigger(frm, "Skalujteksty1");
+    EXPECT_DOUBLE_EQ(t().height, 0.5);
+    EXPECT_EQ(dialogs.last<InputQueryRequest>()->caption, "Skalowanie elementów");
+
+    acad->commandLine().evaluateLisp("(ssget \"X\")");
+    dialogs.answerInput("1");
+    trigger(frm, "Obracanieelementwzawierajcychorigin1");
+    EXPECT_NEAR(t().rotation, 2 * std::numbers::pi - std::numbers::pi / 180, 1e-9) << "1° clockwise";
+
+    acad->commandLine().evaluateLisp("(ssget \"X\")");
+    dialogs.cancelInput();
+    trigger(frm, "Obracanieelementwzawierajcychorigin1");
+    EXPECT_NEAR(t().rotation, 2 * std::numbers::pi - std::numbers::pi / 180, 1e-9);
+
+    // Hidden entities come back only after Yes.
+    cadhost::Entity hidden = cadhost::Entity::circle({9, 9, 0}, 1.0);
+    hidden.visible = false;
+    const cadhost::Handle circle = drawing().add(std::move(hidden));
+    dialogs.answerMessage(mrCancel);
+    trigger(frm, "MenuItemShowHiddenElements");
+    EXPECT_FALSE(drawing().entity(circle)->visible);
+    EXPECT_TRUE(dialogs.last<MessageRequest>()->text.startsWith("Operacji tej nie można będzie cofnąć."));
+    dialogs.answerMessage(mrYes);
+    trigger(frm, "MenuItemShowHiddenElements");
+    EXPECT_TRUE(drawing().entity(circle)->visible);
+    close(frm);
+}
+
+TEST_F(EditingMenuTest, ARefusedOperationIsToldInTheStatusBar)
+{
+    TVelmarFrm& frm = started();
+    drawing().add(cadhost::Entity::mtext("ul.", {0, 0, 0}, 1.0));
+    trigger(frm, "Wcz1"); // nothing selected
+    EXPECT_EQ(frm.StatusBar2->currentMessage(), "Nie udało się wykonać polecenia „Maska tekstu”.");
+    close(frm);
+}
+
+TEST_F(EditingMenuTest, IdentifiersNameTheirHandles)
+{
+    const struct
+    {
+        const char* identifier;
+        const char* handle;
+    } cases[] = {
+        {"ID-H1A2B", "1A2B"},          {"PL.XIDH1A2B_2019", "1A2B"}, {"XIDH12_3", "12_3"},
+        {"  ID-H4F  ", "4F"},          {"1234", "1234"},             {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HandleFromIdentifier(c.identifier), c.handle) << c.identifier;
+    EXPECT_TRUE(IsElementHandleText("1A2B"));
+    EXPECT_TRUE(IsElementHandleText("18446744073709551615")) << "a 64-bit element ID";
+    EXPECT_FALSE(IsElementHandleText("1A2B\")(command \"_ERASE"));
+    EXPECT_FALSE(IsElementHandleText("12_3"));
+}
+
+TEST_F(EditingMenuTest, TheSearchShowsTheElementOfAnIdentifier)
+{
+    TVelmarFrm& frm = started();
+    const cadhost::Handle text = drawing().add(cadhost::Entity::text("Polna", {200, 300, 0}, 1.0));
+    dialogs.answerInput("ID-H" + cadhost::handleText(text));
+    trigger(frm, "Szukanieelementuwgidentyfikatora1");
+    const MessageRequest* shown = dialogs.last<MessageRequest>();
+    EXPECT_TRUE(!shown || shown->text != "Nie znaleziono elementu.") << "found and shown";
+
+    for (const QString& wrong : {QString("ID-HFFFFF"), QString("ID-H1\")(command \"_ERASE\" \"_ALL\" \"\")")}) {
+        dialogs.answerInput(wrong);
+        dialogs.answerMessage(mrOk);
+        trigger(frm, "Szukanieelementuwgidentyfikatora1");
+        ASSERT_NE(dialogs.last<MessageRequest>(), nullptr);
+        EXPECT_EQ(dialogs.last<MessageRequest>()->text, "Nie znaleziono elementu.");
+    }
+    EXPECT_NE(drawing().entity(text), nullptr);
+    close(frm);
+}
+
+} // namespace
