@@ -22,6 +22,7 @@
 #include "common/valedit.h"
 #include "mainwindow/transhfrm.h"
 #include "mainwindow/velmarfrm.h"
+#include "model/editing/editedentities.h"
 #include "platform/automationerror.h"
 #include "tools/heights/heighttext.h"
 #include "tools/heights/heighttextfiles.h"
@@ -42,27 +43,10 @@ namespace {
 const QString kHeightCommand = QStringLiteral("Aktualizacja rzędnych");
 // The entity kind code of a text for vkGetEntityVertices.
 constexpr int kTextKindCode = 33;
-// MicroStation's text element type.
-constexpr int kUstnText = 17;
 
 QString processedText(int count)
 {
     return QStringLiteral("Przetworzono %1 tekstów.").arg(count);
-}
-
-// The elements of an automation array or of a collection with Count and Item.
-std::vector<AutoValue> membersOf(const AutoValue& list)
-{
-    std::vector<AutoValue> members;
-    if (list.isArray()) {
-        for (const AutoValue& v : list.toArray())
-            members.push_back(v);
-    } else if (list.isObject()) {
-        const int count = list.get(QStringLiteral("Count")).toInt();
-        for (int i = 0; i < count; ++i)
-            members.push_back(list.call(QStringLiteral("Item"), {i + vkIndexBase}));
-    }
-    return members;
 }
 
 bool isProgeCad()
@@ -141,7 +125,7 @@ int HeightTexts::transformAcadTexts(const HeightTextOptions& options, bool in3D)
         std::vector<AutoValue> texts{entity};
         try {
             if (entity.get(QStringLiteral("HasAttributes")).toBool())
-                for (const AutoValue& attribute : membersOf(entity.call(QStringLiteral("GetAttributes"))))
+                for (const AutoValue& attribute : AutomationMembers(entity.call(QStringLiteral("GetAttributes"))))
                     texts.push_back(attribute);
         } catch (const AutomationError&) {
         }
@@ -213,7 +197,7 @@ int HeightTexts::transformUstnTexts(const HeightTextOptions& options, bool in3D)
             in3D = false;
         vkShowPrompt(kHeightCommand, QStringLiteral("Odczyt danych z rysunku..."));
         const std::vector<AutoValue> selected =
-            membersOf(model.call(QStringLiteral("GetSelectedElements")).call(QStringLiteral("BuildArrayFromContents")));
+            AutomationMembers(model.call(QStringLiteral("GetSelectedElements")).call(QStringLiteral("BuildArrayFromContents")));
         if (selected.empty()) {
             vkShowPrompt(kHeightCommand, QStringLiteral("Brak zaznaczonych elementów."));
             return 0;

@@ -30,6 +30,8 @@ const std::vector<CommandDefinition>& table()
         {QStringLiteral("-TEXT"), textCommand},
         {QStringLiteral("-STYLE"), styleCommand},
         {QStringLiteral("-INSERT"), insertCommand},
+        // The dialog of INSERT asks what -INSERT asks; here its questions come on the command line.
+        {QStringLiteral("INSERT"), insertCommand},
         {QStringLiteral("-XREF"), xrefCommand},
         {QStringLiteral("XCLIP"), xclipCommand},
         {QStringLiteral("-BLOCK"), blockCommand},

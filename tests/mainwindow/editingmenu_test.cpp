@@ -159,6 +159,18 @@ TEST_F(EditingMenuTest, ARefusedOperationIsToldInTheStatusBar)
     close(frm);
 }
 
+// "Symbol" without a name leaves the choice to AutoCAD's own INSERT.
+TEST_F(EditingMenuTest, ASymbolWithoutANameStartsTheInsertCommand)
+{
+    TVelmarFrm& frm = started();
+    dialogs.cancelInput();
+    user.expecting("Podaj nazwę bloku").escape();
+    trigger(frm, "Symbol1");
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_EQ(drawing().modelSpace().count(), 0);
+    close(frm);
+}
+
 TEST_F(EditingMenuTest, IdentifiersNameTheirHandles)
 {
     const struct
