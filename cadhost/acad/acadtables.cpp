@@ -71,16 +71,32 @@ Drawing& AcadTableRecord::drawing() const
 AcadLayer::AcadLayer(std::shared_ptr<AcadDocument> owner, const QString& name)
     : AcadTableRecord(QStringLiteral("Layer"), std::move(owner), name)
 {
-    auto layer = [this]() -> const Layer& {
-        const Layer* l = drawing().layers().find(this->name());
-        if (!l) {
-            raiseFailed(QStringLiteral("Nie ma warstwy %1").arg(this->name()));
-        }
-        return *l;
-    };
+    if (const Layer* l = drawing().layers().find(name)) {
+        m_handle = l->handle;
+    }
+    auto layer = [this]() -> const Layer& { return this->layer(); };
     auto modify = [this, layer](const std::function<void(Layer&)>& change) {
         drawing().modifyLayer(layer().name, change);
     };
+    addProperty(
+        QStringLiteral("Name"), [layer] { return AutoValue(layer().name); },
+        [this, layer](const AutoValue& v) {
+            const QString newName = v.toText();
+            if (!isValidSymbolName(newName)) {
+                raiseBadArgument(QStringLiteral("Nieprawidłowa nazwa warstwy %1").arg(newName));
+            }
+            switch (drawing().renameLayer(layer().name, newName)) {
+            case Drawing::RenameResult::Done: return;
+            case Drawing::RenameResult::NoSuchLayer:
+                raiseFailed(QStringLiteral("Nie ma warstwy %1").arg(this->name()));
+            case Drawing::RenameResult::LayerZero:
+                raiseFailed(QStringLiteral("Nie można zmienić nazwy warstwy 0"));
+            case Drawing::RenameResult::InvalidName:
+                raiseBadArgument(QStringLiteral("Nieprawidłowa nazwa warstwy %1").arg(newName));
+            case Drawing::RenameResult::NameExists:
+                raiseFailed(QStringLiteral("Zduplikowana nazwa rekordu: %1").arg(newName));
+            }
+        });
     addProperty(QStringLiteral("Handle"),
                 [layer] { return AutoValue(handleText(layer().handle)); });
     addProperty(
@@ -134,11 +150,22 @@ AcadLayer::AcadLayer(std::shared_ptr<AcadDocument> owner, const QString& name)
             modify([weight](Layer& l) { l.lineweight = weight; });
         });
     addMethod(QStringLiteral("Delete"), [this](AutoArgs&) {
-        if (!drawing().removeLayer(this->name())) {
-            raiseFailed(QStringLiteral("Nie można usunąć warstwy %1").arg(this->name()));
+        const QString current = this->layer().name;
+        if (!drawing().removeLayer(current)) {
+            raiseFailed(QStringLiteral("Nie można usunąć warstwy %1").arg(current));
         }
         return AutoValue();
     });
+}
+
+const Layer& AcadLayer::layer() const
+{
+    for (const Layer& l : drawing().layers()) {
+        if (l.handle == m_handle) {
+            return l;
+        }
+    }
+    raiseFailed(QStringLiteral("Nie ma warstwy %1").arg(name()));
 }
 
 AcadLinetype::AcadLinetype(std::shared_ptr<AcadDocument> owner, const QString& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cadhost/drawing/tables.h"
 #include "platform/autoobject.h"
 
 #include <memory>
@@ -27,11 +28,16 @@ private:
     QString m_name;
 };
 
-// Layer: Color, LayerOn, Freeze, Lock, Linetype, Lineweight, Delete.
+// Layer: Name (renames), Color, LayerOn, Freeze, Lock, Linetype, Lineweight, Delete. The
+// object stays with its layer through a rename, as it holds the layer's handle.
 class AcadLayer : public AcadTableRecord
 {
 public:
     AcadLayer(std::shared_ptr<AcadDocument> document, const QString& name);
+
+private:
+    const Layer& layer() const;
+    Handle m_handle = 0;
 };
 
 // Linetype: Description, Delete.

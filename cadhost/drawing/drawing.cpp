@@ -235,6 +235,7 @@ Handle Drawing::add(Entity entity, const QString& blockName)
     }
     entity.handle = takeHandle(entity.handle);
     giveSubHandles(entity, {});
+    bindLayer(entity);
     const Handle handle = entity.handle;
     Entity* added =
         target->insertEntity(target->count(), std::make_unique<Entity>(std::move(entity)));
@@ -276,6 +277,7 @@ bool Drawing::modify(Handle handle, const std::function<void(Entity&)>& change)
     unindexSubHandles(*current);
     change(*current);
     current->handle = handle;
+    bindLayer(*current);
     giveSubHandles(*current, subHandlesOf(before));
     indexSubHandles(*current);
     record([this, before] { restoreEntity(before); });

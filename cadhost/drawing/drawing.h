@@ -118,6 +118,12 @@ public:
     bool removeTextStyle(const QString& name);
     bool removeGroup(const QString& name);
     bool isLayerUsed(const QString& name) const;
+    // Gives the layer a new name; what lies on it follows, CLAYER too, and undo takes it
+    // back. Refused for "0", a layer that is not there, an empty name and a name another layer
+    // has; the case of a layer's own name may change. The personalities check their own rules
+    // of names first.
+    enum class RenameResult { Done, NoSuchLayer, LayerZero, InvalidName, NameExists };
+    RenameResult renameLayer(const QString& name, const QString& newName);
 
     // --- blocks (model space and paper space included, model space first)
     int blockCount() const { return static_cast<int>(m_blocks.size()); }
@@ -194,6 +200,9 @@ private:
     };
 
     Block* mutableBlock(const QString& name);
+    // Makes the entity (and its attributes) share the name of its layer.
+    void bindLayer(Entity& entity);
+    LayerRef sharedLayer(const QString& name);
     void indexSubHandles(const Entity& entity);
     void unindexSubHandles(const Entity& entity);
     void giveSubHandles(Entity& entity, const QSet<Handle>& own);
@@ -221,6 +230,7 @@ private:
     QHash<Handle, Handle> m_subOwners; // vertex, attribute or SEQEND -> main entity
     std::map<Handle, ErasedEntity> m_erased;
     SymbolTable<Layer> m_layers;
+    QHash<QString, LayerRef> m_layerNames; // upper-cased name -> the name entities share
     SymbolTable<Linetype> m_linetypes;
     SymbolTable<TextStyle> m_textStyles;
     SymbolTable<MLineStyle> m_mlineStyles;

@@ -303,3 +303,70 @@ bool Drawing::removeBlock(const QString& name)
 }
 
 } // namespace cadhost
+
+namespace cadhost {
+
+LayerRef Drawing::sharedLayer(const QString& name)
+{
+    const QString key = name.toUpper();
+    const auto it = m_layerNames.constFind(key);
+    if (it != m_layerNames.constEnd()) {
+        return *it;
+    }
+    // An entity on a layer the table has reads the table's spelling, as the CAD shows it.
+    const Layer* record = m_layers.find(name);
+    const LayerRef shared(std::make_shared<QString>(record ? record->name : name));
+    m_layerNames.insert(key, shared);
+    return shared;
+}
+
+void Drawing::bindLayer(Entity& entity)
+{
+    if (!entity.layer.sharesNameWith(sharedLayer(entity.layer))) {
+        entity.layer = sharedLayer(entity.layer);
+    }
+    if (auto* ins = std::get_if<InsertData>(&entity.geometry)) {
+        for (Entity& attribute : ins->attributes) {
+            bindLayer(attribute);
+        }
+    }
+}
+
+Drawing::RenameResult Drawing::renameLayer(const QString& name, const QString& newName)
+{
+    const int index = m_layers.indexOf(name);
+    if (index < 0) {
+        return RenameResult::NoSuchLayer;
+    }
+    const QString oldName = m_layers.at(index).name;
+    if (oldName == QLatin1String("0")) {
+        return RenameResult::LayerZero;
+    }
+    if (newName.trimmed().isEmpty()) {
+        return RenameResult::InvalidName;
+    }
+    const int other = m_layers.indexOf(newName);
+    if (other >= 0 && other != index) {
+        return RenameResult::NameExists;
+    }
+    const auto apply = [this, index](const QString& from, const QString& to) {
+        Layer record = m_layers.at(index);
+        record.name = to;
+        m_layers.replaceAt(index, record);
+        LayerRef shared = sharedLayer(from);
+        m_layerNames.remove(from.toUpper());
+        *shared.m_name = to;
+        m_layerNames.insert(to.toUpper(), shared);
+        const QString current = groupText(*m_variables.value(QStringLiteral("CLAYER")));
+        if (current.compare(from, Qt::CaseInsensitive) == 0) {
+            m_variables.setInternal(QStringLiteral("CLAYER"), to);
+        }
+        emit tablesChanged();
+    };
+    apply(oldName, newName);
+    record([apply, oldName, newName] { apply(newName, oldName); });
+    changed();
+    return RenameResult::Done;
+}
+
+} // namespace cadhost

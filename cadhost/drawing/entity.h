@@ -3,6 +3,7 @@
 #include "cadhost/drawing/geometry.h"
 #include "cadhost/drawing/groupvalue.h"
 #include "cadhost/drawing/handle.h"
+#include "cadhost/drawing/layerref.h"
 
 #include <QString>
 
@@ -277,7 +278,7 @@ public:
     void copySymbologyFrom(const Entity& other);
 
     Handle handle = 0;
-    QString layer = QStringLiteral("0");
+    LayerRef layer;
     int color = Colors::ByLayer;
     int lineweight = Lineweights::ByLayer;
     QString linetype = QStringLiteral("ByLayer");

@@ -109,7 +109,7 @@ private:
         QSet<QString> styles;
         QSet<QString> apps;
         auto visit = [&](const Entity& e) {
-            layers.insert(e.layer.isEmpty() ? QStringLiteral("0") : e.layer);
+            layers.insert(e.layer.isEmpty() ? QStringLiteral("0") : e.layer.name());
             linetypes.insert(e.linetype);
             if (const TextData* t = e.textData()) {
                 styles.insert(t->style);

@@ -38,7 +38,7 @@ void writeHead(Builder& b, const Entity& e, const QString& type)
         b.handle(5, e.handle);
     }
     b.text(100, QStringLiteral("AcDbEntity"));
-    b.text(8, e.layer.isEmpty() ? QStringLiteral("0") : e.layer);
+    b.text(8, e.layer.isEmpty() ? QStringLiteral("0") : e.layer.name());
     if (e.linetype.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) != 0 &&
         !e.linetype.isEmpty()) {
         b.text(6, e.linetype);

@@ -147,7 +147,30 @@ LevelObject::LevelObject(UstnHost& host, std::shared_ptr<DesignModel> model, con
     , m_binding(host, model)
     , m_name(name)
 {
-    addProperty(QStringLiteral("Name"), [this] { return AutoValue(layer().name); });
+    if (const Layer* found = m_binding.drawing().layers().find(name)) {
+        m_handle = found->handle;
+    }
+    // A new name takes effect in the file with RewriteLevels, which this drawing needs not.
+    addProperty(
+        QStringLiteral("Name"), [this] { return AutoValue(layer().name); },
+        [this](const AutoValue& v) {
+            const QString newName = v.toText().trimmed();
+            const QString current = layer().name;
+            if (current.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0) {
+                raiseFailed(QStringLiteral("Nie można zmienić nazwy poziomu domyślnego"));
+            }
+            switch (m_binding.drawing().renameLayer(current, newName)) {
+            case Drawing::RenameResult::Done: return;
+            case Drawing::RenameResult::NoSuchLayer:
+                raiseFailed(QStringLiteral("Poziom %1 nie istnieje").arg(m_name));
+            case Drawing::RenameResult::LayerZero:
+                raiseFailed(QStringLiteral("Nie można zmienić nazwy poziomu 0"));
+            case Drawing::RenameResult::InvalidName:
+                raiseBadArgument(QStringLiteral("Poziom musi mieć nazwę"));
+            case Drawing::RenameResult::NameExists:
+                raiseFailed(QStringLiteral("Poziom o nazwie %1 już istnieje").arg(newName));
+            }
+        });
     addProperty(QStringLiteral("Number"), [this] {
         return AutoValue(m_binding.drawing().layers().indexOf(layer().name) + 1);
     });
@@ -207,17 +230,17 @@ LevelObject::LevelObject(UstnHost& host, std::shared_ptr<DesignModel> model, con
 
 const Layer& LevelObject::layer() const
 {
-    const Layer* found = m_binding.drawing().layers().find(m_name);
-    if (!found) {
-        raiseFailed(QStringLiteral("Poziom %1 nie istnieje").arg(m_name));
+    for (const Layer& l : m_binding.drawing().layers()) {
+        if (l.handle == m_handle) {
+            return l;
+        }
     }
-    return *found;
+    raiseFailed(QStringLiteral("Poziom %1 nie istnieje").arg(m_name));
 }
 
 void LevelObject::change(const std::function<void(Layer&)>& change)
 {
-    layer();
-    m_binding.drawing().modifyLayer(m_name, change);
+    m_binding.drawing().modifyLayer(layer().name, change);
 }
 
 LineStylesObject::LineStylesObject(UstnHost& host, std::shared_ptr<DesignModel> model)

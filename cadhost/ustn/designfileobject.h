@@ -40,14 +40,15 @@ class LevelObject : public platform::AutoObject
 {
 public:
     LevelObject(UstnHost& host, std::shared_ptr<DesignModel> model, const QString& name);
-    QString name() const { return m_name; }
+    QString name() const { return layer().name; }
 
 private:
     const Layer& layer() const;
     void change(const std::function<void(Layer&)>& change);
 
     ModelBinding m_binding;
-    QString m_name;
+    QString m_name;     // as it was found, for the message when it is gone
+    Handle m_handle = 0; // the level stays this object's through a rename
 };
 
 // "LineStyles" (1-based): Count, Item, Find.

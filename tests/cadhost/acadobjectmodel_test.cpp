@@ -419,3 +419,41 @@ TEST_F(AcadTest, NamesAndTextsTheCadForbidsAreRefusedEveryWay)
     EXPECT_EQ(drawing().newest()->textData()->text, "jeden");
     EXPECT_NO_THROW(space.call("AddMText", {AutoValue::point(0, 0, 0), 10.0, "jeden\\Pdwa"}));
 }
+
+namespace {
+
+// The message of the failure a member raises; empty when it raised none.
+template <class Call>
+QString layerRenameFailure(Call&& call)
+{
+    try {
+        call();
+    } catch (const AutomationError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(AcadTest, LayerNameRenamesTheLayerAndRefusesZeroAndTakenNames)
+{
+    const AutoValue layers = document().get("Layers");
+    const AutoValue budynki = layers.call("Add", {"Budynki"});
+    layers.call("Add", {"Drogi"});
+    document().put("ActiveLayer", budynki);
+    modelSpace().call("AddLine", {AutoValue::point(0, 0, 0), AutoValue::point(5, 5, 0)});
+
+    budynki.put("Name", "BUD");
+    EXPECT_EQ(budynki.get("Name"), AutoValue("BUD")) << "the object stays with its layer";
+    EXPECT_EQ(drawing().newest()->layer, "BUD");
+    EXPECT_EQ(document().get("ActiveLayer").get("Name"), AutoValue("BUD"));
+    const AutoValue line = modelSpace().call("Item", {modelSpace().get("Count").toInt() - 1});
+    EXPECT_EQ(line.get("Layer"), AutoValue("BUD"));
+
+    EXPECT_FALSE(layerRenameFailure([&] { budynki.put("Name", "drogi"); }).isEmpty());
+    EXPECT_FALSE(layerRenameFailure([&] { budynki.put("Name", "z/ukosnikiem"); }).isEmpty());
+    EXPECT_FALSE(layerRenameFailure([&] { layers.call("Item", {"0"}).put("Name", "Zero"); }).isEmpty());
+    EXPECT_EQ(budynki.get("Name"), AutoValue("BUD"));
+    EXPECT_TRUE(drawing().layers().contains(QStringLiteral("0")));
+}

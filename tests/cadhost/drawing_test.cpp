@@ -390,3 +390,66 @@ TEST(LinetypeFile, LoadsNamedOrAllAndSaysWhatIsMissing)
     EXPECT_FALSE(noFile.ok);
     EXPECT_TRUE(noFile.message.startsWith(QStringLiteral("Nie można otworzyć pliku typów linii")));
 }
+
+TEST(LayerRename, EntitiesFollowAndUndoTakesItBack)
+{
+    Drawing d;
+    d.addLayer(Layer{0, QStringLiteral("Budynki")});
+    d.addLayer(Layer{0, QStringLiteral("Drogi")});
+    Entity block = Entity::line({0, 0, 0}, {1, 1, 0});
+    block.layer = QStringLiteral("budynki"); // any case names the layer
+    const Handle line = d.add(block);
+    Entity insert(EntityKind::Insert);
+    insert.layer = QStringLiteral("Drogi");
+    Entity attribute(EntityKind::Attribute);
+    attribute.layer = QStringLiteral("Budynki");
+    insert.data<InsertData>().attributes.push_back(attribute);
+    const Handle ref = d.add(insert);
+    d.setVariable(QStringLiteral("CLAYER"), QStringLiteral("Budynki"));
+    d.undoMark();
+
+    ASSERT_EQ(d.renameLayer(QStringLiteral("BUDYNKI"), QStringLiteral("Bud_2")),
+              Drawing::RenameResult::Done);
+    EXPECT_EQ(d.entity(line)->layer, "Bud_2");
+    EXPECT_EQ(d.entity(ref)->layer, "Drogi");
+    EXPECT_EQ(d.entity(ref)->data<InsertData>().attributes[0].layer, "Bud_2");
+    EXPECT_EQ(groupText(*d.variable(QStringLiteral("CLAYER"))), "Bud_2");
+    EXPECT_FALSE(d.layers().contains(QStringLiteral("Budynki")));
+    EXPECT_TRUE(d.isLayerUsed(QStringLiteral("bud_2")));
+    // A new entity named by the new name lies on the same layer and follows the next rename.
+    Entity next = Entity::line({2, 2, 0}, {3, 3, 0});
+    next.layer = QStringLiteral("BUD_2");
+    const Handle later = d.add(next);
+    EXPECT_EQ(d.entity(later)->layer, "Bud_2") << "the table's spelling";
+
+    ASSERT_TRUE(d.undoBack());
+    EXPECT_EQ(d.entity(line)->layer, "Budynki");
+    EXPECT_EQ(d.entity(ref)->data<InsertData>().attributes[0].layer, "Budynki");
+    EXPECT_TRUE(d.layers().contains(QStringLiteral("Budynki")));
+    EXPECT_EQ(groupText(*d.variable(QStringLiteral("CLAYER"))), "Budynki");
+}
+
+TEST(LayerRename, RefusesWhatTheCadRefuses)
+{
+    Drawing d;
+    d.addLayer(Layer{0, QStringLiteral("A")});
+    d.addLayer(Layer{0, QStringLiteral("B")});
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        Drawing::RenameResult result;
+    };
+    const Case cases[] = {
+        {"A", "b", Drawing::RenameResult::NameExists},
+        {"0", "Zero", Drawing::RenameResult::LayerZero},
+        {"C", "D", Drawing::RenameResult::NoSuchLayer},
+        {"A", " ", Drawing::RenameResult::InvalidName},
+        {"A", "a", Drawing::RenameResult::Done}, // its own name in another case
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(d.renameLayer(QString::fromUtf8(c.from), QString::fromUtf8(c.to)), c.result)
+            << c.from << " -> " << c.to;
+    }
+    EXPECT_EQ(d.layers().at(d.layers().indexOf(QStringLiteral("a"))).name, "a");
+}

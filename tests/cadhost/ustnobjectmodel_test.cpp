@@ -2,6 +2,7 @@
 
 #include "platform/activeobjects.h"
 #include "platform/autoobject.h"
+#include "platform/automationerror.h"
 #include "platform/windowlist.h"
 
 using platform::AutoArgs;
@@ -232,4 +233,40 @@ TEST_F(UstnTest, CExpressionsAndConfigurationVariables)
     EXPECT_EQ(workspace.call("ConfigurationVariableValue", {"ms_cell", false}).toText(),
               "$(_USTN_WORKSPACE)/komorki/");
     EXPECT_THROW(workspace.call("ConfigurationVariableValue", {"MS_NIEMA", true}), AutomationError);
+}
+
+namespace {
+
+// The message of the failure a member raises; empty when it raised none.
+template <class Call>
+QString levelRenameFailure(Call&& call)
+{
+    try {
+        call();
+    } catch (const platform::AutomationError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(UstnTest, LevelNameRenamesTheLevelAndItsElements)
+{
+    const AutoValue levels = app.get("ActiveDesignFile").get("Levels");
+    const AutoValue level = levels.call("Add", {"Budynki"});
+    levels.call("Add", {"Drogi"});
+    cadhost::Entity line = cadhost::Entity::line({0, 0, 0}, {1, 0, 0});
+    line.layer = QStringLiteral("Budynki");
+    const cadhost::Handle h = host->drawing().add(line);
+
+    level.put("Name", "Budynki_nowe");
+    EXPECT_EQ(level.get("Name"), AutoValue("Budynki_nowe"));
+    EXPECT_EQ(host->drawing().entity(h)->layer, "Budynki_nowe");
+    EXPECT_TRUE(levels.call("Find", {"Budynki"}).isEmpty());
+
+    EXPECT_FALSE(levelRenameFailure([&] { level.put("Name", "Drogi"); }).isEmpty());
+    EXPECT_FALSE(levelRenameFailure([&] { level.put("Name", ""); }).isEmpty());
+    EXPECT_FALSE(levelRenameFailure([&] { levels.call("Find", {"Default"}).put("Name", "X"); }).isEmpty());
+    EXPECT_EQ(level.get("Name"), AutoValue("Budynki_nowe"));
 }
