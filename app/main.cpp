@@ -15,6 +15,7 @@
 #include "exchange/gml/gmldefaultlabels.h"
 #include "exchange/gml/gmlmenu.h"
 #include "exchange/attributes/atrybutyfrm.h"
+#include "exchange/exchangemenu.h"
 #include "mainwindow/velmarfrm.h"
 #include "model/entitymodelvertices.h"
 #include "model/sidefilestore.h"
@@ -84,6 +85,8 @@ int main(int argc, char* argv[])
     TVelmarFrm mainWindow;
     GmlMenu gmlMenu(mainWindow);
     mainWindow.setGmlCommands(&gmlMenu);
+    ExchangeMenu exchangeMenu(mainWindow);
+    mainWindow.setExchangeCommands(&exchangeMenu);
     GeoportalImport geoportal(mainWindow);
     mainWindow.setGeoportalCommand(&geoportal);
     mainWindow.setAttributeWindow(std::make_unique<TAtrybutyFrm>(mainWindow));

@@ -152,7 +152,7 @@ void BM_SchemaOf200PairsOnTheDrawing(benchmark::State& state)
         }
         int converted = 0;
         for (int i = 0; i < drawing.modelSpace().count(); ++i)
-            converted += drawing.modelSpace().at(i).layer.startsWith(QLatin1String("CEL_")) ? 1 : 0;
+            converted += drawing.modelSpace().at(i).layer.name().startsWith(QLatin1String("CEL_")) ? 1 : 0;
         if (failed || converted != (entities + 3) / 4)
             state.SkipWithError("the schema did not convert what it names");
         vkReleaseCadLink();

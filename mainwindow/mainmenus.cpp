@@ -10,6 +10,7 @@
 #include "common/dialogservice.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/designfiles.h"
+#include "mainwindow/exchangecommands.h"
 #include "mainwindow/geoportalcommand.h"
 #include "mainwindow/gmlmenucommands.h"
 
@@ -121,8 +122,9 @@ void TVelmarFrm::createMenus()
     connect(location, &QAction::triggered, this, &TVelmarFrm::Wywietlfolderzawierajcyaktywnyrysunek1Click);
     file->addSeparator();
     QMenu* exports = submenu(file, "Eksport1", QStringLiteral("Eksport"));
-    item(exports, "Tango1", QStringLiteral("Tango"));
-    item(exports, "EwMapa1", QStringLiteral("EwMapa"));
+    connect(item(exports, "Tango1", QStringLiteral("Tango")), &QAction::triggered, this, &TVelmarFrm::Tango1Click);
+    connect(item(exports, "EwMapa1", QStringLiteral("EwMapa")), &QAction::triggered, this,
+            &TVelmarFrm::EwMapa1Click);
     MenuItemGML = item(exports, "MenuItemGML", QStringLiteral("GML"), m_gmlCommands != nullptr);
     connect(MenuItemGML, &QAction::triggered, this, &TVelmarFrm::MenuItemGMLClick);
     item(exports, "Pliktekstowyzkodami1", QStringLiteral("Plik tekstowy z kodami"));
@@ -205,6 +207,8 @@ void TVelmarFrm::createMenus()
     QAction* schema = item(processing, "Importujelementywgschematu1",
                            QStringLiteral("Importuj elementy wg schematu..."), true);
     connect(schema, &QAction::triggered, this, &TVelmarFrm::Importujelementywgschematu1Click);
+    connect(item(processing, "Konwersjawarstw1", QStringLiteral("Konwersja warstw...")), &QAction::triggered, this,
+            &TVelmarFrm::Konwersjawarstw1Click);
     item(processing, "Translacjazaokrglanierzdnych1", QStringLiteral("Translacja, zaokrąglanie, aktualizacja opisów rzędnych"));
     addMapProcessingItems(processing);
     QMenu* calculations = submenu(tools, "Obliczenia1", QStringLiteral("Obliczenia"));
@@ -435,6 +439,47 @@ void TVelmarFrm::setGeoportalCommand(GeoportalCommand* command)
     m_geoportal = command;
     PobierzdziakizGeoportalu1->setEnabled(command != nullptr);
     PobierzdziakizGeoportalu1->setProperty("built", command != nullptr);
+}
+
+void TVelmarFrm::setExchangeCommands(ExchangeCommands* commands)
+{
+    m_exchangeCommands = commands;
+    for (const char* name : {"Tango1", "EwMapa1", "Konwersjawarstw1"}) {
+        for (QAction* action : findChildren<QAction*>(QString::fromLatin1(name))) {
+            action->setEnabled(commands != nullptr);
+            action->setProperty("built", commands != nullptr);
+        }
+    }
+}
+
+void TVelmarFrm::EwMapa1Click()
+{
+    if (m_table.ColumnIndex(QStringLiteral("warstwa EwMapa")) < 0 ||
+        m_table.ColumnIndex(QStringLiteral("symbol EwMapa")) < 0) {
+        ShowMessageDlg(QStringLiteral("Aktualna konfiguracja nie obsługuje eksportu do EWMAPA."),
+                       MsgDlgType::Information, mbOK);
+        return;
+    }
+    if (m_exchangeCommands)
+        m_exchangeCommands->ExportEwMapa();
+}
+
+void TVelmarFrm::Tango1Click()
+{
+    if (m_table.ColumnIndex(QStringLiteral("GIV nazwa warstwy")) < 0 &&
+        m_table.ColumnIndex(QStringLiteral("GI6 nazwa warstwy")) < 0) {
+        ShowMessageDlg(QStringLiteral("Aktualna konfiguracja nie obsługuje eksportu do TANGO GEO-INFO."),
+                       MsgDlgType::Information, mbOK);
+        return;
+    }
+    if (m_exchangeCommands)
+        m_exchangeCommands->ExportTango();
+}
+
+void TVelmarFrm::Konwersjawarstw1Click()
+{
+    if (m_exchangeCommands)
+        m_exchangeCommands->ConvertLayers();
 }
 
 void TVelmarFrm::PobierzdziakizGeoportalu1Click()

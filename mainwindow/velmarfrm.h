@@ -36,6 +36,7 @@
 class BatchAbort;
 class GeoportalCommand;
 class GmlMenuCommands;
+class ExchangeCommands;
 class ConfigOptions;
 class CoordinatesTab;
 class TAreasFrm;
@@ -133,6 +134,12 @@ public:
     // is set. Not owned.
     void setGeoportalCommand(GeoportalCommand* command);
     void PobierzdziakizGeoportalu1Click();
+    // The EwMapa and TANGO exports and the layer conversion, which the exchange provides;
+    // their items stay disabled until they are set. Not owned.
+    void setExchangeCommands(ExchangeCommands* commands);
+    void EwMapa1Click();
+    void Tango1Click();
+    void Konwersjawarstw1Click();
 
     // Activates a definition row through the catalogue's activation (setActivation).
     void ActivateDefinition(int row) { m_activationRelay.ActivateDefinition(row); }
@@ -579,6 +586,7 @@ private:
     bool m_historyExists = false;
     GmlMenuCommands* m_gmlCommands = nullptr;
     GeoportalCommand* m_geoportal = nullptr;
+    ExchangeCommands* m_exchangeCommands = nullptr;
     QStringList m_arguments;
     Chooser m_chooser;
     QString m_tempBaseName;

@@ -188,7 +188,8 @@ const NearestTextFinder::Grid& NearestTextFinder::gridFor(double reach) const
     return *grid;
 }
 
-CmTextEntity* NearestTextFinder::Find(const QString& layer, double x, double y, double height) const
+CmTextEntity* NearestTextFinder::Find(const QString& layer, double x, double y, double height,
+                                      bool skipSelected) const
 {
     const double reach = searchReach(height);
     if (!(reach > 0) || m_texts.empty())
@@ -213,7 +214,7 @@ CmTextEntity* NearestTextFinder::Find(const QString& layer, double x, double y, 
     });
     std::sort(m_candidates.begin(), m_candidates.end());
     for (const Candidate& c : m_candidates)
-        if (qualifies(*m_texts[c.text], upperLayer, height))
+        if (qualifies(*m_texts[c.text], upperLayer, height) && !(skipSelected && m_texts[c.text]->Selected))
             return m_texts[c.text];
     return nullptr;
 }

@@ -33,7 +33,8 @@ public:
     NearestTextFinder(const NearestTextFinder&) = delete;
     NearestTextFinder& operator=(const NearestTextFinder&) = delete;
 
-    CmTextEntity* Find(const QString& layer, double x, double y, double height) const;
+    // With `skipSelected` a text marked Selected (one a caller has used already) does not count.
+    CmTextEntity* Find(const QString& layer, double x, double y, double height, bool skipSelected = false) const;
 
 private:
     class Grid;

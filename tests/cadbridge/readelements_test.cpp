@@ -98,7 +98,7 @@ QString ownXData(const Entity& e)
 QString expectedAcad(const Entity& e)
 {
     const bool byLayerType = e.linetype.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0;
-    QString s = QStringLiteral("h=%1 l=%2 c=%3 x=%4").arg(handleText(e.handle), e.layer).arg(e.color).arg(ownXData(e));
+    QString s = QStringLiteral("h=%1 l=%2 c=%3 x=%4").arg(handleText(e.handle), e.layer.name()).arg(e.color).arg(ownXData(e));
     const QString style = QStringLiteral(" s=") + (byLayerType ? QStringLiteral("BYLAYER") : e.linetype);
     const bool flipped = e.normal.z < 0;
     auto wcs = [&](const Point3& p) { return flipped ? pt(-p.x, p.y, -p.z) : pt(p.x, p.y, p.z); };
@@ -300,7 +300,7 @@ QString expectedUstn(const Entity& e, const Drawing& d)
 {
     const QString style = ustn::ustnStyleFromLinetype(e.linetype);
     QString s = QStringLiteral("h=%1 l=%2 c=%3 x=%4")
-                    .arg(QString::number(e.handle), e.layer)
+                    .arg(QString::number(e.handle), e.layer.name())
                     .arg(ustn::ustnColorFromEntity(e.color))
                     .arg(ownXData(e));
     const QString styled = s + QStringLiteral(" s=") + (style.isEmpty() ? QStringLiteral("0") : style);
@@ -347,7 +347,7 @@ QString expectedUstn(const Entity& e, const Drawing& d)
         const auto& i = e.data<InsertData>();
         const Entity& first = d.block(i.block)->at(0);
         return QStringLiteral("h=%1 l=%2 c=%3 x= s=%4 symbol %5 ")
-                   .arg(QString::number(e.handle), first.layer)
+                   .arg(QString::number(e.handle), first.layer.name())
                    .arg(ustn::ustnColorFromEntity(first.color))
                    .arg(ustn::ustnStyleFromLinetype(first.linetype), i.block)
                + pt(i.position.x, i.position.y, i.position.z) + u' ' + num(i.scaleX) + u' ' + num(-i.rotation) + u' ';
@@ -453,7 +453,7 @@ namespace {
 QString expectedUstnMacro(const Entity& e, int position, const Drawing& d, bool v7)
 {
     const QString handle = v7 ? QString::number(position) : QString::number(e.handle);
-    const QString layer = v7 ? QString() : e.layer;
+    const QString layer = v7 ? QString() : e.layer.name();
     const QString data = v7 ? QString() : ownXData(e);
     const QString style = ustn::ustnStyleFromLinetype(e.linetype);
     const QString s = QStringLiteral("h=%1 l=%2 c=%3 x=%4").arg(handle, layer).arg(ustn::ustnColorFromEntity(e.color)).arg(data);

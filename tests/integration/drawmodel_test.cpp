@@ -163,7 +163,7 @@ protected:
             QString attributes = attributesOf(e);
             attributes.remove(QRegularExpression("\\$texthandle\\[[^,]*,"));
             attributes.remove(QRegularExpression("LINK=\\w+"));
-            lines << kindOf(e) + u' ' + e.layer + u' ' + attributes;
+            lines << kindOf(e) + u' ' + e.layer.name() + u' ' + attributes;
         }
         return lines;
     }
