@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 namespace cadhost {
 
@@ -40,7 +41,18 @@ public:
     {
         return m_name->compare(other, cs);
     }
+    // The name's own readings, so that a layer reads as its name does.
     QString toUpper() const { return m_name->toUpper(); }
+    QString toLower() const { return m_name->toLower(); }
+    std::string toStdString() const { return m_name->toStdString(); }
+    bool startsWith(const QString& s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    {
+        return m_name->startsWith(s, cs);
+    }
+    bool contains(const QString& s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    {
+        return m_name->contains(s, cs);
+    }
     // The same shared name: both lie on one layer of one drawing.
     bool sharesNameWith(const LayerRef& other) const { return m_name == other.m_name; }
 
