@@ -11,6 +11,7 @@
 #include "cadhost/window/ustnwindow.h"
 #include "common/commonunits.h"
 #include "common/memorysettings.h"
+#include "exchange/closedarea/closedareaexport.h"
 #include "exchange/geoportal/geoportalimport.h"
 #include "exchange/gml/gmldefaultlabels.h"
 #include "exchange/gml/gmlmenu.h"
@@ -87,6 +88,8 @@ int main(int argc, char* argv[])
     mainWindow.setGmlCommands(&gmlMenu);
     ExchangeMenu exchangeMenu(mainWindow);
     mainWindow.setExchangeCommands(&exchangeMenu);
+    ClosedAreaExport closedAreas(mainWindow);
+    mainWindow.setClosedAreaExchange(&closedAreas);
     GeoportalImport geoportal(mainWindow);
     mainWindow.setGeoportalCommand(&geoportal);
     mainWindow.setAttributeWindow(std::make_unique<TAtrybutyFrm>(mainWindow));

@@ -10,6 +10,7 @@
 #include "cadbridge/state/operationframe.h"
 #include "common/inputquery.h"
 #include "common/numbers.h"
+#include "common/paths.h"
 #include "mainwindow/closedareatango.h"
 
 namespace {
@@ -83,14 +84,25 @@ void TVelmarFrm::TEST1Click()
 {
     if (vkCadKind != CadKind::Ustn7 && vkCadKind != CadKind::Ustn)
         return;
-    ShowMessageDlg(QStringLiteral("Eksport obszaru do TANGO nie jest dostępny w tej wersji programu."),
-                   MsgDlgType::Information, mbOK);
+    if (!m_closedAreas) {
+        ShowMessageDlg(QStringLiteral("Eksport obszaru do TANGO nie jest dostępny w tej wersji programu."),
+                       MsgDlgType::Information, mbOK);
+        return;
+    }
+    std::optional<TangoAreaSettings> settings =
+        m_closedAreas->AskSettings(LocalPath(RemoveDoubleBackslashes(m_program.ProgramFolder + QStringLiteral("Out\\tango.tng"))));
+    if (!settings)
+        return;
+    ExportClosedAreas(*settings);
+    m_closedAreas->KeepNextNumber(settings->nextNumber);
 }
 
 void TVelmarFrm::ExportClosedAreas(TangoAreaSettings& settings)
 {
+    if (!m_closedAreas)
+        return;
     const CadOperation link(CadOperation::Start::ConnectOnly);
-    ClosedAreaTango areas(m_coordinateTables);
+    ClosedAreaTango areas(m_coordinateTables, *m_closedAreas);
     for (;;) {
         BeginCadInteraction(true);
         const std::optional<std::vector<std::pair<double, double>>> outline = pickClosedArea();

@@ -1,6 +1,6 @@
 // The batch commands of "Przetwarzanie mapy" and "Dodatki" that act on the whole drawing or the
 // whole configuration: the map adjusted to the configuration, every layer created, the sheet of
-// line-style samples, the profile table, and the layer names the layer conversion lists.
+// line-style samples and the profile table.
 
 #include "mainwindow/velmarfrm.h"
 
@@ -19,7 +19,6 @@
 #include "cadbridge/symbology/textsettings.h"
 #include "cadbridge/tables/namelists.h"
 #include "common/numbers.h"
-#include "common/ovgridmodel.h"
 #include "common/smallmessage.h"
 #include "definitions/cellrules.h"
 #include "definitions/conversion/elementconversion.h"
@@ -202,14 +201,4 @@ void TVelmarFrm::KreslTabelkeRzIOdlClick()
         vkSetActiveAngle(0.0);
     }
     EndCadInteraction(false);
-}
-
-void TVelmarFrm::AddLayerNameRow(TOvGridModel& table, int column, int& nextRow)
-{
-    if (m_table.ActiveCell(QStringLiteral("typ")) == u"UserOnly")
-        return;
-    if (nextRow >= table.rowCount())
-        table.setRowCount(table.rowCount() + 100);
-    table.setCell(column, nextRow, MakeLayerName(m_table, *this));
-    ++nextRow;
 }

@@ -58,8 +58,8 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TOvGrid;
-class TOvGridModel;
 struct TangoAreaSettings;
+class ClosedAreaExchange;
 class TValEdit;
 class K1CodeList;
 class TRtfHelpFrm;
@@ -297,12 +297,11 @@ public:
     // The closed areas the person makes in turn, each exported with the value asked for it,
     // until a reset, a command or an empty value ends it.
     void ExportClosedAreas(TangoAreaSettings& settings);
+    // The settings window and the TANGO file of that command, which the exchange provides;
+    // without it the command says it is not available. Not owned.
+    void setClosedAreaExchange(ClosedAreaExchange* exchange) { m_closedAreas = exchange; }
     // The line styles of "styl linii" and then "styl użytkownika", each once, in table order.
     QStringList ConfigurationLineStyles() const;
-    // The layer-name callback of the layer conversion, during a walk of the definitions: a
-    // definition whose "typ" is not "UserOnly" puts its layer name into `column` of the table's
-    // next row, the table growing by 100 rows when it is full.
-    void AddLayerNameRow(TOvGridModel& table, int column, int& nextRow);
 
     // After a switch of the design file: the file enters the menu of this session's files, the
     // reference files to attach to it are listed, and the CAD's libraries are checked again.
@@ -586,6 +585,7 @@ private:
     bool m_historyExists = false;
     GmlMenuCommands* m_gmlCommands = nullptr;
     GeoportalCommand* m_geoportal = nullptr;
+    ClosedAreaExchange* m_closedAreas = nullptr;
     ExchangeCommands* m_exchangeCommands = nullptr;
     QStringList m_arguments;
     Chooser m_chooser;

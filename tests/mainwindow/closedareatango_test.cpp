@@ -1,18 +1,26 @@
 // Closed areas made by MicroStation's region tool and exported to TANGO as parcels: the file's
 // header once, an object per area with its corners numbered from the coordinate tables or anew
-// (a corner two areas share keeps one number), values that would split a record refused, and
+// (a corner two areas share keeps one number), values that would break a record refused, and
 // the region deleted by its own position while the person's elements stay.
 
 #include "tests/mainwindow/mainwindowfixture.h"
 
 #include "cadbridge/state/cadkinds.h"
 #include "cadhost/drawing/drawing.h"
+#include "common/valedit.h"
+#include "exchange/closedarea/closedareaexport.h"
+#include "exchange/tango/tangoexportsetupfrm.h"
 #include "mainwindow/closedareatango.h"
 #include "mainwindow/coordinatetables.h"
 #include "platform/codepage.h"
 
 #include <QDir>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -34,6 +42,8 @@ protected:
     {
         BatchCommandTest::SetUp();
         frm = &besideMicroStation(cadhost::UstnIdentity::v8(), CadKind::Ustn);
+        exchange = std::make_unique<ClosedAreaExport>(*frm);
+        frm->setClosedAreaExchange(exchange.get());
         // Two parcels side by side, drawn as loose lines.
         ustn->keyin("place lstring point;xy=6000,5000;xy=6020,5000;xy=6020,5010;xy=6000,5010;xy=6000,5000;reset;nocommand");
         ustn->keyin("place line;xy=6010,4990;xy=6010,5020;reset;nocommand");
@@ -50,6 +60,7 @@ protected:
     int elements() const { return ustn->activeDrawing()->modelSpace().count(); }
 
     TVelmarFrm* frm = nullptr;
+    std::unique_ptr<ClosedAreaExport> exchange;
     TangoAreaSettings settings;
 };
 
@@ -109,17 +120,16 @@ TEST_F(ClosedAreaTangoTest, LaterAreasAreAppendedAndUnsafeValuesRefused)
     sandbox.writeFile("Out/tango.tng", "[OPCJE]\r\nWersjaFormatu=1.00\r\n\r\n[OBIEKTY]\r\n");
     user.point({6005, 5005, 0}).point({6005, 5005, 0});
     user.escape();
-    dialogs.answerInput("12,3");     // a comma would split the record
+    dialogs.answerInput("12/3\r\nA,X"); // a line break would start a record of its own
     dialogs.answerMessage(mrOk);
-    dialogs.answerInput("12/3\r\nA,X");
-    dialogs.answerMessage(mrOk);
-    dialogs.answerInput("12/3");
+    dialogs.answerInput("12,3");          // the value runs to the end of its line: a comma is its own
     frm->ExportClosedAreas(settings);
     const QStringList lines = tangoLinesOf(settings.fileName);
     EXPECT_EQ(lines.mid(0, 4), QStringList({"[OPCJE]", "WersjaFormatu=1.00", "", "[OBIEKTY]"})) << "no second header";
-    EXPECT_EQ(lines.filter("C,").size(), 1);
+    EXPECT_EQ(lines.filter("C,"), QStringList({"C,numer_dzialki=12,3"}));
     EXPECT_EQ(lines.filter("A,").size(), 1);
     EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
 
     TangoAreaSettings bad = settings;
     bad.tableName = "DZIALKI,X";
@@ -141,4 +151,34 @@ TEST_F(ClosedAreaTangoTest, AClickOutsideEveryAreaWritesNothingAndAResetEnds)
     EXPECT_FALSE(QFile::exists(settings.fileName));
     EXPECT_EQ(elements(), before);
     EXPECT_EQ(settings.nextNumber, 1);
+}
+
+// The menu item: the settings window first (its file name "Out\\tango.tng" of the program
+// folder when empty), its running number kept for the next run.
+TEST_F(ClosedAreaTangoTest, TheCommandAsksForTheSettingsAndKeepsTheRunningNumber)
+{
+    QDir().mkpath(frm->program().ProgramFolder + "Out");
+    user.point({6005, 5005, 0}).point({6005, 5005, 0});
+    user.escape();
+    dialogs.answerInput("7");
+    QString shownFile;
+    QTimer::singleShot(0, [&] {
+        TTangoExportSetupFrm* window = exchange->window();
+        ASSERT_NE(window, nullptr);
+        shownFile = window->FilenameEdit1->text();
+        window->Edit1->setText("p");
+        window->BitBtn1->click();
+    });
+    frm->TangoExp->trigger();
+    EXPECT_TRUE(shownFile.endsWith("/Out/tango.tng")) << shownFile.toStdString();
+    const QStringList lines = tangoLinesOf(shownFile);
+    EXPECT_TRUE(lines.contains("C,numer_dzialki=7"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^B,p[0-9]+,")).size(), 3) << lines.join('\n').toStdString();
+    EXPECT_EQ(exchange->window()->ValEdit1->value(), 4) << "p1 to p3 taken; the surveyed corner has its own";
+
+    // Cancelled settings: nothing is asked of the CAD.
+    const qsizetype before = commands().size();
+    QTimer::singleShot(0, [&] { exchange->window()->BitBtn2->click(); });
+    frm->TEST1Click();
+    EXPECT_EQ(commands().size(), before);
 }

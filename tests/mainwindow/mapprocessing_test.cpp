@@ -11,7 +11,6 @@
 #include "cadbridge/symbology/colortexts.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/dxf/dxffile.h"
-#include "common/ovgridmodel.h"
 #include "common/smallmessage.h"
 #include "definitions/catalogue.h"
 #include "definitions/layernaming.h"
@@ -449,29 +448,6 @@ TEST_F(MapProcessingTest, TheProfileTableGivesDistancesAndHeightsWestToEast)
     EXPECT_EQ(drawn, QStringList({"0.00 @ 100,89", "100.00 @ 100,90", "12.50 @ 112.5,89", "99.25 @ 112.5,90",
                                   "30.00 @ 130,89", "101.50 @ 130,90"}));
     EXPECT_EQ(vkActiveAngle, 0.0);
-}
-
-TEST_F(MapProcessingTest, TheLayerConversionGetsEveryLayerNameButUserOnlyOnes)
-{
-    TVelmarFrm& frm = windowWith("Mapa zasadnicza 500.cfg");
-    DefinitionTable& table = frm.definitionTable();
-    const int userOnly = table.FindDefinitionRow("OPI_UL") + 1;
-    table.SetCell("typ", userOnly, "UserOnly");
-    TOvGridModel grid(3, 2);
-    int next = 1;
-    QStringList expected;
-    ForEachDefinition(frm.catalogue(), true, [&](bool&) {
-        if (table.ActiveCell("typ") != "UserOnly")
-            expected << MakeLayerName(table, frm);
-        frm.AddLayerNameRow(grid, 2, next);
-    });
-    ASSERT_GT(expected.size(), 50);
-    ASSERT_LT(expected.size(), 100);
-    EXPECT_EQ(next, expected.size() + 1);
-    EXPECT_EQ(grid.rowCount(), 102) << "the full table grew by 100 rows once";
-    for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(grid.cell(2, i + 1), expected[i]);
-    EXPECT_TRUE(grid.cell(1, 1).isEmpty());
 }
 
 TEST_F(MapProcessingTest, TheAddOnItemsAreThereOnlyWithTheOption)
