@@ -1,6 +1,7 @@
 #include "definitions/usercommands.h"
 
 #include "cadbridge/commands/commands.h"
+#include "cadbridge/readback/lastpick.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
@@ -177,10 +178,11 @@ void UserCommands::handled(int result)
     m_state.UserCommandHandled = result;
 }
 
+// The line picked first receives the attributes; the line picked last is linked to it.
 void UserCommands::adoptOn(int result)
 {
     if (result == 1)
-        m_tools.AdoptCommandElement();
+        m_tools.RecordSpecialCommand(m_tools.ToolFirstLineHandle(), vkLastPickHandle);
 }
 
 // "inne atrybuty" field 1 as the text mode of the label commands.

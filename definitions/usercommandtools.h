@@ -12,9 +12,12 @@ class UserCommandTools
 public:
     virtual ~UserCommandTools() = default;
 
-    // The element a command just created becomes the placed element of the activation, which
-    // then attaches the attribute string to it.
-    virtual void AdoptCommandElement() = 0;
+    // A finished fill, slope or retaining-wall command hands its element to the activation:
+    // `handle` becomes the placed element, which then receives the attribute string, and the
+    // attribute key set links `linkHandle` to it ("->=").
+    virtual void RecordSpecialCommand(const QString& handle, const QString& linkHandle) = 0;
+    // The first line the last line-picking tool asked for: the element those commands hand on.
+    virtual QString ToolFirstLineHandle() const = 0;
 
     // Slope hachures; spacing 0 asks the tool's own default.
     virtual int DrawSlope(int mode, double spacing) = 0;

@@ -93,8 +93,16 @@ void TVelmarFrm::addTextAndSymbolItems(QMenu* draw)
 
 void TVelmarFrm::addMeasureItems(QMenu* draw)
 {
-    connect(drawingItem(draw, "Czowka1", QStringLiteral("Czołówka")), &QAction::triggered, this,
-            [this] { m_draftingTools.DrawFrontMeasures(QString(), QString(), -2); });
+    // The measures step aside for the CAD themselves; "Czołówka" sends the symbology afresh.
+    connect(drawingItem(draw, "Czowka1", QStringLiteral("Czołówka")), &QAction::triggered, this, [this] {
+        const CadOperation link;
+        m_draftingTools.DrawFrontMeasuresFromMenu();
+    });
+    connect(drawingItem(draw, "Miaryortogonalne1", QStringLiteral("Miary ortogonalne")), &QAction::triggered,
+            this, [this] {
+                const CadOperation link;
+                m_draftingTools.DrawOrthogonalMeasuresFromMenu();
+            });
     connect(drawingItem(draw, "Czowkinazaznaczonychliniach1", QStringLiteral("Czołówki na zaznaczonych liniach")),
             &QAction::triggered, this, &TVelmarFrm::DrawMeasuresOnSelectedLines);
 }

@@ -89,10 +89,11 @@ void TVelmarFrm::createToolbars()
     fillLeaderToolbar();
     fillEditToolbar();
     ToolbarEdit->hide(); // until the person shows it
+    addTextMoveButton();
+    ToolbarLeaders->hide();
     ToolbarFile->hide(); // its buttons come with the design-file commands
     const QList<QPair<QToolBar*, QString>> placeholders = {
-        {ToolbarWorkCoords, QStringLiteral("Włącz / wyłącz wyświetlanie współrzędnych roboczych")},
-        {ToolbarLeaders, QStringLiteral("Przesuń tekst i kreśl odnośnik dla numeru punktu z tabeli")}};
+        {ToolbarWorkCoords, QStringLiteral("Włącz / wyłącz wyświetlanie współrzędnych roboczych")}};
     for (const auto& [bar, caption] : placeholders) {
         bar->addAction(caption)->setEnabled(false);
         bar->hide();

@@ -106,6 +106,7 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
         return m_options->CheckBoxDecimalSeparatorDot->isChecked();
     };
     m_draftingTools.setGridGenerator([this] { Generatorsiatki1Click(); });
+    connectSpecialTools();
     m_closeLineFrm = new TCloseLineFrm(this);
     m_coordsExportFrm = new TCoordsExportFrm(this);
 

@@ -424,6 +424,7 @@ public:
     QToolBar* ToolbarInterpolat;
     QToolBar* ToolbarLeaders;
     QToolButton* ToolbarButton9716 = nullptr;
+    QToolButton* ToolbarButton9717 = nullptr;
     QCheckBox* CheckBoxLeaderActiveSymb = nullptr;
 
     // Menus and the items other code reads
@@ -474,6 +475,9 @@ private:
     void runDrawingTool(const std::function<void()>& action);
     void addLeaderItem(QMenu* draw);
     void addDescriptionItems(QMenu* draw);
+    // specialtoolitems.cpp
+    void connectSpecialTools();
+    void addTextMoveButton();
     void addWallAndStairsItems(QMenu* special);
     void addSymbolRowItem(QMenu* special);
     void fillLeaderToolbar();

@@ -1,6 +1,7 @@
 #include "tools/draftingtools.h"
 
 #include "cadbridge/readback/lastpick.h"
+#include "cadbridge/symbology/symbologycache.h"
 #include "cadbridge/state/bridgealiases.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
@@ -9,14 +10,21 @@
 #include "definitions/pointlabels.h"
 #include "tools/descriptions/conduitdescriptions.h"
 #include "tools/descriptions/elevationdescription.h"
+#include "tools/fills/outlinefill.h"
 #include "tools/leaders/drawleader.h"
+#include "tools/leaders/movetextleader.h"
+#include "tools/measures/frontmeasures.h"
+#include "tools/measures/orthogonalmeasures.h"
+#include "tools/offsets/offsetelement.h"
 #include "tools/routes/fillbetweenlines.h"
 #include "tools/routes/routecentre.h"
 #include "tools/shared/toolunavailable.h"
 #include "tools/slopes/slopehachure.h"
 #include "tools/stairs/drawstairs.h"
 #include "tools/symbols/segmentsymbols.h"
+#include "tools/symbols/railwayswitch.h"
 #include "tools/symbols/symbolrow.h"
+#include "tools/symbols/symbolsalongline.h"
 #include "tools/symbols/trackcrossing.h"
 #include "tools/walls/drawwall.h"
 #include "tools/walls/wallmacro.h"
@@ -26,6 +34,7 @@ DraftingTools::DraftingTools(DefinitionTable& table, DrawingEngine& engine,
     : m_table(table)
     , m_engine(engine)
     , m_context{std::move(status), {}}
+    , m_definitions(table, engine)
 {
 }
 
@@ -40,11 +49,6 @@ void DraftingTools::setDescriptionHost(DescriptionHost& host)
 int DraftingTools::unavailable(const QString& tool) const
 {
     return ToolUnavailable(m_context, tool);
-}
-
-void DraftingTools::AdoptCommandElement()
-{
-    RecordSpecialCommand(m_context.ToolFirstLineHandle, vkLastPickHandle);
 }
 
 void DraftingTools::RecordSpecialCommand(const QString& handle, const QString& linkHandle)
@@ -73,6 +77,11 @@ int DraftingTools::DrawLeader(int kind, bool repeat)
     return ::DrawLeader(m_context, kind, repeat);
 }
 
+void DraftingTools::MoveTextWithLeader()
+{
+    ::MoveTextWithLeader(m_context, m_pointTables);
+}
+
 // Grids.
 
 void DraftingTools::OpenGridGenerator()
@@ -85,9 +94,10 @@ void DraftingTools::OpenGridGenerator()
 
 // Railway switches.
 
+// The size of the user command is taken and not needed.
 int DraftingTools::DrawRailwaySwitchRkn(double)
 {
-    return unavailable(QStringLiteral("Rozjazd"));
+    return ::DrawRailwaySwitchRkn();
 }
 
 int DraftingTools::DrawRailwaySwitchUkr(double value)
@@ -128,9 +138,9 @@ int DraftingTools::DrawRetainingWallHatch2(int mode, double value)
 
 // Offsets.
 
-int DraftingTools::OffsetElement(double, const QString&, bool, bool)
+int DraftingTools::OffsetElement(double distance, const QString& target, bool copy, bool link)
 {
-    return unavailable(QStringLiteral("Odsunięcie"));
+    return ::OffsetElement(m_context, m_engine, m_definitions, target, copy, distance, link);
 }
 
 // Descriptions.
@@ -181,26 +191,44 @@ int DraftingTools::DrawRouteCentreLine()
 
 // Measures.
 
-int DraftingTools::DrawFrontMeasures(const QString&, const QString&, int)
+int DraftingTools::DrawFrontMeasures(const QString& textId, const QString& symbolIds, int decimals)
 {
-    return unavailable(QStringLiteral("Miary czołowe"));
+    return ::DrawFrontMeasures(m_context, m_definitions, textId, symbolIds, decimals);
 }
 
-int DraftingTools::DrawOrthogonalMeasures(const QString&, const QString&, int, int, int, int, int)
+int DraftingTools::DrawOrthogonalMeasures(const QString& id1, const QString& id2, int decimals,
+                                          int switch1, int switch2, int switch3, int switch4)
 {
-    return unavailable(QStringLiteral("Miary ortogonalne"));
+    const OrthogonalMeasureOptions options{decimals, switch1 != 0, switch2 != 0, switch3 != 0,
+                                           switch4 != 0};
+    return ::DrawOrthogonalMeasures(m_context, m_definitions, id1, id2, options);
+}
+
+int DraftingTools::DrawFrontMeasuresFromMenu()
+{
+    vkResetSymbologyCache();
+    return DrawFrontMeasures(QString(), QString(), -2);
+}
+
+int DraftingTools::DrawOrthogonalMeasuresFromMenu()
+{
+    return DrawOrthogonalMeasures(QString(), QString(), 2, 1, 1, 0, 0);
 }
 
 // Symbols.
 
-int DraftingTools::SymbolsAlongLine(const QStringList&)
+int DraftingTools::SymbolsAlongLine(const QStringList& args)
 {
-    return unavailable(QStringLiteral("Symbole wzdłuż linii"));
+    const LineSymbolIds ids{args.value(0), args.value(1), args.value(2), args.value(3),
+                            args.value(4)};
+    return ::DrawSymbolsAlongLine(m_engine, m_definitions, ids);
 }
 
-int DraftingTools::OutlineFillWithSymbols(const QString&, const QString&, double, double)
+int DraftingTools::OutlineFillWithSymbols(const QString& symbolId, const QString& mode,
+                                          double spacingNorth, double spacingEast)
 {
-    return unavailable(QStringLiteral("Wypełnienie obrysu symbolami"));
+    return ::FillOutlineWithSymbols(m_context, m_engine, m_definitions, symbolId, mode,
+                                    spacingNorth, spacingEast);
 }
 
 int DraftingTools::DrawSymbolsAtPickedBreaks(const QString& symbol, double angle, double scale)

@@ -3,6 +3,7 @@
 #include "definitions/pointlabels.h"
 #include "definitions/usercommandtools.h"
 #include "tools/shared/toolcontext.h"
+#include "tools/special/specialdefinitions.h"
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ class DescriptionHost;
 class ElevationDescriptions;
 class DrawingEngine;
 class PointLabels;
+class PointTables;
 
 // The drafting tools as a definition's user command and the main window's menus start them.
 // A dispatcher only: each family of tools lives in its own folder (tools/slopes, tools/routes,
@@ -24,7 +26,7 @@ public:
                   std::function<void(const QString&)> status);
     ~DraftingTools() override;
     // The handle of the first line the last slope, ditch or retaining-wall tool picked.
-    const QString& ToolFirstLineHandle() const { return m_context.ToolFirstLineHandle; }
+    QString ToolFirstLineHandle() const override { return m_context.ToolFirstLineHandle; }
     ToolContext& context() { return m_context; }
     // The labels from the coordinate tables and beside placed symbols; without them those
     // commands say they are not there.
@@ -34,14 +36,15 @@ public:
     void setDescriptionHost(DescriptionHost& host);
     ElevationDescriptions* elevationDescriptions() { return m_elevations.get(); }
     ConduitDescriptions* conduitDescriptions() { return m_conduits.get(); }
+    // The coordinate tables whose points the moved texts' leaders reach.
+    void setPointTables(const PointTables* tables) { m_pointTables = tables; }
+    // "Przesuń tekst i kreśl odnośnik dla numeru punktu z tabeli".
+    void MoveTextWithLeader();
     // The main window's grid generator, which "SIATKA" opens.
     void setGridGenerator(std::function<void()> open) { m_openGridGenerator = std::move(open); }
 
-    // The line picked first receives the definition's attributes, the line picked last is
-    // linked to it.
-    void AdoptCommandElement() override;
     // Makes `handle` the placed element and links `linkHandle` in the attribute key set.
-    void RecordSpecialCommand(const QString& handle, const QString& linkHandle);
+    void RecordSpecialCommand(const QString& handle, const QString& linkHandle) override;
 
     int DrawSlope(int mode, double spacing) override;
     int DrawLeader(int kind) override;
@@ -64,6 +67,10 @@ public:
     int DrawFrontMeasures(const QString& textId, const QString& symbolIds, int decimals) override;
     int DrawOrthogonalMeasures(const QString& id1, const QString& id2, int decimals, int switch1,
                                int switch2, int switch3, int switch4) override;
+    // "Czołówka": front measures with no definitions, 2 decimals between "-".
+    int DrawFrontMeasuresFromMenu();
+    // "Miary ortogonalne": with the measuring and offset lines, 2 decimals.
+    int DrawOrthogonalMeasuresFromMenu();
     int SymbolsAlongLine(const QStringList& args) override;
     int OutlineFillWithSymbols(const QString& id1, const QString& id2, double a,
                                double b) override;
@@ -86,7 +93,9 @@ private:
     DefinitionTable& m_table;
     DrawingEngine& m_engine;
     ToolContext m_context;
+    SpecialDefinitions m_definitions;
     PointLabels* m_pointLabels = nullptr;
+    const PointTables* m_pointTables = nullptr;
     std::function<void()> m_openGridGenerator;
     std::unique_ptr<ElevationDescriptions> m_elevations;
     std::unique_ptr<ConduitDescriptions> m_conduits;

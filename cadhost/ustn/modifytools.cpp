@@ -1,4 +1,5 @@
 #include "cadhost/drawing/entitygeometry.h"
+#include "cadhost/ustn/elementtypes.h"
 #include "cadhost/ustn/tools.h"
 #include "cadhost/ustn/ustnhost.h"
 
@@ -127,7 +128,7 @@ public:
     std::optional<Point3> lastPoint() const override { return m_from; }
     void dataPoint(Point3 point) override
     {
-        if (m_selected.empty()) {
+        if (m_selected.empty() && !takeLocated()) {
             if (identify(point)) {
                 m_from = point;
             }
@@ -166,6 +167,23 @@ public:
     }
 
 private:
+    // An element a macro located for the tool after it started (MbeLocateElement) is taken as
+    // identified at its origin: the next point is where it goes.
+    bool takeLocated()
+    {
+        m_selected = selectedHandles();
+        if (m_selected.empty()) {
+            return false;
+        }
+        const Entity* located = host().drawing().entity(m_selected.front());
+        m_from = located ? elementOrigin(*located) : std::nullopt;
+        if (!m_from) {
+            m_selected.clear();
+            return false;
+        }
+        return true;
+    }
+
     bool m_copy;
     std::optional<Point3> m_from;
 };

@@ -89,26 +89,64 @@ bool isSetting(const UstnHost& host, const QString& expression)
     return host.cExpressionValue(expression, QStringLiteral("3DMODIFY")).toInt() != 0;
 }
 
+// The distance the element is to move by: through the point, or the locked distance on the
+// point's side.
+std::optional<double> lockedOr(std::optional<double> through, std::optional<double> locked)
+{
+    if (!through || !locked)
+        return through;
+    return *through < 0.0 ? -std::abs(*locked) : std::abs(*locked);
+}
+
 // "MOVE PARALLEL": an element identified (by a data point, or located by a macro or the
 // input queue), then a data point the element is to run through: the element moves there,
 // or, with the tool's "make copy" on, a copy is made there and more copies follow from the
-// same element until a reset. With "use active attributes" on, what it makes takes the active
-// symbology. Lines, line strings, shapes, circles and arcs; corners of line strings stay
-// sharp.
+// same element until a reset. With the distance locked, the point gives only the side and the
+// element moves by the tool's distance. With "use active attributes" on, what it makes takes
+// the active symbology. Lines, line strings, shapes, circles and arcs; corners of line
+// strings stay sharp.
+// "COPY PARALLEL KEYIN": the distance is keyed in first; then copies at that distance, each on
+// the side of its point, until a reset.
 class MoveParallelTool : public Tool
 {
 public:
-    using Tool::Tool;
-    QString name() const override { return QStringLiteral("Przesuń równolegle"); }
+    MoveParallelTool(UstnHost& host, bool keyinCopy)
+        : Tool(host)
+        , m_keyinCopy(keyinCopy)
+    {
+    }
+    QString name() const override
+    {
+        return m_keyinCopy ? QStringLiteral("Kopiuj równolegle") : QStringLiteral("Przesuń równolegle");
+    }
     QString prompt() const override
     {
-        return m_element ? QStringLiteral("Wskaż odległość")
-                         : QStringLiteral("Wskaż element do przesunięcia równoległego");
+        if (m_keyinCopy && !m_keyedDistance)
+            return QStringLiteral("Podaj odległość");
+        if (m_element)
+            return m_keyinCopy ? QStringLiteral("Zaakceptuj stronę") : QStringLiteral("Wskaż odległość");
+        return m_keyinCopy ? QStringLiteral("Wskaż element do kopiowania równoległego")
+                           : QStringLiteral("Wskaż element do przesunięcia równoległego");
     }
     bool endsOnIdleReset() const override { return true; }
+    bool takesKeyinText() const override { return m_keyinCopy && !m_keyedDistance; }
+    void text(const QString& text) override
+    {
+        bool ok = false;
+        const double distance = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(distance)) {
+            host().showError(QStringLiteral("Nieprawidłowa odległość: %1").arg(text));
+            return;
+        }
+        m_keyedDistance = distance;
+    }
 
     void dataPoint(Point3 point) override
     {
+        if (m_keyinCopy && !m_keyedDistance) {
+            host().showError(QStringLiteral("Podaj odległość"));
+            return;
+        }
         if (!m_element) {
             // An element located for the tool waits for this point as its distance.
             if (!takeLocated() && !identify(point)) {
@@ -160,7 +198,8 @@ private:
     {
         Drawing& d = host().drawing();
         const Entity* source = d.entity(*m_element);
-        const std::optional<double> distance = source ? distanceThrough(*source, point) : std::nullopt;
+        const std::optional<double> distance =
+            source ? lockedOr(distanceThrough(*source, point), lockedDistance()) : std::nullopt;
         std::optional<Entity> moved =
             distance ? offsetEntity(*source, *distance) : std::optional<Entity>();
         if (!moved) {
@@ -171,7 +210,7 @@ private:
         if (isSetting(host(), QStringLiteral("tcb->ms3DToolSettings.offsetCurve.activeSymb"))) {
             host().applyActiveSettings(*moved);
         }
-        if (isSetting(host(), QStringLiteral("tcb->ms3DToolSettings.offsetCurve.makeCopy"))) {
+        if (m_keyinCopy || isSetting(host(), QStringLiteral("tcb->ms3DToolSettings.offsetCurve.makeCopy"))) {
             moved->handle = 0;
             moved->xdata.clear();
             d.add(std::move(*moved));
@@ -181,6 +220,20 @@ private:
         reset();
     }
 
+    std::optional<double> lockedDistance() const
+    {
+        if (m_keyinCopy)
+            return m_keyedDistance;
+        if (!isSetting(host(), QStringLiteral("tcb->ms3DToolSettings.offsetCurve.distance.locked")))
+            return std::nullopt;
+        return host()
+            .cExpressionValue(QStringLiteral("tcb->ms3DToolSettings.offsetCurve.distance.value"),
+                              QStringLiteral("3DMODIFY"))
+            .toDouble();
+    }
+
+    const bool m_keyinCopy;
+    std::optional<double> m_keyedDistance;
     std::optional<Handle> m_element;
     bool m_locatedByProgram = false;
 };
@@ -189,7 +242,12 @@ private:
 
 std::unique_ptr<Tool> makeMoveParallelTool(UstnHost& host)
 {
-    return std::make_unique<MoveParallelTool>(host);
+    return std::make_unique<MoveParallelTool>(host, false);
+}
+
+std::unique_ptr<Tool> makeCopyParallelKeyinTool(UstnHost& host)
+{
+    return std::make_unique<MoveParallelTool>(host, true);
 }
 
 } // namespace cadhost::ustn

@@ -138,6 +138,8 @@ enum class LevelSwitch { Off, On, Toggle };
 std::unique_ptr<Tool> makeSetLevelsTool(UstnHost& host, LevelSwitch how, const QString& levels);
 // "MOVE PARALLEL": an element moved, or copied, parallel through a data point.
 std::unique_ptr<Tool> makeMoveParallelTool(UstnHost& host);
+// "COPY PARALLEL KEYIN": copies at a keyed-in distance on the side of each data point.
+std::unique_ptr<Tool> makeCopyParallelKeyinTool(UstnHost& host);
 // "CREATE SHAPE": open elements identified in turn joined into one closed shape.
 std::unique_ptr<Tool> makeCreateShapeTool(UstnHost& host);
 // "CREATE REGION": the area around a data point, accepted by the next one, becomes a shape.

@@ -522,6 +522,8 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         {"DELETE", also(icon, {"ELEMENT"}), [this] { return makeDeleteTool(*this); }},
         {"MOVE PARALLEL", also(icon, {"OFFSET", "DISTANCE", "KEYIN"}),
          [this] { return makeMoveParallelTool(*this); }},
+        {"COPY PARALLEL", also(icon, {"KEYIN", "DISTANCE"}),
+         [this] { return makeCopyParallelKeyinTool(*this); }},
         {"MOVE", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, false); }},
         {"CREATE REGION", icon, [this] { return makeCreateRegionTool(*this); }},
         {"SCALE COPY", icon, [this] { return makeScaleTool(*this, true); }},

@@ -44,9 +44,10 @@ const QStringList storedExpressions = {
     QStringLiteral("refscale.rescalefactor"),
     QStringLiteral("refscale.master"),
     QStringLiteral("refscale.reference"),
-    // The parallel move's settings and their advanced twins; only makeCopy and activeSymb
-    // change what the tool does here: its distance always comes from the data point.
+    // The parallel move's settings and their advanced twins; the locked distance, makeCopy and
+    // activeSymb change what the tool does here.
     QStringLiteral("ms3dtoolsettings.offsetcurve.distance.locked"),
+    QStringLiteral("ms3dtoolsettings.offsetcurve.distance.value"),
     QStringLiteral("ms3dtoolsettings.offsetcurve.makecopy"),
     QStringLiteral("ms3dtoolsettings.offsetcurve.activesymb"),
     QStringLiteral("advoptions.offsetcurve.segment"),

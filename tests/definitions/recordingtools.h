@@ -13,7 +13,14 @@ public:
     int result = 1;
     int adopted = 0;
 
-    void AdoptCommandElement() override { ++adopted; }
+    QString firstLine = QStringLiteral("H1");
+    QStringList recorded; // "handle|link" of each RecordSpecialCommand
+    void RecordSpecialCommand(const QString& handle, const QString& link) override
+    {
+        ++adopted;
+        recorded << handle + u'|' + link;
+    }
+    QString ToolFirstLineHandle() const override { return firstLine; }
     int DrawSlope(int mode, double spacing) override { return log("DrawSlope", {n(mode), n(spacing)}); }
     int DrawLeader(int kind) override { return log("DrawLeader", {n(kind)}); }
     void OpenGridGenerator() override { log("OpenGridGenerator", {}); }

@@ -1,5 +1,6 @@
 #include "tests/integration/enginefixture.h"
 
+#include "cadbridge/readback/lastpick.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadhost/drawing/drawing.h"
@@ -119,6 +120,11 @@ TEST_F(UserCommandsTest, KeywordsStartTheirCommandsWithTheirArguments)
         EXPECT_EQ(state.UserCommandHandled, c.handled);
         EXPECT_EQ(tools.adopted, c.adopted);
     }
+    // The first line the tool picked is handed on, linked to the line picked last.
+    tools.recorded.clear();
+    vkLastPickHandle = QStringLiteral("2B");
+    run("$WYPELNIENIESLUZY(0.5)");
+    EXPECT_EQ(tools.recorded, QStringList{"H1|2B"});
 }
 
 TEST_F(UserCommandsTest, ResultsAndOptionsOfTheCommandsAreHeeded)

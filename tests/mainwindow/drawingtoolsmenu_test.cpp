@@ -185,4 +185,64 @@ TEST_F(DrawingToolsMenuTest, TheLeaderToolbarDrawsLeadersUntilAPickIsCancelled)
     close(frm);
 }
 
+// The texts of the drawing, sorted.
+QStringList drawnTexts(const cadhost::Drawing& drawing)
+{
+    QStringList found;
+    const cadhost::Block& model = drawing.modelSpace();
+    for (int i = 0; i < model.count(); ++i)
+        if (model.at(i).kind() == cadhost::EntityKind::Text)
+            found << model.at(i).data<cadhost::TextData>().text;
+    found.sort();
+    return found;
+}
+
+// "Czołówka" writes each side with 2 decimals between "-"; "Miary ortogonalne" the running
+// measures and offsets of the points with the measuring and offset lines.
+TEST_F(DrawingToolsMenuTest, TheMeasureItemsDrawTheirMeasures)
+{
+    TVelmarFrm& frm = started();
+    QMenu* draw = frm.findChild<QMenu*>("Kresl1");
+    ASSERT_NE(draw, nullptr);
+    draw->popup(frm.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    savePicture(*draw, "menu_kresl_miary");
+    draw->hide();
+
+    user.point({0, 0, 0}).point({3, 4, 0}).escape();
+    frm.findChild<QAction*>("Czowka1")->trigger();
+    EXPECT_EQ(drawnTexts(*acad->activeDrawing()), QStringList{"-5,00-"});
+    EXPECT_EQ(user.pending(), 0);
+
+    user.point({0, 10, 0}).point({10, 10, 0}).point({5, 9, 0}).point({4, 12, 0}).escape();
+    frm.findChild<QAction*>("Miaryortogonalne1")->trigger();
+    EXPECT_EQ(drawnTexts(*acad->activeDrawing()), (QStringList{"-5,00-", "0,00", "10,00", "2,00", "4,00"}));
+    EXPECT_EQ(user.pending(), 0);
+    close(frm);
+}
+
+// The toolbar's text move: the text "7" goes 5 east and its leader ends where the person
+// clicks, the coordinate tables having no point 7.
+TEST_F(DrawingToolsMenuTest, TheTextMoveButtonMovesTheTextAndDrawsItsLeader)
+{
+    TVelmarFrm& frm = started();
+    frm.ToolbarLeaders->show();
+    QCoreApplication::processEvents();
+    savePicture(*frm.ToolbarLeaders, "toolbar_odnosniki_przesun");
+    ASSERT_NE(frm.ToolbarButton9717, nullptr);
+    EXPECT_EQ(frm.ToolbarButton9717->toolTip(),
+              "Przesuń tekst i kreśl odnośnik dla numeru punktu z tabeli");
+    const cadhost::Handle text =
+        acad->activeDrawing()->add(cadhost::Entity::text("7", {0, 0, 0}, 2.0));
+    user.pick(text, {0.5, 0.5, 0}).point({5.5, 0.5, 0}).point({1, -3, 0}).escape();
+    frm.ToolbarButton9717->click();
+    EXPECT_EQ(user.pending(), 0);
+    const cadhost::Entity* moved = acad->activeDrawing()->entity(text);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NEAR(moved->data<cadhost::TextData>().position.x, 5.0, 1e-9);
+    const cadhost::Block& model = acad->activeDrawing()->modelSpace();
+    ASSERT_EQ(model.count(), 2);
+    close(frm);
+}
+
 } // namespace

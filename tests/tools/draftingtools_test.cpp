@@ -16,10 +16,9 @@ protected:
 // A tool this version does not have says so and draws nothing, so the caller adopts nothing.
 TEST_F(DraftingToolsTest, AToolNotBuiltYetSaysSoAndAnswersNothingDrawn)
 {
-    EXPECT_EQ(tools.DrawRailwaySwitchRkn(1.0), 0);
-    EXPECT_EQ(tools.OffsetElement(1.0, {}, true, false), 0);
-    EXPECT_EQ(statuses, (QStringList{"Narzędzie „Rozjazd” nie jest dostępne w tej wersji programu.",
-                                     "Narzędzie „Odsunięcie” nie jest dostępne w tej wersji programu."}));
+    tools.DrawMultiStoreyDescription({}, {}, {});
+    EXPECT_EQ(statuses,
+              (QStringList{"Narzędzie „Opis piętrowy” nie jest dostępne w tej wersji programu."}));
 }
 
 // The first line the tool picked becomes the placed element; the line picked last is linked to
@@ -27,10 +26,9 @@ TEST_F(DraftingToolsTest, AToolNotBuiltYetSaysSoAndAnswersNothingDrawn)
 TEST_F(DraftingToolsTest, AdoptionMakesTheFirstLineThePlacedElementLinkedToTheLastPick)
 {
     tools.context().ToolFirstLineHandle = "2A";
-    vkLastPickHandle = "2B";
     vkPlacedHandle = "FF";
     state.AttrKodParams = "KOD=SK";
-    tools.AdoptCommandElement();
+    tools.RecordSpecialCommand(tools.ToolFirstLineHandle(), "2B");
     EXPECT_EQ(vkPlacedHandle, "2A");
     EXPECT_EQ(state.AttrKodParams, "KOD=SK;->=2B");
 }

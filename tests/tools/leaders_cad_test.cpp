@@ -7,10 +7,13 @@
 #include "tests/support/pythonoracle.h"
 #include "tests/tools/draftingoracle.h"
 #include "tests/tools/toolcadfixture.h"
+#include "definitions/pointlabels.h"
 #include "tools/leaders/drawleader.h"
+#include "tools/leaders/movetextleader.h"
 #include "tools/leaders/textbox.h"
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 using cadhost::Point3;
@@ -197,6 +200,93 @@ TEST_P(LeadersCadTest, WithTheTextsSymbologyTheLeaderTakesItsLayerAndColour)
     EXPECT_EQ(leader.layer, "OPISY");
     EXPECT_EQ(leader.color, 3);
 }
+
+// The coordinate tables: one point of each number.
+class NumberedTablePoints : public PointTables
+{
+public:
+    bool FindNearestTablePoint(bool, QString& number, double x, double y, double radius,
+                               double& px, double& py, double& ph) const override
+    {
+        const auto found = points.find(number);
+        if (found == points.end() || std::hypot(found->second.x - x, found->second.y - y) > radius)
+            return false;
+        px = found->second.x, py = found->second.y, ph = 0.0;
+        return true;
+    }
+    std::map<QString, PointXY> points; // survey coordinates
+};
+
+class TextMoveCadTest : public LeadersCadTest
+{
+protected:
+    // The person moves the picked text: to where its origin (MicroStation) or the clicked point
+    // (AutoCAD, whose MOVE starts there) is to go.
+    void moveTo(Point3 at)
+    {
+        if (GetParam() == ToolCad::AutoCad)
+            expectedMessages << "Polecenie: _MOVE";
+        user.point(at);
+    }
+    void noMoreTexts()
+    {
+        if (GetParam() == ToolCad::AutoCad)
+            expectedMessages << "Wskaż tekst:";
+        user.escape();
+    }
+    NumberedTablePoints tables;
+};
+
+// The text "12" moves 10 east and 5 north; its leader runs along the moved box's lower side to
+// the surveyed point 12 near the text's former place, and picking goes on until it stops.
+TEST_P(TextMoveCadTest, TheMovedTextsLeaderEndsOnItsTablePoint)
+{
+    const PlacedText text = addText("12", 0.0);
+    const Point3 origin{100, 200, 0};
+    tables.points["12"] = {198, 103}; // X northing, Y easting: CAD (103, 198)
+    pickText(text, 0.5, -0.4);
+    const Point3 picked = text.centre + text.along * 0.5 + text.up * -0.4;
+    const Point3 shift{10, 5, 0};
+    moveTo((GetParam() == ToolCad::AutoCad ? picked : origin) + shift);
+    noMoreTexts();
+    MoveTextWithLeader(context, &tables);
+    const cadhost::Entity* moved = drawing().entity(text.handle);
+    ASSERT_NE(moved, nullptr);
+    expectNear(moved->data<cadhost::TextData>().position, origin + shift);
+    PlacedText after = text;
+    after.centre = text.centre + shift;
+    const std::vector<Point3> corners = box(after, 2);
+    ASSERT_EQ(leaders().size(), 1u);
+    const std::vector<Point3> leader = leaders().back();
+    ASSERT_EQ(leader.size(), 3u);
+    expectNear(leader[0], corners[0]);
+    expectNear(leader[1], corners[1]);
+    expectNear(leader[2], {103, 198, 0});
+    if (!pythonWithEzdxf().isEmpty())
+        ExpectDraftingOracle(drawing(), sandbox.root(), "leader",
+                             {OraclePoints(corners), "lower", OraclePoints({{103, 198, 0}})});
+}
+
+// A number the tables lack (or whose point lies over 20 away) lets the person click the
+// anchor; a text that is not moved ends the command with no leader.
+TEST_P(TextMoveCadTest, WithoutATablePointThePersonGivesTheAnchor)
+{
+    const PlacedText text = addText("12", 0.0);
+    tables.points["12"] = {230, 100};
+    pickText(text, 0.5, -0.4);
+    moveTo((GetParam() == ToolCad::AutoCad ? text.centre + text.along * 0.5 + text.up * -0.4
+                                           : Point3{100, 200, 0}) +
+           Point3{0, 3, 0});
+    click("Nie znaleziono punktu w tabeli. Wskaż punkt zaczepienia odnosnika:", {90, 190, 0});
+    noMoreTexts();
+    MoveTextWithLeader(context, &tables);
+    ASSERT_EQ(leaders().size(), 1u);
+    expectNear(leaders().back().back(), {90, 190, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cads, TextMoveCadTest,
+                         ::testing::Values(ToolCad::AutoCad, ToolCad::Connect, ToolCad::V8),
+                         ToolCadName);
 
 INSTANTIATE_TEST_SUITE_P(Cads, LeadersCadTest,
                          ::testing::Values(ToolCad::AutoCad, ToolCad::Connect, ToolCad::V8,

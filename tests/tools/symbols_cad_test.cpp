@@ -29,17 +29,7 @@ protected:
     void SetUp() override
     {
         ToolCadTest::SetUp();
-        if (GetParam() == ToolCad::AutoCad) {
-            drawing().addBlock("ZNAK");
-            drawing().add(cadhost::Entity::circle({0, 0, 0}, 0.5), "ZNAK");
-        } else {
-            cadhost::Drawing library;
-            library.addBlock("ZNAK");
-            library.add(cadhost::Entity::circle({0, 0, 0}, 0.5), "ZNAK");
-            vkCellLibrary = sandbox.root() + "/znaki.cel";
-            ASSERT_TRUE(cadhost::saveDxf(library, vkCellLibrary).ok);
-            ASSERT_TRUE(ustn->attachCellLibrary(vkCellLibrary, nullptr));
-        }
+        addSymbol("ZNAK", 0.5);
     }
 
     std::vector<Placed> symbols() const

@@ -20,6 +20,21 @@
 #                                          polyline not in "keep" is one of these; "links" text ->
 #                                          its extended data; "along" {points, pick, text}: the
 #                                          text lies on the segment nearest the pick, along it
+#   front    CHAIN DECIMALS              one text per side of the chain with its length (between
+#                                          "-" for negative decimals), at its middle, along it
+#   ortho    LINE POINTS DECIMALS        the texts are the start "0", the length of the line and,
+#                                          for each point, its measure along the line and, when it
+#                                          rounds to more than 0, its distance from the line
+#   fill     OUTLINE LABEL MODE NORTH EAST RADIUS
+#                                          every symbol's box (RADIUS each way) lies inside the
+#                                          outline, and there are as many as the grid of the mode
+#                                          and the spacings through the label point has boxes the
+#                                          outline contains
+#   switch   P0;P1;P2 [TOLERANCE]        one polyline: P2, then the crossings of the parallel 0.75
+#                                          to P2's side of P0-P1 with P1-P2 and with P0-P2
+#   offset   SOURCE SIDE:DISTANCE KEPT   one linear element besides the source lies within 1e-6
+#                                          (Hausdorff) of the source's parallel offset; the
+#                                          source is still there when KEPT is "kept"
 # Prints what it found and exits with 1 on a fault.
 import math
 import sys
@@ -360,6 +375,145 @@ def check_description(doc, spec_text):
         faults += along_faults(doc, spec["along"])
     if not faults:
         print("description ok")
+def measure_text(value, decimals):
+    text = f"{round(value, abs(decimals)):.{abs(decimals)}f}".replace(".", ",")
+    if text.startswith("-") and float(text.replace(",", ".")) == 0:
+        text = text[1:]
+    return text
+
+
+def texts_of(doc):
+    found = []
+    for e in doc.modelspace().query("TEXT"):
+        aligned = e.dxf.get("halign", 0) or e.dxf.get("valign", 0)
+        at = e.dxf.align_point if aligned and e.dxf.hasattr("align_point") else e.dxf.insert
+        found.append((e.dxf.text, (at.x, at.y), turn(e.dxf.get("rotation", 0.0))))
+    return found
+
+
+def check_front(doc, chain_text, decimals):
+    decimals = int(decimals)
+    chain = points_of(chain_text)
+    texts = texts_of(doc)
+    faults = []
+    for a, b in zip(chain, chain[1:]):
+        if a == b:
+            continue
+        expected = measure_text(LineString([a, b]).length, decimals)
+        if decimals < 0:
+            expected = f"-{expected}-"
+        middle = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        along = turn(math.degrees(math.atan2(b[1] - a[1], b[0] - a[0])))
+        match = [t for t in texts if t[0] == expected and near(t[1], middle) and
+                 min(abs(t[2] - along), 360 - abs(t[2] - along)) < 1e-6]
+        if len(match) != 1:
+            faults.append(f"side {a}-{b}: {len(match)} texts {expected} along it at its middle")
+    if len(texts) != sum(1 for a, b in zip(chain, chain[1:]) if a != b):
+        faults.append(f"{len(texts)} texts")
+    print(f"texts: {len(texts)}")
+    return faults
+
+
+def check_ortho(doc, line_text, points_text, decimals):
+    decimals = int(decimals)
+    (x1, y1), (x2, y2) = points_of(line_text)
+    length = math.dist((x1, y1), (x2, y2))
+    ux, uy = (x2 - x1) / length, (y2 - y1) / length
+    # The measures run along the whole line through P1 and P2, not the segment alone.
+    far = 1e6
+    line = LineString([(x1 - far * ux, y1 - far * uy), (x2 + far * ux, y2 + far * uy)])
+    expected = [measure_text(0, decimals), measure_text(length, decimals)]
+    for p in points_of(points_text):
+        expected.append(measure_text(line.project(Point(p)) - far, decimals))
+        offset = line.distance(Point(p))
+        if round(offset, abs(decimals)) != 0:
+            expected.append(measure_text(offset, decimals))
+    found = sorted(t[0] for t in texts_of(doc))
+    print("texts:", " ".join(found))
+    return [] if found == sorted(expected) else [f"expected texts {sorted(expected)}"]
+
+
+def grid_places(minimum, maximum, label, spacing, adjust):
+    n = int((label - minimum) / spacing)
+    if adjust == 2:
+        n = 2 * (n // 2) + 1
+    elif adjust == 4:
+        n = 4 * (n // 4) + 3
+    return label - n * spacing
+
+
+def check_fill(doc, outline_text, label_text, mode, north, east, radius):
+    outline = Polygon(points_of(outline_text))
+    label = points_of(label_text)[0]
+    north, east, radius = float(north), float(east), float(radius)
+    adjust = {"H": 0, "H2": 2, "H4": 4}[mode]
+    shift = {0: 0.0, 2: east / 2, 4: 3 * east / 4}[adjust]
+    min_e, min_n, max_e, max_n = outline.bounds
+    start_n = grid_places(min_n, max_n, label[1], north, adjust)
+    start_e = grid_places(min_e, max_e, label[0], east, adjust)
+
+    def box(x, y):
+        return Polygon([(x - radius, y - radius), (x + radius, y - radius),
+                        (x + radius, y + radius), (x - radius, y + radius)])
+
+    expected = 0
+    k = 0
+    while k == 0 or start_n + k * north <= max_n:
+        y = start_n + k * north
+        first = start_e - (k + 1) * shift
+        r = 0
+        while r == 0 or first + r * east <= max_e:
+            expected += 1 if outline.contains(box(first + r * east, y)) else 0
+            r += 1
+        k += 1
+    found = [(e.dxf.insert.x, e.dxf.insert.y) for e in doc.modelspace().query("INSERT")]
+    faults = [f"the symbol at {x:.4f},{y:.4f} reaches out of the outline"
+              for x, y in found if not outline.contains(box(x, y))]
+    if len(found) != expected:
+        faults.append(f"{len(found)} symbols, the grid has {expected} places inside")
+    print(f"symbols: {len(found)} of {expected}")
+    return faults
+
+
+def check_switch(doc, points_text, tolerance="1e-6"):
+    p0, p1, p2 = points_of(points_text)
+    left = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p1[1] - p0[1]) * (p2[0] - p0[0]) > 0
+    far = 1000.0
+
+    def long_line(a, b):
+        length = math.dist(a, b)
+        ux, uy = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+        return LineString([(a[0] - far * ux, a[1] - far * uy), (b[0] + far * ux, b[1] + far * uy)])
+
+    rail = long_line(p0, p1).parallel_offset(0.75, "left" if left else "right")
+    r2 = rail.intersection(long_line(p1, p2))
+    r1 = rail.intersection(long_line(p0, p2))
+    expected = [p2, (r2.x, r2.y), (r1.x, r1.y)]
+    drawn = polylines_of(doc)
+    if len(drawn) != 1:
+        return [f"{len(drawn)} polylines"]
+    print("rail:", drawn[0])
+    if len(drawn[0]) != 3 or not all(near(a, b, float(tolerance))
+                                     for a, b in zip(drawn[0], expected)):
+        return [f"the rail {drawn[0]} is not {expected}"]
+    return []
+
+
+def check_offset(doc, source_text, side_text, kept):
+    source = line_of(source_text)
+    side, distance = side_text.split(":")
+    expected = source.parallel_offset(float(distance), side, join_style=2, mitre_limit=100.0)
+    lines = [LineString(p) for p in polylines_of(doc)]
+    others = [l for l in lines if l.hausdorff_distance(source) > 1e-9]
+    faults = []
+    if len(others) != 1:
+        faults.append(f"{len(others)} elements beside the source")
+    for l in others:
+        print(f"offset: hausdorff {l.hausdorff_distance(expected):.3g}")
+        if l.hausdorff_distance(expected) > 1e-6:
+            faults.append(f"{list(l.coords)} is not the {side} offset {distance}")
+    if (len(lines) - len(others) == 1) != (kept == "kept"):
+        faults.append("the source is " + ("gone" if kept == "kept" else "still there"))
     return faults
 
 
@@ -367,7 +521,9 @@ def main():
     doc = ezdxf.readfile(sys.argv[1])
     checks = {"inserts": check_inserts, "chords": check_chords, "leader": check_leader,
               "stairs": check_stairs, "wall": check_wall, "outlines": check_outlines,
-              "bands": check_bands, "description": check_description}
+              "bands": check_bands, "description": check_description, "front": check_front,
+              "ortho": check_ortho, "offset": check_offset, "fill": check_fill,
+              "switch": check_switch}
     if sys.argv[2] in checks:
         faults = checks[sys.argv[2]](doc, *sys.argv[3:])
         for fault in faults:

@@ -37,7 +37,7 @@ void ToolCadTest::TearDown()
     }
     EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(" | ").toStdString();
     EXPECT_TRUE(user.failures().isEmpty()) << user.failures().join(" | ").toStdString();
-    SymbologyTest::TearDown();
+    EngineTest::TearDown();
 }
 
 cadhost::Handle ToolCadTest::addLine(const std::vector<cadhost::Point3>& points)
@@ -75,6 +75,21 @@ void ToolCadTest::cancelClick(const QString& prompt)
     } else {
         user.expecting(prompt).escape();
     }
+}
+
+void ToolCadTest::addSymbol(const QString& name, double radius)
+{
+    if (GetParam() == ToolCad::AutoCad) {
+        drawing().addBlock(name);
+        drawing().add(cadhost::Entity::circle({0, 0, 0}, radius), name);
+        return;
+    }
+    cadhost::Drawing library;
+    library.addBlock(name);
+    library.add(cadhost::Entity::circle({0, 0, 0}, radius), name);
+    vkCellLibrary = sandbox.root() + "/" + name + ".cel";
+    ASSERT_TRUE(cadhost::saveDxf(library, vkCellLibrary).ok);
+    ASSERT_TRUE(ustn->attachCellLibrary(vkCellLibrary, nullptr));
 }
 
 QString ToolCadTest::handleText(cadhost::Handle line) const

@@ -2,7 +2,7 @@
 
 #include "cadhost/drawing/geometry.h"
 #include "cadhost/drawing/handle.h"
-#include "tests/cadbridge/symbologyfixture.h"
+#include "tests/integration/enginefixture.h"
 #include "tools/shared/toolcontext.h"
 
 #include <QString>
@@ -11,9 +11,11 @@
 
 // The CADs a person draws with, as the drafting tools reach them: AutoCAD through automation,
 // MicroStation CONNECT and V8 through automation, MicroStation V7 through key-ins and BASIC.
+// The definition table and the engine stand beside them for the commands that draw in a
+// definition's symbology.
 enum class ToolCad { AutoCad, Connect, V8, V7 };
 
-class ToolCadTest : public SymbologyTest, public ::testing::WithParamInterface<ToolCad>
+class ToolCadTest : public EngineTest, public ::testing::WithParamInterface<ToolCad>
 {
 protected:
     void SetUp() override;
@@ -26,6 +28,9 @@ protected:
     // the prompt on its command line, where it is expected, and asks with none.
     void click(const QString& prompt, cadhost::Point3 at);
     void cancelClick(const QString& prompt);
+    // A symbol the CAD has, a circle of the radius about its origin: a block of the AutoCAD
+    // drawing, a cell of the library MicroStation has attached.
+    void addSymbol(const QString& name, double radius);
     // The handle the bridge gives the line.
     QString handleText(cadhost::Handle line) const;
 

@@ -1,9 +1,7 @@
 #include "tools/stairs/drawstairs.h"
 
-#include "cadbridge/attach/indexbase.h"
 #include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/elements/vertexedits.h"
-#include "cadbridge/entities/entityvertices.h"
 #include "cadbridge/placement/startplacement.h"
 #include "cadbridge/state/bridgealiases.h"
 #include "cadbridge/state/cadkinds.h"
@@ -11,6 +9,7 @@
 #include "cadbridge/state/operationframe.h"
 #include "common/processes.h"
 #include "platform/automationerror.h"
+#include "tools/shared/elementvertices.h"
 #include "tools/shared/fillbatch.h"
 #include "tools/shared/toolline.h"
 #include "tools/shared/toolwarning.h"
@@ -42,26 +41,6 @@ bool obtainOutline()
     return !vkLastElementHandle.isEmpty();
 }
 
-// The outline's vertices as plane points; none when they cannot be read.
-std::vector<PointXYZ> readOutline()
-{
-    vkDetectModelSpaceIndexBase();
-    std::vector<double> X(ToolLineVertexLimit + 2), Y(X.size()), Z(X.size());
-    int typeCode = 0;
-    int count = 0;
-    platform::AutoValue element;
-    try {
-        element = vkElementFromHandle(vkLastElementHandle);
-        vkGetEntityVertices(element, X, Y, Z, typeCode, count);
-    } catch (const platform::AutomationError&) {
-        count = 0;
-    }
-    std::vector<PointXYZ> outline;
-    for (int i = 0; i < count && i <= ToolLineVertexLimit; ++i)
-        outline.push_back({Y[i], X[i], Z[i]});
-    return outline;
-}
-
 // MicroStation replaces the outline by a closed shape, which then is the placed element.
 void closeOutline()
 {
@@ -81,7 +60,7 @@ int automationStairs(bool reverse, double spacing)
     const CadOperation link;
     if (!obtainOutline())
         return 0;
-    const StairSteps steps = ComputeStairSteps(readOutline(), reverse, spacing);
+    const StairSteps steps = ComputeStairSteps(ReadToolElementVertices(vkLastElementHandle), reverse, spacing);
     if (steps.status == StairSteps::Status::TooFewVertices) {
         ToolWarning(QStringLiteral("Obrys schodów musi mieć minimum 3 werteksy"));
         return 0;
