@@ -1,7 +1,7 @@
 // The outline fill's test of its grid places on an outline of 1000 vertices: about 10^5 places
-// against the outline alone, and with the free-room test of "Inteligentne wypełnienia" asked of
-// the embedded AutoCAD holding 10^6 entities (there each test scans the drawing, so fewer
-// places are asked and the counter gives the cost of one).
+// against the outline alone (a few milliseconds), and with the free-room test of "Inteligentne
+// wypełnienia" asked of the embedded AutoCAD holding 10^6 entities, where each test scans the
+// drawing: fewer places are asked there and the counter gives the cost of one.
 
 #include "bench/support/benchmain.h"
 #include "cadbridge/attach/cadattachment.h"
@@ -60,7 +60,8 @@ void BM_OutlineFillPlaces(benchmark::State& state)
 }
 BENCHMARK(BM_OutlineFillPlaces)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The embedded AutoCAD with 10^6 short lines spread over the ring, attached by automation.
+// The embedded AutoCAD with 10^6 short lines over the ring's western half, attached by
+// automation: the eastern half's places are free.
 class CrowdedDrawing
 {
 public:
@@ -69,7 +70,7 @@ public:
     {
         cadhost::Drawing& drawing = *m_cad->activeDrawing();
         for (int i = 0; i < 1'000'000; ++i) {
-            const double x = -600 + (i % 1000) * 1.2, y = -600 + (i / 1000) * 1.2;
+            const double x = -600 + (i % 1000) * 0.6, y = -600 + (i / 1000) * 1.2;
             drawing.add(cadhost::Entity::line({x, y, 0}, {x + 0.1, y, 0}));
         }
         vkCadKind = CadKind::Acad;
@@ -106,10 +107,14 @@ void BM_OutlineFillPlacesWithFreeTest(benchmark::State& state)
     }
     state.counters["candidates"] = double(grid.candidates);
     state.counters["places"] = double(grid.points.size());
-    state.counters["ms_per_free_test"] = benchmark::Counter(
-        double(asked) / 1e3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["free_tests"] = double(asked);
+    // Seconds per test: the drawing is scanned for each.
+    state.counters["free_test"] = benchmark::Counter(
+        double(asked), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_OutlineFillPlacesWithFreeTest)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Each free test scans the 10^6 entities (about 0.15 s here): 10^5 places would take hours,
+// so the counter gives the cost that a larger grid multiplies.
+BENCHMARK(BM_OutlineFillPlacesWithFreeTest)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -13,12 +13,12 @@ protected:
     DraftingTools tools{table, engine, [this](const QString& text) { statuses.append(text); }};
 };
 
-// A tool this version does not have says so and draws nothing, so the caller adopts nothing.
-TEST_F(DraftingToolsTest, AToolNotBuiltYetSaysSoAndAnswersNothingDrawn)
+// A tool the program has not been given says so and draws nothing.
+TEST_F(DraftingToolsTest, AToolNotThereSaysSo)
 {
-    tools.DrawMultiStoreyDescription({}, {}, {});
+    tools.OpenGridGenerator();
     EXPECT_EQ(statuses,
-              (QStringList{"Narzędzie „Opis piętrowy” nie jest dostępne w tej wersji programu."}));
+              (QStringList{"Narzędzie „Generator siatki” nie jest dostępne w tej wersji programu."}));
 }
 
 // The first line the tool picked becomes the placed element; the line picked last is linked to

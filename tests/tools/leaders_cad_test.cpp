@@ -285,7 +285,8 @@ TEST_P(TextMoveCadTest, WithoutATablePointThePersonGivesTheAnchor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cads, TextMoveCadTest,
-                         ::testing::Values(ToolCad::AutoCad, ToolCad::Connect, ToolCad::V8),
+                         ::testing::Values(ToolCad::AutoCad, ToolCad::Connect, ToolCad::V8,
+                                           ToolCad::V7),
                          ToolCadName);
 
 INSTANTIATE_TEST_SUITE_P(Cads, LeadersCadTest,
