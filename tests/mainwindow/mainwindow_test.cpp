@@ -405,8 +405,8 @@ TEST_F(MainWindowUseTest, ElementInformationReportsAnElementOfNoDefinition)
     EXPECT_TRUE(frm.FormClose());
 }
 
-// A definition's user command runs in the window: a raw command of the CAD family draws, a
-// drafting tool this program does not have says so.
+// A definition's user command runs in the window: a raw command of the CAD family draws, the
+// drafting tools ask the person in the CAD.
 TEST_F(MainWindowUseTest, UserCommandsRunInTheWindow)
 {
     TVelmarFrm& frm = started();
@@ -415,9 +415,12 @@ TEST_F(MainWindowUseTest, UserCommandsRunInTheWindow)
     ASSERT_EQ(drawing.modelSpace().count(), 1);
     EXPECT_EQ(drawing.newest()->kind(), cadhost::EntityKind::Line);
 
+    // The front measures ask for their first point (on AutoCAD's command line); cancelled
+    // there, they draw nothing.
+    user.escape();
     frm.RunUserCommand("$CZOLOWKI(1,2,3)", 3);
-    EXPECT_EQ(frm.StatusBar2->currentMessage(),
-              "Narzędzie „Miary czołowe” nie jest dostępne w tej wersji programu.");
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_FALSE(frm.StatusBar2->currentMessage().contains("nie jest dostępne"));
     // The descriptions are there.
     for (const char* name : {"Opispitrowy1", "Opisprzewodu1"}) {
         const QAction* description = frm.findChild<QAction*>(name);

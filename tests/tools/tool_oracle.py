@@ -375,6 +375,9 @@ def check_description(doc, spec_text):
         faults += along_faults(doc, spec["along"])
     if not faults:
         print("description ok")
+    return faults
+
+
 def measure_text(value, decimals):
     text = f"{round(value, abs(decimals)):.{abs(decimals)}f}".replace(".", ",")
     if text.startswith("-") and float(text.replace(",", ".")) == 0:
