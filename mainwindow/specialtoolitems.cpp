@@ -3,7 +3,6 @@
 
 #include "mainwindow/velmarfrm.h"
 
-#include "cadbridge/state/operationframe.h"
 #include "mainwindow/configoptions.h"
 
 #include <QCheckBox>
@@ -32,32 +31,4 @@ void TVelmarFrm::addTextMoveButton()
     ToolbarLeaders->addWidget(ToolbarButton9717);
     connect(ToolbarButton9717, &QToolButton::clicked, this,
             [this] { runDrawingTool([this] { m_draftingTools.MoveTextWithLeader(); }); });
-}
-
-void TVelmarFrm::addTextMoveButton()
-{
-    ToolbarButton9717 = new QToolButton;
-    ToolbarButton9717->setObjectName(QStringLiteral("ToolbarButton9717"));
-    ToolbarButton9717->setText(QStringLiteral("Przesuń tekst"));
-    ToolbarButton9717->setToolTip(
-        QStringLiteral("Przesuń tekst i kreśl odnośnik dla numeru punktu z tabeli"));
-    ToolbarLeaders->addWidget(ToolbarButton9717);
-    connect(ToolbarButton9717, &QToolButton::clicked, this,
-            [this] { runDrawingTool([this] { m_draftingTools.MoveTextWithLeader(); }); });
-}
-
-void TVelmarFrm::addMeasureItems(QMenu* draw)
-{
-    // The measures step aside for the CAD themselves.
-    const auto measure = [this, draw](const char* name, const QString& caption, auto action) {
-        QAction* item = draw->addAction(caption);
-        item->setObjectName(QString::fromLatin1(name));
-        connect(item, &QAction::triggered, this, [this, action] {
-            const CadOperation link;
-            (m_draftingTools.*action)();
-        });
-    };
-    measure("Czowka1", QStringLiteral("Czołówka"), &DraftingTools::DrawFrontMeasuresFromMenu);
-    measure("Miaryortogonalne1", QStringLiteral("Miary ortogonalne"),
-            &DraftingTools::DrawOrthogonalMeasuresFromMenu);
 }
