@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace cadhost {
 
 using platform::AutoArgs;
@@ -234,8 +236,9 @@ AutoValue AcadDocument::entityObject(Handle handle)
         attribute ? ref.entity->data<InsertData>().attributes[ref.sub] : *ref.entity;
     auto object = std::make_shared<AcadEntity>(shared(), handle, entity.kind(),
                                                attribute ? ref.entity->handle : Handle(0));
-    if (m_entities.size() > 4096) { // forget the objects nobody holds any more
+    if (m_entities.size() > m_sweepAt) { // forget the objects nobody holds any more
         m_entities.removeIf([](const auto& entry) { return entry.value().expired(); });
+        m_sweepAt = std::max<qsizetype>(4096, 2 * m_entities.size());
     }
     m_entities.insert(handle, object);
     return AutoValue(object);

@@ -43,6 +43,9 @@ private:
     AcadLink m_link;
     QPointer<Drawing> m_drawing;
     QHash<Handle, std::weak_ptr<AcadEntity>> m_entities;
+    // The size at which the objects nobody holds are forgotten; twice what is left after each
+    // sweep, so that holding many objects (a large selection) costs no sweep per object.
+    qsizetype m_sweepAt = 4096;
     std::shared_ptr<platform::AutoObject> m_modelSpace;
     std::shared_ptr<platform::AutoObject> m_utility;
     int m_busyReads = 0;

@@ -3,6 +3,7 @@
 #include "cadhost/acad/commandline.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/handle.h"
+#include "cadhost/dxf/dxffile.h"
 #include "model/editing/cellviewindependence.h"
 #include "model/editing/hiddenelements.h"
 #include "model/editing/rotateelements.h"
@@ -12,8 +13,6 @@
 #include "tests/cadbridge/symbologyfixture.h"
 #include "tests/support/pythonoracle.h"
 
-#include <QFile>
-#include <QTextStream>
 
 #include <cmath>
 #include <functional>
@@ -70,44 +69,11 @@ protected:
             ustn->select({ustn->activeModel(), h});
     }
     std::vector<Handle> m_ustnSelected;
-    // Each entity of the model space as its origin and the ends of its two axes, scaled by its
-    // size (a text's width and height, a symbol's scales, a circle's radius), one line each:
-    // what the oracle compares.
+    // The drawing saved as DXF: what the oracle reads back.
     QString frames()
     {
-        QString path = sandbox.root() + QStringLiteral("/frames%1.txt").arg(m_frameFiles++);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
-        QTextStream out(&file);
-        const cadhost::Block& model = drawing().modelSpace();
-        for (int i = 0; i < model.count(); ++i) {
-            const Entity& e = model.at(i);
-            cadhost::Point3 o;
-            double along = 0, up = 0, turn = 0;
-            if (const cadhost::TextData* t = e.textData()) {
-                o = t->position;
-                up = t->height;
-                along = t->height * t->widthFactor;
-                turn = t->rotation;
-            } else if (e.kind() == cadhost::EntityKind::Circle) {
-                o = e.data<cadhost::CircleData>().centre;
-                along = up = e.data<cadhost::CircleData>().radius;
-            } else if (e.kind() == cadhost::EntityKind::Insert) {
-                const auto& d = e.data<cadhost::InsertData>();
-                o = d.position;
-                along = d.scaleX;
-                up = d.scaleY;
-                turn = d.rotation;
-            } else {
-                continue;
-            }
-            out << cadhost::handleText(e.handle) << ' ' << QString::number(o.x, 'g', 17) << ' '
-                << QString::number(o.y, 'g', 17) << ' '
-                << QString::number(o.x + along * std::cos(turn), 'g', 17) << ' '
-                << QString::number(o.y + along * std::sin(turn), 'g', 17) << ' '
-                << QString::number(o.x - up * std::sin(turn), 'g', 17) << ' '
-                << QString::number(o.y + up * std::cos(turn), 'g', 17) << '\n';
-        }
+        const QString path = sandbox.root() + QStringLiteral("/frames%1.dxf").arg(m_frameFiles++);
+        EXPECT_TRUE(cadhost::saveDxf(drawing(), path).ok);
         return path;
     }
     int m_frameFiles = 0;

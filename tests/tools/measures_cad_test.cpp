@@ -35,19 +35,27 @@ protected:
     SpecialDefinitions definitions{table, engine};
 };
 
-// The side (3,4) gets its length; a click on the point before is passed over; the next side
-// goes on from (3,4).
+// The side (3,4) gets its length; a click on the point before is passed over; the next side,
+// 12.34 long, goes on from (3,4). It reads "-12,34-", or "-12.34-" with the decimal dot.
 TEST_P(MeasuresInTheCad, FrontMeasuresWriteEachSideAlongItAtItsMiddle)
 {
-    const std::vector<Point3> chain{{0, 0, 0}, {3, 4, 0}, {3, 4, 0}, {9, 4, 0}};
-    click("Wskaż punkt początkowy", chain[0]);
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        click("Wskaż kolejny punkt", chain[i]);
-    cancelClick("Wskaż kolejny punkt");
-    EXPECT_EQ(DrawFrontMeasures(context, definitions, "_", "", -2), 1);
-    EXPECT_EQ(host.interactions, (QStringList{"begin", "end"}));
-    EXPECT_EQ(count(cadhost::EntityKind::Text), 2);
-    ExpectDraftingOracle(drawing(), sandbox.root(), "front", {OraclePoints(chain), "-2"});
+    const std::vector<Point3> chain{{0, 0, 0}, {3, 4, 0}, {3, 4, 0}, {15.34, 4, 0}};
+    for (const bool dot : {false, true}) {
+        SCOPED_TRACE(dot ? "dot" : "comma");
+        context.decimalSeparatorDot = [dot] { return dot; };
+        host.interactions.clear();
+        while (drawing().modelSpace().count() > 0)
+            drawing().erase(drawing().modelSpace().at(0).handle);
+        click("Wskaż punkt początkowy", chain[0]);
+        for (std::size_t i = 1; i < chain.size(); ++i)
+            click("Wskaż kolejny punkt", chain[i]);
+        cancelClick("Wskaż kolejny punkt");
+        EXPECT_EQ(DrawFrontMeasures(context, definitions, "_", "", -2), 1);
+        EXPECT_EQ(host.interactions, (QStringList{"begin", "end"}));
+        EXPECT_EQ(count(cadhost::EntityKind::Text), 2);
+        ExpectDraftingOracle(drawing(), sandbox.root(), "front",
+                             {OraclePoints(chain), "-2", dot ? "." : ","});
+    }
 }
 
 // A symbol stands at both ends of each side: twice at the inner point.

@@ -378,11 +378,11 @@ def check_description(doc, spec_text):
     return faults
 
 
-def measure_text(value, decimals):
-    text = f"{round(value, abs(decimals)):.{abs(decimals)}f}".replace(".", ",")
-    if text.startswith("-") and float(text.replace(",", ".")) == 0:
+def measure_text(value, decimals, separator=","):
+    text = f"{round(value, abs(decimals)):.{abs(decimals)}f}"
+    if text.startswith("-") and float(text) == 0:
         text = text[1:]
-    return text
+    return text.replace(".", separator)
 
 
 def texts_of(doc):
@@ -394,7 +394,7 @@ def texts_of(doc):
     return found
 
 
-def check_front(doc, chain_text, decimals):
+def check_front(doc, chain_text, decimals, separator=","):
     decimals = int(decimals)
     chain = points_of(chain_text)
     texts = texts_of(doc)
@@ -402,7 +402,7 @@ def check_front(doc, chain_text, decimals):
     for a, b in zip(chain, chain[1:]):
         if a == b:
             continue
-        expected = measure_text(LineString([a, b]).length, decimals)
+        expected = measure_text(LineString([a, b]).length, decimals, separator)
         if decimals < 0:
             expected = f"-{expected}-"
         middle = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
