@@ -352,7 +352,12 @@ void MacroHost::addInputFunctions()
             return Value::longValue(0);
         }
         m_commandResult = macroSuccess;
+        h.takeToolLocate();
         guarded([&] { h.sendLastInput(); });
+        // The point identified an element for the running tool: the locate holds it now.
+        if (const auto located = h.takeToolLocate()) {
+            m_locate->found = located;
+        }
         return Value::longValue(0);
     });
     // MbeLocateElement filePos, componentFilePos, fileNum, point: the element counts as the

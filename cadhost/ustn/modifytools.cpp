@@ -19,6 +19,8 @@ public:
     {
     }
     bool endsOnIdleReset() const override { return true; }
+    // The element it identified is let go when another command takes over.
+    void interrupt() override { forget(); }
 
 protected:
     std::vector<Handle> selectedHandles() const
@@ -43,13 +45,17 @@ protected:
         m_selected = {located->handle};
         host().clearSelection();
         host().select(*located);
+        host().noteToolLocate(*located);
         return true;
     }
+    // Lets go of what it identified; what was selected otherwise stays selected.
     void forget()
     {
         if (!m_fromSelection) {
+            for (const Handle h : m_selected) {
+                host().unselect({host().activeModel(), h});
+            }
             m_selected.clear();
-            host().clearSelection();
         }
     }
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace cadhost {
@@ -229,6 +230,10 @@ public:
     // An element a macro identified for the running tool (MbeLocateElement): the tool works
     // on it as on a selection until the default command ends it.
     void identify(const ElementRef& element);
+    // The element a command located last for the person (a modify tool's identifying point):
+    // what a macro reads as the locate's element after it passed the point on. Taken once.
+    void noteToolLocate(const ElementRef& element) { m_toolLocated = element; }
+    std::optional<ElementRef> takeToolLocate() { return std::exchange(m_toolLocated, std::nullopt); }
     double locateTolerance() const;
     std::vector<ElementRef> selection() const; // without elements erased meanwhile
     void select(const ElementRef& element);
@@ -310,6 +315,7 @@ private:
     std::vector<ElementRef> m_selection;
     std::optional<BoundingBox> m_fence;
     std::optional<ElementRef> m_located;
+    std::optional<ElementRef> m_toolLocated;
     std::unique_ptr<SelectBy> m_selectBy; // while "selectby" is loaded
     QHash<QString, platform::AutoValue> m_cExpressions;
     QHash<QString, QString> m_configuration;

@@ -4,12 +4,15 @@
 #include "cadbridge/attach/cadwindow.h"
 #include "cadbridge/commands/cadview.h"
 #include "cadbridge/commands/commands.h"
+#include "cadbridge/input/ustninputtypes.h"
 #include "cadbridge/state/bridgealiases.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
 #include "model/editing/selectionmacro.h"
 #include "platform/automationerror.h"
+
+#include <optional>
 
 using platform::AutoValue;
 using platform::AutomationError;
@@ -47,7 +50,7 @@ QStringList transferMacro(bool copy, bool repeat)
     lines << inputEnds(false) << QStringLiteral("stat = MbeState.getInputDataPoint(point, view)")
           << QStringLiteral("MbeSendLastInput");
     if (copy)
-        lines << QStringLiteral("If element.fromFile(fp2) <> MBE_Success Then") << QStringLiteral("Exit Sub")
+        lines << QStringLiteral("If element.fromFile(fp2) < 0 Then") << QStringLiteral("Exit Sub")
               << QStringLiteral("End If");
     lines << QStringLiteral("MbeSendCommand \"ROTATE ICON \"")
           << QStringLiteral("MbeSetAppVariable \"TRANSFRM\", \"tcb->msToolSettings.rotate.method\", 1&")
@@ -98,6 +101,147 @@ int acadTransfer(bool copy)
     return vkSendCommand(QStringLiteral("_ROTATE _P\r\r"));
 }
 
+// CONNECT runs no macro: the same steps through the object model and the CAD's input queue.
+class UstnTransfer
+{
+public:
+    UstnTransfer()
+        : m_model(vkUstnApplication.get(QStringLiteral("ActiveModelReference")))
+        , m_queue(vkUstnApplication.get(QStringLiteral("CadInputQueue")))
+    {
+    }
+
+    // Copies: the copy tool takes the person's points until the copy is made; the copy then
+    // turns about the point it was placed at by the person's next point.
+    void copy(bool repeat)
+    {
+        do {
+            const int before = elementCount();
+            keyin(QStringLiteral("copy icon"));
+            std::optional<Point> placed;
+            while (!placed || elementCount() <= before) {
+                placed = nextPoint();
+                if (!placed)
+                    return;
+                m_queue.call(QStringLiteral("SendLastInput"));
+            }
+            const AutoValue newest =
+                m_model.get(QStringLiteral("GraphicalElementCache")).call(QStringLiteral("GetLastValidElement"));
+            // Only the copy turns, not what was selected before.
+            m_model.call(QStringLiteral("UnselectAllElements"));
+            m_model.call(QStringLiteral("SelectElement"), {newest});
+            const bool turned = turnAbout(*placed);
+            m_model.call(QStringLiteral("UnselectAllElements"));
+            if (!turned)
+                return;
+        } while (repeat);
+        startDefaultCommand();
+    }
+
+    // Moves: the element under the person's point goes with the move tool from that point to
+    // the next one and turns there about the target by the point after.
+    void move(bool repeat)
+    {
+        do {
+            vkUstnApplication.call(QStringLiteral("ShowPrompt"), {QStringLiteral("Wskaż element:")});
+            const std::optional<Point> at = nextPoint();
+            if (!at)
+                break;
+            startDefaultCommand();
+            sendPoint(*at); // the selection tool selects what is under it
+            if (!m_model.call(QStringLiteral("GetSelectedElements")).call(QStringLiteral("MoveNext")).toBool()) {
+                startDefaultCommand();
+                break;
+            }
+            keyin(QStringLiteral("move icon"));
+            sendPoint(*at);
+            const std::optional<Point> target = nextPoint();
+            if (!target)
+                break;
+            m_queue.call(QStringLiteral("SendLastInput"));
+            if (!turnAbout(*target))
+                break;
+        } while (repeat);
+        if (!m_commandPassedOn) {
+            startDefaultCommand();
+            vkUstnApplication.call(QStringLiteral("ShowPrompt"), {QString()});
+        }
+    }
+
+private:
+    struct Point
+    {
+        AutoValue at;
+        AutoValue view;
+    };
+
+    int elementCount() const
+    {
+        return m_model.get(QStringLiteral("GraphicalElementCache")).get(QStringLiteral("Count")).toInt();
+    }
+    void keyin(const QString& text) const { m_queue.call(QStringLiteral("SendKeyin"), {text}); }
+    void sendPoint(const Point& p) const { m_queue.call(QStringLiteral("SendDataPoint"), {p.at, p.view}); }
+    static void startDefaultCommand()
+    {
+        vkUstnApplication.get(QStringLiteral("CommandState")).call(QStringLiteral("StartDefaultCommand"));
+    }
+
+    // The person's next data point, not yet passed on. Any other input ends the operation: a
+    // command or key-in is passed on and runs, a reset leaves the default command.
+    std::optional<Point> nextPoint()
+    {
+        const AutoValue input =
+            m_queue.call(QStringLiteral("GetInput"), {kDataPointInput, kResetInput, kCommandInput});
+        const int type = input.get(QStringLiteral("InputType")).toInt();
+        if (type == kDataPointInput)
+            return Point{input.get(QStringLiteral("Point")), input.get(QStringLiteral("View"))};
+        if (type == kResetInput) {
+            startDefaultCommand();
+        } else {
+            m_queue.call(QStringLiteral("SendLastInput"));
+            m_commandPassedOn = true;
+        }
+        return std::nullopt;
+    }
+
+    // The rotate tool by two points about the selection's new place: the pivot is sent, the
+    // person's next point gives the turn. False when the person gave something else.
+    bool turnAbout(const Point& pivot)
+    {
+        keyin(QStringLiteral("ROTATE ICON"));
+        vkUstnApplication.call(QStringLiteral("SetCExpressionValue"),
+                               {QStringLiteral("tcb->msToolSettings.rotate.method"), 1, QStringLiteral("TRANSFRM")});
+        vkUstnApplication.call(QStringLiteral("SetCExpressionValue"),
+                               {QStringLiteral("settings.aboutOrigin"), 0, QStringLiteral("TRANSFRM")});
+        sendPoint(pivot);
+        if (!nextPoint())
+            return false;
+        m_queue.call(QStringLiteral("SendLastInput"));
+        return true;
+    }
+
+    AutoValue m_model;
+    AutoValue m_queue;
+    bool m_commandPassedOn = false;
+};
+
+int ustnTransfer(bool copy, bool repeat)
+{
+    const CadOperation link;
+    if (!vkConnected)
+        return vkFailed;
+    try {
+        UstnTransfer transfer;
+        if (copy)
+            transfer.copy(repeat);
+        else
+            transfer.move(repeat);
+    } catch (const AutomationError&) {
+        return vkFailed;
+    }
+    return vkDone;
+}
+
 int transferAndRotate(bool copy, int repeat)
 {
     vkEnsureInitialized();
@@ -107,7 +251,7 @@ int transferAndRotate(bool copy, int repeat)
         vkActivateCadWindow();
         if (vkCadVersion < kUstnConnectVersion)
             return RunEditingMacro(transferMacro(copy, repeat != 0));
-        return vkNotSupported;
+        return ustnTransfer(copy, repeat != 0);
     case CadKind::AcadR14:
     case CadKind::Acad:
     case CadKind::Icad:

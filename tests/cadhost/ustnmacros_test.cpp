@@ -459,6 +459,26 @@ TEST_F(UstnMacros, MacrosIdentifyElementsForToolsAndReachApplications)
     EXPECT_EQ(host->textEditor(), "Kaplica");
 }
 
+// The point that identified an element for a modify tool is the macro's locate: its file
+// position reads back, and the element is let go, not left selected, when the next command
+// starts.
+TEST_F(UstnMacros, AToolsIdentifyingPointIsTheLocateAndTheNextCommandLetsItGo)
+{
+    using cadhost::Entity;
+    host->addElement(Entity::line({0, 0, 0}, {2, 0, 0}));
+    host->addElement(Entity::text("Kościół", {10, 10, 0}, 1.0));
+    user.point({10.2, 10.2, 0});
+    EXPECT_EQ(runMacro("MbeSendCommand \"MOVE ICON\"\r\n"
+                       "Print #1, MbeState.locateHeaderFilePos\r\n"
+                       "MbeGetInput MBE_DataPointInput, MBE_ResetInput\r\n"
+                       "MbeSendLastInput\r\n"
+                       "Print #1, MbeState.locateHeaderFilePos\r\n"
+                       "MbeSendCommand \"ROTATE ICON\"\r\n"),
+              QStringList({"-1", " 1"}));
+    EXPECT_EQ(host->activeTool().name(), "Obróć");
+    EXPECT_TRUE(host->selection().empty()) << "the rotation would turn it without being told to";
+}
+
 // A scan that changes elements as it goes: the copy is set and written back in its place, a
 // deleted element leaves its place empty so that the scan still finds the one after it, and
 // what is placed meanwhile lies from the old end of the file on.

@@ -294,6 +294,147 @@ TEST_F(EditingMacros, AutoCadTurnsWhatWasCopiedOrMovedAndNothingAfterACancel)
     EXPECT_NEAR(copy.rotation, std::numbers::pi / 2, 1e-9);
 }
 
+
+// MicroStation copies or moves through its own tools and then turns the element about the
+// point it went to by the person's next point: the V8 macro and CONNECT's input queue alike.
+struct UstnTransferRun
+{
+    const char* name;
+    bool connect;
+    bool copy;
+};
+
+constexpr UstnTransferRun kUstnTransfers[] = {
+    {"V8 copy", false, true},
+    {"V8 move", false, false},
+    {"CONNECT copy", true, true},
+    {"CONNECT move", true, false},
+};
+
+class UstnTransfers : public EditingMacros
+{
+protected:
+    void attachUstn(bool connect)
+    {
+        if (connect)
+            attachConnect();
+        else
+            attachV8();
+    }
+    static int transfer(bool copy, int repeat)
+    {
+        return copy ? CopyAndRotateElement(repeat) : MoveAndRotateElement(repeat);
+    }
+    void expectText(Handle h, double x, double y, double turn)
+    {
+        const cadhost::TextData& t = *drawing().entity(h)->textData();
+        EXPECT_NEAR(t.position.x, x, 1e-9);
+        EXPECT_NEAR(t.position.y, y, 1e-9);
+        EXPECT_NEAR(std::remainder(t.rotation - turn, 2 * std::numbers::pi), 0.0, 1e-9);
+    }
+};
+
+// The element is taken off its origin, so a turn about the element's own origin or about the
+// point it was taken at puts it elsewhere than a turn about the point it went to. With Repeat
+// the person does a second element at once; a reset then ends.
+TEST_F(UstnTransfers, TheElementGoesToTheTargetAndTurnsAboutItOneAfterAnother)
+{
+    for (const UstnTransferRun& run : kUstnTransfers) {
+        SCOPED_TRACE(run.name);
+        attachUstn(run.connect);
+        const Handle a = ustn->addElement(Entity::text("Leśna", {0, 0, 0}, 1.0));
+        const Handle b = ustn->addElement(Entity::text("Polna", {0, 20, 0}, 1.0));
+        const int before = drawing().modelSpace().count();
+        if (!run.connect || run.copy)
+            user.point({0.5, 0.3, 0});
+        else
+            user.expecting("Wskaż element:").point({0.5, 0.3, 0});
+        user.point({10.5, 0.3, 0}).point({10.5, 10.3, 0});     // a quarter turn
+        user.point({0.5, 20.3, 0}).point({20.5, 20.3, 0}).point({10.5, 20.3, 0}); // a half turn
+        user.escape();
+
+        EXPECT_EQ(transfer(run.copy, 1), vkDone);
+        EXPECT_EQ(user.pending(), 0);
+        EXPECT_TRUE(ustn->activeTool().isDefault());
+        const cadhost::Block& model = drawing().modelSpace();
+        Handle turnedA = a, turnedB = b;
+        if (run.copy) {
+            ASSERT_EQ(model.count(), before + 2);
+            turnedA = model.at(before).handle;
+            turnedB = model.at(before + 1).handle;
+            expectText(a, 0, 0, 0);
+            expectText(b, 0, 20, 0);
+        } else {
+            EXPECT_EQ(model.count(), before);
+        }
+        expectText(turnedA, 10.8, -0.2, std::numbers::pi / 2);
+        expectText(turnedB, 21.0, 20.6, std::numbers::pi);
+        if (run.copy)
+            EXPECT_TRUE(ustn->selection().empty());
+        if (run.connect && !run.copy)
+            EXPECT_EQ(ustn->promptText(), QString()) << "the prompt is cleared";
+        forgetCad();
+    }
+}
+
+// A reset before anything ends without editing; a command the person keys in ends too and
+// runs; in CONNECT a point on no element ends the move.
+TEST_F(UstnTransfers, AResetOrAnotherCommandEndsWithoutEditing)
+{
+    enum class End { Reset, Command, Nothing };
+    const struct
+    {
+        const char* name;
+        End end;
+    } ends[] = {{"reset", End::Reset}, {"command", End::Command}, {"point on nothing", End::Nothing}};
+    for (const UstnTransferRun& run : kUstnTransfers) {
+        for (const auto& end : ends) {
+            // A point on nothing keeps the copy tool and the V8 move waiting for an element.
+            if (end.end == End::Nothing && !(run.connect && !run.copy))
+                continue;
+            SCOPED_TRACE(std::string(run.name) + ", " + end.name);
+            attachUstn(run.connect);
+            const Handle a = ustn->addElement(Entity::text("Leśna", {0, 0, 0}, 1.0));
+            const int before = drawing().modelSpace().count();
+            switch (end.end) {
+            case End::Reset: user.escape(); break;
+            case End::Command: user.type("co=3"); break;
+            case End::Nothing: user.point({50, 50, 0}); break;
+            }
+            EXPECT_EQ(transfer(run.copy, 1), vkDone);
+            EXPECT_EQ(user.pending(), 0);
+            EXPECT_EQ(drawing().modelSpace().count(), before);
+            expectText(a, 0, 0, 0);
+            if (end.end == End::Command)
+                EXPECT_EQ(ustn->activeColor(), 3) << "the command ran";
+            else
+                EXPECT_TRUE(ustn->activeTool().isDefault());
+            forgetCad();
+        }
+    }
+}
+
+// A command keyed in instead of the turn leaves the copy or the moved element where it went,
+// unturned, and runs.
+TEST_F(UstnTransfers, ACommandInsteadOfTheTurnLeavesTheElementUnturned)
+{
+    for (const UstnTransferRun& run : kUstnTransfers) {
+        SCOPED_TRACE(run.name);
+        attachUstn(run.connect);
+        const Handle a = ustn->addElement(Entity::text("Leśna", {0, 0, 0}, 1.0));
+        const int before = drawing().modelSpace().count();
+        user.point({0.5, 0.3, 0}).point({10.5, 0.3, 0}).type("co=3");
+        EXPECT_EQ(transfer(run.copy, 1), vkDone);
+        EXPECT_EQ(user.pending(), 0);
+        EXPECT_EQ(ustn->activeColor(), 3);
+        ASSERT_EQ(drawing().modelSpace().count(), before + (run.copy ? 1 : 0));
+        expectText(run.copy ? drawing().newest()->handle : a, 10, 0, 0);
+        if (run.copy)
+            expectText(a, 0, 0, 0);
+        forgetCad();
+    }
+}
+
 } // namespace
 
 
