@@ -144,6 +144,9 @@ std::unique_ptr<Tool> makeCopyParallelKeyinTool(UstnHost& host);
 std::unique_ptr<Tool> makeCreateShapeTool(UstnHost& host);
 // "CREATE REGION": the area around a data point, accepted by the next one, becomes a shape.
 std::unique_ptr<Tool> makeCreateRegionTool(UstnHost& host);
+// "MEASURE DISTANCE [POINTS]": the distance from each data point to the next, in the message
+// field, until a reset.
+std::unique_ptr<Tool> makeMeasureDistanceTool(UstnHost& host);
 
 } // namespace cadhost::ustn
 

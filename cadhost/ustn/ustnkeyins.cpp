@@ -526,6 +526,7 @@ bool UstnHost::runOneKeyin(const QString& keyin)
          [this] { return makeCopyParallelKeyinTool(*this); }},
         {"MOVE", also(icon, {"ELEMENT", "EXTENDED"}), [this] { return makeMoveTool(*this, false); }},
         {"CREATE REGION", icon, [this] { return makeCreateRegionTool(*this); }},
+        {"MEASURE DISTANCE", also(icon, {"POINTS"}), [this] { return makeMeasureDistanceTool(*this); }},
         {"SCALE COPY", icon, [this] { return makeScaleTool(*this, true); }},
         {"SCALE", also(icon, {"ORIGINAL"}), [this] { return makeScaleTool(*this, false); }},
         {"CREATE SHAPE", also(icon, {"AUTOMATIC", "MANUAL"}),
