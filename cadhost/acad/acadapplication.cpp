@@ -34,6 +34,7 @@ AcadApplication::AcadApplication(AcadLink link)
     addProperty(QStringLiteral("Path"), [host] { return AutoValue(host().identity().path); });
     addProperty(QStringLiteral("FullName"),
                 [host] { return AutoValue(host().identity().fullName); });
+    addProperty(QStringLiteral("LocaleId"), [host] { return AutoValue(host().identity().localeId); });
     addProperty(QStringLiteral("Caption"), [host] { return AutoValue(host().caption()); });
     addProperty(QStringLiteral("Hwnd"),
                 [host] { return AutoValue(qint64(host().windowHandle())); });

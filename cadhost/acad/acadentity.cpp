@@ -814,7 +814,38 @@ void AcadEntity::addText()
             }
             change([&](Entity& e) { text(e).style = style->name; });
         });
+    // The text generation flags: 2 mirrored in x, 4 upside down.
+    auto generationFlag = [this, text, textOf](const char* name, int bit) {
+        addProperty(
+            QString::fromLatin1(name), [textOf, bit] { return AutoValue((textOf().generation & bit) != 0); },
+            [this, text, bit](const AutoValue& v) {
+                const bool on = v.toBool();
+                change([&](Entity& e) {
+                    TextData& t = text(e);
+                    t.generation = on ? t.generation | bit : t.generation & ~bit;
+                });
+            });
+    };
+    generationFlag("Backward", 2);
+    generationFlag("UpsideDown", 4);
+    addProperty(
+        QStringLiteral("Thickness"), [this] { return AutoValue(entity().thickness); },
+        [this](const AutoValue& v) {
+            const double thickness = v.toDouble();
+            change([thickness](Entity& e) { e.thickness = thickness; });
+        });
     if (m_kind != EntityKind::Text) {
+        // Flag 1 of an attribute: it stays in the block reference, not shown.
+        addProperty(
+            QStringLiteral("Invisible"),
+            [this] { return AutoValue((entity().data<AttributeData>().flags & 1) != 0); },
+            [this](const AutoValue& v) {
+                const bool invisible = v.toBool();
+                change([invisible](Entity& e) {
+                    int& flags = e.data<AttributeData>().flags;
+                    flags = invisible ? flags | 1 : flags & ~1;
+                });
+            });
         addProperty(
             QStringLiteral("TagString"),
             [this] { return AutoValue(entity().data<AttributeData>().tag); },

@@ -19,6 +19,7 @@ struct AcadIdentity
     QStringList progIds;     // answered as running object and as class
     QStringList ddeServices; // DDE services, each with the topic "SYSTEM"
     int indexBase = 0;       // of collection items and of vertex indexes (Coordinate)
+    int localeId = 1045;     // Application.LocaleId: the CAD speaks Polish
 
     // AutoCAD of a release (23 = 2019): ProgIDs "AutoCAD.Application" and
     // "AutoCAD.Application.<release>", DDE service "AutoCAD.R<release>.DDE".

@@ -52,6 +52,8 @@ CommandRoutine layerCommand(CommandContext& c);
 // settingcommands.cpp
 CommandRoutine colorCommand(CommandContext& c);
 CommandRoutine undoCommand(CommandContext& c);
+// ucscommand.cpp
+CommandRoutine ucsCommand(CommandContext& c);
 // zoomcommand.cpp
 CommandRoutine zoomCommand(CommandContext& c);
 CommandRoutine regenCommand(CommandContext& c);

@@ -52,6 +52,7 @@ const std::vector<CommandDefinition>& table()
         {QStringLiteral("-LAYER"), layerCommand},
         {QStringLiteral("-COLOR"), colorCommand},
         {QStringLiteral("UNDO"), undoCommand, false},
+        {QStringLiteral("UCS"), ucsCommand},
         {QStringLiteral("ZOOM"), zoomCommand, false},
         {QStringLiteral("REGEN"), regenCommand, false},
         {QStringLiteral("-PAN"), panCommand, false},

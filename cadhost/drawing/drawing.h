@@ -152,6 +152,9 @@ public:
     // For the host: a read-only variable it keeps (ACADVER, CMDNAMES, ...), type coerced.
     void setHostVariable(const QString& name, const GroupValue& value);
     void setLastPoint(Point3 point);
+    // UCS World: the user coordinate system becomes the world one again; undo brings the
+    // one before back.
+    void setWorldUcs();
 
     // --- view and extents
     View view() const { return m_view; }

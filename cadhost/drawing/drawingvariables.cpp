@@ -146,6 +146,26 @@ void Drawing::setLastPoint(Point3 point)
     m_variables.setInternal(QStringLiteral("LASTPOINT"), point);
 }
 
+void Drawing::setWorldUcs()
+{
+    static const QStringList ucsVariables{QStringLiteral("UCSNAME"), QStringLiteral("UCSORG"),
+                                          QStringLiteral("UCSXDIR"), QStringLiteral("UCSYDIR"),
+                                          QStringLiteral("WORLDUCS")};
+    std::vector<std::pair<QString, GroupValue>> before;
+    for (const QString& name : ucsVariables) {
+        before.emplace_back(name, *m_variables.value(name));
+        m_variables.setInternal(name, SystemVariables::definition(name)->defaultValue);
+        emit variableChanged(name);
+    }
+    record([this, before] {
+        for (const auto& [name, value] : before) {
+            m_variables.setInternal(name, value);
+            emit variableChanged(name);
+        }
+    });
+    changed();
+}
+
 // --- view
 
 void Drawing::setView(const View& view)

@@ -51,7 +51,7 @@ bool acceptable(const QString& name, const GroupValue& value)
         if (name == QLatin1String("LUNITS")) {
             return inRange(*i, 1, 5);
         }
-        if (name == QLatin1String("CMLJUST")) {
+        if (name == QLatin1String("CMLJUST") || name == QLatin1String("PLINETYPE")) {
             return inRange(*i, 0, 2);
         }
         if (name == QLatin1String("OSMODE")) {
@@ -126,6 +126,7 @@ const std::vector<VariableDefinition>& SystemVariables::definitions()
         integer("PDMODE", 0),
         real("PDSIZE", 0.0),
         integer("PICKFIRST", 1, 0),
+        integer("PLINETYPE", 2, 0),
         real("PLINEWID", 0.0),
         integer("POLARMODE", 0, 0),
         integer("QTEXTMODE", 0),
@@ -139,6 +140,12 @@ const std::vector<VariableDefinition>& SystemVariables::definitions()
         real("THICKNESS", 0.0),
         integer("TILEMODE", 1),
         text("TRUSTEDPATHS", "", 0),
+        // The user coordinate system: the world one unless a UCS was made (UCS World brings
+        // the world one back).
+        text("UCSNAME", "", 0, true),
+        point("UCSORG", {}, 0, true),
+        point("UCSXDIR", {1.0, 0.0, 0.0}, 0, true),
+        point("UCSYDIR", {0.0, 1.0, 0.0}, 0, true),
         integer("USERI1", 0),
         integer("USERI2", 0),
         integer("USERI3", 0),
@@ -156,6 +163,7 @@ const std::vector<VariableDefinition>& SystemVariables::definitions()
         text("USERS5", "", 0),
         point("VIEWCTR", {}, 0, true),
         real("VIEWSIZE", 100.0, 0, true),
+        integer("WORLDUCS", 1, 0, true),
     };
     return all;
 }
