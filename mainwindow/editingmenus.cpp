@@ -11,6 +11,7 @@
 #include "common/dialogservice.h"
 #include "common/inputquery.h"
 #include "common/numbers.h"
+#include "model/editing/blockattributes.h"
 #include "model/editing/cellviewindependence.h"
 #include "model/editing/hiddenelements.h"
 #include "model/editing/mtextmask.h"
@@ -152,9 +153,9 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
                            MsgDlgType::Warning, mbYes | mbCancel) == mrYes)
             reportEditing(hidden, ShowHiddenElements());
     });
-    QAction* explode = processing->addAction(QStringLiteral("Przetwarzanie atrybutów bloków na teksty"));
-    explode->setObjectName(QStringLiteral("MenuItemAcadExplodeBlockAttr"));
-    explode->setEnabled(false);
+    const QString explode = QStringLiteral("Przetwarzanie atrybutów bloków na teksty");
+    connect(editingItem(processing, "MenuItemAcadExplodeBlockAttr", explode), &QAction::triggered, this,
+            [this, explode] { reportEditing(explode, ExplodeBlockAttributes()); });
     QMenu* mask = processing->addMenu(QStringLiteral("Maska tekstu"));
     mask->setObjectName(QStringLiteral("MenuItemTextMask"));
     mask->menuAction()->setObjectName(QStringLiteral("MenuItemTextMask"));

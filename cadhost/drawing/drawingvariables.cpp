@@ -119,10 +119,12 @@ SetVariableResult Drawing::setVariable(const QString& name, const GroupValue& va
     const SetVariableResult result = m_variables.set(definition->name, v);
     if (result == SetVariableResult::Done) {
         const QString key = definition->name;
-        record([this, key, before] {
-            m_variables.setInternal(key, *before);
-            emit variableChanged(key);
-        });
+        if (!SystemVariables::keptOutsideDrawing(key)) {
+            record([this, key, before] {
+                m_variables.setInternal(key, *before);
+                emit variableChanged(key);
+            });
+        }
         changed();
         emit variableChanged(key);
     }

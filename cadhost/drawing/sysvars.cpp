@@ -179,6 +179,16 @@ const VariableDefinition* SystemVariables::definition(const QString& name)
     return nullptr;
 }
 
+bool SystemVariables::keptOutsideDrawing(const QString& name)
+{
+    static const QStringList outside{
+        "ATTDIA",   "ATTREQ",     "BLIPMODE",          "CMDECHO",           "EXPERT",
+        "FILEDIA",  "OSMODE",     "PICKFIRST",         "PLINETYPE",         "POLARMODE",
+        "SECURELOAD", "TRUSTEDPATHS", "INSUNITSDEFSOURCE", "INSUNITSDEFTARGET", "USERS1",
+        "USERS2",   "USERS3",     "USERS4",            "USERS5"};
+    return outside.contains(name.trimmed().toUpper());
+}
+
 SystemVariables::SystemVariables()
 {
     for (const VariableDefinition& d : definitions()) {

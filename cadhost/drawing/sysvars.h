@@ -34,6 +34,9 @@ public:
 
     static const std::vector<VariableDefinition>& definitions();
     static const VariableDefinition* definition(const QString& name);
+    // A setting the CAD keeps in the registry or for the session, not in the drawing: the
+    // drawing's undo does not take its changes back.
+    static bool keptOutsideDrawing(const QString& name);
 
     std::optional<GroupValue> value(const QString& name) const;
     SetVariableResult set(const QString& name, const GroupValue& value);

@@ -135,7 +135,7 @@ TEST_F(AcadTest, UcsWorldBringsTheWorldSystemBack)
 }
 
 // Everything a program does between UNDO Group and UNDO End, through commands, variables and
-// the object model, is one step.
+// the object model, is one step; a setting kept in the registry is not in the drawing's undo.
 TEST_F(AcadTest, AnUndoGroupOfALispProgramIsTakenBackAsOneStep)
 {
     Drawing& d = drawing();
@@ -146,6 +146,7 @@ TEST_F(AcadTest, AnUndoGroupOfALispProgramIsTakenBackAsOneStep)
         "(setq ms (vla-get-ModelSpace (vla-get-ActiveDocument (vlax-get-acad-object))))"
         "(command \"_.UNDO\" \"_group\")"
         "(setvar \"CECOLOR\" \"3\")"
+        "(setvar \"OSMODE\" 33)"
         "(vla-AddText ms \"12\" (vlax-3d-point 5 5) 2.0)"
         "(vla-Delete (car (vlax-invoke (vlax-ename->vla-object (handent \"" + handleText(insert) +
         "\")) 'GetAttributes)))"
@@ -158,6 +159,7 @@ TEST_F(AcadTest, AnUndoGroupOfALispProgramIsTakenBackAsOneStep)
     EXPECT_EQ(d.modelSpace().count(), 2);
     EXPECT_EQ(firstAttribute(d, insert).data<AttributeData>().text.text, "12");
     EXPECT_EQ(groupText(*d.variable("CECOLOR")), "BYLAYER");
+    EXPECT_EQ(groupText(*d.variable("OSMODE")), "33");
     send("_.UNDO 1\r");
     EXPECT_EQ(d.modelSpace().count(), 1) << "the step before the group is a step of its own";
 }

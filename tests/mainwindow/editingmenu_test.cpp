@@ -160,6 +160,32 @@ TEST_F(EditingMenuTest, ARefusedOperationIsToldInTheStatusBar)
 }
 
 // "Symbol" without a name leaves the choice to AutoCAD's own INSERT.
+// Offered in AutoCAD once "Narzędzia" opens: the attributes of the blocks the person takes
+// become texts of the model space.
+TEST_F(EditingMenuTest, BlockAttributesBecomeTextsFromTheProcessingMenu)
+{
+    TVelmarFrm& frm = started();
+    drawing().addBlock("ZNAK");
+    cadhost::Entity insert = cadhost::Entity::insert("ZNAK", {5, 5, 0});
+    cadhost::Entity attribute(cadhost::EntityKind::Attribute);
+    attribute.data<cadhost::AttributeData>().tag = "NR";
+    attribute.data<cadhost::AttributeData>().text.text = "17";
+    attribute.data<cadhost::AttributeData>().text.position = {6, 7, 0};
+    insert.data<cadhost::InsertData>().attributes.push_back(attribute);
+    const cadhost::Handle block = drawing().add(std::move(insert));
+    emit frm.findChild<QMenu*>("Narzdzia1")->aboutToShow();
+    user.expecting("Wybierz opcję - wSzystkie/[Wybrane]:").type("S");
+    trigger(frm, "MenuItemAcadExplodeBlockAttr");
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_TRUE(drawing().entity(block)->data<cadhost::InsertData>().attributes.empty());
+    const cadhost::Entity* text = drawing().newest();
+    ASSERT_EQ(text->kind(), cadhost::EntityKind::Text);
+    EXPECT_EQ(text->textData()->text, "17");
+    EXPECT_EQ(text->textData()->position, (cadhost::Point3{6, 7, 0}));
+    EXPECT_TRUE(user.messages().contains("Przetworzonych 1 atrybutów na teksty, w 1 blokach."));
+    close(frm);
+}
+
 TEST_F(EditingMenuTest, ASymbolWithoutANameStartsTheInsertCommand)
 {
     TVelmarFrm& frm = started();
