@@ -34,7 +34,7 @@ const struct
     {"FILEDIA", qint64(0)},        {"CELWEIGHT", qint64(25)},
 };
 
-struct AttributeSpec
+struct AttributeRow
 {
     const char* tag;
     const char* text;
@@ -59,10 +59,10 @@ protected:
         drawing().addLayer({.name = "Numery"});
         drawing().addBlock("ZNAK");
     }
-    Handle block(Point3 at, const std::vector<AttributeSpec>& specs)
+    Handle block(Point3 at, const std::vector<AttributeRow>& rows)
     {
         Entity insert = Entity::insert("ZNAK", at);
-        for (const AttributeSpec& s : specs) {
+        for (const AttributeRow& s : rows) {
             Entity a(EntityKind::Attribute);
             a.layer = "Numery";
             auto& data = a.data<AttributeData>();
