@@ -11,9 +11,18 @@ namespace {
 
 using Kind = AutomationError::Kind;
 
+// Member names are few and repeat for every object and call: each is lowered once and the
+// lowered text shared from then on.
 QString memberKey(const QString& name)
 {
-    return name.toLower();
+    thread_local QHash<QString, QString> lowered;
+    const auto it = lowered.constFind(name);
+    if (it != lowered.constEnd())
+        return *it;
+    const QString key = name.toLower();
+    if (lowered.size() < 65536) // names built at run time must not grow it without bound
+        lowered.insert(name, key);
+    return key;
 }
 
 QString describeCall(const QString& typeName, AutoAccess access, const QString& member,
@@ -54,28 +63,17 @@ bool AutoObject::hasMember(const QString& name) const
 
 void AutoObject::addProperty(const QString& name, Getter get, Setter set)
 {
-    Member& m = m_members[memberKey(name)];
-    m = Member{name, {}, {}, {}};
-    m.get = [name, get = std::move(get)](const AutoArgs& args) {
-        expectNoArguments(args, name);
-        return get();
-    };
-    if (set) {
-        m.set = [name, set = std::move(set)](const AutoArgs& args, const AutoValue& value) {
-            expectNoArguments(args, name);
-            set(value);
-        };
-    }
+    m_members[memberKey(name)] = Member{name, PlainProperty{std::move(get), std::move(set)}};
 }
 
 void AutoObject::addIndexedProperty(const QString& name, IndexedGetter get, IndexedSetter set)
 {
-    m_members[memberKey(name)] = Member{name, std::move(get), std::move(set), {}};
+    m_members[memberKey(name)] = Member{name, IndexedProperty{std::move(get), std::move(set)}};
 }
 
 void AutoObject::addMethod(const QString& name, Method method)
 {
-    m_members[memberKey(name)] = Member{name, {}, {}, std::move(method)};
+    m_members[memberKey(name)] = Member{name, std::move(method)};
 }
 
 AutoValue AutoObject::self()
@@ -103,14 +101,27 @@ AutoValue AutoObject::invoke(AutoAccess access, const QString& name, AutoArgs& a
 {
     const Member& m = member(name);
     try {
-        if (access == AutoAccess::Put) {
-            if (!m.set)
+        if (const auto* plain = std::get_if<PlainProperty>(&m.body)) {
+            if (access == AutoAccess::Put && !plain->set)
                 raiseNoMember(name, "właściwości do zapisu");
-            m.set(args, value);
+            expectNoArguments(args, m.name);
+            if (access != AutoAccess::Put)
+                return plain->get();
+            plain->set(value);
             return AutoValue();
         }
-        // Automation reads a property and calls a method alike.
-        return m.method ? m.method(args) : m.get(args);
+        if (const auto* indexed = std::get_if<IndexedProperty>(&m.body)) {
+            if (access != AutoAccess::Put)
+                return indexed->get(args);
+            if (!indexed->set)
+                raiseNoMember(name, "właściwości do zapisu");
+            indexed->set(args, value);
+            return AutoValue();
+        }
+        // Automation reads a property and calls a method alike; a method is never written.
+        if (access == AutoAccess::Put)
+            raiseNoMember(name, "właściwości do zapisu");
+        return std::get<Method>(m.body)(args);
     } catch (const AutomationError&) {
         throw;
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <variant>
 
 namespace platform {
 
@@ -59,14 +60,23 @@ protected:
     AutoValue self();
 
 private:
+    // One member holds only what its kind needs, as given: the CAD hands out an object per
+    // entity with scores of members each, and large selections hold many at once.
+    struct PlainProperty
+    {
+        Getter get;
+        Setter set;
+    };
+    struct IndexedProperty
+    {
+        IndexedGetter get;
+        IndexedSetter set;
+    };
     struct Member
     {
         QString name;
-        IndexedGetter get;
-        IndexedSetter set;
-        Method method;
+        std::variant<PlainProperty, IndexedProperty, Method> body;
     };
-
     const Member& member(const QString& name) const;
     [[noreturn]] void raiseNoMember(const QString& name, const char* what) const;
 

@@ -11,6 +11,7 @@
 #include "cadhost/drawing/linetypefile.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace cadhost {
 
@@ -287,9 +288,11 @@ AcadSelectionSet::AcadSelectionSet(std::shared_ptr<AcadDocument> owner, const QS
     auto addAll = [this](const std::vector<Handle>& handles) {
         SelectionSet* set = drawing().selectionSets().find(this->name());
         setNamed(drawing(), this->name());
+        // One look-up per handle: selecting a whole large drawing must not compare every pair.
+        std::unordered_set<Handle> held(set->items.begin(), set->items.end());
         for (const Handle h : handles) {
-            if (drawing().entity(h)) {
-                set->add(h);
+            if (drawing().entity(h) && held.insert(h).second) {
+                set->items.push_back(h);
             }
         }
     };
