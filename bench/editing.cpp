@@ -2,7 +2,7 @@
 // model space by its index: 10^5 and 10^6 entities should differ by about ten, as the look-up
 // by index must not walk the block. Scaling 10^4 and 10^5 selected texts, in the embedded
 // AutoCAD (automation, entity by entity) and in MicroStation V8 (one BASIC macro over the
-// selection), should cost the same per text.
+// selection): the cost per text, at two sizes.
 
 #include "bench/support/benchmain.h"
 #include "cadbridge/attach/cadattachment.h"
