@@ -53,24 +53,27 @@ TEST_F(LineStyleCommandsTest, TheScaleBoxesSendTheirKeyinAndCancelEndsThem)
     struct Case
     {
         const char* name;
-        void (TVelmarFrm::*command)();
+        void (*command)(TVelmarFrm&);
         const char* caption;
         QStringList answers; // "" cancels
         int asked;
         const char* keyin;   // nullptr: nothing reaches the CAD
     };
+    // Plain functions: UBSan misreads a pointer to member kept in an aggregate.
+    const auto elementScale = [](TVelmarFrm& f) { f.Ustawienieskali1Click(); };
+    const auto globalScale = [](TVelmarFrm& f) { f.Ustawienieskaliglobalnej1Click(); };
     const Case cases[] = {
-        {"element scale", &TVelmarFrm::Ustawienieskali1Click, "Ustawienie skali stylów linii", {"2,5"}, 1,
+        {"element scale", +elementScale, "Ustawienie skali stylów linii", {"2,5"}, 1,
          "change linestyle scale 2.50000000"},
-        {"element scale after 0 and -1", &TVelmarFrm::Ustawienieskali1Click, "Ustawienie skali stylów linii",
+        {"element scale after 0 and -1", +elementScale, "Ustawienie skali stylów linii",
          {"0", "-1", "3"}, 3, "change linestyle scale 3.00000000"},
-        {"element scale cancelled", &TVelmarFrm::Ustawienieskali1Click, "Ustawienie skali stylów linii", {""}, 1,
+        {"element scale cancelled", +elementScale, "Ustawienie skali stylów linii", {""}, 1,
          nullptr},
-        {"element scale 1", &TVelmarFrm::Ustawienieskali1Click, "Ustawienie skali stylów linii", {"1"}, 1,
+        {"element scale 1", +elementScale, "Ustawienie skali stylów linii", {"1"}, 1,
          "change linestyle scale 1.00000000"},
-        {"global scale", &TVelmarFrm::Ustawienieskaliglobalnej1Click, "Ustawienie globalnej skali stylów linii",
+        {"global scale", +globalScale, "Ustawienie globalnej skali stylów linii",
          {"0.25"}, 1, "active linestylescale 0.25000000"},
-        {"global scale cancelled after 0", &TVelmarFrm::Ustawienieskaliglobalnej1Click,
+        {"global scale cancelled after 0", +globalScale,
          "Ustawienie globalnej skali stylów linii", {"0", ""}, 2, nullptr},
     };
     for (const Case& c : cases) {
@@ -79,7 +82,7 @@ TEST_F(LineStyleCommandsTest, TheScaleBoxesSendTheirKeyinAndCancelEndsThem)
         const QStringList sentBefore = commands();
         for (const QString& answer : c.answers)
             answer.isEmpty() ? dialogs.cancelInput() : dialogs.answerInput(answer);
-        (frm->*c.command)();
+        c.command(*frm);
         EXPECT_EQ(inputsAsked() - before, c.asked);
         const auto* box = dialogs.last<InputQueryRequest>();
         ASSERT_NE(box, nullptr);
