@@ -62,6 +62,14 @@ void SymbologyTest::attachAcadDde()
     seam.transcript().clear();
 }
 
+void SymbologyTest::attachV8OrConnect(bool connect)
+{
+    if (connect)
+        attachConnect();
+    else
+        attachV8();
+}
+
 void SymbologyTest::attachAcadBy(bool automation)
 {
     if (automation)

@@ -16,6 +16,8 @@ protected:
     void attachConnect();
     // MicroStation V8 (below CONNECT) with automation, which also runs BASIC macros.
     void attachV8();
+    // CONNECT or V8, both with automation: a table's row over the two.
+    void attachV8OrConnect(bool connect);
     // MicroStation below CONNECT without automation: key-ins over DDE, BASIC macros. Kind 1 a
     // V7 (which has no automation), or kind 2 a V8 with automation off.
     void attachUstnKeyins(int kind = 1);

@@ -295,10 +295,7 @@ TEST_F(BlockAttributes, OtherKindsAreNotSupportedAndGetNothing)
 {
     for (const bool connect : {false, true}) {
         SCOPED_TRACE(connect ? "CONNECT" : "V8");
-        if (connect)
-            attachConnect();
-        else
-            attachV8();
+        attachV8OrConnect(connect);
         EXPECT_EQ(ExplodeBlockAttributes(), vkNotSupported);
         EXPECT_TRUE(seam.transcript().lines().isEmpty()) << seam.transcript().lines().join('\n').toStdString();
         forgetCad();

@@ -187,10 +187,7 @@ TEST_F(EditingMacros, TextWidthsFollowTheHeightsAtEveryTurn)
 {
     for (const bool connect : {false, true}) {
         SCOPED_TRACE(connect ? "CONNECT" : "V8");
-        if (connect)
-            attachConnect();
-        else
-            attachV8();
+        attachV8OrConnect(connect);
         std::vector<Handle> texts;
         for (const double turn : {0.0, std::numbers::pi / 2, 0.5, 3.0}) {
             Entity t = Entity::text("Leśna", {10, 20, 0}, 2.0);
@@ -314,13 +311,6 @@ constexpr UstnTransferRun kUstnTransfers[] = {
 class UstnTransfers : public EditingMacros
 {
 protected:
-    void attachUstn(bool connect)
-    {
-        if (connect)
-            attachConnect();
-        else
-            attachV8();
-    }
     static int transfer(bool copy, int repeat)
     {
         return copy ? CopyAndRotateElement(repeat) : MoveAndRotateElement(repeat);
@@ -341,7 +331,7 @@ TEST_F(UstnTransfers, TheElementGoesToTheTargetAndTurnsAboutItOneAfterAnother)
 {
     for (const UstnTransferRun& run : kUstnTransfers) {
         SCOPED_TRACE(run.name);
-        attachUstn(run.connect);
+        attachV8OrConnect(run.connect);
         const Handle a = ustn->addElement(Entity::text("Leśna", {0, 0, 0}, 1.0));
         const Handle b = ustn->addElement(Entity::text("Polna", {0, 20, 0}, 1.0));
         const int before = drawing().modelSpace().count();
@@ -393,7 +383,7 @@ TEST_F(UstnTransfers, AResetOrAnotherCommandEndsWithoutEditing)
             if (end.end == End::Nothing && !(run.connect && !run.copy))
                 continue;
             SCOPED_TRACE(std::string(run.name) + ", " + end.name);
-            attachUstn(run.connect);
+            attachV8OrConnect(run.connect);
             const Handle a = ustn->addElement(Entity::text("Leśna", {0, 0, 0}, 1.0));
             const int before = drawing().modelSpace().count();
             switch (end.end) {
@@ -420,7 +410,7 @@ TEST_F(UstnTransfers, ACommandInsteadOfTheTurnLeavesTheElementUnturned)
 {
     for (const UstnTransferRun& run : kUstnTransfers) {
         SCOPED_TRACE(run.name);
-        attachUstn(run.connect);
+        attachV8OrConnect(run.connect);
         const Handle a = ustn->addElement(Entity::text("Leśna", {0, 0, 0}, 1.0));
         const int before = drawing().modelSpace().count();
         user.point({0.5, 0.3, 0}).point({10.5, 0.3, 0}).type("co=3");

@@ -30,10 +30,7 @@ TEST_F(MTextMask, MicroStationSetsTheBackgroundOfTheSelectedTextsAndClearsItAgai
 {
     for (const bool connect : {true, false}) {
         SCOPED_TRACE(connect ? "CONNECT" : "V8");
-        if (connect)
-            attachConnect();
-        else
-            attachV8();
+        attachV8OrConnect(connect);
         const Handle text = selectedInUstn(Entity::text("Polna", {0, 0, 0}, 2.0));
         const Handle multi = selectedInUstn(Entity::mtext("ul.\\PPolna", {10, 0, 0}, 2.0));
         const Handle line = selectedInUstn(Entity::line({0, 5, 0}, {10, 5, 0}));
