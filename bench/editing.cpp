@@ -9,6 +9,7 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
+#include "cadbridge/windows/vkfrm.h"
 #include "cadhost/acad/acadhost.h"
 #include "cadhost/acad/commandline.h"
 #include "cadhost/drawing/drawing.h"
@@ -45,6 +46,9 @@ public:
     {
         vkReleaseCadLink();
         vkCadKind = CadKind::None;
+        // The release frees the bridge window too; the next drawing's macros need it, as the
+        // program has it from start-up.
+        vkFrm = std::make_unique<TvkFrm>();
     }
     EditedDrawing(const EditedDrawing&) = delete;
     EditedDrawing& operator=(const EditedDrawing&) = delete;

@@ -54,6 +54,9 @@ QString MacroNumber(double value, int decimals)
 
 int RunEditingMacro(const QStringList& lines)
 {
+    // The bridge window goes with the released link: nothing carries the macro then.
+    if (!vkFrm)
+        return vkFailed;
     vkFrm->SetMacroLines(lines);
     return vkFrm->RunMacroNoWait() > 0 ? vkDone : vkFailed;
 }

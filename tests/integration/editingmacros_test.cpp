@@ -1,5 +1,6 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
 #include "cadhost/acad/commandline.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/handle.h"
@@ -150,6 +151,29 @@ TEST_F(EditingMacros, AFactorThatWouldCollapseOrMirrorIsRefused)
     const int macros = int(ustn->macros().size());
     EXPECT_EQ(ScaleElements(0, std::numeric_limits<double>::quiet_NaN()), vkFailed);
     EXPECT_EQ(int(ustn->macros().size()), macros) << "no macro sent";
+}
+
+// A window that ended the program's CAD work released the link, and the bridge window with it:
+// the macro operations fail and the drawing stays as it was.
+TEST_F(EditingMacros, AfterTheLinkIsReleasedTheMacroOperationsFailAndEditNothing)
+{
+    attachV8();
+    const Handle text = add(Cad::V8, Entity::text("Leśna", {3, 4, 0}, 1.0));
+    vkReleaseCadLink();
+    const std::pair<const char*, std::function<int()>> operations[] = {
+        {"scale", [] { return ScaleElements(1, 2.0); }},
+        {"rotate", [] { return RotateElements(0, false, 30.0); }},
+        {"width", [] { return SetTextWidthFromHeight(1.5); }},
+        {"view independence", [] { return SetCellsViewIndependent(true, true, true); }},
+        {"copy and rotate", [] { return CopyAndRotateElement(0); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        reselect();
+        expectEdited(operation, vkFailed, "scale", 1.0, {});
+    }
+    EXPECT_TRUE(ustn->macros().empty());
+    EXPECT_DOUBLE_EQ(drawing().entity(text)->textData()->height, 1.0);
 }
 
 TEST_F(EditingMacros, RotatingByNinetyTurnsClockwiseAboutEachOrigin)
