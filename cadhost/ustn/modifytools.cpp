@@ -59,6 +59,22 @@ protected:
         }
     }
 
+    // Transforms the elements worked on or, with `copy`, adds transformed copies of them.
+    void apply(const Transform& by, bool copy)
+    {
+        Drawing& d = host().drawing();
+        for (const Handle h : m_selected) {
+            if (!copy) {
+                d.modify(h, [&](Entity& e) { transformEntity(e, by); });
+            } else if (const Entity* e = d.entity(h)) {
+                Entity moved = *e;
+                moved.handle = 0;
+                transformEntity(moved, by);
+                d.add(std::move(moved));
+            }
+        }
+    }
+
     std::vector<Handle> m_selected;
     bool m_fromSelection;
 };
@@ -145,19 +161,7 @@ public:
             return;
         }
         const Transform by = Transform::translation(point - *m_from);
-        Drawing& d = host().drawing();
-        for (const Handle h : m_selected) {
-            if (m_copy) {
-                if (const Entity* e = d.entity(h)) {
-                    Entity copy = *e;
-                    copy.handle = 0;
-                    transformEntity(copy, by);
-                    d.add(std::move(copy));
-                }
-            } else {
-                d.modify(h, [&](Entity& e) { transformEntity(e, by); });
-            }
-        }
+        apply(by, m_copy);
         if (m_copy) {
             return; // more copies from the same base point
         }
@@ -225,19 +229,7 @@ public:
         }
         const Point3 scale = host().settings().scale;
         const Transform by = Transform::scaling(scale.x, scale.y, scale.z, point);
-        Drawing& d = host().drawing();
-        for (const Handle h : m_selected) {
-            if (m_copy) {
-                if (const Entity* e = d.entity(h)) {
-                    Entity copy = *e;
-                    copy.handle = 0;
-                    transformEntity(copy, by);
-                    d.add(std::move(copy));
-                }
-            } else {
-                d.modify(h, [&](Entity& e) { transformEntity(e, by); });
-            }
-        }
+        apply(by, m_copy);
         if (!m_fromSelection) {
             forget();
         }
