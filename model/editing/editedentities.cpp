@@ -2,6 +2,7 @@
 
 #include "cadbridge/state/bridgealiases.h"
 #include "cadbridge/state/bridgestate.h"
+#include "model/editing/entitymatrix.h"
 #include "platform/automationerror.h"
 
 using platform::AutoValue;
@@ -65,6 +66,26 @@ void KeepAlignedTextInPlace(const AutoValue& entity)
     entity.call(QStringLiteral("Update"));
     const AutoValue after = entity.get(QStringLiteral("TextAlignmentPoint"));
     entity.call(QStringLiteral("Move"), {after, before});
+}
+
+void TransformAboutOrigin(const AutoValue& entity, bool keepAlignedText, const QString& method, double amount,
+                          EntityMatrix& matrix)
+{
+    const std::optional<AutoValue> origin = EntityOrigin(entity);
+    if (!origin)
+        return;
+    if (keepAlignedText)
+        KeepAlignedTextInPlace(entity);
+    try {
+        entity.call(method, {*origin, amount});
+        entity.call(QStringLiteral("Update"));
+        return;
+    } catch (const AutomationError&) {
+    }
+    const auto [x, y] = PlanePoint(*origin);
+    matrix.keepInPlace(x, y);
+    entity.call(QStringLiteral("TransformBy"), {matrix.value()});
+    entity.call(QStringLiteral("Update"));
 }
 
 std::vector<AutoValue> UstnSelectedElements()

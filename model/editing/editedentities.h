@@ -5,6 +5,9 @@
 #include <optional>
 #include <vector>
 
+class EntityMatrix;
+class QString;
+
 // What the editing operations share on the CAD's automation objects, on the caller's link.
 
 // The members of an automation array, or of a collection with Count and Item (from
@@ -24,6 +27,13 @@ std::optional<platform::AutoValue> EntityOrigin(const platform::AutoValue& entit
 // the alignment point it had, so that it stays in place before it is scaled or turned. Not on
 // progeCAD, whose texts keep their place. Automation errors are the caller's.
 void KeepAlignedTextInPlace(const platform::AutoValue& entity);
+
+// Scales or turns an entity about its own origin: by the CAD's own `method` (ScaleEntity or
+// Rotate) with `amount`, or, where the CAD refuses that, by `matrix` moved so that the origin
+// stays; then updates it. An aligned text is kept in place first when `keepAlignedText`.
+// Nothing for an entity without an origin. Automation errors are the caller's.
+void TransformAboutOrigin(const platform::AutoValue& entity, bool keepAlignedText, const QString& method,
+                          double amount, EntityMatrix& matrix);
 
 // MicroStation's selected elements of the active model (CONNECT and V8 over automation).
 std::vector<platform::AutoValue> UstnSelectedElements();

@@ -52,10 +52,10 @@ void EntityMatrix::set(int row, int column, double value)
     }
 }
 
-void EntityMatrix::setTranslation(double x, double y)
+void EntityMatrix::keepInPlace(double x, double y)
 {
-    set(0, 3, x);
-    set(1, 3, y);
+    set(0, 3, x - (m_rows[0][0] * x + m_rows[0][1] * y));
+    set(1, 3, y - (m_rows[1][0] * x + m_rows[1][1] * y));
 }
 
 AutoValue EntityMatrix::value() const

@@ -16,8 +16,9 @@ public:
     static EntityMatrix scaling(double factor);
     static EntityMatrix rotation(double angle);
 
-    // The translation part (row 0 and 1, column 3).
-    void setTranslation(double x, double y);
+    // The translation part (row 0 and 1, column 3) that leaves the point (x, y) where it is, so
+    // that the matrix scales or turns about it.
+    void keepInPlace(double x, double y);
     platform::AutoValue value() const;
 
 private:

@@ -74,32 +74,6 @@ std::optional<int> kindCode(const AutoValue& entity)
     return std::nullopt;
 }
 
-void rotateEntity(const AutoValue& entity, int code, int kind, double a, EntityMatrix& matrix)
-{
-    const std::optional<AutoValue> origin = EntityOrigin(entity);
-    if (!origin)
-        return;
-    if (kind == 0 || code == kAcadTextCode)
-        KeepAlignedTextInPlace(entity);
-    try {
-        entity.call(QStringLiteral("Rotate"), {*origin, a});
-        entity.call(QStringLiteral("Update"));
-        return;
-    } catch (const AutomationError&) {
-    }
-    // The matrix turns about the drawing's origin: moved so that the entity's origin stays.
-    const auto [x, y] = PlanePoint(*origin);
-    const double r = std::hypot(x, y);
-    double phi = std::atan2(y, x) + a;
-    if (phi > 2 * std::numbers::pi)
-        phi -= 2 * std::numbers::pi;
-    if (phi < 0)
-        phi += 2 * std::numbers::pi;
-    matrix.setTranslation(x - r * std::cos(phi), y - r * std::sin(phi));
-    entity.call(QStringLiteral("TransformBy"), {matrix.value()});
-    entity.call(QStringLiteral("Update"));
-}
-
 int acadRotate(int kind, double a)
 {
     const CadOperation link;
@@ -127,7 +101,7 @@ int acadRotate(int kind, double a)
         if (kind != 0 && !PassesKindFilter(kind, *code))
             continue;
         try {
-            rotateEntity(entity, *code, kind, a, matrix);
+            TransformAboutOrigin(entity, kind == 0 || *code == kAcadTextCode, QStringLiteral("Rotate"), a, matrix);
         } catch (const AutomationError&) {
         }
     }

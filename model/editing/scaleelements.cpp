@@ -51,23 +51,7 @@ void scaleEntity(const AutoValue& entity, int kind, double factor, EntityMatrix&
     const int code = vkGetEntityTypeCode(entity);
     if (kind != 0 && !PassesKindFilter(kind, code))
         return;
-    const std::optional<AutoValue> origin = EntityOrigin(entity);
-    if (!origin)
-        return;
-    if (kind == 0 || code == kAcadTextCode)
-        KeepAlignedTextInPlace(entity);
-    try {
-        entity.call(QStringLiteral("ScaleEntity"), {*origin, factor});
-        entity.call(QStringLiteral("Update"));
-        return;
-    } catch (const AutomationError&) {
-    }
-    // The CAD that cannot scale an entity takes the matrix, moved so that it scales about the
-    // origin.
-    const auto [x, y] = PlanePoint(*origin);
-    matrix.setTranslation(x - x * factor, y - y * factor);
-    entity.call(QStringLiteral("TransformBy"), {matrix.value()});
-    entity.call(QStringLiteral("Update"));
+    TransformAboutOrigin(entity, kind == 0 || code == kAcadTextCode, QStringLiteral("ScaleEntity"), factor, matrix);
 }
 
 int acadScale(int kind, double factor)
