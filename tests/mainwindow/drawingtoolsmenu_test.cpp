@@ -25,21 +25,10 @@ protected:
     DrawingToolsMenuTest()
     {
         // AutoCAD sees the configuration's line types, so the start-up check is quiet.
-        startAcad();
-        const QString support = sandbox.root() + "/acad/support";
-        acad->setSupportPath(support);
-        QDir().mkpath(support);
-        QFile::copy(configsFolder() + "MZ500/AutoCAD/shx/mz500.lin", support + "/mz500.lin");
+        startAcadSeeingSampleLineTypes();
     }
 
-    TVelmarFrm& started()
-    {
-        TVelmarFrm& frm = makeWindow({"/cad:12"}, "Mapa zasadnicza 500.cfg");
-        frm.FormShow();
-        frm.show();
-        QCoreApplication::processEvents();
-        return frm;
-    }
+    TVelmarFrm& started() { return startedBesideRunningAcad(); }
     cadhost::Handle line(double y)
     {
         return acad->activeDrawing()->add(

@@ -29,20 +29,9 @@ class EditingMenuTest : public MainWindowTest
 protected:
     EditingMenuTest()
     {
-        startAcad();
-        const QString support = sandbox.root() + "/acad/support";
-        acad->setSupportPath(support);
-        QDir().mkpath(support);
-        QFile::copy(configsFolder() + "MZ500/AutoCAD/shx/mz500.lin", support + "/mz500.lin");
+        startAcadSeeingSampleLineTypes();
     }
-    TVelmarFrm& started()
-    {
-        TVelmarFrm& frm = makeWindow({"/cad:12"}, "Mapa zasadnicza 500.cfg");
-        frm.FormShow();
-        frm.show();
-        QCoreApplication::processEvents();
-        return frm;
-    }
+    TVelmarFrm& started() { return startedBesideRunningAcad(); }
     void trigger(TVelmarFrm& frm, const char* name)
     {
         QAction* action = frm.findChild<QAction*>(name);

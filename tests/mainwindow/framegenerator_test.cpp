@@ -26,20 +26,13 @@ class FrameGeneratorMenuTest : public MainWindowTest
 protected:
     FrameGeneratorMenuTest()
     {
-        startAcad();
-        const QString support = sandbox.root() + "/acad/support";
-        acad->setSupportPath(support);
-        QDir().mkpath(support);
-        QFile::copy(configsFolder() + "MZ500/AutoCAD/shx/mz500.lin", support + "/mz500.lin");
+        startAcadSeeingSampleLineTypes();
     }
 };
 
 TEST_F(FrameGeneratorMenuTest, OpensOnTheChosenTemplateOfTheConfiguration)
 {
-    TVelmarFrm& frm = makeWindow({"/cad:12"}, "Mapa zasadnicza 500.cfg");
-    frm.FormShow();
-    frm.show();
-    QCoreApplication::processEvents();
+    TVelmarFrm& frm = startedBesideRunningAcad();
 
     WindowScript script;
     script.expect("SelTextFrm", [](QDialog& window) {

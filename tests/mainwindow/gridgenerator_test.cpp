@@ -24,21 +24,14 @@ protected:
     GridGeneratorMenuTest()
     {
         // The configuration's line types where the CAD finds them: no question at start-up.
-        startAcad();
-        const QString support = sandbox.root() + "/acad/support";
-        acad->setSupportPath(support);
-        QDir().mkpath(support);
-        QFile::copy(configsFolder() + "MZ500/AutoCAD/shx/mz500.lin", support + "/mz500.lin");
+        startAcadSeeingSampleLineTypes();
     }
 };
 
 TEST_F(GridGeneratorMenuTest, OpensWithTheDefaultScaleAndTheDrawingsBlocks)
 {
     acad->activeDrawing()->addBlock("KRZYZ");
-    TVelmarFrm& frm = makeWindow({"/cad:12"}, "Mapa zasadnicza 500.cfg");
-    frm.FormShow();
-    frm.show();
-    QCoreApplication::processEvents();
+    TVelmarFrm& frm = startedBesideRunningAcad();
 
     bool opened = false;
     WindowScript script;

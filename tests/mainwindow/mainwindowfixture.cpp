@@ -108,14 +108,25 @@ TVelmarFrm& MainWindowTest::windowWith(const QString& configName)
 
 TVelmarFrm& MainWindowTest::startedBesideAcad(const QString& configName)
 {
+    startAcadSeeingSampleLineTypes();
+    TVelmarFrm& frm = startedBesideRunningAcad(configName);
+    EXPECT_FALSE(frm.program().StartupAborted);
+    return frm;
+}
+
+void MainWindowTest::startAcadSeeingSampleLineTypes()
+{
     startAcad();
     const QString support = sandbox.root() + QStringLiteral("/acad/support");
     acad->setSupportPath(support);
     QDir().mkpath(support);
     QFile::copy(configsFolder() + QStringLiteral("MZ500/AutoCAD/shx/mz500.lin"), support + QStringLiteral("/mz500.lin"));
+}
+
+TVelmarFrm& MainWindowTest::startedBesideRunningAcad(const QString& configName)
+{
     TVelmarFrm& frm = makeWindow({QStringLiteral("/cad:12")}, configName);
     frm.FormShow();
-    EXPECT_FALSE(frm.program().StartupAborted);
     frm.show();
     QCoreApplication::processEvents();
     return frm;

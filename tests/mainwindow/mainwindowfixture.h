@@ -28,6 +28,12 @@ protected:
     // The program started beside the embedded AutoCAD (its support folder holding the sample's
     // line types) with a configuration of the folder, the sample by default, and shown.
     TVelmarFrm& startedBesideAcad(const QString& configName = QStringLiteral("Mapa zasadnicza 500.cfg"));
+    // The embedded AutoCAD whose support folder holds the sample's line types, so that the
+    // start-up check of the configuration's libraries asks nothing.
+    void startAcadSeeingSampleLineTypes();
+    // The program started and shown beside the AutoCAD already running, with the sample
+    // configuration.
+    TVelmarFrm& startedBesideRunningAcad(const QString& configName = QStringLiteral("Mapa zasadnicza 500.cfg"));
     // The element list's pop-up opened by the right button on `item`; null when none shows.
     static QMenu* openElementPopUp(TVelmarFrm& frm, QListWidgetItem* item);
 
