@@ -11,6 +11,8 @@ import ezdxf
 from ezdxf import path as ezpath
 from shapely.geometry import Polygon
 
+from windowstext import read_crlf_lines
+
 REAL = r"[ -]\d\.\d{14}E[+-]\d{4}"
 errors = []
 
@@ -21,15 +23,7 @@ def error(message):
 
 
 def read_war(name):
-    raw = open(name, "rb").read()
-    try:
-        text = raw.decode("cp1250")
-    except UnicodeDecodeError as e:
-        error(f"not code page 1250: {e}")
-        text = raw.decode("cp1250", "replace")
-    if not raw.endswith(b"\r\n"):
-        error("the last line has no CR LF")
-    lines = text.split("\r\n")[:-1]
+    raw, lines = read_crlf_lines(name, error)
     for number, line in enumerate(lines, 1):
         if "\r" in line or "\n" in line:
             error(f"line {number}: a lone CR or LF")

@@ -11,6 +11,8 @@ import ezdxf
 from ezdxf import path as ezpath
 from shapely.geometry import Polygon
 
+from windowstext import read_crlf_lines
+
 errors = []
 
 
@@ -23,15 +25,7 @@ NUMBER = r"-?\d+\.\d\d"
 
 
 def read_tng(name, split):
-    raw = open(name, "rb").read()
-    try:
-        text = raw.decode("cp1250")
-    except UnicodeDecodeError as e:
-        error(f"not code page 1250: {e}")
-        text = raw.decode("cp1250", "replace")
-    if not raw.endswith(b"\r\n"):
-        error("the last line has no CR LF")
-    lines = text.split("\r\n")[:-1]
+    _, lines = read_crlf_lines(name, error)
     head = ["[OPCJE]", "WersjaFormatu=1.00", "System=GEO-INFO V"]
     if lines[:3] != head or not lines[3].startswith("Skala=") or not lines[4].startswith("Układ="):
         error(f"header {lines[:5]}")
