@@ -2,6 +2,7 @@
 // with its number inside, and coordinate tables of two and a half points a parcel that know
 // most corners; the corners they do not know are numbered anew.
 
+#include "bench/support/parcellattice.h"
 #include "mainwindow/coordinatetables.h"
 #include "model/cadmodel.h"
 #include "tools/areas/areasrun.h"
@@ -21,25 +22,21 @@ struct Town
 
 void build(int parcels, Town& town)
 {
-    const int side = int(std::ceil(std::sqrt(double(parcels))));
     std::mt19937 random(42);
-    std::uniform_real_distribution<double> jitter(-6, 6);
-    std::vector<PointXY> corners;
-    for (int j = 0; j <= side; ++j)
-        for (int i = 0; i <= side; ++i)
-            corners.push_back({7'400'000 + i * 25.0 + jitter(random), 5'800'000 + j * 25.0 + jitter(random)});
-    const auto corner = [&](int i, int j) { return corners[std::size_t(j * (side + 1) + i)]; };
+    const ParcelLattice lattice(parcels, {7'400'000, 5'800'000}, random);
+    const std::vector<PointXY>& corners = lattice.corners;
+    const int side = lattice.side;
     for (int n = 0; n < parcels; ++n) {
-        const int i = n % side, j = n / side;
+        const auto ring = lattice.parcel(n);
         auto& line = town.model.Add<CmPolylineEntity>();
         line.Layer = QStringLiteral("granice");
         line.Closed = true;
-        for (const PointXY p : {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)})
+        for (const PointXY p : ring)
             line.AddVertex(p.x, p.y, 0);
         auto& text = town.model.Add<CmTextEntity>();
         text.Layer = QStringLiteral("granice");
         text.Text = QString::number(n + 1);
-        const PointXY a = corner(i, j), c = corner(i + 1, j + 1);
+        const PointXY a = ring[0], c = ring[2];
         text.x = (a.x + c.x) / 2;
         text.y = (a.y + c.y) / 2;
     }

@@ -1,6 +1,7 @@
 // Polygon assembly of a town's parcel layer: every parcel drawn as its own outline, so each
 // shared side comes twice, once each way round.
 
+#include "bench/support/parcellattice.h"
 #include "common/polygonassembly.h"
 
 #include <benchmark/benchmark.h>
@@ -13,20 +14,11 @@ namespace {
 
 std::vector<BoundarySegment> parcelLayer(int parcels)
 {
-    const int side = int(std::ceil(std::sqrt(double(parcels))));
     std::mt19937 random(42);
-    std::uniform_real_distribution<double> jitter(-6, 6);
-    std::vector<PointXY> corners;
-    for (int j = 0; j <= side; ++j)
-        for (int i = 0; i <= side; ++i)
-            corners.push_back(
-                {5500000 + i * 25.0 + jitter(random), 7400000 + j * 25.0 + jitter(random)});
-    const auto corner = [&](int i, int j) { return corners[std::size_t(j * (side + 1) + i)]; };
+    const ParcelLattice town(parcels, {5500000, 7400000}, random);
     std::vector<BoundarySegment> segments;
     for (int n = 0; n < parcels; ++n) {
-        const int i = n % side, j = n / side;
-        const PointXY ring[] = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1),
-                                corner(i, j + 1)};
+        const auto ring = town.parcel(n);
         for (int k = 0; k < 4; ++k)
             segments.push_back({ring[k].x, ring[k].y, ring[(k + 1) % 4].x, ring[(k + 1) % 4].y});
     }
