@@ -1,4 +1,5 @@
 #include "mainwindow/coordinatestab.h"
+#include "mainwindow/menuitems.h"
 
 #include "common/dialogservice.h"
 #include "common/language.h"
@@ -33,13 +34,6 @@ QPushButton* button(const char* name, const QString& caption)
     auto* b = new QPushButton(caption);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-QAction* action(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 QStringList localFiles(const QMimeData* data)
@@ -118,18 +112,18 @@ void CoordinatesTab::createPopupMenu()
 {
     PopupMenuTabWsp = new QMenu(RxCheckListBoxTabWsp);
     PopupMenuTabWsp->setObjectName(QStringLiteral("PopupMenuTabWsp"));
-    MenuItemDetach = action(PopupMenuTabWsp, "MenuItemDetach", QStringLiteral("Odłącz"));
-    MenuItemPreview = action(PopupMenuTabWsp, "MenuItemPreview", QStringLiteral("Podgląd..."));
+    MenuItemDetach = AddMenuItem(PopupMenuTabWsp, "MenuItemDetach", QStringLiteral("Odłącz"), true);
+    MenuItemPreview = AddMenuItem(PopupMenuTabWsp, "MenuItemPreview", QStringLiteral("Podgląd..."), true);
     PopupMenuTabWsp->addSeparator();
-    MenuItemImportCodes = action(PopupMenuTabWsp, "MenuItemImportCodes",
-                                 QStringLiteral("Importuj na mapę na podstawie kodów..."));
-    MenuItemImportWork = action(PopupMenuTabWsp, "MenuItemImportWork",
-                                QStringLiteral("Importuj na mapę jako punkty robocze..."));
+    MenuItemImportCodes = AddMenuItem(PopupMenuTabWsp, "MenuItemImportCodes",
+                                 QStringLiteral("Importuj na mapę na podstawie kodów..."), true);
+    MenuItemImportWork = AddMenuItem(PopupMenuTabWsp, "MenuItemImportWork",
+                                QStringLiteral("Importuj na mapę jako punkty robocze..."), true);
     PopupMenuTabWsp->addSeparator();
-    MenuItemGeneratePtsWithCodes = action(PopupMenuTabWsp, "MenuItemGeneratePtsWithCodes",
-                                          QStringLiteral("Generuj wykaz punktów z kodami z mapy..."));
-    MenuItemGenerateFreePtsLst = action(PopupMenuTabWsp, "MenuItemGenerateFreePtsLst",
-                                        QStringLiteral("Generuj wykaz punktów nie skartowanych..."));
+    MenuItemGeneratePtsWithCodes = AddMenuItem(PopupMenuTabWsp, "MenuItemGeneratePtsWithCodes",
+                                          QStringLiteral("Generuj wykaz punktów z kodami z mapy..."), true);
+    MenuItemGenerateFreePtsLst = AddMenuItem(PopupMenuTabWsp, "MenuItemGenerateFreePtsLst",
+                                        QStringLiteral("Generuj wykaz punktów nie skartowanych..."), true);
     connect(MenuItemDetach, &QAction::triggered, this, &CoordinatesTab::BitBtn4Click);
     connect(MenuItemPreview, &QAction::triggered, this, &CoordinatesTab::BitBtn2Click);
     connect(MenuItemImportCodes, &QAction::triggered, this, [this] { MapFromTables(m_frm).DrawMapFromTables(); });

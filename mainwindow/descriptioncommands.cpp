@@ -2,6 +2,7 @@
 // window: the element identification, the catalogue and the coordinate tables.
 
 #include "mainwindow/velmarfrm.h"
+#include "mainwindow/menuitems.h"
 
 #include "cadbridge/state/operationframe.h"
 #include "cadbridge/symbology/symbologycache.h"
@@ -38,10 +39,7 @@ void TVelmarFrm::setConduitLabeller(ConduitDescriptions::Labeller labeller)
 void TVelmarFrm::addDescriptionItems(QMenu* draw)
 {
     const auto add = [&](const char* name, const QString& caption, std::function<void()> run) {
-        QAction* action = draw->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setProperty("built", true);
-        connect(action, &QAction::triggered, this, [run = std::move(run)] {
+        connect(AddMenuItem(draw, name, caption, true), &QAction::triggered, this, [run = std::move(run)] {
             vkResetSymbologyCache();
             const CadOperation link;
             run();

@@ -2,6 +2,7 @@
 // and the leader toolbar.
 
 #include "mainwindow/velmarfrm.h"
+#include "mainwindow/menuitems.h"
 
 #include "cadbridge/state/operationframe.h"
 #include "cadbridge/state/placementstate.h"
@@ -18,13 +19,6 @@
 #include <optional>
 
 namespace {
-
-QAction* toolItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
 
 // The stairs' spacing: Cancel ends, a spacing above 0 is taken, anything else is asked again.
 std::optional<double> askStairSpacing()
@@ -75,24 +69,24 @@ void TVelmarFrm::runDrawingTool(const std::function<void()>& action)
 
 void TVelmarFrm::addLeaderItem(QMenu* draw)
 {
-    connect(toolItem(draw, "Odnonikautomatyczny1", QStringLiteral("Odnośnik")), &QAction::triggered,
+    connect(AddMenuItem(draw, "Odnonikautomatyczny1", QStringLiteral("Odnośnik"), true), &QAction::triggered,
             this, [this] { runDrawingTool([this] { m_draftingTools.DrawLeader(0); }); });
 }
 
 void TVelmarFrm::addWallAndStairsItems(QMenu* special)
 {
-    connect(toolItem(special, "Szrafuracianyoporowej2", QStringLiteral("Szrafura ściany oporowej")),
+    connect(AddMenuItem(special, "Szrafuracianyoporowej2", QStringLiteral("Szrafura ściany oporowej"), true),
             &QAction::triggered, this, [this] {
                 if (const std::optional<double> spacing = askWallSpacing(m_wallSpacingAnswer))
                     runDrawingTool([this, s = *spacing] { m_draftingTools.DrawRetainingWallHatch2(1, s); });
             });
-    connect(toolItem(special, "Szrafuracianyoporowej1",
-                     QStringLiteral("Szrafura ściany oporowej -pojedynczo")),
+    connect(AddMenuItem(special, "Szrafuracianyoporowej1",
+                     QStringLiteral("Szrafura ściany oporowej -pojedynczo"), true),
             &QAction::triggered, this, [this] {
                 if (const std::optional<double> spacing = askWallSpacing(m_wallSpacingAnswer))
                     runDrawingTool([this, s = *spacing] { m_draftingTools.DrawRetainingWallHatch(0, s); });
             });
-    connect(toolItem(special, "Schody1", QStringLiteral("Schody")), &QAction::triggered, this, [this] {
+    connect(AddMenuItem(special, "Schody1", QStringLiteral("Schody"), true), &QAction::triggered, this, [this] {
         if (const std::optional<double> spacing = askStairSpacing())
             m_draftingTools.DrawStairsOutlinedNow(*spacing);
     });
@@ -100,7 +94,7 @@ void TVelmarFrm::addWallAndStairsItems(QMenu* special)
 
 void TVelmarFrm::addSymbolRowItem(QMenu* special)
 {
-    connect(toolItem(special, "Szpaler1", QStringLiteral("Szpaler")), &QAction::triggered, this, [this] {
+    connect(AddMenuItem(special, "Szpaler1", QStringLiteral("Szpaler"), true), &QAction::triggered, this, [this] {
         const DefinitionState& state = m_table.state();
         QString name = state.ActiveSymbolName;
         if (!OvInputQuery(QStringLiteral("Szpaler"), QStringLiteral("Nazwa symbolu:"), name) ||

@@ -2,6 +2,7 @@
 // measures and the heights from the coordinate tables.
 
 #include "mainwindow/velmarfrm.h"
+#include "mainwindow/menuitems.h"
 
 #include "cadbridge/attach/cadwindow.h"
 #include "cadbridge/commands/commands.h"
@@ -32,14 +33,6 @@
 #include <numbers>
 
 namespace {
-
-QAction* drawingItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setProperty("built", true);
-    return action;
-}
 
 // The centre, bottom justification of the measures.
 constexpr int kMeasureJustification = 14;
@@ -81,29 +74,29 @@ void TVelmarFrm::addTextAndSymbolItems(QMenu* draw)
                                    !m_options->RadioButtonMultiTextOff->isChecked());
         });
     };
-    connect(drawingItem(draw, "Tekst1", QStringLiteral("Tekst")), &QAction::triggered, this,
+    connect(AddMenuItem(draw, "Tekst1", QStringLiteral("Tekst"), true), &QAction::triggered, this,
             [text] { text(false); });
-    connect(drawingItem(draw, "Tekstzobrotem1", QStringLiteral("Tekst z obrotem")), &QAction::triggered, this,
+    connect(AddMenuItem(draw, "Tekstzobrotem1", QStringLiteral("Tekst z obrotem"), true), &QAction::triggered, this,
             [text] { text(true); });
-    connect(drawingItem(draw, "Symbol1", QStringLiteral("Symbol")), &QAction::triggered, this,
+    connect(AddMenuItem(draw, "Symbol1", QStringLiteral("Symbol"), true), &QAction::triggered, this,
             [this] { placeSymbol(false); });
-    connect(drawingItem(draw, "Symbolzobrotem1", QStringLiteral("Symbol z obrotem")), &QAction::triggered, this,
+    connect(AddMenuItem(draw, "Symbolzobrotem1", QStringLiteral("Symbol z obrotem"), true), &QAction::triggered, this,
             [this] { placeSymbol(true); });
 }
 
 void TVelmarFrm::addMeasureItems(QMenu* draw)
 {
     // The measures step aside for the CAD themselves; "Czołówka" sends the symbology afresh.
-    connect(drawingItem(draw, "Czowka1", QStringLiteral("Czołówka")), &QAction::triggered, this, [this] {
+    connect(AddMenuItem(draw, "Czowka1", QStringLiteral("Czołówka"), true), &QAction::triggered, this, [this] {
         const CadOperation link;
         m_draftingTools.DrawFrontMeasuresFromMenu();
     });
-    connect(drawingItem(draw, "Miaryortogonalne1", QStringLiteral("Miary ortogonalne")), &QAction::triggered,
+    connect(AddMenuItem(draw, "Miaryortogonalne1", QStringLiteral("Miary ortogonalne"), true), &QAction::triggered,
             this, [this] {
                 const CadOperation link;
                 m_draftingTools.DrawOrthogonalMeasuresFromMenu();
             });
-    connect(drawingItem(draw, "Czowkinazaznaczonychliniach1", QStringLiteral("Czołówki na zaznaczonych liniach")),
+    connect(AddMenuItem(draw, "Czowkinazaznaczonychliniach1", QStringLiteral("Czołówki na zaznaczonych liniach"), true),
             &QAction::triggered, this, &TVelmarFrm::DrawMeasuresOnSelectedLines);
 }
 
@@ -127,7 +120,7 @@ void TVelmarFrm::addPlacementItems(QMenu* draw)
     };
     draw->addSeparator();
     for (const auto& i : items) {
-        connect(drawingItem(draw, i.name, QString::fromUtf8(i.caption)), &QAction::triggered, this,
+        connect(AddMenuItem(draw, i.name, QString::fromUtf8(i.caption), true), &QAction::triggered, this,
                 [start = i.start] {
                     vkActivateCadWindow();
                     const CadOperation link;
@@ -139,7 +132,7 @@ void TVelmarFrm::addPlacementItems(QMenu* draw)
 void TVelmarFrm::addHeightItems(QMenu* special)
 {
     const auto height = [this, special](const char* name, const QString& caption, const QString& command) {
-        connect(drawingItem(special, name, caption), &QAction::triggered, this,
+        connect(AddMenuItem(special, name, caption, true), &QAction::triggered, this,
                 [this, command] { runDrawingTool([this, command] { RunUserCommand(command, -1); }); });
     };
     height("Rzdnaztabeli1", QStringLiteral("Rzędna z tabeli (0,1m)"), QStringLiteral("$RZEDNE1O"));

@@ -2,6 +2,7 @@
 // toolbar "Edycja": the CAD's own commands and the editing operations on selected elements.
 
 #include "mainwindow/velmarfrm.h"
+#include "mainwindow/menuitems.h"
 
 #include "cadbridge/attach/cadwindow.h"
 #include "cadbridge/commands/commands.h"
@@ -28,14 +29,6 @@
 #include <optional>
 
 namespace {
-
-QAction* editingItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setProperty("built", true);
-    return action;
-}
 
 // A value of the editing dialogs: Cancel ends (the dialog's own answer, not its default text);
 // a value the test refuses is asked again.
@@ -97,21 +90,21 @@ void TVelmarFrm::addEditingItems(QMenu* edit)
     edit->addSeparator();
     for (const auto& p : plain) {
         const QString caption = QString::fromUtf8(p.caption);
-        connect(editingItem(edit, p.name, caption), &QAction::triggered, this,
+        connect(AddMenuItem(edit, p.name, caption, true), &QAction::triggered, this,
                 [this, caption, keyin = QString::fromLatin1(p.keyin), command = QString::fromLatin1(p.command)] {
                     runCadCommand(caption, keyin, command);
                 });
     }
-    connect(editingItem(edit, "Skopiujiobrelement1", QStringLiteral("Kopiuj i obróć")), &QAction::triggered,
+    connect(AddMenuItem(edit, "Skopiujiobrelement1", QStringLiteral("Kopiuj i obróć"), true), &QAction::triggered,
             this, [this] { reportEditing(QStringLiteral("Kopiuj i obróć"), CopyAndRotateElement(1)); });
-    connect(editingItem(edit, "Przesuiobrelement1", QStringLiteral("Przesuń i obróć")), &QAction::triggered,
+    connect(AddMenuItem(edit, "Przesuiobrelement1", QStringLiteral("Przesuń i obróć"), true), &QAction::triggered,
             this, [this] { reportEditing(QStringLiteral("Przesuń i obróć"), MoveAndRotateElement(1)); });
 }
 
 void TVelmarFrm::addMapProcessingItems(QMenu* processing)
 {
     const auto scaling = [this, processing](const char* name, const QString& caption, int kind) {
-        connect(editingItem(processing, name, caption), &QAction::triggered, this, [this, caption, kind] {
+        connect(AddMenuItem(processing, name, caption, true), &QAction::triggered, this, [this, caption, kind] {
             if (const std::optional<double> factor = askScale())
                 reportEditing(caption, ScaleElements(kind, *factor));
         });
@@ -120,7 +113,7 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
     scaling("Skalujsymbole1", QStringLiteral("Skalowanie symboli"), 2);
     scaling("skalujdowolneelementuzawierajceorigin1", QStringLiteral("Skalowanie elementów zawierających origin"), 0);
     const QString rotating = QStringLiteral("Obracanie elementów zawierających origin");
-    connect(editingItem(processing, "Obracanieelementwzawierajcychorigin1", rotating), &QAction::triggered, this,
+    connect(AddMenuItem(processing, "Obracanieelementwzawierajcychorigin1", rotating, true), &QAction::triggered, this,
             [this, rotating] {
                 const std::optional<double> angle =
                     askEditingValue(QStringLiteral("Obracanie elementów"),
@@ -129,7 +122,7 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
                     reportEditing(rotating, RotateElements(0, false, *angle));
             });
     const QString width = QStringLiteral("Ustawienie szer. czcionek wzgl. wysokości");
-    connect(editingItem(processing, "Ustawienieszerczcionekwzglwysokoci1", width), &QAction::triggered, this,
+    connect(AddMenuItem(processing, "Ustawienieszerczcionekwzglwysokoci1", width, true), &QAction::triggered, this,
             [this, width] {
                 const std::optional<double> factor =
                     askEditingValue(QStringLiteral("Ustawienie szerokości czcionek"),
@@ -138,7 +131,7 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
                     reportEditing(width, SetTextWidthFromHeight(*factor));
             });
     const auto viewDependence = [this, processing](const char* name, const QString& caption, bool independent) {
-        connect(editingItem(processing, name, caption), &QAction::triggered, this, [this, caption, independent] {
+        connect(AddMenuItem(processing, name, caption, true), &QAction::triggered, this, [this, caption, independent] {
             reportEditing(caption, SetCellsViewIndependent(independent, true, true));
         });
     };
@@ -147,23 +140,21 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
     viewDependence("Zamiecelkizaleneodwidokunaniezalene1",
                    QStringLiteral("Zamień symbole i teksty zależne od widoku na niezależne"), true);
     const QString hidden = QStringLiteral("Pokaż elementy ukryte");
-    connect(editingItem(processing, "MenuItemShowHiddenElements", hidden), &QAction::triggered, this, [this, hidden] {
+    connect(AddMenuItem(processing, "MenuItemShowHiddenElements", hidden, true), &QAction::triggered, this, [this, hidden] {
         if (ShowMessageDlg(QStringLiteral("Operacji tej nie można będzie cofnąć. Zaleca się zapisanie rysunku przed "
                                           "rozpoczęciem\nCzy chcesz kontynuować?"),
                            MsgDlgType::Warning, mbYes | mbCancel) == mrYes)
             reportEditing(hidden, ShowHiddenElements());
     });
     const QString explode = QStringLiteral("Przetwarzanie atrybutów bloków na teksty");
-    connect(editingItem(processing, "MenuItemAcadExplodeBlockAttr", explode), &QAction::triggered, this,
+    connect(AddMenuItem(processing, "MenuItemAcadExplodeBlockAttr", explode, true), &QAction::triggered, this,
             [this, explode] { reportEditing(explode, ExplodeBlockAttributes()); });
-    QMenu* mask = processing->addMenu(QStringLiteral("Maska tekstu"));
-    mask->setObjectName(QStringLiteral("MenuItemTextMask"));
-    mask->menuAction()->setObjectName(QStringLiteral("MenuItemTextMask"));
+    QMenu* mask = AddSubmenu(processing, "MenuItemTextMask", QStringLiteral("Maska tekstu"));
     mask->menuAction()->setProperty("built", true);
     const QString maskCaption = QStringLiteral("Maska tekstu");
-    connect(editingItem(mask, "Wcz1", QStringLiteral("Włącz")), &QAction::triggered, this,
+    connect(AddMenuItem(mask, "Wcz1", QStringLiteral("Włącz"), true), &QAction::triggered, this,
             [this, maskCaption] { reportEditing(maskCaption, SetMTextMask(1)); });
-    connect(editingItem(mask, "Wycz1", QStringLiteral("Wyłącz")), &QAction::triggered, this,
+    connect(AddMenuItem(mask, "Wycz1", QStringLiteral("Wyłącz"), true), &QAction::triggered, this,
             [this, maskCaption] { reportEditing(maskCaption, SetMTextMask(0)); });
 }
 

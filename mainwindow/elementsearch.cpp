@@ -2,6 +2,7 @@
 // identifier that holds one, shown in the CAD.
 
 #include "mainwindow/elementsearch.h"
+#include "mainwindow/menuitems.h"
 #include "mainwindow/velmarfrm.h"
 
 #include "cadbridge/commands/cadview.h"
@@ -42,9 +43,8 @@ bool IsElementHandleText(const QString& handle)
 
 void TVelmarFrm::addElementSearchItem(QMenu* tools)
 {
-    QAction* search = tools->addAction(QStringLiteral("Szukanie elementu wg identyfikatora"));
-    search->setObjectName(QStringLiteral("Szukanieelementuwgidentyfikatora1"));
-    search->setProperty("built", true);
+    QAction* search =
+        AddMenuItem(tools, "Szukanieelementuwgidentyfikatora1", QStringLiteral("Szukanie elementu wg identyfikatora"), true);
     connect(search, &QAction::triggered, this, &TVelmarFrm::Szukanieelementuwgidentyfikatora1Click);
 }
 

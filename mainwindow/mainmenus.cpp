@@ -2,6 +2,7 @@
 // as a menu opens. Commands whose windows this program does not have yet stay disabled.
 
 #include "mainwindow/velmarfrm.h"
+#include "mainwindow/menuitems.h"
 
 #include "cadbridge/state/bridgesettings.h"
 #include "cadbridge/state/bridgestate.h"
@@ -31,23 +32,6 @@
 
 namespace {
 
-QAction* item(QMenu* menu, const char* name, const QString& caption, bool built = false)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setEnabled(built);
-    // A command this program does not have stays disabled whatever enables its item.
-    action->setProperty("built", built);
-    return action;
-}
-
-QMenu* submenu(QMenu* menu, const char* name, const QString& caption)
-{
-    QMenu* sub = menu->addMenu(caption);
-    sub->setObjectName(QString::fromLatin1(name));
-    sub->menuAction()->setObjectName(QString::fromLatin1(name));
-    return sub;
-}
 
 QToolBar* toolbar(TVelmarFrm* frm, const char* name, const QString& caption)
 {
@@ -113,38 +97,38 @@ void TVelmarFrm::createMenus()
     QMenu* file = bar->addMenu(QStringLiteral("Plik"));
     file->setObjectName(QStringLiteral("Plik1"));
     // The design-file commands connect themselves (designfiles.cpp).
-    item(file, "MenuNewFile", QStringLiteral("Nowy..."));
-    item(file, "MenuOpenFile", QStringLiteral("Otwórz..."));
-    item(file, "Zmieplikwgkliknitegoelementu1", QStringLiteral("Wymień plik wg klikniętego elementu w odniesieniu"));
-    MenuReturnToPrevDesign = item(file, "MenuReturnToPrevDesign", QStringLiteral("Wymień plik na poprzedni (powrót)"));
-    MenuFileHistory = submenu(file, "MenuFileHistory", QStringLiteral("Historia plików bieżącej sesji"));
-    QAction* location = item(file, "Wywietlfolderzawierajcyaktywnyrysunek1",
+    AddMenuItem(file, "MenuNewFile", QStringLiteral("Nowy..."));
+    AddMenuItem(file, "MenuOpenFile", QStringLiteral("Otwórz..."));
+    AddMenuItem(file, "Zmieplikwgkliknitegoelementu1", QStringLiteral("Wymień plik wg klikniętego elementu w odniesieniu"));
+    MenuReturnToPrevDesign = AddMenuItem(file, "MenuReturnToPrevDesign", QStringLiteral("Wymień plik na poprzedni (powrót)"));
+    MenuFileHistory = AddSubmenu(file, "MenuFileHistory", QStringLiteral("Historia plików bieżącej sesji"));
+    QAction* location = AddMenuItem(file, "Wywietlfolderzawierajcyaktywnyrysunek1",
                              QStringLiteral("Otwórz lokalizację aktywnego pliku"), true);
     connect(location, &QAction::triggered, this, &TVelmarFrm::Wywietlfolderzawierajcyaktywnyrysunek1Click);
     file->addSeparator();
-    QMenu* exports = submenu(file, "Eksport1", QStringLiteral("Eksport"));
-    connect(item(exports, "Tango1", QStringLiteral("Tango")), &QAction::triggered, this, &TVelmarFrm::Tango1Click);
-    connect(item(exports, "EwMapa1", QStringLiteral("EwMapa")), &QAction::triggered, this,
+    QMenu* exports = AddSubmenu(file, "Eksport1", QStringLiteral("Eksport"));
+    connect(AddMenuItem(exports, "Tango1", QStringLiteral("Tango")), &QAction::triggered, this, &TVelmarFrm::Tango1Click);
+    connect(AddMenuItem(exports, "EwMapa1", QStringLiteral("EwMapa")), &QAction::triggered, this,
             &TVelmarFrm::EwMapa1Click);
-    MenuItemGML = item(exports, "MenuItemGML", QStringLiteral("GML"), m_gmlCommands != nullptr);
+    MenuItemGML = AddMenuItem(exports, "MenuItemGML", QStringLiteral("GML"), m_gmlCommands != nullptr);
     connect(MenuItemGML, &QAction::triggered, this, &TVelmarFrm::MenuItemGMLClick);
-    item(exports, "Pliktekstowyzkodami1", QStringLiteral("Plik tekstowy z kodami"));
-    QMenu* imports = submenu(file, "Import1", QStringLiteral("Import"));
-    GML1 = item(imports, "GML1", QStringLiteral("GML"), m_gmlCommands != nullptr);
+    AddMenuItem(exports, "Pliktekstowyzkodami1", QStringLiteral("Plik tekstowy z kodami"));
+    QMenu* imports = AddSubmenu(file, "Import1", QStringLiteral("Import"));
+    GML1 = AddMenuItem(imports, "GML1", QStringLiteral("GML"), m_gmlCommands != nullptr);
     connect(GML1, &QAction::triggered, this, &TVelmarFrm::GML1Click);
     file->addSeparator();
-    QAction* choose = item(file, "Zmianakonfiguracji1", QStringLiteral("Wybór konfiguracji..."), true);
+    QAction* choose = AddMenuItem(file, "Zmianakonfiguracji1", QStringLiteral("Wybór konfiguracji..."), true);
     connect(choose, &QAction::triggered, this, &TVelmarFrm::Zmianakonfiguracji1Click);
     file->addSeparator();
-    QAction* quit = item(file, "Koniec1", QStringLiteral("Koniec"), true);
+    QAction* quit = AddMenuItem(file, "Koniec1", QStringLiteral("Koniec"), true);
     connect(quit, &QAction::triggered, this, &QWidget::close);
     connect(file, &QMenu::aboutToShow, this, &TVelmarFrm::Plik1Click);
 
     QMenu* edit = bar->addMenu(QStringLiteral("Edycja"));
     edit->setObjectName(QStringLiteral("Edycja1"));
-    item(edit, "MenuChangeElements", QStringLiteral("Zmień cechy elementów na aktywne"));
-    item(edit, "MenuChangeTexts", QStringLiteral("Zmień wysokość tekstów na aktywną"));
-    item(edit, "MenuIdentify", QStringLiteral("Identyfikacja elementu"));
+    AddMenuItem(edit, "MenuChangeElements", QStringLiteral("Zmień cechy elementów na aktywne"));
+    AddMenuItem(edit, "MenuChangeTexts", QStringLiteral("Zmień wysokość tekstów na aktywną"));
+    AddMenuItem(edit, "MenuIdentify", QStringLiteral("Identyfikacja elementu"));
     addEditingItems(edit);
 
     QMenu* draw = bar->addMenu(QStringLiteral("Kreśl"));
@@ -155,26 +139,26 @@ void TVelmarFrm::createMenus()
     addLeaderItem(draw);
     addDescriptionItems(draw);
     addPlacementItems(draw);
-    QMenu* special = submenu(draw, "Specjalne1", QStringLiteral("Specjalne"));
-    item(special, "KreslZTabeli1", QStringLiteral("Kreśl z tabeli współrzędnych"));
+    QMenu* special = AddSubmenu(draw, "Specjalne1", QStringLiteral("Specjalne"));
+    AddMenuItem(special, "KreslZTabeli1", QStringLiteral("Kreśl z tabeli współrzędnych"));
     // The drafting tools: the symbology is sent afresh and the program steps aside for the CAD.
     const auto drawingItem = [&](QMenu* menu, const char* name, const QString& caption,
                                  std::function<void()> action) {
-        connect(item(menu, name, caption, true), &QAction::triggered, this,
+        connect(AddMenuItem(menu, name, caption, true), &QAction::triggered, this,
                 [this, action] { runDrawingTool(action); });
     };
     const auto slope = [this](int kind) { return [this, kind] { m_draftingTools.DrawSlope(kind, 0.0); }; };
     drawingItem(special, "Skarpa1", QStringLiteral("Wypełnienie skarpy - rozstaw automatyczny"), slope(1));
-    QAction* fixedSlope = item(special, "Wypenienieskarpyrozstawustalony1",
+    QAction* fixedSlope = AddMenuItem(special, "Wypenienieskarpyrozstawustalony1",
                                QStringLiteral("Wypełnienie skarpy - rozstaw ustalony"), true);
     connect(fixedSlope, &QAction::triggered, this, [this] { RunUserCommand(QStringLiteral("$SKARPAU(?)"), -1); });
-    QMenu* mining = submenu(special, "Szrafurygrnicze1", QStringLiteral("Szrafury górnicze"));
+    QMenu* mining = AddSubmenu(special, "Szrafurygrnicze1", QStringLiteral("Szrafury górnicze"));
     drawingItem(mining, "Skarpanakadkowa1", QStringLiteral("Skarpa nadkładowa"), slope(2));
     drawingItem(mining, "Skarpazoowa1", QStringLiteral("Skarpa złożowa"), slope(3));
     drawingItem(mining, "Skarpazwaowa1", QStringLiteral("Skarpa zwałowa"), slope(4));
     addWallAndStairsItems(special);
     addHeightItems(special);
-    QAction* routeCentre = item(special, "rodektrasy1", QStringLiteral("Środek trasy"), true);
+    QAction* routeCentre = AddMenuItem(special, "rodektrasy1", QStringLiteral("Środek trasy"), true);
     connect(routeCentre, &QAction::triggered, this, [this] {
         const CadOperation link;
         m_draftingTools.DrawRouteCentreLine();
@@ -183,60 +167,60 @@ void TVelmarFrm::createMenus()
 
     QMenu* tools = bar->addMenu(QStringLiteral("Narzędzia"));
     tools->setObjectName(QStringLiteral("Narzdzia1"));
-    QAction* options = item(tools, "Opcje2", QStringLiteral("Opcje"), true);
+    QAction* options = AddMenuItem(tools, "Opcje2", QStringLiteral("Opcje"), true);
     connect(options, &QAction::triggered, this, &TVelmarFrm::Opcje2Click);
-    QAction* cad = item(tools, "UstawieniaCAD1", QStringLiteral("Ustawienia CAD"), true);
+    QAction* cad = AddMenuItem(tools, "UstawieniaCAD1", QStringLiteral("Ustawienia CAD"), true);
     connect(cad, &QAction::triggered, this, [this] {
         BeginCadInteraction(false);
         vkShowSettingsDialog(false);
         EndCadInteraction(true);
     });
-    QAction* information = item(tools, "Informacjaoelemencie1", QStringLiteral("Informacja o elemencie"), true);
+    QAction* information = AddMenuItem(tools, "Informacjaoelemencie1", QStringLiteral("Informacja o elemencie"), true);
     connect(information, &QAction::triggered, this, &TVelmarFrm::ElementInformation);
     addElementSearchItem(tools);
     tools->addSeparator();
-    QMenu* processing = submenu(tools, "Przetwarzaniemapy1", QStringLiteral("Przetwarzanie mapy"));
-    QMenu* styles = submenu(processing, "Skalujstylelinii1", QStringLiteral("Style linii"));
-    connect(item(styles, "Skalowanie1", QStringLiteral("Skalowanie stylu linii elementu"), true), &QAction::triggered,
+    QMenu* processing = AddSubmenu(tools, "Przetwarzaniemapy1", QStringLiteral("Przetwarzanie mapy"));
+    QMenu* styles = AddSubmenu(processing, "Skalujstylelinii1", QStringLiteral("Style linii"));
+    connect(AddMenuItem(styles, "Skalowanie1", QStringLiteral("Skalowanie stylu linii elementu"), true), &QAction::triggered,
             this, &TVelmarFrm::Skalowanie1Click);
-    connect(item(styles, "Ustawienieskali1", QStringLiteral("Ustawienie skali stylu linii elementu"), true),
+    connect(AddMenuItem(styles, "Ustawienieskali1", QStringLiteral("Ustawienie skali stylu linii elementu"), true),
             &QAction::triggered, this, &TVelmarFrm::Ustawienieskali1Click);
-    connect(item(styles, "Ustawienieskaliglobalnej1", QStringLiteral("Ustawienie skali globalnej"), true),
+    connect(AddMenuItem(styles, "Ustawienieskaliglobalnej1", QStringLiteral("Ustawienie skali globalnej"), true),
             &QAction::triggered, this, &TVelmarFrm::Ustawienieskaliglobalnej1Click);
-    connect(item(processing, "Zmianaskali1", QStringLiteral("Dostosuj mapę do wczytanej konfiguracji..."), true),
+    connect(AddMenuItem(processing, "Zmianaskali1", QStringLiteral("Dostosuj mapę do wczytanej konfiguracji..."), true),
             &QAction::triggered, this, &TVelmarFrm::Zmianaskali1Click);
-    QAction* schema = item(processing, "Importujelementywgschematu1",
+    QAction* schema = AddMenuItem(processing, "Importujelementywgschematu1",
                            QStringLiteral("Importuj elementy wg schematu..."), true);
     connect(schema, &QAction::triggered, this, &TVelmarFrm::Importujelementywgschematu1Click);
-    connect(item(processing, "Konwersjawarstw1", QStringLiteral("Konwersja warstw...")), &QAction::triggered, this,
+    connect(AddMenuItem(processing, "Konwersjawarstw1", QStringLiteral("Konwersja warstw...")), &QAction::triggered, this,
             &TVelmarFrm::Konwersjawarstw1Click);
-    item(processing, "Translacjazaokrglanierzdnych1", QStringLiteral("Translacja, zaokrąglanie, aktualizacja opisów rzędnych"));
+    AddMenuItem(processing, "Translacjazaokrglanierzdnych1", QStringLiteral("Translacja, zaokrąglanie, aktualizacja opisów rzędnych"));
     addMapProcessingItems(processing);
-    QMenu* calculations = submenu(tools, "Obliczenia1", QStringLiteral("Obliczenia"));
-    item(calculations, "Wcicieliniowe1", QStringLiteral("Wcięcie liniowe"));
-    item(calculations, "Domiaryprostoktne1", QStringLiteral("Domiary prostokątne"));
-    QAction* areas = item(tools, "MenuItemAreas", QStringLiteral("Powierzchnie działek"), true);
+    QMenu* calculations = AddSubmenu(tools, "Obliczenia1", QStringLiteral("Obliczenia"));
+    AddMenuItem(calculations, "Wcicieliniowe1", QStringLiteral("Wcięcie liniowe"));
+    AddMenuItem(calculations, "Domiaryprostoktne1", QStringLiteral("Domiary prostokątne"));
+    QAction* areas = AddMenuItem(tools, "MenuItemAreas", QStringLiteral("Powierzchnie działek"), true);
     connect(areas, &QAction::triggered, this, &TVelmarFrm::MenuItemAreasClick);
-    QAction* frames = item(tools, "Tolv1", QStringLiteral("Generator ramek"), true);
+    QAction* frames = AddMenuItem(tools, "Tolv1", QStringLiteral("Generator ramek"), true);
     connect(frames, &QAction::triggered, this, &TVelmarFrm::Tolv1Click);
-    QAction* grids = item(tools, "Generatorsiatki1", QStringLiteral("Generator siatki krzyży"), true);
+    QAction* grids = AddMenuItem(tools, "Generatorsiatki1", QStringLiteral("Generator siatki krzyży"), true);
     connect(grids, &QAction::triggered, this, &TVelmarFrm::Generatorsiatki1Click);
-    item(tools, "WsprzdnePelvane1", QStringLiteral("Współrzędne (Pelvane)"));
-    QMenu* addOns = submenu(tools, "Dodatki1", QStringLiteral("Dodatki"));
-    connect(item(addOns, "Twrzwszystkiewarstwykonfiguracji1", QStringLiteral("Stwórz wszystkie warstwy"), true),
+    AddMenuItem(tools, "WsprzdnePelvane1", QStringLiteral("Współrzędne (Pelvane)"));
+    QMenu* addOns = AddSubmenu(tools, "Dodatki1", QStringLiteral("Dodatki"));
+    connect(AddMenuItem(addOns, "Twrzwszystkiewarstwykonfiguracji1", QStringLiteral("Stwórz wszystkie warstwy"), true),
             &QAction::triggered, this, &TVelmarFrm::Twrzwszystkiewarstwykonfiguracji1Click);
-    connect(item(addOns, "Krellistwszystkichstylwliniiwkonfiguracji1",
+    connect(AddMenuItem(addOns, "Krellistwszystkichstylwliniiwkonfiguracji1",
                  QStringLiteral("Kreśl listę wszystkich rodzajów linii w konfiguracji"), true),
             &QAction::triggered, this, &TVelmarFrm::Krellistwszystkichstylwliniiwkonfiguracji1Click);
-    connect(item(addOns, "KreslTabelkeRzIOdl", QStringLiteral("Kreśl tabelkę rzędnych i odległości"), true),
+    connect(AddMenuItem(addOns, "KreslTabelkeRzIOdl", QStringLiteral("Kreśl tabelkę rzędnych i odległości"), true),
             &QAction::triggered, this, &TVelmarFrm::KreslTabelkeRzIOdlClick);
-    TangoExp = item(addOns, "TangoExp", QStringLiteral("Twórz obszar zamknięty z linii i eksportuj do TANGO jako działkę"), true);
+    TangoExp = AddMenuItem(addOns, "TangoExp", QStringLiteral("Twórz obszar zamknięty z linii i eksportuj do TANGO jako działkę"), true);
     connect(TangoExp, &QAction::triggered, this, &TVelmarFrm::TEST1Click);
-    item(addOns, "AktualizujtabelCGEO1", QStringLiteral("Aktualizuj tabelę C-GEO"));
+    AddMenuItem(addOns, "AktualizujtabelCGEO1", QStringLiteral("Aktualizuj tabelę C-GEO"));
     QAction* symbolLibrary =
-        item(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Dostosuj cechy symboli w bibliotece"), true);
+        AddMenuItem(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Dostosuj cechy symboli w bibliotece"), true);
     connect(symbolLibrary, &QAction::triggered, this, &TVelmarFrm::MenuSymbolLibPropsSetClick);
-    PobierzdziakizGeoportalu1 = item(addOns, "PobierzdziakizGeoportalu1", QStringLiteral("Pobierz działki z Geoportalu"));
+    PobierzdziakizGeoportalu1 = AddMenuItem(addOns, "PobierzdziakizGeoportalu1", QStringLiteral("Pobierz działki z Geoportalu"));
     connect(PobierzdziakizGeoportalu1, &QAction::triggered, this, &TVelmarFrm::PobierzdziakizGeoportalu1Click);
     // Only MicroStation V8 and later keep cells as models of a library.
     connect(addOns, &QMenu::aboutToShow, this, [this, symbolLibrary = QPointer<QAction>(symbolLibrary)] {
@@ -251,9 +235,9 @@ void TVelmarFrm::createMenus()
 
     QMenu* view = bar->addMenu(QStringLiteral("Widok"));
     view->setObjectName(QStringLiteral("Widok1"));
-    QMenu* tabs = submenu(view, "Karty1", QStringLiteral("Karty"));
+    QMenu* tabs = AddSubmenu(view, "Karty1", QStringLiteral("Karty"));
     const auto tabItem = [&](const char* name, const QString& caption, QWidget* sheet) {
-        QAction* action = item(tabs, name, caption, true);
+        QAction* action = AddMenuItem(tabs, name, caption, true);
         action->setCheckable(true);
         action->setChecked(true);
         connect(action, &QAction::triggered, this, [this, sheet](bool on) {
@@ -267,14 +251,14 @@ void TVelmarFrm::createMenus()
     MenuItemWspolrzedne = tabItem("MenuItemWspolrzedne", QStringLiteral("Współrzędne"), TabSheetWspolrzedne);
     MenuItemPlikiOdn = tabItem("MenuItemPlikiOdn", QStringLiteral("Pliki odn."), TabSheetPlikiOdn);
     connect(tabs, &QMenu::aboutToShow, this, &TVelmarFrm::Karty1Click);
-    QMenu* bars = submenu(view, "Paskinarzdzi1", QStringLiteral("Paski narzędzi"));
+    QMenu* bars = AddSubmenu(view, "Paskinarzdzi1", QStringLiteral("Paski narzędzi"));
     const QList<QPair<const char*, QToolBar*>> barItems = {
         {"MenuFindVisible", ToolbarFind},         {"MenuFileVisible", ToolbarFile},
         {"MenuEditVisible", ToolbarEdit},         {"MenuToolsVisible", ToolbarTools},
         {"MenuWorkCoords", ToolbarWorkCoords},    {"MenuInterpolatVisible", ToolbarInterpolat},
         {"MenuToolbarLeaders", ToolbarLeaders}};
     for (const auto& [name, toolbarOf] : barItems) {
-        QAction* action = item(bars, name, toolbarOf->windowTitle(), true);
+        QAction* action = AddMenuItem(bars, name, toolbarOf->windowTitle(), true);
         action->setCheckable(true);
         QToolBar* target = toolbarOf;
         connect(action, &QAction::triggered, this, [this, target](bool on) {
@@ -287,7 +271,7 @@ void TVelmarFrm::createMenus()
     }
     connect(bars, &QMenu::aboutToShow, this, &TVelmarFrm::Paskinarzdzi1Click);
     view->addSeparator();
-    MenuItemStayOnTop = item(view, "MenuItemStayOnTop", QStringLiteral("Zawsze na wierzchu"), true);
+    MenuItemStayOnTop = AddMenuItem(view, "MenuItemStayOnTop", QStringLiteral("Zawsze na wierzchu"), true);
     MenuItemStayOnTop->setCheckable(true);
     MenuItemStayOnTop->setChecked(true);
     connect(MenuItemStayOnTop, &QAction::triggered, this, &TVelmarFrm::MenuItemStayOnTopClick);
@@ -298,16 +282,16 @@ void TVelmarFrm::createMenus()
 
     QMenu* help = bar->addMenu(QStringLiteral("Pomoc"));
     help->setObjectName(QStringLiteral("Pomoc1"));
-    connect(item(help, "Pomoc2", QStringLiteral("Pomoc"), true), &QAction::triggered, this, &TVelmarFrm::Pomoc2Click);
-    connect(item(help, "InstrukcjaK11", QStringLiteral("Instrukcja techniczna"), true), &QAction::triggered, this,
+    connect(AddMenuItem(help, "Pomoc2", QStringLiteral("Pomoc"), true), &QAction::triggered, this, &TVelmarFrm::Pomoc2Click);
+    connect(AddMenuItem(help, "InstrukcjaK11", QStringLiteral("Instrukcja techniczna"), true), &QAction::triggered, this,
             &TVelmarFrm::InstrukcjaK11Click);
-    MenuAutoHelpK1 = item(help, "MenuAutoHelpK1",
+    MenuAutoHelpK1 = AddMenuItem(help, "MenuAutoHelpK1",
                           QStringLiteral("Automatycznie wyświetlaj instr. techn. dla kreślonego elementu"), true);
     MenuAutoHelpK1->setCheckable(true);
-    connect(item(help, "Sprawdzaktualizacje1", QStringLiteral("Sprawdź aktualizacje..."), true), &QAction::triggered,
+    connect(AddMenuItem(help, "Sprawdzaktualizacje1", QStringLiteral("Sprawdź aktualizacje..."), true), &QAction::triggered,
             this, &TVelmarFrm::CheckForUpdates);
     help->addSeparator();
-    connect(item(help, "Oprogramie1", QStringLiteral("O programie..."), true), &QAction::triggered, this,
+    connect(AddMenuItem(help, "Oprogramie1", QStringLiteral("O programie..."), true), &QAction::triggered, this,
             &TVelmarFrm::Oprogramie1Click);
 }
 
