@@ -1,6 +1,7 @@
 #include "definitions/conversion/ustnconversion.h"
 
 #include "cadbridge/commands/escaping.h"
+#include "cadbridge/readback/locatemacro.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/symbology/activeangle.h"
@@ -105,11 +106,7 @@ std::optional<QStringList> UstnConversion::MacroLines(QString* refused) const
 
     QStringList m;
     if (replace) {
-        m << QStringLiteral("Function Atn2(x As Double, y As Double) As Double")
-          << QStringLiteral(" If x = 0 Then") << QStringLiteral("  Atn2 = Sgn(y) * 1.5707963267949")
-          << QStringLiteral(" ElseIf x > 0 Then") << QStringLiteral("  Atn2 = Atn(y / x)")
-          << QStringLiteral(" Else") << QStringLiteral("  Atn2 = Atn(y / x) + 3.14159265358979 * Sgn(y)")
-          << QStringLiteral(" End If") << QStringLiteral("End Function");
+        m << vkAtn2FunctionLines();
     }
     m << QStringLiteral("Sub Main") << QStringLiteral("Dim elem as New MbeElement")
       << QStringLiteral("Dim filePos as Long") << QStringLiteral("Dim origin as MbePoint")

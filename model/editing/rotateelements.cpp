@@ -2,6 +2,7 @@
 
 #include "cadbridge/attach/cadversion.h"
 #include "cadbridge/attach/indexbase.h"
+#include "cadbridge/readback/locatemacro.h"
 #include "cadbridge/selection/selectionsets.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
@@ -24,11 +25,7 @@ int ustnRotate(int kind, bool absolute, double radians)
     SelectionMacroParts parts;
     parts.declarations << QStringLiteral("Dim points() As MbePoint");
     if (absolute) {
-        parts.beforeMain << QStringLiteral("Function Atn2(x As Double, y As Double) As Double")
-                         << QStringLiteral("If x = 0 Then") << QStringLiteral("Atn2 = Sgn(y) * 1.5707963267949")
-                         << QStringLiteral("ElseIf x > 0 Then") << QStringLiteral("Atn2 = Atn(y / x)")
-                         << QStringLiteral("Else") << QStringLiteral("Atn2 = Atn(y / x) + 3.14159265358979 * Sgn(y)")
-                         << QStringLiteral("End If") << QStringLiteral("End Function");
+        parts.beforeMain << vkAtn2FunctionLines();
         parts.declarations << QStringLiteral("Dim rotation(1 to 3,1 to 3) as Double")
                            << QStringLiteral("Dim angle as Double");
     }

@@ -2,6 +2,7 @@
 
 #include "cadbridge/attach/cadversion.h"
 #include "cadbridge/commands/cadview.h"
+#include "cadbridge/readback/locatemacro.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
@@ -21,11 +22,7 @@ namespace {
 int ustnMacroWidth(double factor)
 {
     SelectionMacroParts parts;
-    parts.beforeMain << QStringLiteral("Function Atn2(x As Double, y As Double) As Double")
-                     << QStringLiteral("If x = 0 Then") << QStringLiteral("Atn2 = Sgn(y) * 1.5707963267949")
-                     << QStringLiteral("ElseIf x > 0 Then") << QStringLiteral("Atn2 = Atn(y / x)")
-                     << QStringLiteral("Else") << QStringLiteral("Atn2 = Atn(y / x) + 3.14159265358979 * Sgn(y)")
-                     << QStringLiteral("End If") << QStringLiteral("End Function");
+    parts.beforeMain << vkAtn2FunctionLines();
     parts.declarations << QStringLiteral("Dim rot(1 to 3,1 to 3) as Double") << QStringLiteral("Dim angle as Double");
     parts.body << QStringLiteral("If elem.type=MBE_Text Then")
                << QStringLiteral("If elem.charWidth<>0 And elem.charHeight<>0 Then")
