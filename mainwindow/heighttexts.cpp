@@ -196,8 +196,7 @@ int HeightTexts::transformUstnTexts(const HeightTextOptions& options, bool in3D)
         if (!model.get(QStringLiteral("Is3D")).toBool())
             in3D = false;
         vkShowPrompt(kHeightCommand, QStringLiteral("Odczyt danych z rysunku..."));
-        const std::vector<AutoValue> selected =
-            AutomationMembers(model.call(QStringLiteral("GetSelectedElements")).call(QStringLiteral("BuildArrayFromContents")));
+        const std::vector<AutoValue> selected = UstnSelectedElements();
         if (selected.empty()) {
             vkShowPrompt(kHeightCommand, QStringLiteral("Brak zaznaczonych elementów."));
             return 0;
