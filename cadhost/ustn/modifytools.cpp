@@ -48,6 +48,17 @@ protected:
         host().noteToolLocate(*located);
         return true;
     }
+    // True when there is something to work on at this point: what a macro identified since the
+    // tool started (MbeLocateElement), else nothing yet and the point identifies an element.
+    bool workedOnAt(Point3 point)
+    {
+        if (m_selected.empty())
+            m_selected = selectedHandles();
+        if (!m_selected.empty())
+            return true;
+        identify(point);
+        return false;
+    }
     // Lets go of what it identified; what was selected otherwise stays selected.
     void forget()
     {
@@ -94,12 +105,8 @@ public:
     void dataPoint(Point3 point) override
     {
         // An element a macro identified (MbeLocateElement) waits for this point to accept it.
-        if (m_selected.empty())
-            m_selected = selectedHandles();
-        if (m_selected.empty()) {
-            identify(point);
+        if (!workedOnAt(point))
             return;
-        }
         erase();
         if (host().locate(point)) {
             identify(point); // the accepting point identifies the next element
@@ -221,12 +228,8 @@ public:
     void dataPoint(Point3 point) override
     {
         // An element a macro identified (MbeLocateElement) is scaled at this point.
-        if (m_selected.empty())
-            m_selected = selectedHandles();
-        if (m_selected.empty()) {
-            identify(point);
+        if (!workedOnAt(point))
             return;
-        }
         const Point3 scale = host().settings().scale;
         const Transform by = Transform::scaling(scale.x, scale.y, scale.z, point);
         apply(by, m_copy);
