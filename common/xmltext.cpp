@@ -206,10 +206,7 @@ Element readElement(QStringView text, QStringView whole, const ClosingTags& clos
 
 QString textValue(QStringView content)
 {
-    QString value = XmlUnescape(content.toString());
-    value.replace(u';', u',');
-    value.replace(u'|', u',');
-    return value;
+    return XmlTextToParamValue(XmlUnescape(content.toString()));
 }
 
 // A numeric reference's code point; 0 when the digits are no valid character.
@@ -224,6 +221,14 @@ char32_t referenceCodePoint(QStringView digits)
 }
 
 } // namespace
+
+QString XmlTextToParamValue(const QString& text)
+{
+    QString value = text;
+    value.replace(u';', u',');
+    value.replace(u'|', u',');
+    return value;
+}
 
 QString XmlEscape(const QString& s)
 {

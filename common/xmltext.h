@@ -12,6 +12,9 @@ QString XmlEscape(const QString& s);
 // ("&#65;", "&#x41;"). Anything else, an invalid reference included, stays as it stands.
 QString XmlUnescape(const QString& s);
 
+// An element's unescaped text as a value of a parameter string: ";" and "|" turned into ",".
+QString XmlTextToParamValue(const QString& text);
+
 // Each element becomes name(attributes)=value, the attributes verbatim without the "xmlns:"
 // ones and no parentheses when there are none; child elements give name=(child;child...), text
 // is unescaped with ";" and "|" turned into ","; siblings are joined by ";". So

@@ -1,5 +1,8 @@
 // The GML reader: any file must read to an end, an error or a model, never further; what it
-// reads is geometry a model writer can draw (finite coordinates, lines of two vertices or more).
+// reads is geometry a model writer can draw (finite coordinates, radii, angles, text sizes and
+// rotations, arcs that run forward less than a full turn past their start, lines of two vertices
+// or more), and no attribute string holds a character the reader put there in place of one of
+// the file's.
 // Input: a GML file.
 #include "exchange/gml/gmlreader.h"
 #include "exchange/shared/gmlrule.h"
@@ -9,28 +12,63 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 
 namespace {
 
-bool finite(double v)
+bool finite(std::initializer_list<double> values)
 {
-    return std::isfinite(v);
+    for (const double v : values) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+void checkLine(const CmPolylineEntity& line, int fewest)
+{
+    fuzzing::check(line.Vertices.Count() >= fewest);
+    for (int i = 0; i < line.Vertices.Count(); ++i)
+        fuzzing::check(finite({line.Vertices.GetX(i), line.Vertices.Gety(i), line.Vertices.GetZ(i)}));
+    if (const auto* arcs = ExactlyAs<CmPolyarcEntity>(&line)) {
+        for (const double bulge : arcs->Bulges)
+            fuzzing::check(std::isfinite(bulge));
+    }
 }
 
 void checkEntity(const CmEntity& e)
 {
     if (const CmPolylineEntity* line = PolylineOrPolyarc(&e)) {
-        fuzzing::check(line->Vertices.Count() >= 2);
-        for (int i = 0; i < line->Vertices.Count(); ++i)
-            fuzzing::check(finite(line->Vertices.GetX(i)) && finite(line->Vertices.Gety(i)));
-    } else if (const auto* circle = dynamic_cast<const CmCircleEntity*>(&e)) {
-        fuzzing::check(finite(circle->x) && finite(circle->y) && circle->radius > 0);
+        checkLine(*line, 2);
+    } else if (const auto* arc = ExactlyAs<CmArcEntity>(&e)) {
+        fuzzing::check(finite({arc->x, arc->y, arc->z, arc->startAngle}) && arc->radius > 0 &&
+                       std::isfinite(arc->radius));
+        fuzzing::check(arc->sweepAngle > 0 && arc->sweepAngle <= 2 * std::numbers::pi + 1e-9);
+    } else if (const auto* circle = ExactlyAs<CmCircleEntity>(&e)) {
+        fuzzing::check(finite({circle->x, circle->y, circle->z}) && circle->radius > 0 &&
+                       std::isfinite(circle->radius));
     } else if (const auto* symbol = ExactlyAs<CmSymbolEntity>(&e)) {
-        fuzzing::check(finite(symbol->x) && finite(symbol->y) && finite(symbol->rotation));
+        fuzzing::check(finite({symbol->x, symbol->y, symbol->z, symbol->rotation, symbol->scale}));
+        for (const auto& attribute : symbol->Attributes.EntList())
+            checkEntity(*attribute);
+    } else if (const auto* text = ExactlyAs<CmTextEntity>(&e)) {
+        fuzzing::check(finite({text->x, text->y, text->z, text->rotation, text->FontHeight, text->FontWidith}));
+        if (text->Leader)
+            checkLine(*text->Leader, 2);
     } else if (const auto* group = ExactlyAs<CmEntities>(&e)) {
         for (const auto& member : group->EntList())
             checkEntity(*member);
     }
+}
+
+// The characters the reader once put in place of a value's separators.
+bool holdsStandIns(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0xE000 && c.unicode() < 0xE080)
+            return true;
+    }
+    return false;
 }
 
 // The coordinate systems the axis order is found by, in the harness's folder as the program's.
@@ -50,7 +88,9 @@ void provideSystems()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     provideSystems();
-    const QString file = fuzzing::writeFile(QStringLiteral("input.gml"), fuzzing::bytesOf(data, size));
+    const QByteArray bytes = fuzzing::bytesOf(data, size);
+    const QString file = fuzzing::writeFile(QStringLiteral("input.gml"), bytes);
+    const bool fileHoldsStandIns = holdsStandIns(QString::fromUtf8(bytes));
     GmlRule rule;
     rule.Key = QStringLiteral("KOD=A;LA=L;LA_=T;TH_=2");
     rule.Target = QStringLiteral("GM_Curve");
@@ -68,8 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CmEntities model;
         const GmlReadResult result = ReadGmlFile(request, model);
         fuzzing::check(result.complete || !result.error.isEmpty());
-        for (const auto& e : model.EntList())
+        fuzzing::check(result.features >= 0 && result.skipped >= 0 && result.recognised <= result.features);
+        for (const auto& e : model.EntList()) {
             checkEntity(*e);
+            fuzzing::check(fileHoldsStandIns || !holdsStandIns(e->XDataString));
+        }
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "exchange/gml/gmlfeatureitems.h"
 
+#include "common/xmltext.h"
 #include "exchange/gml/gmlnode.h"
-#include "exchange/gml/paramtree.h"
 #include "exchange/shared/gmloptions.h"
 
 namespace {
@@ -15,7 +15,7 @@ QString attributeText(const GmlNode& node)
         if (!text.isEmpty())
             text += u' ';
         const QChar quote = value.contains(u'\'') ? u'"' : u'\'';
-        text += name + u'=' + quote + ProtectParamValue(value) + quote;
+        text += name + u'=' + quote + XmlTextToParamValue(value) + quote;
     }
     return text;
 }
@@ -32,7 +32,7 @@ QString linkTarget(const GmlNode& node)
     QString href = node.attribute(u"href");
     if (href.startsWith(u'#'))
         href.remove(0, 1);
-    return ProtectParamValue(href);
+    return XmlTextToParamValue(href);
 }
 
 bool isLink(const GmlNode& node)
@@ -57,7 +57,7 @@ QString valueOf(const GmlNode& node)
     if (node.localName == u"idMaterialu" && !node.children.empty()) {
         QStringList parts;
         collectTexts(node, parts);
-        return ProtectParamValue(parts.join(u'.'));
+        return XmlTextToParamValue(parts.join(u'.'));
     }
     if (!node.children.empty()) {
         QString items;
@@ -66,7 +66,7 @@ QString valueOf(const GmlNode& node)
             AppendGmlItem(items, last, *c);
         return u'(' + items + u')';
     }
-    return node.text.size() > kLongestItemText ? QString() : ProtectParamValue(node.text);
+    return node.text.size() > kLongestItemText ? QString() : XmlTextToParamValue(node.text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/arcs.h"
 #include "coordsys/systemtable.h"
+#include "exchange/gml/finiteentity.h"
 #include "exchange/gml/gmlnode.h"
 #include "model/joinentities.h"
 
@@ -25,36 +26,56 @@ bool isGeometryName(QStringView name)
     return names.contains(name);
 }
 
-// A finite number with "." or "," as its separator; "nan" and "inf" are none.
-double readNumber(QStringView text, bool* ok)
+// An angle of GML in radians: the unit says radians, anything else is degrees. False when the
+// text is no number.
+bool angleOf(const GmlNode* node, double& radians)
 {
-    bool read = false;
+    radians = 0.0;
+    if (!node)
+        return true;
     double value = 0.0;
-    if (text.contains(u',')) {
-        QString dotted = text.toString();
-        dotted.replace(u',', u'.');
-        value = dotted.toDouble(&read);
-    } else {
-        value = text.toDouble(&read);
-    }
-    read = read && std::isfinite(value);
-    if (ok)
-        *ok = read;
-    return read ? value : 0.0;
+    if (!ReadGmlNumber(node->text, value))
+        return false;
+    radians = node->attribute(u"uom").contains(QLatin1String("rad"), Qt::CaseInsensitive)
+                  ? value
+                  : value * std::numbers::pi / 180.0;
+    return std::isfinite(radians);
 }
 
-// An angle of GML in radians: the unit says radians, anything else is degrees.
-double angleOf(const GmlNode* node)
+// The angle brought into 0 .. 2pi.
+double normalAngle(double radians)
 {
-    if (!node)
-        return 0.0;
-    bool ok = false;
-    const double value = readNumber(node->text, &ok);
-    if (!ok)
-        return 0.0;
-    return node->attribute(u"uom").contains(QLatin1String("rad"), Qt::CaseInsensitive)
-               ? value
-               : value * std::numbers::pi / 180.0;
+    const double full = 2 * std::numbers::pi;
+    double a = std::fmod(radians, full);
+    if (a < 0)
+        a += full;
+    return a;
+}
+
+// GML's own properties of every object, which may stand before its content.
+bool isObjectProperty(QStringView name)
+{
+    return name == u"description" || name == u"descriptionReference" || name == u"identifier" ||
+           name == u"name" || name == u"metaDataProperty";
+}
+
+// The first child that is no property of the object itself: what the object is made of.
+const GmlNode* firstContent(const GmlNode& node)
+{
+    for (const auto& c : node.children) {
+        if (!c->isGml() || !isObjectProperty(c->localName))
+            return c.get();
+    }
+    return nullptr;
+}
+
+bool hasCoordinates(const GmlNode& node)
+{
+    for (const auto& c : node.children) {
+        if (isCoordinateName(c->localName))
+            return true;
+    }
+    return false;
 }
 
 QString systemAt(CoordinateSystemTable* systems, double northing, double easting)
@@ -63,6 +84,23 @@ QString systemAt(CoordinateSystemTable* systems, double northing, double easting
 }
 
 } // namespace
+
+bool ReadGmlNumber(QStringView text, double& value)
+{
+    bool read = false;
+    double v = 0.0;
+    if (text.contains(u',')) {
+        QString dotted = text.toString();
+        dotted.replace(u',', u'.');
+        v = dotted.toDouble(&read);
+    } else {
+        v = text.toDouble(&read);
+    }
+    if (!read || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
 
 QString EpsgCodeOfSrsName(const QString& srsName)
 {
@@ -92,9 +130,13 @@ void GmlGeometryReader::ReadSrsName(const GmlNode& node)
     m_axes.srsCode = EpsgCodeOfSrsName(srs);
     if (m_axes.srsCode.isEmpty())
         return;
-    if (srs.startsWith(QLatin1String("urn:"), Qt::CaseInsensitive) || srs.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+    // The registry's forms take its order of the axes; the older ones are easting first by
+    // the convention of the programs that wrote them.
+    if (srs.startsWith(QLatin1String("urn:"), Qt::CaseInsensitive) ||
+        srs.contains(QLatin1String("/def/crs/"), Qt::CaseInsensitive))
         m_axes.srsNorthingFirst = true;
-    else if (srs.startsWith(QLatin1String("EPSG:"), Qt::CaseInsensitive))
+    else if (srs.startsWith(QLatin1String("EPSG:"), Qt::CaseInsensitive) ||
+             srs.contains(QLatin1String("/srs/epsg.xml#"), Qt::CaseInsensitive))
         m_axes.srsNorthingFirst = false;
 }
 
@@ -145,14 +187,12 @@ bool GmlGeometryReader::ParseCoordinateText(const QString& text, double& x, doub
     const QList<QStringView> parts = QStringView(text).trimmed().split(u' ', Qt::SkipEmptyParts);
     if (parts.size() < 2)
         return false;
-    bool ok1 = false, ok2 = false, ok3 = true;
-    const double a = readNumber(parts[0], &ok1);
-    const double b = readNumber(parts[1], &ok2);
-    const double c = parts.size() > 2 ? readNumber(parts[2], &ok3) : 0.0;
-    if (!ok1 || !ok2)
+    double a = 0, b = 0, c = 0;
+    if (!ReadGmlNumber(parts[0], a) || !ReadGmlNumber(parts[1], b) ||
+        (parts.size() > 2 && !ReadGmlNumber(parts[2], c)))
         return false;
     TPointList one;
-    addPoint(one, a, b, ok3 ? c : 0.0);
+    addPoint(one, a, b, c);
     x = one.x0();
     y = one.y0();
     z = one.z0();
@@ -162,6 +202,13 @@ bool GmlGeometryReader::ParseCoordinateText(const QString& text, double& x, doub
 int GmlGeometryReader::ReadCoordinates(const GmlNode& node, TPointList& points)
 {
     const int before = points.Count();
+    const auto malformed = [&] {
+        // A list cut or spoilt in its middle is not drawn as the part before it.
+        while (points.Count() > before)
+            points.Delete(points.Count() - 1);
+        m_malformed = true;
+        return -1;
+    };
     for (const auto& c : node.children) {
         if (c->localName == u"posList" || c->localName == u"coordinates") {
             QString text = c->text.simplified();
@@ -180,31 +227,30 @@ int GmlGeometryReader::ReadCoordinates(const GmlNode& node, TPointList& points)
                 dimension = d >= 2 && d <= 4 ? d : 2;
             }
             text = text.simplified();
-            const QList<QStringView> cleaned = QStringView(text).split(u' ', Qt::SkipEmptyParts);
-            for (qsizetype i = 0; i + 1 < cleaned.size(); i += dimension) {
-                bool ok1 = false, ok2 = false, ok3 = true;
-                const double a = readNumber(cleaned[i], &ok1);
-                const double b = readNumber(cleaned[i + 1], &ok2);
-                const double z = dimension > 2 && i + 2 < cleaned.size() ? readNumber(cleaned[i + 2], &ok3) : 0.0;
-                if (!ok1 || !ok2)
-                    break;
-                addPoint(points, a, b, ok3 ? z : 0.0);
+            const QList<QStringView> numbers = QStringView(text).split(u' ', Qt::SkipEmptyParts);
+            if (dimension < 2 || numbers.size() % dimension != 0)
+                return malformed();
+            for (qsizetype i = 0; i < numbers.size(); i += dimension) {
+                double a = 0, b = 0, z = 0;
+                if (!ReadGmlNumber(numbers[i], a) || !ReadGmlNumber(numbers[i + 1], b) ||
+                    (dimension > 2 && !ReadGmlNumber(numbers[i + 2], z)))
+                    return malformed();
+                addPoint(points, a, b, z);
             }
         } else if (c->localName == u"pos") {
-            QString text = c->text.simplified();
             double x = 0, y = 0, z = 0;
-            if (ParseCoordinateText(text, x, y, z))
-                points.AddPoint(x, y, z);
+            if (!ParseCoordinateText(c->text.simplified(), x, y, z))
+                return malformed();
+            points.AddPoint(x, y, z);
         } else if (c->localName == u"coord") {
-            bool okX = false, okY = false, okZ = true;
             const GmlNode* X = c->child(u"X");
             const GmlNode* Y = c->child(u"Y");
             const GmlNode* Z = c->child(u"Z");
-            const double a = X ? readNumber(X->text, &okX) : 0.0;
-            const double b = Y ? readNumber(Y->text, &okY) : 0.0;
-            const double z = Z ? readNumber(Z->text, &okZ) : 0.0;
-            if (okX && okY)
-                addPoint(points, a, b, okZ ? z : 0.0);
+            double a = 0, b = 0, z = 0;
+            if (!X || !Y || !ReadGmlNumber(X->text, a) || !ReadGmlNumber(Y->text, b) ||
+                (Z && !ReadGmlNumber(Z->text, z)))
+                return malformed();
+            addPoint(points, a, b, z);
         }
     }
     return points.Count() - before;
@@ -223,8 +269,14 @@ std::unique_ptr<CmEntity> GmlGeometryReader::readPoint(const GmlNode& node)
         QString text = description->text;
         text.replace(u':', u'=');
         for (const QString& item : text.split(u' ', Qt::SkipEmptyParts)) {
-            if (item.startsWith(QLatin1String("rot=")))
-                symbol->rotation = readNumber(QStringView(item).mid(4), nullptr) * std::numbers::pi / 180.0;
+            if (!item.startsWith(QLatin1String("rot=")))
+                continue;
+            double degrees = 0.0;
+            if (!ReadGmlNumber(QStringView(item).mid(4), degrees)) {
+                m_malformed = true;
+                return nullptr;
+            }
+            symbol->rotation = normalAngle(degrees * std::numbers::pi / 180.0);
         }
     }
     return symbol;
@@ -236,9 +288,8 @@ std::unique_ptr<CmEntity> GmlGeometryReader::readArcByCentre(const GmlNode& node
     const GmlNode* radiusNode = node.child(u"radius");
     if (ReadCoordinates(node, points) != 1 || !radiusNode)
         return nullptr;
-    bool ok = false;
-    const double radius = readNumber(radiusNode->text, &ok);
-    if (!ok || !(radius > 0))
+    double radius = 0.0;
+    if (!ReadGmlNumber(radiusNode->text, radius) || !(radius > 0))
         return nullptr;
     if (circle) {
         auto c = std::make_unique<CmCircleEntity>();
@@ -253,11 +304,16 @@ std::unique_ptr<CmEntity> GmlGeometryReader::readArcByCentre(const GmlNode& node
     arc->y = points.y0();
     arc->z = points.z0();
     arc->radius = radius;
-    const double a = angleOf(node.child(u"startAngle"));
-    double sweep = angleOf(node.child(u"endAngle")) - a;
+    double start = 0.0, end = 0.0;
+    if (!angleOf(node.child(u"startAngle"), start) || !angleOf(node.child(u"endAngle"), end)) {
+        m_malformed = true;
+        return nullptr;
+    }
+    // Counter-clockwise from the start to the end, whatever turns the two angles hold.
+    double sweep = normalAngle(end - start);
     if (sweep <= 0)
-        sweep += 2 * std::numbers::pi;
-    arc->startAngle = a;
+        sweep = 2 * std::numbers::pi;
+    arc->startAngle = normalAngle(start);
     arc->sweepAngle = sweep;
     return arc;
 }
@@ -322,7 +378,7 @@ std::unique_ptr<CmEntity> GmlGeometryReader::readJoined(const std::vector<const 
 {
     auto group = std::make_unique<CmEntities>();
     for (const GmlNode* piece : pieces) {
-        GmlGeometry g = Read(*piece);
+        GmlGeometry g = readShape(*piece);
         if (g.entity)
             group->AddEntity(std::move(g.entity));
     }
@@ -352,7 +408,7 @@ GmlGeometry GmlGeometryReader::readPolygon(const GmlNode& node)
         const GmlNode* ring = boundary ? boundary->firstChild() : nullptr;
         if (!ring)
             return nullptr;
-        GmlGeometry g = Read(*ring);
+        GmlGeometry g = readShape(*ring);
         return std::move(g.entity);
     };
     const GmlNode* exterior = node.child(u"exterior");
@@ -377,7 +433,7 @@ GmlGeometry GmlGeometryReader::readMembers(const GmlNode& node)
     const auto take = [&](const GmlNode* shape) {
         if (!shape)
             return;
-        GmlGeometry g = Read(*shape);
+        GmlGeometry g = readShape(*shape);
         if (!g.entity)
             return;
         if (!result.entity)
@@ -400,6 +456,17 @@ GmlGeometry GmlGeometryReader::readMembers(const GmlNode& node)
 }
 
 GmlGeometry GmlGeometryReader::Read(const GmlNode& node)
+{
+    m_malformed = false;
+    GmlGeometry result = readShape(node);
+    bool finite = !result.entity || IsFiniteEntity(*result.entity);
+    for (const auto& part : result.parts)
+        finite = finite && IsFiniteEntity(*part);
+    m_malformed = m_malformed || !finite;
+    return m_malformed ? GmlGeometry{} : std::move(result);
+}
+
+GmlGeometry GmlGeometryReader::readShape(const GmlNode& node)
 {
     ReadSrsName(node);
     const QString& name = node.localName;
@@ -425,7 +492,7 @@ GmlGeometry GmlGeometryReader::Read(const GmlNode& node)
                 pieces.push_back(c->firstChild());
         }
         result.entity = readJoined(pieces, true);
-    } else if (name == u"Curve" || (node.firstChild() && node.firstChild()->localName == u"segments")) {
+    } else if (name == u"Curve" || node.child(u"segments")) {
         // A property typed as a curve holds the segments itself.
         std::vector<const GmlNode*> pieces;
         if (const GmlNode* segments = node.child(u"segments")) {
@@ -439,13 +506,13 @@ GmlGeometry GmlGeometryReader::Read(const GmlNode& node)
     } else if (name == u"Polygon" || name == u"PolygonPatch" || node.child(u"exterior") ||
                node.child(u"outerBoundaryIs")) {
         result = readPolygon(node);
-    } else if (const GmlNode* first = node.firstChild()) {
-        if (isCoordinateName(first->localName))
-            result.entity = readPoint(node); // a property typed as a point
-        else if (isGeometryName(first->localName))
-            result = Read(*first);
-        else if (const GmlNode* inner = first->firstChild())
-            result = Read(*inner); // Surface > patches > PolygonPatch, MultiSurface > surfaceMember > ...
+    } else if (hasCoordinates(node)) {
+        result.entity = readPoint(node); // a property typed as a point, its description first or not
+    } else if (const GmlNode* first = firstContent(node)) {
+        if (isGeometryName(first->localName))
+            result = readShape(*first);
+        else if (const GmlNode* inner = firstContent(*first))
+            result = readShape(*inner); // Surface > patches > PolygonPatch, MultiSurface > surfaceMember > ...
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "common/paramstring.h"
 #include "definitions/dictionaries.h"
+#include "exchange/gml/finiteentity.h"
 #include "exchange/gml/gmldefaultlabels.h"
 #include "exchange/gml/gmlgeometryreader.h"
 #include "exchange/gml/gmlnode.h"
@@ -13,8 +14,12 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -29,9 +34,29 @@ const GmlNode* findDescendant(const GmlNode& node, QStringView localName)
     return nullptr;
 }
 
-double degreesOf(const QString& text)
+// A number of a label as the tolerant reading takes it; none when the text names a value out of
+// range ("nan", "inf", "1e999"), which places or sizes nothing.
+std::optional<double> labelNumber(const QString& text)
 {
+    double value = 0.0;
+    if (ReadGmlNumber(text.trimmed(), value))
+        return value;
+    std::string s = text.trimmed().toStdString();
+    std::replace(s.begin(), s.end(), ',', '.');
+    const char* first = s.data() + (s.starts_with('+') ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, s.data() + s.size(), value);
+    if (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value)))
+        return std::nullopt;
     return StrToFloatDot(text);
+}
+
+// An angle in degrees brought into 0 .. 360.
+double normalDegrees(double degrees)
+{
+    double a = std::fmod(degrees, 360.0);
+    if (a < 0)
+        a += 360.0;
+    return a;
 }
 
 GmlLabelData readLabel(const GmlNode& label, GmlGeometryReader& geometry, int btVersion)
@@ -44,11 +69,13 @@ GmlLabelData readLabel(const GmlNode& label, GmlGeometryReader& geometry, int bt
         const GmlNode& point = *place->firstChild();
         geometry.ReadSrsName(point);
         TPointList points;
-        if (geometry.ReadCoordinates(point, points) >= 1) {
+        const int read = geometry.ReadCoordinates(point, points);
+        if (read >= 1) {
             data.hasPosition = true;
             data.x = points.x0();
             data.y = points.y0();
         }
+        data.malformed = read < 0;
         if (const GmlNode* description = point.child(u"description")) {
             data.description = description->text;
             data.description.replace(u':', u'=');
@@ -56,8 +83,10 @@ GmlLabelData readLabel(const GmlNode& label, GmlGeometryReader& geometry, int bt
         }
     }
     if (const GmlNode* rotation = l.child(u"katObrotu")) {
+        const std::optional<double> degrees = labelNumber(rotation->text);
         data.hasRotation = true;
-        data.rotation = degreesOf(rotation->text);
+        data.rotation = degrees.value_or(0.0);
+        data.malformed = data.malformed || !degrees;
     }
     if (const GmlNode* justification = l.child(u"justyfikacja"))
         data.justification = justification->text.toInt();
@@ -66,10 +95,11 @@ GmlLabelData readLabel(const GmlNode& label, GmlGeometryReader& geometry, int bt
         if (btVersion == 1) {
             auto line = std::make_unique<CmPolylineEntity>();
             for (const auto& point : shape.children)
-                geometry.ReadCoordinates(*point, line->Vertices);
+                data.malformed = geometry.ReadCoordinates(*point, line->Vertices) < 0 || data.malformed;
             data.leader = std::move(line);
         } else {
             GmlGeometry read = geometry.Read(shape);
+            data.malformed = data.malformed || geometry.LastReadMalformed();
             if (CmPolylineEntity* line = PolylineOrPolyarc(read.entity.get())) {
                 read.entity.release();
                 data.leader.reset(line);
@@ -147,29 +177,39 @@ public:
         }
     }
 
-    int apply(const GmlPresentation& p)
+    void apply(const GmlPresentation& p, GmlPresentationsResult& result)
     {
         const auto it = m_byId.constFind(p.localId + u'\n' + p.namespaceId);
         if (p.localId.isEmpty() || it == m_byId.cend())
-            return 0;
+            return;
         GmlReadFeature& f = **it;
-        if (auto* symbol = ExactlyAs<CmSymbolEntity>(f.entity); symbol && p.hasRotation)
-            symbol->rotation = p.rotation * std::numbers::pi / 180.0;
+        if (auto* symbol = ExactlyAs<CmSymbolEntity>(f.entity); symbol && p.hasRotation) {
+            if (p.badRotation)
+                ++result.bad;
+            else
+                symbol->rotation = normalDegrees(p.rotation) * std::numbers::pi / 180.0;
+        }
         applyCode(f, p.cartographicCode);
-        int made = 0;
         bool havePosition = false;
         double x = 0, y = 0;
         for (const GmlLabelData& label : p.labels) {
+            if (label.malformed) {
+                ++result.bad;
+                continue;
+            }
             if (label.hasPosition) {
                 x = label.x;
                 y = label.y;
                 havePosition = true;
             }
-            if (havePosition && makeLabel(f, label, x, y))
-                ++made;
+            if (!havePosition)
+                continue;
+            if (makeLabel(f, label, x, y))
+                ++result.labels;
+            else
+                ++result.bad;
         }
         f.entity->Selected = true;
-        return made;
     }
 
 private:
@@ -211,6 +251,7 @@ private:
         }
     }
 
+    // The label as a text of its object; false when a number of it is out of range.
     bool makeLabel(GmlReadFeature& f, const GmlLabelData& label, double x, double y)
     {
         CmEntity& owner = *f.entity;
@@ -220,29 +261,37 @@ private:
         t->x = x;
         t->y = y;
         const QString& d = label.description;
-        bool hasWys = false, hasJust = false, hasY = false;
-        const QString wys = GetParam(d, QStringLiteral("wys"), &hasWys);
+        bool inRange = true;
+        // An item of the description as a number, `fallback` when it is absent.
+        const auto described = [&](const char* name, double fallback, bool* has = nullptr) {
+            bool found = false;
+            const QString text = GetParam(d, QString::fromLatin1(name), &found);
+            if (has)
+                *has = found;
+            if (!found)
+                return fallback;
+            const std::optional<double> value = labelNumber(text);
+            inRange = inRange && value.has_value();
+            return value.value_or(fallback);
+        };
+        bool hasWys = false, hasJust = false, hasY = false, hasProp = false;
         const QString just = GetParam(d, QStringLiteral("just"), &hasJust);
-        const QString descY = GetParam(d, QStringLiteral("y"), &hasY);
-        if (m_options.BtVersion == 1) {
-            t->rotation = StrToFloatDot(GetParam(d, QStringLiteral("rot"))) * std::numbers::pi / 180.0;
-        } else if (label.hasRotation) {
-            double degrees = std::fmod(label.rotation - m_options.TextRotZero, 360.0);
-            if (degrees < 0)
-                degrees += 360.0;
-            t->rotation = degrees * std::numbers::pi / 180.0;
-        }
-        t->FontHeight = hasWys ? StrToFloatDot(wys) : 0.9;
-        bool hasProp = false;
-        const QString prop = GetParam(d, QStringLiteral("prop"), &hasProp);
-        const double proportion = hasProp ? StrToFloatDot(prop) : 0.9;
+        GetParam(d, QStringLiteral("y"), &hasY);
+        if (m_options.BtVersion == 1)
+            t->rotation = normalDegrees(described("rot", 0.0)) * std::numbers::pi / 180.0;
+        else if (label.hasRotation)
+            t->rotation = normalDegrees(label.rotation - m_options.TextRotZero) * std::numbers::pi / 180.0;
+        t->FontHeight = described("wys", 0.9, &hasWys);
+        const double proportion = described("prop", 0.9, &hasProp);
         if (hasJust && hasY) {
-            t->x = StrToFloatDot(descY);
-            t->y = StrToFloatDot(GetParam(d, QStringLiteral("x")));
+            t->x = described("y", 0.0);
+            t->y = described("x", 0.0);
             t->alignment = JustificationFromText(just);
         } else {
             t->alignment = justificationOfNumber(label.justification);
         }
+        if (!inRange)
+            return false;
 
         const GmlRule* rule = f.rule >= 0 ? &m_rules[std::size_t(f.rule)] : nullptr;
         QString ref;
@@ -278,8 +327,8 @@ private:
             t->Color = hasColour ? colour.toInt() : owner.Color;
             t->Weight = hasWeight ? float(StrToFloatDot(weight)) : 1.0f;
             t->mask = hasMask && mask == u"1";
-            if (!hasWys && hasHeight && StrToFloatDot(height) > 0)
-                t->FontHeight = StrToFloatDot(height);
+            if (const double h = StrToFloatDot(height); !hasWys && hasHeight && h > 0)
+                t->FontHeight = h;
             if (hasAt && ref == al && !al.isEmpty())
                 m_attributeTag = QStringLiteral("AT=") + at + QStringLiteral(";AL=") + al;
             else
@@ -296,6 +345,8 @@ private:
         if (t->Text.isEmpty())
             t->Text = QStringLiteral("-");
         t->FontWidith = t->FontHeight * proportion;
+        if (!IsFiniteEntity(*t))
+            return false;
 
         if (label.leader)
             attachLeader(*t, *label.leader, owner);
@@ -380,8 +431,10 @@ GmlPresentation ReadPresentation(const GmlNode& object, GmlGeometryReader& geome
     }
     for (const auto& c : object.children) {
         if (c->localName == u"katObrotu") {
+            const std::optional<double> degrees = labelNumber(c->text);
             p.hasRotation = true;
-            p.rotation = degreesOf(c->text);
+            p.rotation = degrees.value_or(0.0);
+            p.badRotation = !degrees;
         } else if (c->localName == u"kodKarto") {
             p.cartographicCode = c->text;
         } else if (c->localName == u"etykieta") {
@@ -391,12 +444,18 @@ GmlPresentation ReadPresentation(const GmlNode& object, GmlGeometryReader& geome
     return p;
 }
 
-int ApplyPresentations(const std::vector<GmlPresentation>& presentations, std::vector<GmlReadFeature>& features,
-                       const std::vector<GmlRule>& rules, const GmlOptions& options, CmEntities& model)
+GmlPresentationsResult ApplyPresentations(const std::vector<GmlPresentation>& presentations,
+                                          std::vector<GmlReadFeature>& features,
+                                          const std::vector<GmlRule>& rules, const GmlOptions& options,
+                                          CmEntities& model,
+                                          const std::function<bool(const GmlPresentation&)>& next)
 {
     PresentationApplier applier(features, rules, options, model);
-    int made = 0;
-    for (const GmlPresentation& p : presentations)
-        made += applier.apply(p);
-    return made;
+    GmlPresentationsResult result;
+    for (const GmlPresentation& p : presentations) {
+        if (next && !next(p))
+            break;
+        applier.apply(p, result);
+    }
+    return result;
 }

@@ -9,16 +9,22 @@ namespace {
 // Far deeper than a schema nests: a hostile file cannot exhaust the stack.
 constexpr int kNodeMaxDepth = 200;
 
+
 QString qualified(QStringView namespaceUri, QStringView prefix, QStringView localName)
 {
     const QString ours = GmlPrefixOf(namespaceUri, prefix);
     return ours.isEmpty() ? localName.toString() : ours + u':' + localName.toString();
 }
 
-std::unique_ptr<GmlNode> readNode(QXmlStreamReader& xml, int depth)
+std::unique_ptr<GmlNode> readNode(QXmlStreamReader& xml, int depth, qsizetype& items, qsizetype limit)
 {
     if (depth > kNodeMaxDepth) {
         xml.raiseError(QStringLiteral("Zbyt głęboko zagnieżdżone elementy."));
+        return nullptr;
+    }
+    items += 1 + xml.attributes().size();
+    if (items > limit) {
+        xml.raiseError(QStringLiteral("Obiekt ma więcej niż %1 elementów i atrybutów.").arg(limit));
         return nullptr;
     }
     auto node = std::make_unique<GmlNode>();
@@ -31,7 +37,7 @@ std::unique_ptr<GmlNode> readNode(QXmlStreamReader& xml, int depth)
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
-            std::unique_ptr<GmlNode> child = readNode(xml, depth + 1);
+            std::unique_ptr<GmlNode> child = readNode(xml, depth + 1, items, limit);
             if (!child)
                 return nullptr;
             node->children.push_back(std::move(child));
@@ -93,7 +99,8 @@ bool GmlNode::isGml() const
     return name.startsWith(QLatin1String("gml:"));
 }
 
-std::unique_ptr<GmlNode> ReadGmlNode(QXmlStreamReader& xml)
+std::unique_ptr<GmlNode> ReadGmlNode(QXmlStreamReader& xml, qsizetype itemLimit)
 {
-    return readNode(xml, 0);
+    qsizetype items = 0;
+    return readNode(xml, 0, items, itemLimit);
 }

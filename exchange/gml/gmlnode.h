@@ -32,8 +32,9 @@ struct GmlNode
 
 // Reads the element at which the reader stands (a StartElement) with everything in it, and
 // leaves the reader on its EndElement. Null when the XML breaks off or is not well-formed (the
-// reader's error tells why), or when the element nests deeper than any GML schema does.
-std::unique_ptr<GmlNode> ReadGmlNode(QXmlStreamReader& xml);
+// reader's error tells why), when the element nests deeper than any GML schema does, or when it
+// holds more than itemLimit elements and attributes (the reader's error says so).
+std::unique_ptr<GmlNode> ReadGmlNode(QXmlStreamReader& xml, qsizetype itemLimit);
 
 // Our prefix of a namespace, or the file's own when we know no other.
 QString GmlPrefixOf(QStringView namespaceUri, QStringView filePrefix);

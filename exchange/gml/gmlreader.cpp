@@ -17,19 +17,12 @@
 
 namespace {
 
+// The property that holds the feature's geometry; any other child, a geometry in it or not, is
+// an attribute.
 bool isGeometryProperty(const GmlNode& child)
 {
     const QString& n = child.localName;
-    if (n == u"geometria" || n == u"GEOMETRY" || n == u"SHAPE" || n == u"geometryProperty")
-        return true;
-    // Files of other systems name the property as they like: it holds a GML geometry.
-    const GmlNode* inner = child.firstChild();
-    if (!inner || !inner->isGml())
-        return false;
-    static const QStringList kinds{"Point", "LineString", "Curve", "Polygon", "Surface", "MultiSurface",
-                                   "MultiPolygon", "MultiCurve", "MultiLineString", "MultiPoint",
-                                   "CompositeSurface", "CompositeCurve", "LinearRing", "Ring", "OrientableCurve"};
-    return kinds.contains(inner->localName);
+    return n == u"geometria" || n == u"GEOMETRY" || n == u"SHAPE";
 }
 
 bool endsLife(const GmlNode& child, const QString& item)
@@ -132,7 +125,7 @@ private:
     // feature itself. False when the file breaks off.
     bool readMember(QXmlStreamReader& xml, bool member)
     {
-        std::unique_ptr<GmlNode> node = ReadGmlNode(xml);
+        std::unique_ptr<GmlNode> node = ReadGmlNode(xml, m_request.memberItemLimit);
         if (!node) {
             fail(xml);
             return false;
@@ -148,12 +141,15 @@ private:
         }
         const GmlNode* feature = member ? node->firstChild() : node.get();
         if (feature) {
-            if (feature->localName == u"KR_ObiektKarto")
+            if (feature->localName == u"KR_ObiektKarto") {
                 m_presentations.push_back(ReadPresentation(*feature, m_geometry, m_options.BtVersion));
-            else
+                m_presentations.back().member = m_members;
+            } else {
                 readFeature(*feature);
+            }
         }
-        report(QStringLiteral("GmlReadMsgAnalysing"), QStringLiteral("Analizuję plik GML..."));
+        const double percent = 100.0 * double(m_file->pos()) / double(m_size);
+        report(QStringLiteral("GmlReadMsgAnalysing"), QStringLiteral("Analizuję plik GML..."), m_members++, percent);
         return !m_stopped;
     }
 
@@ -178,16 +174,17 @@ private:
                 lastHead.clear();
                 continue;
             }
-            // An ended object or version is history, wherever its end stands.
-            if (c->localName == u"koniecObiekt") {
-                ++m_result.skipped;
-                return;
-            }
+            // The end of the object's life, or of its version, ends what is read of it: before
+            // its geometry it is history, after it the object as it stood.
+            if (c->localName == u"koniecObiekt")
+                break;
             const qsizetype before = items.size();
+            const QString headBefore = lastHead;
             AppendGmlItem(items, lastHead, *c);
             if (endsLife(*c, QStringView(items).mid(before).toString())) {
-                ++m_result.skipped;
-                return;
+                items.truncate(before);
+                lastHead = headBefore;
+                break;
             }
         }
         if (!property) {
@@ -221,15 +218,17 @@ private:
         m_features.push_back(std::move(read));
     }
 
-    void report(const QString& key, const QString& text)
+    // At every tenth member of a pass, and at most once a second while the text stays the same.
+    void report(const QString& key, const QString& text, int member, double percent)
     {
-        if (!m_request.progress || ++m_members % 10 != 0)
+        if (!m_request.progress || m_stopped || member % 10 != 0)
             return;
-        if (m_timer.isValid() && m_timer.elapsed() < 1000)
+        const QString shown = LangMsg(key, text);
+        if (shown == m_lastProgress && m_timer.isValid() && m_timer.elapsed() < 1000)
             return;
         m_timer.start();
-        const double percent = 100.0 * double(m_file->pos()) / double(m_size);
-        if (!m_request.progress(LangMsg(key, text), percent)) {
+        m_lastProgress = shown;
+        if (!m_request.progress(shown, percent)) {
             m_stopped = true;
             m_result.stopped = true;
         }
@@ -293,7 +292,16 @@ private:
         static const std::vector<GmlRule> kNoRules;
         const std::vector<GmlRule>& rules = m_request.rules ? *m_request.rules : kNoRules;
         AssignImportRules(m_features, rules, m_options.BtVersion);
-        m_result.labels = ApplyPresentations(m_presentations, m_features, rules, m_options, m_model);
+        const int members = std::max(1, m_members);
+        int ordinal = 0;
+        const GmlPresentationsResult presented = ApplyPresentations(
+            m_presentations, m_features, rules, m_options, m_model, [&](const GmlPresentation& p) {
+                report(QStringLiteral("GmlReadMsgEditorial"), QStringLiteral("Odczyt elementów redakcyjnych..."),
+                       ordinal++, 100.0 * p.member / members);
+                return !m_stopped;
+            });
+        m_result.labels = presented.labels;
+        m_result.skipped += presented.bad;
         m_result.features = int(m_features.size());
         for (GmlReadFeature& f : m_features) {
             if (f.rule >= 0)
@@ -316,8 +324,9 @@ private:
     std::vector<GmlPresentation> m_presentations;
     QFile* m_file = nullptr;
     qint64 m_size = 1;
-    int m_members = 0;
+    int m_members = 0; // members read so far
     QElapsedTimer m_timer;
+    QString m_lastProgress;
     bool m_stopped = false;
 };
 

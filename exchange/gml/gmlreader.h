@@ -28,6 +28,10 @@ struct GmlReadRequest
     // Told now and then what is read and how far (percent); false stops the read, keeping what
     // was read.
     std::function<bool(const QString& text, double percent)> progress;
+    // The most elements and attributes one member may hold: far more than a feature of the
+    // national schemas has, even one with an element per vertex. A member of more ends the read
+    // with a message, so that one member cannot take the memory a whole file would.
+    qsizetype memberItemLimit = 1'000'000;
 };
 
 // A part drawn beside its feature's entity: the ring of a hole, or a further member of a

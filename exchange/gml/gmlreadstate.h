@@ -32,14 +32,19 @@ struct GmlLabelData
     double rotation = 0.0; // katObrotu, degrees
     int justification = 5; // justyfikacja
     std::unique_ptr<CmPolylineEntity> leader;
+    // A number of the label (its point, rotation or leader) that is no finite number: the label
+    // is not made.
+    bool malformed = false;
 };
 
 struct GmlPresentation
 {
+    int member = 0;    // its member's place in the collection, from 0
     QString localId;   // bt:lokalnyId of the presented object
     QString namespaceId; // bt:przestrzenNazw
     bool hasRotation = false;
     double rotation = 0.0; // katObrotu of a symbol, degrees
+    bool badRotation = false; // a katObrotu that is no finite number
     QString cartographicCode;
     std::vector<GmlLabelData> labels;
 };

@@ -160,20 +160,21 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // The service's answer as ogr2ogr writes the parcels in that format (GML2, GML3.2).
+    // The service's answer as ogr2ogr writes the parcels in that format (GML2, GML3.2), the
+    // geometry in the property "SHAPE" as the service names it.
     QByteArray answerOf(const std::vector<Parcel>& parcels, const QString& format)
     {
         const QString csv = sandbox.root() + "/dzialki.csv";
         QFile source(csv);
         EXPECT_TRUE(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        source.write("WKT,IDENTYFIKATOR,NUMER\n");
+        source.write("SHAPE,IDENTYFIKATOR,NUMER\n");
         for (const Parcel& p : parcels)
             source.write(("\"" + p.wkt + "\"," + p.id + "," + p.id.section('.', -1) + "\n").toUtf8());
         source.close();
         const QString target = sandbox.root() + "/odpowiedz.gml";
         QFile::remove(target);
         QProcess ogr;
-        ogr.start("ogr2ogr", {"-f", "GML", target, csv, "-oo", "GEOM_POSSIBLE_NAMES=WKT", "-oo", "KEEP_GEOM_COLUMNS=NO",
+        ogr.start("ogr2ogr", {"-f", "GML", target, csv, "-oo", "GEOM_POSSIBLE_NAMES=SHAPE", "-oo", "KEEP_GEOM_COLUMNS=NO",
                               "-a_srs", "EPSG:2180", "-nln", "Dzialki", "-dsco", "FORMAT=" + format, "-dsco",
                               "PREFIX=G2_GO_WFS"});
         EXPECT_TRUE(ogr.waitForFinished(120000));

@@ -6,7 +6,6 @@
 
 #include "coordsys/systemtable.h"
 #include "exchange/gml/gmlwriter.h"
-#include "exchange/gml/paramtree.h"
 #include "common/paramstring.h"
 #include "model/cadmodel.h"
 #include "tests/exchange/gmltestsupport.h"
@@ -83,12 +82,13 @@ protected:
         return file.fileName();
     }
 
-    // ogr2ogr's GML of a CSV of WKT geometries, with its creation options.
+    // ogr2ogr's GML of a CSV of WKT geometries in its column "geometria" (GDAL names the
+    // geometry property by it), with its creation options.
     QString ogrFile(const QString& name, const QByteArray& csv, const QStringList& options)
     {
         const QString source = writeText(name + ".csv", csv);
         const QString target = dir.filePath(name + ".gml");
-        QStringList args{"-f", "GML", target, source, "-oo", "GEOM_POSSIBLE_NAMES=WKT", "-oo", "KEEP_GEOM_COLUMNS=NO",
+        QStringList args{"-f", "GML", target, source, "-oo", "GEOM_POSSIBLE_NAMES=geometria", "-oo", "KEEP_GEOM_COLUMNS=NO",
                          "-a_srs", "EPSG:2180", "-nln", "dzialki"};
         for (const QString& o : options)
             args << "-dsco" << o;
@@ -137,8 +137,8 @@ protected:
 
 TEST_F(GmlReaderTest, OurOwnFileReadsBackAsDrawn)
 {
-    const QString hostile = "Zażółć \"gęślą\" & <jaźń> 'x' (stara);a|b=c";
-    auto& building = add<CmPolylineEntity>("1A", "BUD", "KOD=A;nazwa=" + ProtectParamValue(hostile));
+    const QString hostile = "Zażółć \"gęślą\" & <jaźń> 'x' (stara) róg x=1";
+    auto& building = add<CmPolylineEntity>("1A", "BUD", "KOD=A;nazwa=" + hostile);
     for (const PointXY p : {PointXY{0, 0}, {20, 0}, {20, 20}, {0, 20}})
         building.AddVertex(kReadE + p.x, kReadN + p.y, 0);
     building.Closed = true;
@@ -185,7 +185,7 @@ TEST_F(GmlReaderTest, OurOwnFileReadsBackAsDrawn)
     EXPECT_EQ(surface->Layer, "_nierozpoznane_EGB_Budynek");
     const QString attrs = surface->XDataString;
     EXPECT_TRUE(attrs.startsWith("GNt=egb;GOn=EGB_Budynek;")) << attrs.toStdString();
-    EXPECT_EQ(UnprotectParamValue(GetParam(attrs, "egb:nazwa")), hostile);
+    EXPECT_EQ(GetParam(attrs, "egb:nazwa"), hostile);
     EXPECT_EQ(GetParam(attrs, "egb:powtorzenie"), "x|y");
     EXPECT_FALSE(attrs.contains("gml:identifier"));
     EXPECT_TRUE(attrs.contains(";$geom")) << attrs.toStdString();
@@ -222,7 +222,7 @@ TEST_F(GmlReaderTest, OurOwnFileReadsBackAsDrawn)
     EXPECT_EQ(ruled.recognised, 5);
     EXPECT_EQ(entity(0)->Layer, "BUDYNKI");
     EXPECT_EQ(entity(0)->Color, 3);
-    EXPECT_TRUE(entity(0)->XDataString.startsWith("KOD=A;nazwa=")) << entity(0)->XDataString.toStdString();
+    EXPECT_TRUE(entity(0)->XDataString.startsWith("KOD=A;nazwa=" + hostile + ";")) << entity(0)->XDataString.toStdString();
     EXPECT_FALSE(entity(0)->XDataString.contains("GNt="));
     EXPECT_EQ(static_cast<CmGraphicEntity*>(entity(1))->LineStyle, "DASH");
     EXPECT_EQ(entity(2)->Layer, "DROGI"); // an arc of a curve rule
@@ -233,6 +233,7 @@ TEST_F(GmlReaderTest, OurOwnFileReadsBackAsDrawn)
 TEST_F(GmlReaderTest, LabelsBecomeTextsOfTheirObjects)
 {
     auto& label = labelledLine(10, 2);
+    label.Text = "wA 110; (Dąb)|x=1";
     label.FontWidith = 1.2;
     label.rotation = 10 * std::numbers::pi / 180;
     request.options.ExportEditorial = true;
@@ -247,7 +248,7 @@ TEST_F(GmlReaderTest, LabelsBecomeTextsOfTheirObjects)
     ASSERT_EQ(model->Count(), 2);
     const auto* text = ExactlyAs<CmTextEntity>(entity(1));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->Text, "wA 110");
+    EXPECT_EQ(text->Text, label.Text); // a text is no parameter string: it stays as it was
     EXPECT_EQ(text->XDataString, "LINK=" + entity(0)->Handle);
     EXPECT_EQ(text->Layer, "SIEC_O");
     EXPECT_EQ(text->Color, 4);
@@ -298,9 +299,75 @@ TEST_F(GmlReaderTest, LeadersOfLabelsComeBackFromTheObjectToTheText)
     }
 }
 
+// The features of the srsName table as GDAL writes them: GML 3.2 under the registry's urn
+// (northing first) and GML 2 under the older srsName form (easting first), come back where
+// they belong without a question: in the 1992 system, where both readings of a point lie in the
+// system, and in zone 6 of 2000.
+TEST_F(GmlReaderTest, FilesOfGdalOfTheSameFeaturesComeBackInPlace)
+{
+    struct System
+    {
+        const char* code;
+        double e, n;
+    };
+    for (const System& system : {System{"2180", 600000, 500000}, System{"2177", 6500000, 5800000}}) {
+        SCOPED_TRACE(system.code);
+        const QByteArray csv = QStringLiteral("geometria,nr\n\"POINT (%1 %2)\",1\n\"LINESTRING (%1 %2,%3 %4)\",2\n")
+                                   .arg(system.e, 0, 'f', 0)
+                                   .arg(system.n, 0, 'f', 0)
+                                   .arg(system.e + 40, 0, 'f', 0)
+                                   .arg(system.n + 10, 0, 'f', 0)
+                                   .toUtf8();
+        for (const char* format : {"GML3.2", "GML2"}) {
+            SCOPED_TRACE(format);
+            const QString name = QStringLiteral("gdal_%1_%2").arg(system.code, format);
+            QStringList args{"-f", "GML", dir.filePath(name + ".gml"), writeText(name + ".csv", csv),
+                             "-oo", "GEOM_POSSIBLE_NAMES=geometria", "-oo", "KEEP_GEOM_COLUMNS=NO",
+                             "-a_srs", QStringLiteral("EPSG:") + system.code, "-nln", "obiekty",
+                             "-dsco", QStringLiteral("FORMAT=") + format};
+            QProcess ogr;
+            ogr.start("ogr2ogr", args);
+            ASSERT_TRUE(ogr.waitForFinished(60000));
+            ASSERT_EQ(ogr.exitCode(), 0) << ogr.readAllStandardError().toStdString();
+            QFile file(dir.filePath(name + ".gml"));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QByteArray text = file.readAll();
+            file.close();
+            if (QByteArray(format) == "GML2") {
+                const QByteArray shortForm = QByteArray("srsName=\"EPSG:") + system.code + '"';
+                ASSERT_TRUE(text.contains(shortForm)) << text.toStdString();
+                text.replace(shortForm, QByteArray("srsName=\"http://www.opengis.net/gml/srs/epsg.xml#") + system.code + '"');
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(text);
+                file.close();
+            } else {
+                ASSERT_TRUE(text.contains(QByteArray("srsName=\"urn:ogc:def:crs:EPSG::") + system.code + '"'));
+            }
+            for (const bool before : {false, true}) {
+                emptyModel();
+                questions = 0;
+                options.XYGeodeticOrder = before;
+                const GmlReadResult result = read(file.fileName());
+                ASSERT_TRUE(result.complete) << result.error.toStdString();
+                EXPECT_EQ(questions, 0);
+                ASSERT_EQ(model->Count(), 2);
+                const auto* point = ExactlyAs<CmSymbolEntity>(entity(0));
+                const auto* line = ExactlyAs<CmPolylineEntity>(entity(1));
+                ASSERT_NE(point, nullptr);
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(point->x, system.e);
+                EXPECT_EQ(point->y, system.n);
+                ASSERT_EQ(line->Vertices.Count(), 2);
+                EXPECT_EQ(line->Vertices.at(1).x, system.e + 40);
+                EXPECT_EQ(line->Vertices.at(1).y, system.n + 10);
+            }
+        }
+    }
+}
+
 TEST_F(GmlReaderTest, FilesOfGdalInGml2And32WithTheirOwnPrefixes)
 {
-    const QByteArray csv = "WKT,nr\n"
+    const QByteArray csv = "geometria,nr\n"
                            "\"POLYGON ((300000 450000,300000 450100,300100 450100,300100 450000,300000 450000),"
                            "(300020 450020,300040 450020,300040 450040,300020 450040,300020 450020))\",1/2\n"
                            "\"LINESTRING (300000 450000,300050 450050)\",3\n"
@@ -363,12 +430,16 @@ TEST_F(GmlReaderTest, FilesOfGdalInGml2And32WithTheirOwnPrefixes)
     EXPECT_EQ(entity(1)->XDataString, "GPt=1;GNt=x;GOn=A;x:v=2;$geom");
 }
 
+// The order of a file's axes: the srsName's form where both readings of a point lie in its
+// system, the system's extent where only one does, the person's answer where nothing tells.
+// EPSG's registry forms are northing first, the older short forms easting first.
 TEST_F(GmlReaderTest, TheOrderOfTheAxes)
 {
-    auto file = [&](const QString& name, const QString& srs, const QString& pos) {
-        return writeText(name,
+    auto file = [&](const QString& srs, const QString& pos) {
+        return writeText("osie.gml",
                          ("<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
-                          "<gml:featureMember><x:A><x:geometria><gml:Point" + srs + "><gml:pos>" + pos +
+                          "<gml:featureMember><x:A><x:geometria><gml:Point" +
+                          (srs.isEmpty() ? QString() : " srsName=\"" + srs + "\"") + "><gml:pos>" + pos +
                           "</gml:pos></gml:Point></x:geometria></x:A></gml:featureMember></gml:FeatureCollection>")
                              .toUtf8());
     };
@@ -376,24 +447,43 @@ TEST_F(GmlReaderTest, TheOrderOfTheAxes)
     {
         const char* srs;
         const char* pos;
-        bool geodetic; // as read
+        double easting, northing; // where the point belongs
         int questions;
     };
-    // Zone 7 of the 2000 system: northing 5 800 000, easting 7 500 000.
-    for (const Case& c : {Case{"", "5800000 7500000", true, 0}, Case{"", "7500000 5800000", false, 0},
-                          Case{" srsName=\"urn:ogc:def:crs:EPSG::2178\"", "5800000 7500000", true, 0},
-                          Case{" srsName=\"EPSG:2178\"", "7500000 5800000", false, 0},
-                          Case{"", "10 20", true, 1}}) {
-        SCOPED_TRACE(std::string(c.srs) + c.pos);
-        emptyModel();
-        questions = 0;
-        options.XYGeodeticOrder = false;
-        read(file("osie.gml", c.srs, c.pos));
-        ASSERT_EQ(model->Count(), 1);
-        EXPECT_EQ(options.XYGeodeticOrder, c.geodetic);
-        EXPECT_EQ(questions, c.questions);
-        if (c.questions == 0)
-            EXPECT_EQ(ExactlyAs<CmSymbolEntity>(entity(0))->x, 7500000);
+    // 1992 (2180): both readings of 600 000, 500 000 lie in it. Zone 6 of the 2000 system
+    // (2177): only northing 5 800 000, easting 6 500 000 does.
+    const Case cases[] = {
+        {"urn:ogc:def:crs:EPSG::2180", "500000 600000", 600000, 500000, 0},
+        {"http://www.opengis.net/def/crs/EPSG/0/2180", "500000 600000", 600000, 500000, 0},
+        {"EPSG:2180", "600000 500000", 600000, 500000, 0},
+        {"http://www.opengis.net/gml/srs/epsg.xml#2180", "600000 500000", 600000, 500000, 0},
+        {"urn:ogc:def:crs:EPSG::2177", "5800000 6500000", 6500000, 5800000, 0},
+        {"http://www.opengis.net/def/crs/EPSG/0/2177", "5800000 6500000", 6500000, 5800000, 0},
+        {"EPSG:2177", "6500000 5800000", 6500000, 5800000, 0},
+        {"http://www.opengis.net/gml/srs/epsg.xml#2177", "6500000 5800000", 6500000, 5800000, 0},
+        // Against its form, a point that lies in the system only the other way round.
+        {"EPSG:2177", "5800000 6500000", 6500000, 5800000, 0},
+        {"urn:ogc:def:crs:EPSG::2177", "6500000 5800000", 6500000, 5800000, 0},
+        // No srsName: the extent alone, asked where both readings lie in a system.
+        {"", "5800000 6500000", 6500000, 5800000, 0},
+        {"", "6500000 5800000", 6500000, 5800000, 0},
+        {"", "600000 500000", 600000, 500000, 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool before : {false, true}) {
+            SCOPED_TRACE(std::string(c.srs) + " " + c.pos + (before ? " northing first before" : ""));
+            emptyModel();
+            questions = 0;
+            options.XYGeodeticOrder = before;
+            answer = false; // asked: easting first
+            read(file(QString::fromLatin1(c.srs), QString::fromLatin1(c.pos)));
+            ASSERT_EQ(model->Count(), 1);
+            EXPECT_EQ(questions, c.questions);
+            const auto* point = ExactlyAs<CmSymbolEntity>(entity(0));
+            ASSERT_NE(point, nullptr);
+            EXPECT_EQ(point->x, c.easting);
+            EXPECT_EQ(point->y, c.northing);
+        }
     }
 }
 
@@ -431,6 +521,9 @@ TEST_F(GmlReaderTest, AnArcOfThreePointsRunsThroughItsMiddlePoint)
     }
 }
 
+// The end of an object's life or version ends what is read of it: one that ends before its
+// geometry is history and not imported, one whose end stands after its geometry is imported as
+// it stood.
 TEST_F(GmlReaderTest, EndedObjectsRepeatsAndReferences)
 {
     const QString path = writeText("wersje.gml", R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -445,21 +538,26 @@ TEST_F(GmlReaderTest, EndedObjectsRepeatsAndReferences)
  </g:GES_PrzewodWodociagowy></gml:featureMember>
  <gml:featureMember><g:GES_UrzadzenieTechniczne gml:id="PL.X_2_v1"><g:geometria gml:id="g2"><gml:pos>5 5</gml:pos></g:geometria>
   <bt:cyklZycia><bt:BT_CyklZyciaInfo><bt:koniecWersjiObiektu>2020-01-01</bt:koniecWersjiObiektu></bt:BT_CyklZyciaInfo></bt:cyklZycia>
+  <g:uwagi>po końcu</g:uwagi>
  </g:GES_UrzadzenieTechniczne></gml:featureMember>
+ <gml:featureMember><g:GES_UrzadzenieTechniczne gml:id="PL.X_4_v1"><g:koniecObiekt>2020-01-01</g:koniecObiekt>
+  <g:geometria gml:id="g4"><gml:pos>7 7</gml:pos></g:geometria></g:GES_UrzadzenieTechniczne></gml:featureMember>
  <gml:featureMember><g:GES_UrzadzenieTechniczne gml:id="PL.X_3_v1"><g:geometria gml:id="g3"><gml:pos>6 6</gml:pos></g:geometria></g:GES_UrzadzenieTechniczne></gml:featureMember>
 </gml:FeatureCollection>
 )");
     const GmlReadResult result = read(path);
     EXPECT_TRUE(result.complete) << result.error.toStdString();
-    EXPECT_EQ(result.skipped, 1); // ended after its geometry: not imported
-    ASSERT_EQ(model->Count(), 2);
+    EXPECT_EQ(result.skipped, 1); // ended before its geometry
+    ASSERT_EQ(model->Count(), 3);
+    EXPECT_EQ(entity(1)->Handle, "PL.X_2_v1");
+    EXPECT_EQ(entity(1)->XDataString, "GNt=ges;GOn=GES_UrzadzenieTechniczne;$geom") << "nothing from its end on";
     const QString attrs = entity(0)->XDataString;
     EXPECT_EQ(GetParam(attrs, "ges:rodzajSieci"), "w|k");
     // A reference by identifier names the handle; the second feature is not in the model.
     EXPECT_EQ(GetParam(attrs, "ges:obiekt"), "urn:pzgik:id:PL.X:2:v1");
     EXPECT_TRUE(attrs.contains("ges:inny(xlink:href='urn:pzgik:id:PL.X:2:v1')=")) << attrs.toStdString();
-    EXPECT_TRUE(attrs.contains("href='" + ProtectParamValue("http://a.example/?a=1&b=2") + "'")) << attrs.toStdString();
-    EXPECT_EQ(entity(1)->Handle, "PL.X_3_v1");
+    EXPECT_TRUE(attrs.contains("href='http://a.example/?a=1&b=2'")) << attrs.toStdString();
+    EXPECT_EQ(entity(2)->Handle, "PL.X_3_v1");
     EXPECT_EQ(questions, 0);
     EXPECT_FALSE(options.XYGeodeticOrder);
 }
@@ -489,7 +587,7 @@ TEST_F(GmlReaderTest, ReferencesBecomeTheHandlesTheyNameWhole)
     const QString attrs = entity(3)->XDataString;
     EXPECT_EQ(GetParam(attrs, "ges:obiekt"), "PL.PZGiK.1_12_2020|PL.PZGiK.1_1_2020") << attrs.toStdString();
     EXPECT_TRUE(attrs.contains("ges:inny(xlink:href='#PL.PZGiK.1_12_2020')=")) << attrs.toStdString();
-    EXPECT_TRUE(attrs.contains("href='" + ProtectParamValue("http://a.example/x") + "'")) << attrs.toStdString();
+    EXPECT_TRUE(attrs.contains("href='http://a.example/x'")) << attrs.toStdString();
     EXPECT_EQ(GetParam(attrs, "ges:uwagi"), "urn:pzgik:id:PL.PZGiK.1:123");
 }
 
@@ -581,6 +679,169 @@ TEST_F(GmlReaderTest, HeightPointsAndCartographicCodesChooseTheirRules)
     EXPECT_EQ(code(4), "GW");
     EXPECT_EQ(entity(4)->Layer, "GES_W_PKT");
     EXPECT_EQ(result.recognised, 4);
+}
+
+// Only the property that GML files name for it holds the geometry: a point in an attribute
+// before it stays an attribute, and the building stays a surface.
+TEST_F(GmlReaderTest, TheGeometryIsTheNamedPropertyOnly)
+{
+    const QString path = writeText("budynek.gml",
+        "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\""
+        " xmlns:egb=\"urn:gugik:specyfikacje:gmlas:ewidencjaGruntowBudynkow:1.0\">"
+        "<gml:description>Ukl.Mat.</gml:description><gml:featureMember><egb:EGB_Budynek gml:id=\"b1\">"
+        "<egb:punktOdniesienia><gml:Point gml:id=\"p1\"><gml:pos>5 5</gml:pos></gml:Point></egb:punktOdniesienia>"
+        "<egb:geometria><gml:Surface gml:id=\"s1\"><gml:patches><gml:PolygonPatch><gml:exterior><gml:LinearRing>"
+        "<gml:posList>0 0 10 0 10 10 0 10 0 0</gml:posList></gml:LinearRing></gml:exterior></gml:PolygonPatch>"
+        "</gml:patches></gml:Surface></egb:geometria></egb:EGB_Budynek></gml:featureMember>"
+        "<gml:featureMember><egb:EGB_Budynek gml:id=\"b2\"><egb:obrys><gml:Point gml:id=\"p2\"><gml:pos>1 1</gml:pos>"
+        "</gml:Point></egb:obrys></egb:EGB_Budynek></gml:featureMember></gml:FeatureCollection>");
+    const GmlReadResult result = read(path);
+    ASSERT_TRUE(result.complete) << result.error.toStdString();
+    EXPECT_EQ(result.skipped, 1); // a feature without one
+    ASSERT_EQ(model->Count(), 1);
+    const auto* outline = ExactlyAs<CmPolylineEntity>(entity(0));
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->Closed);
+    EXPECT_EQ(outline->Vertices.Count(), 4);
+    EXPECT_EQ(outline->XDataString,
+              "GPt=1;GNt=egb;GOn=EGB_Budynek;egb:punktOdniesienia=(gml:Point(gml:id='p1')=(gml:pos=5 5));$geom");
+}
+
+// The values of a file come into the drawing as parameter strings hold them (";" and "|" as ",";
+// parentheses, "=", quotes and Polish letters as they stand), with no character of the
+// program's own in them, and the attributes go out again as they came.
+TEST_F(GmlReaderTest, ValuesAreReadAsParameterStringsHoldThem)
+{
+    const QString path = writeText("wartosci.gml",
+        "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
+        "<gml:description>Ukl.Mat.</gml:description><gml:featureMember><x:A>"
+        "<x:nazwa>Dom (stary); róg|x=1</x:nazwa><x:opis x:u=\"p(q)&amp;'r' &lt;s&gt;;t\">Żółw</x:opis>"
+        "<x:geometria><gml:Point><gml:pos>1 2</gml:pos></gml:Point></x:geometria></x:A></gml:featureMember>"
+        "</gml:FeatureCollection>");
+    ASSERT_TRUE(read(path).complete);
+    ASSERT_EQ(model->Count(), 1);
+    const QString attrs = entity(0)->XDataString;
+    EXPECT_EQ(attrs, "GPt=1;GNt=x;GOn=A;x:nazwa=Dom (stary), róg,x=1;x:opis(x:u=\"p(q)&'r' <s>,t\")=Żółw;$geom");
+    for (const QChar c : attrs)
+        EXPECT_FALSE(c.unicode() >= 0xE000 && c.unicode() < 0xF900) << int(c.unicode());
+    EXPECT_EQ(GetParam(attrs, "x:nazwa"), "Dom (stary), róg,x=1");
+    EXPECT_EQ(GetParam(attrs, "x:opis"), "Żółw");
+    const QStringList items = ParamsToStringList(attrs, ";", true);
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(ParamTreeXml(items[4], QString(), 2), "<x:opis x:u=\"p(q)&'r' <s>,t\">Żółw</x:opis>");
+}
+
+// A point typed as its property, with its rotation described before its position (as model
+// version 1 writes an edited symbol), reads back with the other features.
+TEST_F(GmlReaderTest, APointWithItsDescriptionFirstReadsBack)
+{
+    auto& symbol = add<CmSymbolEntity>("5E", "PKT", "KOD=C");
+    symbol.x = kReadE + 3;
+    symbol.y = kReadN + 4;
+    symbol.rotation = 30 * std::numbers::pi / 180;
+    auto& line = add<CmPolylineEntity>("6F", "SIEC", "KOD=W");
+    line.AddVertex(kReadE, kReadN, 0);
+    line.AddVertex(kReadE + 5, kReadN, 0);
+    request.options.BtVersion = 1;
+    request.options.ExportEditorial = true;
+    const QString path = write({TestRule("KOD=C;LA=PKT", "GM_Point", "", "ges:GES_UrzadzenieTechniczne"),
+                                TestRule("KOD=W;LA=SIEC", "GM_Curve", "")});
+    options.BtVersion = 1;
+    const GmlReadResult result = read(path);
+    ASSERT_TRUE(result.complete) << result.error.toStdString();
+    EXPECT_EQ(result.features, 2);
+    EXPECT_EQ(result.skipped, 0);
+    const auto* point = ExactlyAs<CmSymbolEntity>(entity(0));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->x, symbol.x);
+    EXPECT_EQ(point->y, symbol.y);
+    EXPECT_NEAR(point->rotation, symbol.rotation, 1e-6);
+}
+
+// The read tells how far it is: the features, then the editorial elements.
+TEST_F(GmlReaderTest, ProgressTellsTheFeaturesAndTheEditorialElements)
+{
+    // In model version 2 every feature has its presentation object.
+    for (int i = 0; i < 12; ++i) {
+        auto& line = add<CmPolylineEntity>(QString::number(100 + i), "SIEC", "KOD=W");
+        line.AddVertex(kReadE + i, kReadN, 0);
+        line.AddVertex(kReadE + i, kReadN + 10, 0);
+    }
+    request.options.ExportEditorial = true;
+    const QString path = write(lineRules());
+    QStringList told;
+    GmlReadRequest r;
+    r.fileName = path;
+    r.options = &options;
+    r.systems = &systems;
+    r.progress = [&](const QString& text, double percent) {
+        told << text;
+        EXPECT_GE(percent, 0.0);
+        EXPECT_LE(percent, 100.0);
+        return true;
+    };
+    ASSERT_TRUE(ReadGmlFile(r, *model).complete);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.first(), "Analizuję plik GML...");
+    EXPECT_EQ(told.last(), "Odczyt elementów redakcyjnych...");
+}
+
+// Numbers out of range, and shapes made of them out of range, draw nothing: the feature or
+// label is left out and counted, and what is drawn has finite coordinates, sizes and angles.
+TEST_F(GmlReaderTest, ValuesOutOfRangeLeaveTheirElementOutCounted)
+{
+    const QString path = QStringLiteral(VELMAR_FIXTURES_DIR "/gml/hostile.gml");
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        emptyModel();
+        options.BtVersion = version;
+        const GmlReadResult result = read(path);
+        ASSERT_TRUE(result.complete) << result.error.toStdString();
+        EXPECT_EQ(result.features, 3); // the line, the arc, the labelled point
+        // 5 features, the symbol's rotation and 4 labels.
+        EXPECT_EQ(result.skipped, 10);
+        EXPECT_EQ(result.labels, 1);
+        ASSERT_EQ(model->Count(), 4);
+        const auto* arc = ExactlyAs<CmArcEntity>(entity(1));
+        ASSERT_NE(arc, nullptr);
+        // From 10 rad on to 0.5 rad: 3.07 rad counter-clockwise, starting at 10 - 2pi.
+        EXPECT_NEAR(arc->startAngle, 10 - 2 * std::numbers::pi, 1e-9);
+        EXPECT_NEAR(arc->sweepAngle, 0.5 + 4 * std::numbers::pi - 10, 1e-9);
+        const auto* point = ExactlyAs<CmSymbolEntity>(entity(2));
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->rotation, 0.0);
+        const auto* label = ExactlyAs<CmTextEntity>(entity(3));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->Text, "dobra");
+        EXPECT_GE(label->rotation, 0.0);
+        EXPECT_LT(label->rotation, 2 * std::numbers::pi);
+        EXPECT_NEAR(label->FontWidith, 0.9 * 0.8, 1e-9);
+    }
+}
+
+// One member cannot take more than its bound: the read ends with a message there, keeping what
+// came before it.
+TEST_F(GmlReaderTest, AMemberPastItsBoundEndsTheReadWithAMessage)
+{
+    QByteArray wide;
+    for (int i = 0; i < 200; ++i)
+        wide += "<x:p/>";
+    const QString path = writeText("szeroki.gml",
+        "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
+        "<gml:description>Ukl.Mat.</gml:description>"
+        "<gml:featureMember><x:A><x:geometria><gml:Point><gml:pos>1 2</gml:pos></gml:Point></x:geometria></x:A></gml:featureMember>"
+        "<gml:featureMember><x:A>" + wide + "<x:geometria><gml:Point><gml:pos>1 2</gml:pos></gml:Point></x:geometria></x:A>"
+        "</gml:featureMember></gml:FeatureCollection>");
+    GmlReadRequest r;
+    r.fileName = path;
+    r.options = &options;
+    r.systems = &systems;
+    r.memberItemLimit = 100;
+    const GmlReadResult result = ReadGmlFile(r, *model);
+    EXPECT_FALSE(result.complete);
+    EXPECT_TRUE(result.error.contains("więcej niż 100 elementów i atrybutów")) << result.error.toStdString();
+    EXPECT_EQ(model->Count(), 1);
+    EXPECT_EQ(GmlReadRequest().memberItemLimit, 1'000'000);
 }
 
 } // namespace
