@@ -17,18 +17,52 @@ constexpr double kCodeDegrees = 180.0 / std::numbers::pi;
 class Builder
 {
 public:
-    void text(int code, const QString& value) { m_groups.push_back({code, value}); }
-    void integer(int code, qint64 value) { m_groups.push_back({code, value}); }
-    void real(int code, double value) { m_groups.push_back({code, value}); }
+    Builder() = default;
+    // Into a list of the caller's, keeping only the groups of these codes.
+    Builder(GroupList& into, const std::vector<int>& codes)
+        : m_into(&into)
+        , m_codes(&codes)
+    {
+        into.clear();
+    }
+
+    void text(int code, const QString& value)
+    {
+        if (wanted(code))
+            list().push_back({code, value});
+    }
+    void integer(int code, qint64 value)
+    {
+        if (wanted(code))
+            list().push_back({code, value});
+    }
+    void real(int code, double value)
+    {
+        if (wanted(code))
+            list().push_back({code, value});
+    }
     void point(int code, Point3 value, bool planar = false)
     {
-        m_groups.push_back({code, value, planar});
+        if (wanted(code))
+            list().push_back({code, value, planar});
     }
-    void handle(int code, Handle value) { m_groups.push_back({code, handleText(value)}); }
+    void handle(int code, Handle value)
+    {
+        if (wanted(code))
+            list().push_back({code, handleText(value)});
+    }
     GroupList take() { return std::move(m_groups); }
 
 private:
+    bool wanted(int code) const
+    {
+        return !m_codes || std::find(m_codes->begin(), m_codes->end(), code) != m_codes->end();
+    }
+    GroupList& list() { return m_into ? *m_into : m_groups; }
+
     GroupList m_groups;
+    GroupList* m_into = nullptr;
+    const std::vector<int>* m_codes = nullptr;
 };
 
 void writeHead(Builder& b, const Entity& e, const QString& type)
@@ -383,6 +417,27 @@ std::optional<EntityKind> entityKindFromDxfType(const QString& type)
         }
     }
     return std::nullopt;
+}
+
+bool isHeadGroupCode(int code)
+{
+    switch (code) {
+    case 0:
+    case 5:
+    case 6:
+    case 8:
+    case 48:
+    case 60:
+    case 62:
+    case 370: return true;
+    default: return false;
+    }
+}
+
+void entityHeadGroups(const Entity& entity, const std::vector<int>& codes, GroupList& out)
+{
+    Builder b(out, codes);
+    writeHead(b, entity, dxfTypeName(entity.kind()));
 }
 
 GroupList entityToGroups(const Entity& e, const Drawing* drawing)

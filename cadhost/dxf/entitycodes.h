@@ -18,6 +18,14 @@ class Drawing;
 // resolves references by name into handles (the multiline style, 340).
 GroupList entityToGroups(const Entity& entity, const Drawing* drawing = nullptr);
 
+// The groups every entity's list opens with: type (0), handle (5), layer (8), and the linetype
+// (6), colour (62), lineweight (370), linetype scale (48) and visibility (60) it does not leave
+// by layer or at their defaults. No later group of entityToGroups has one of these codes.
+bool isHeadGroupCode(int code);
+// Of those groups the ones whose code is in `codes`, in the list's order, into `out` (emptied
+// first, so that one list serves a walk over many entities).
+void entityHeadGroups(const Entity& entity, const std::vector<int>& codes, GroupList& out);
+
 // A VERTEX of a 2-D or 3-D polyline and the SEQEND that ends vertices or attributes.
 GroupList vertexToGroups(const Entity& polyline, int index);
 GroupList seqEndToGroups(const Entity& owner);

@@ -14,8 +14,10 @@ namespace {
 
 const QString selectPrompt = QStringLiteral("Wybierz obiekty:");
 
-// Every entity of the layouts, in order; all = false leaves out layers that are frozen.
-std::vector<Handle> layoutEntities(const Drawing& drawing, bool all)
+// Every entity of the layouts that the filter (when there is one) takes, in order; all = false
+// leaves out layers that are frozen. Each is tested where it stands, not looked up by handle.
+std::vector<Handle> layoutEntities(const Drawing& drawing, bool all,
+                                   const std::optional<SelectionFilter>& filter)
 {
     std::vector<Handle> out;
     for (int b = 0; b < drawing.blockCount(); ++b) {
@@ -25,12 +27,13 @@ std::vector<Handle> layoutEntities(const Drawing& drawing, bool all)
         }
         for (int i = 0; i < block.count(); ++i) {
             const Entity& e = block.at(i);
-            if (all) {
-                out.push_back(e.handle);
-                continue;
+            if (!all) {
+                const Layer* layer = drawing.layers().find(e.layer);
+                if (layer && layer->frozen) {
+                    continue;
+                }
             }
-            const Layer* layer = drawing.layers().find(e.layer);
-            if (!layer || !layer->frozen) {
+            if (!filter || filter->matches(e, drawing)) {
                 out.push_back(e.handle);
             }
         }
@@ -80,12 +83,14 @@ Value ssgetSubr(Interpreter& in, Arguments& a)
     };
 
     std::vector<Handle> chosen;
+    bool fromTheBlocks = false; // filtered already, and nothing in it erased
     if (a.has(0) && a[0].isString()) {
         const QString mode = modeWord(a.string(0));
         if (mode == QLatin1String("X") || mode == QLatin1String("A") ||
             mode == QLatin1String("ALL")) {
             takeFilter(1);
-            chosen = layoutEntities(drawing, mode == QLatin1String("X"));
+            chosen = layoutEntities(drawing, mode == QLatin1String("X"), filter);
+            fromTheBlocks = true;
         } else if (mode == QLatin1String("W") || mode == QLatin1String("C")) {
             a.expect(3, 4);
             takeFilter(3);
@@ -119,9 +124,11 @@ Value ssgetSubr(Interpreter& in, Arguments& a)
         }
         chosen = *picked;
     }
-    chosen = filtered(drawing, chosen, filter);
-    // Erased entities that a previous selection still names go.
-    std::erase_if(chosen, [&](Handle h) { return !drawing.locate(h); });
+    if (!fromTheBlocks) {
+        chosen = filtered(drawing, chosen, filter);
+        // Erased entities that a previous selection still names go.
+        std::erase_if(chosen, [&](Handle h) { return !drawing.locate(h); });
+    }
     if (chosen.empty()) {
         return Value();
     }

@@ -1,7 +1,10 @@
 #include "cadhost/lisp/selectionfilter.h"
 
+#include "cadhost/dxf/entitycodes.h"
 #include "cadhost/lisp/entitylists.h"
 #include "cadhost/lisp/wildcard.h"
+
+#include <algorithm>
 
 namespace cadhost::lisp {
 
@@ -54,19 +57,19 @@ bool isRelation(const QString& op)
 }
 
 // The entity's groups with the by-layer values it leaves out.
-GroupList withByLayerDefaults(const GroupList& groups)
+void addByLayerDefaults(GroupList& groups)
 {
-    GroupList all = groups;
-    if (!findGroup(groups, 62)) {
-        all.push_back({62, GroupValue(qint64(256))});
+    const bool color = findGroup(groups, 62), linetype = findGroup(groups, 6),
+               lineweight = findGroup(groups, 370);
+    if (!color) {
+        groups.push_back({62, GroupValue(qint64(256))});
     }
-    if (!findGroup(groups, 6)) {
-        all.push_back({6, GroupValue(QStringLiteral("BYLAYER"))});
+    if (!linetype) {
+        groups.push_back({6, GroupValue(QStringLiteral("BYLAYER"))});
     }
-    if (!findGroup(groups, 370)) {
-        all.push_back({370, GroupValue(qint64(-1))});
+    if (!lineweight) {
+        groups.push_back({370, GroupValue(qint64(-1))});
     }
-    return all;
 }
 
 } // namespace
@@ -161,12 +164,38 @@ std::optional<SelectionFilter> SelectionFilter::parse(const Value& list, QString
         return fail(QStringLiteral("niezamknięty operator filtra ssget"));
     }
     filter.m_root = std::move(stack.front());
+    collectCodes(filter.m_root, filter.m_codes);
+    filter.m_headOnly = std::all_of(filter.m_codes.begin(), filter.m_codes.end(), isHeadGroupCode);
     return filter;
+}
+
+void SelectionFilter::collectCodes(const Node& node, std::vector<int>& codes)
+{
+    if (node.kind == Node::Kind::Test &&
+        std::find(codes.begin(), codes.end(), node.code) == codes.end()) {
+        codes.push_back(node.code);
+    }
+    for (const Node& c : node.children) {
+        collectCodes(c, codes);
+    }
 }
 
 bool SelectionFilter::matches(const GroupList& groups, const std::vector<XData>& xdata) const
 {
-    return evaluate(m_root, withByLayerDefaults(groups), xdata);
+    GroupList all = groups;
+    addByLayerDefaults(all);
+    return evaluate(m_root, all, xdata);
+}
+
+bool SelectionFilter::matches(const Entity& entity, const Drawing& drawing) const
+{
+    if (m_headOnly) {
+        entityHeadGroups(entity, m_codes, m_scratch);
+    } else {
+        m_scratch = entityToGroups(entity, &drawing);
+    }
+    addByLayerDefaults(m_scratch);
+    return evaluate(m_root, m_scratch, entity.xdata);
 }
 
 bool SelectionFilter::evaluate(const Node& node, const GroupList& groups,

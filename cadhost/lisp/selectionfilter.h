@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace cadhost {
+class Drawing;
+}
+
 namespace cadhost::lisp {
 
 // An ssget filter list: (code . value) tests, all of which must hold, with the -4 operators
@@ -26,6 +30,10 @@ public:
     static std::optional<SelectionFilter> parse(const Value& list, QString* error);
 
     bool matches(const GroupList& groups, const std::vector<XData>& xdata) const;
+    // The same for a main entity of the drawing, as its entity list would be tested. A filter
+    // that tests only groups of the list's head reads only those, so that a walk over every
+    // entity of a large drawing makes no list of each.
+    bool matches(const Entity& entity, const Drawing& drawing) const;
 
 private:
     struct Node
@@ -39,11 +47,15 @@ private:
         std::vector<Node> children;
     };
 
+    static void collectCodes(const Node& node, std::vector<int>& codes);
     static bool evaluate(const Node& node, const GroupList& groups,
                          const std::vector<XData>& xdata);
     static bool test(const Node& node, const Group& group);
 
     Node m_root;
+    std::vector<int> m_codes; // the group codes the filter tests
+    bool m_headOnly = true;   // all of them head codes (isHeadGroupCode)
+    mutable GroupList m_scratch; // the groups of the entity under test
 };
 
 } // namespace cadhost::lisp

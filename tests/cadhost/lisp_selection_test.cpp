@@ -162,6 +162,36 @@ TEST(LispSelection, FilterOperators)
     }
 }
 
+// The whole drawing is tested entity by entity where it stands, reading only the groups the
+// filter names; the previous selection of every entity tests each entity's whole list by its
+// handle: the two agree.
+TEST(LispSelection, WholeDrawingAndPreviousSelectionTakeTheSameByAnyFilter)
+{
+    const char* filters[] = {
+        "(0 . \"LINE\") (8 . \"STARA\")",
+        "(62 . 256)",
+        "(-4 . \"<OR\") (6 . \"BYLAYER\") (370 . 35) (-4 . \"OR>\")",
+        "(-4 . \"<NOT\") (48 . 2.0) (-4 . \"NOT>\") (-4 . \"<NOT\") (60 . 1) (-4 . \"NOT>\")",
+        "(-4 . \"<OR\") (0 . \"TEXT\") (40 . 1.0) (-4 . \"OR>\")", // 40 is no head group
+        "(100 . \"AcDbEntity\") (62 . 1)",
+        "(-3 (\"OVRA\")) (8 . \"stara\")",
+    };
+    for (const char* filter : filters) {
+        ConversionDrawing f;
+        f.run(QStringLiteral("(setq ss (ssget \"_X\" '(%1)))").arg(filter));
+        const QString whole = f.selected();
+        f.run("(ssget \"_X\")");
+        f.run(QStringLiteral("(setq ss (ssget \"_P\" '(%1)))").arg(filter));
+        EXPECT_EQ(whole, f.selected()) << filter;
+        EXPECT_NE(whole, "nil") << filter;
+    }
+    ConversionDrawing f;
+    const QString handle = f.run(QStringLiteral("(cdr (assoc 5 (entget (handent \"%1\"))))")
+                                     .arg(handleText(f.named["circle"])));
+    f.run(QStringLiteral("(setq ss (ssget \"_X\" '((5 . %1))))").arg(handle));
+    EXPECT_EQ(f.selected(), "circle") << "by handle";
+}
+
 TEST(LispSelection, SelectionModesAndSets)
 {
     ConversionDrawing f;
