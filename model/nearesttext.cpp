@@ -58,16 +58,16 @@ CmTextEntity* FindNearestText(const CmEntities& model, const QString& layer, dou
     return nearest;
 }
 
-// The texts' points in cells as large as the search reach, each cell's points together in one
-// array (with the texts' numbers) so that a search reads a few short runs of memory rather than
-// following links from point to point. Cells are numbered row by row over the points' extent;
-// when that extent holds far more cells than points (texts far apart), the cells are hashed
-// instead. Points that are not finite are near nothing and are left out.
+// The texts' points in square cells that hold about two points each (never larger
+// than the search reach, so that a dense model has small cells), each cell's points together in
+// one array, in model order, so that a search reads a few short runs of memory. Cells are
+// numbered row by row over the points' extent; when that extent holds far more cells than
+// points (texts far apart), the cells are hashed instead. Points that are not finite are near
+// nothing and are left out.
 class NearestTextFinder::Grid
 {
 public:
     Grid(const std::vector<PointXY>& points, double reach)
-        : m_cell(reach)
     {
         double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
         std::size_t finite = 0;
@@ -79,10 +79,11 @@ public:
                 maxY = std::max(maxY, p.y);
                 ++finite;
             }
+        m_cell = cellSize(maxX - minX, maxY - minY, finite, reach);
         const double cols = std::floor((maxX - minX) / m_cell) + 1;
         const double rows = std::floor((maxY - minY) / m_cell) + 1;
         if (finite == 0 || !(cols * rows <= 4.0 * double(finite) + 64)) {
-            m_sparse.emplace(reach);
+            m_sparse.emplace(m_cell);
             m_sparse->reserve(points.size());
             for (const PointXY& p : points)
                 m_sparse->add(p);
@@ -90,6 +91,8 @@ public:
         }
         m_minX = minX;
         m_minY = minY;
+        m_maxX = maxX;
+        m_maxY = maxY;
         m_cols = std::int64_t(cols);
         m_rows = std::int64_t(rows);
         std::vector<std::uint32_t> cellOf(points.size());
@@ -110,37 +113,73 @@ public:
                 m_entries[next[cellOf[i]]++] = {points[i], std::uint32_t(i)};
     }
 
-    // Visits at least the texts whose point lies within `reach` of p in x and in y:
-    // visit(text number, its point).
-    template <class Visit>
-    void visitWithin(PointXY p, double reach, Visit&& visit) const
+    // The number of the point nearest to p and less than `reach` away that accept(number) lets
+    // count, of equally near the lowest number; -1 when none. Cells are read ring by ring
+    // outward; the points of a ring that could still win are offered to accept nearest first
+    // (announced to prefetch(number) as they are found, since accept reads the model).
+    template <class Accept, class Prefetch>
+    std::int64_t nearest(PointXY p, double reach, Accept&& accept, Prefetch&& prefetch) const
     {
         if (m_sparse) {
-            m_sparse->visitWithin(p, reach, [&](int i) {
-                visit(std::size_t(i), (*m_sparse)[i]);
-                return false;
-            });
-            return;
+            const int found = m_sparse->nearest(p, reach, [&](int i) { return accept(std::size_t(i)); });
+            return found >= 0 && Distance2D(p, (*m_sparse)[found]) < reach ? found : -1;
         }
         if (!(std::isfinite(p.x) && std::isfinite(p.y)))
-            return; // a search from nowhere is within reach of nothing
-        // Clamped while still doubles: a search far outside the extent has no cell number.
-        const auto cells = [this](double from, double to, std::int64_t count, double origin) {
-            const double first = std::floor((from - origin) / m_cell);
-            const double last = std::floor((to - origin) / m_cell);
-            return std::pair{std::int64_t(std::max(first, 0.0)),
-                             std::int64_t(std::min(last, double(count - 1)))};
+            return -1; // a search from nowhere is within reach of nothing
+        if (!(p.x > m_minX - reach && p.x < m_maxX + reach && p.y > m_minY - reach && p.y < m_maxY + reach))
+            return -1; // nor one from beyond reach of every point (and its cell number stays small)
+        std::int64_t best = -1;
+        double bestDistance = reach;
+        const auto better = [&](const Candidate& c) {
+            return c.distance < bestDistance || (best >= 0 && c.distance == bestDistance && c.text < best);
         };
-        const auto [c0, c1] = cells(p.x - reach, p.x + reach, m_cols, m_minX);
-        const auto [r0, r1] = cells(p.y - reach, p.y + reach, m_rows, m_minY);
-        if (c0 > c1)
-            return;
-        for (std::int64_t r = r0; r <= r1; ++r) {
-            const std::uint32_t begin = m_start[std::size_t(r * m_cols + c0)];
+        const auto visitRun = [&](std::int64_t r, std::int64_t c0, std::int64_t c1) {
+            if (r < 0 || r >= m_rows)
+                return;
+            c0 = std::max<std::int64_t>(c0, 0);
+            c1 = std::min(c1, m_cols - 1);
+            if (c0 > c1)
+                return;
             const std::uint32_t end = m_start[std::size_t(r * m_cols + c1 + 1)];
-            for (std::uint32_t e = begin; e < end; ++e)
-                visit(std::size_t(m_entries[e].text), m_entries[e].point);
+            for (std::uint32_t e = m_start[std::size_t(r * m_cols + c0)]; e < end; ++e) {
+                const Candidate c{Distance2D(p, m_entries[e].point), m_entries[e].text};
+                if (better(c)) {
+                    m_ring.push_back(c);
+                    prefetch(std::size_t(c.text));
+                }
+            }
+        };
+        const std::int64_t cx = std::int64_t(std::floor((p.x - m_minX) / m_cell));
+        const std::int64_t cy = std::int64_t(std::floor((p.y - m_minY) / m_cell));
+        const std::int64_t lastRing =
+            std::max({std::abs(cx), std::abs(m_cols - 1 - cx), std::abs(cy), std::abs(m_rows - 1 - cy)});
+        for (std::int64_t ring = 0; ring <= lastRing; ++ring) {
+            // Every point of this ring and beyond lies more than ring - 1 cells away from p,
+            // which is inside the home cell: no nearer one, nor an equally near one, can come.
+            const double beyond = double(ring - 1) * m_cell;
+            if (ring > 0 && (beyond >= reach || (best >= 0 && bestDistance <= beyond)))
+                break;
+            m_ring.clear();
+            visitRun(cy - ring, cx - ring, cx + ring);
+            if (ring > 0) {
+                visitRun(cy + ring, cx - ring, cx + ring);
+                for (std::int64_t r = cy - ring + 1; r < cy + ring; ++r) {
+                    visitRun(r, cx - ring, cx - ring);
+                    visitRun(r, cx + ring, cx + ring);
+                }
+            }
+            std::sort(m_ring.begin(), m_ring.end());
+            for (const Candidate& c : m_ring) {
+                if (!better(c))
+                    break;
+                if (accept(std::size_t(c.text))) {
+                    best = c.text;
+                    bestDistance = c.distance;
+                    break;
+                }
+            }
         }
+        return best;
     }
 
 private:
@@ -149,6 +188,24 @@ private:
         PointXY point;
         std::uint32_t text = 0;
     };
+    struct Candidate
+    {
+        double distance;
+        std::int64_t text;
+        friend auto operator<=>(const Candidate&, const Candidate&) = default;
+    };
+
+    // About two points a cell over the extent, within reach / 32 and reach: finer cells would
+    // only be empty rings to walk, coarser ones points to compare.
+    static double cellSize(double width, double height, std::size_t points, double reach)
+    {
+        double size = reach;
+        if (points > 0 && width > 0 && height > 0)
+            size = std::sqrt(2.0 * width * height / double(points));
+        else if (points > 0 && (width > 0 || height > 0))
+            size = 2.0 * std::max(width, height) / double(points);
+        return std::isfinite(size) ? std::clamp(size, reach / 32, reach) : reach;
+    }
 
     std::int64_t column(double x) const
     {
@@ -160,11 +217,12 @@ private:
     }
 
     double m_cell = 1.0;
-    double m_minX = 0.0, m_minY = 0.0;
+    double m_minX = 0.0, m_minY = 0.0, m_maxX = 0.0, m_maxY = 0.0;
     std::int64_t m_cols = 0, m_rows = 0;
     std::vector<std::uint32_t> m_start; // where each cell's entries begin, row by row
     std::vector<Entry> m_entries;
     std::optional<PointGrid> m_sparse;
+    mutable std::vector<Candidate> m_ring; // the points of the ring under way that could win
 };
 
 NearestTextFinder::NearestTextFinder(const CmEntities& model)
@@ -199,22 +257,15 @@ CmTextEntity* NearestTextFinder::Find(const QString& layer, double x, double y, 
         m_lastUpperLayer = UpperCasePL(layer);
     }
     const QString& upperLayer = m_lastUpperLayer;
-    const PointXY at{x, y};
-    // The texts within reach, nearest first and of equally near the first in the model; each is
-    // then read from the model only until one qualifies. Their loads are started together, as
-    // the model's texts lie anywhere in memory.
-    m_candidates.clear();
-    gridFor(reach).visitWithin(at, reach, [&](std::size_t i, PointXY point) {
-        const double d = Distance2D(at, point);
-        if (d < reach) {
-            m_candidates.push_back({d, i});
+    const std::int64_t found = gridFor(reach).nearest(
+        {x, y}, reach,
+        [&](std::size_t i) {
+            const CmTextEntity& text = *m_texts[i];
+            return qualifies(text, upperLayer, height) && !(skipSelected && text.Selected);
+        },
+        [&](std::size_t i) {
             __builtin_prefetch(&m_texts[i]->XDataString);
             __builtin_prefetch(&m_texts[i]->FontHeight);
-        }
-    });
-    std::sort(m_candidates.begin(), m_candidates.end());
-    for (const Candidate& c : m_candidates)
-        if (qualifies(*m_texts[c.text], upperLayer, height) && !(skipSelected && m_texts[c.text]->Selected))
-            return m_texts[c.text];
-    return nullptr;
+        });
+    return found < 0 ? nullptr : m_texts[std::size_t(found)];
 }

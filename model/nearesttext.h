@@ -20,11 +20,13 @@ class CmTextEntity;
 CmTextEntity* FindNearestText(const CmEntities& model, const QString& layer, double x, double y,
                               double height);
 
-// FindNearestText for many searches in one model, each costing about the same however large the
-// model: the texts' points are taken once into grids as fine as the search distance. Attribute
-// string, layer and height are tested at each search, so a text labelled in between no longer
-// counts; texts moved, or added or taken out of the model, after the finder was made are not
-// seen where they now are, and the model must outlive the finder.
+// FindNearestText for many searches in one model, each costing about the same however large and
+// however dense the model: the texts' points are taken once into grids whose cells hold a few
+// texts each, and a search looks at cells outward from its point only until no farther cell can
+// hold a nearer text. Attribute string, layer, height and the Selected mark are tested at each
+// search, so a text labelled in between no longer counts; texts moved, or added or taken out of
+// the model, after the finder was made are not seen where they now are, and the model must
+// outlive the finder.
 class NearestTextFinder
 {
 public:
@@ -44,11 +46,4 @@ private:
     std::vector<PointXY> m_points;      // where each refers to
     mutable std::map<double, std::unique_ptr<Grid>> m_grids;
     mutable QString m_lastLayer, m_lastUpperLayer; // searches mostly ask for one layer
-    struct Candidate
-    {
-        double distance;
-        std::size_t text;
-        friend auto operator<=>(const Candidate&, const Candidate&) = default;
-    };
-    mutable std::vector<Candidate> m_candidates; // of the search under way
 };

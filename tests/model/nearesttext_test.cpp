@@ -96,9 +96,10 @@ TEST(NearestText, FinderSeesLabelsMadeMeanwhile)
     EXPECT_EQ(foundIndex(*model, finder.Find("OPISY", 0, 0, 2)), 1);
 }
 
-// Texts spread over one place, and the same with texts far apart and texts nowhere, so that
-// the texts' cells are laid out over their extent or, when that is too wide, hashed; searches
-// also come from outside the texts' extent.
+// Texts spread over one place, densely over a small one (many cells within a search's reach),
+// and the same with texts far apart and texts nowhere, so that the texts' cells are laid out
+// over their extent or, when that is too wide, hashed; searches also come from outside the
+// texts' extent.
 TEST(NearestText, FinderAgreesWithTheSearchOnRandomModels)
 {
     const double nowhere = std::numeric_limits<double>::quiet_NaN();
@@ -106,15 +107,18 @@ TEST(NearestText, FinderAgreesWithTheSearchOnRandomModels)
     const struct
     {
         const char* what;
+        double extent;
         std::vector<Label> extra;
     } layouts[] = {
-        {"one place", {}},
-        {"texts far apart and nowhere",
+        {"one place", 300, {}},
+        {"one small place", 12, {}},
+        {"texts far apart and nowhere", 300,
          {{.x = 1e7, .y = -3e6}, {.x = nowhere, .y = 5}, {.x = infinity, .y = 0}, {.x = -1e6}}},
     };
     for (const auto& layout : layouts) {
         std::mt19937 random(5);
-        std::uniform_real_distribution<double> place(0, 300), outside(-50, 350);
+        const double e = layout.extent, step = e / 60;
+        std::uniform_real_distribution<double> place(0, e), outside(-e / 6 - 20, e * 7 / 6 + 20);
         std::uniform_int_distribution<int> pick(0, 3), grid(0, 60);
         const double heights[] = {0, 1, 2, 2.5};
         const QString layers[] = {"OPISY", "opisy", "DROGI", "Łąki"};
@@ -122,16 +126,16 @@ TEST(NearestText, FinderAgreesWithTheSearchOnRandomModels)
         for (int i = 0; i < 3000; ++i) {
             // Some on a coarse lattice, so that equally near texts are common.
             const bool lattice = pick(random) == 0;
-            list.push_back({lattice ? grid(random) * 5.0 : place(random),
-                            lattice ? grid(random) * 5.0 : place(random), layers[pick(random)],
+            list.push_back({lattice ? grid(random) * step : place(random),
+                            lattice ? grid(random) * step : place(random), layers[pick(random)],
                             heights[pick(random) % 3 + 1], pick(random) == 0 ? "KOD=1" : ""});
         }
         const auto model = labels(list);
         const NearestTextFinder finder(*model);
         for (int q = 0; q < 2000; ++q) {
             const bool lattice = q % 2 == 0;
-            const double x = lattice ? grid(random) * 5.0 + 2.5 : outside(random);
-            const double y = lattice ? grid(random) * 5.0 : outside(random);
+            const double x = lattice ? grid(random) * step + step / 2 : outside(random);
+            const double y = lattice ? grid(random) * step : outside(random);
             const QString layer = layers[pick(random)];
             const double height = heights[pick(random)];
             ASSERT_EQ(finder.Find(layer, x, y, height),
@@ -140,4 +144,20 @@ TEST(NearestText, FinderAgreesWithTheSearchOnRandomModels)
         }
         EXPECT_EQ(finder.Find("OPISY", nowhere, 0, 0), nullptr) << layout.what;
     }
+}
+
+// Texts already used do not count when asked so, and the next nearest is found however many
+// used ones stand nearer.
+TEST(NearestText, FinderPassesOverUsedTexts)
+{
+    std::vector<Label> list;
+    for (int i = 0; i < 400; ++i)
+        list.push_back({.x = 0.01 * (i % 20), .y = 0.01 * (i / 20)});
+    list.push_back({.x = 5, .y = 5});
+    const auto model = labels(list);
+    for (int i = 1; i <= 400; ++i)
+        model->GetEntity(i)->Selected = true;
+    const NearestTextFinder finder(*model);
+    EXPECT_EQ(foundIndex(*model, finder.Find("OPISY", 0, 0, 2, true)), 400);
+    EXPECT_EQ(foundIndex(*model, finder.Find("OPISY", 0, 0, 2)), 0);
 }
