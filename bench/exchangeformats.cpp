@@ -138,7 +138,7 @@ void TangoExport(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * symbols);
 }
-BENCHMARK(TangoExport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TangoExport)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void LayerRenames(benchmark::State& state)
 {

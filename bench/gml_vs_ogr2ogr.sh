@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Our GML writer and reader beside GDAL's ogr2ogr on the same polygons, as whole processes run in
+# turn (ours, theirs, ours, ...) so that a change of the machine's speed meets both alike:
+#   writing: bench_gmlpeer write N   against  ogr2ogr -f GML (GML 3.2) from a CSV of WKT
+#   reading: bench_gmlpeer read      against  ogr2ogr -f CSV of the file we wrote
+# Prints, per size, the median wall seconds and peak resident MiB of each and the ratio
+# theirs / ours (above 1: ours is faster).
+# Usage: bench/gml_vs_ogr2ogr.sh [build folder] [runs] [sizes...]
+set -euo pipefail
+build="${1:-build}"
+runs="${2:-3}"
+shift $(( $# > 2 ? 2 : $# ))
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
+peer="$build/bench/bench_gmlpeer"
+[ -x "$peer" ] || { echo "build $peer first"; exit 2; }
+command -v ogr2ogr >/dev/null || { echo "ogr2ogr is not installed"; exit 2; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+# One run: wall seconds and peak MiB on one line.
+timed() {
+    /usr/bin/time -f '%e %M' -o "$dir/time" "$@" >/dev/null 2>"$dir/err" || { cat "$dir/err"; exit 1; }
+    awk '{ printf "%s %.0f\n", $1, $2 / 1024 }' "$dir/time"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+compare() {
+    local what=$1 size=$2
+    : >"$dir/ours"; : >"$dir/theirs"
+    for ((r = 0; r < runs; ++r)); do
+        timed "${ours_cmd[@]}" >>"$dir/ours"
+        timed "${theirs_cmd[@]}" >>"$dir/theirs"
+    done
+    local ot om tt tm
+    ot=$(cut -d' ' -f1 "$dir/ours" | median); om=$(cut -d' ' -f2 "$dir/ours" | median)
+    tt=$(cut -d' ' -f1 "$dir/theirs" | median); tm=$(cut -d' ' -f2 "$dir/theirs" | median)
+    printf '%-6s %8d  ours %7.2f s %6d MiB  ogr2ogr %7.2f s %6d MiB  ratio %.2f\n' \
+        "$what" "$size" "$ot" "$om" "$tt" "$tm" "$(echo "$tt / $ot" | bc -l)"
+}
+
+for n in "${sizes[@]}"; do
+    "$peer" csv "$n" "$dir/in.csv" >/dev/null
+    ours_cmd=("$peer" write "$n" "$dir/ours.gml")
+    # The GML driver cannot overwrite: each run starts without the file, as ours does.
+    theirs_cmd=(sh -c 'rm -f "$1"; exec ogr2ogr -f GML -dsco FORMAT=GML3.2 "$1" "$2"' sh "$dir/theirs.gml" "$dir/in.csv")
+    compare write "$n"
+    ours_cmd=("$peer" read "$dir/ours.gml")
+    theirs_cmd=(sh -c 'rm -f "$1"; exec ogr2ogr -f CSV "$1" "$2"' sh "$dir/out.csv" "$dir/ours.gml")
+    compare read "$n"
+    rm -f "$dir"/*.gml "$dir"/*.csv "$dir"/*.xsd "$dir"/*.gfs
+done
