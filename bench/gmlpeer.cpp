@@ -2,7 +2,7 @@
 // ogr2ogr on the same features (bench/gml_vs_ogr2ogr.sh runs both in turn):
 //   bench_gmlpeer csv N FILE    N polygons with three attributes as a CSV of WKT, ogr2ogr's input
 //   bench_gmlpeer write N FILE  the same polygons, made as a drawing model, written as GML
-//   bench_gmlpeer read FILE     a GML file read into a model by the import's rules
+//   bench_gmlpeer read FILE     a GML file read into a model by 100 import rules
 // Each process ends by printing its feature count, so that a run that did less shows.
 
 #include "exchange/gml/gmlreader.h"
@@ -90,9 +90,24 @@ int writeGml(int features, const QString& path)
     return result.written ? 0 : 1;
 }
 
+// The import rules of 100 kinds of feature, of which the file holds one.
+std::vector<GmlRule> importRules()
+{
+    std::vector<GmlRule> rules;
+    for (int r = 0; r < 100; ++r) {
+        GmlRule rule;
+        rule.Key = QStringLiteral("KOD=K%1;LA=W%1;CO=3;LW=1").arg(r);
+        rule.Target = QStringLiteral("GM_Surface");
+        rule.NsId = QStringLiteral("ges");
+        rule.ElementName = r == 0 ? QStringLiteral("ges:GES_Obiekt") : QStringLiteral("ges:GES_Obiekt%1").arg(r);
+        rules.push_back(rule);
+    }
+    return rules;
+}
+
 int readGml(const QString& path)
 {
-    const std::vector<GmlRule> rules = surfaceRules();
+    const std::vector<GmlRule> rules = importRules();
     CmEntities model;
     GmlOptions options;
     GmlReadRequest request;
