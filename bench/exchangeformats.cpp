@@ -1,7 +1,8 @@
 // The EwMapa and TANGO writers on large models, and layer renames in the embedded CAD's drawing.
 //
 // EwMapa: 10^6 entities on 100 layers by 300 rules, the entities indexed by layer and block once
-// and the rules tried in order, the first to match winning. TANGO: 10^5 symbols with a label text
+// and the rules tried in order, the first to match winning; in turn with it the same bytes made
+// with printf and written, the yardstick of what the file itself costs. TANGO: 10^5 symbols with a label text
 // each and 10^5 table points under them, the labels found through the text finder's grids and the
 // table points through the coordinate tables' point grid. Layer
 // renames: 10^3 layers renamed on a drawing of 10^6 entities, each rename costing the same
@@ -15,7 +16,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -73,10 +80,8 @@ std::unique_ptr<CmEntities> mixedModel(int entities, int layers)
     return model;
 }
 
-void EwMapaExport(benchmark::State& state)
+std::vector<EwMapaRule> ewMapaRules()
 {
-    const int entities = int(state.range(0));
-    std::unique_ptr<CmEntities> model = mixedModel(entities, 100);
     std::vector<EwMapaRule> rules;
     for (int r = 0; r < 300; ++r) {
         EwMapaRule rule;
@@ -91,14 +96,161 @@ void EwMapaExport(benchmark::State& state)
         }
         rules.push_back(rule);
     }
-    for (auto _ : state) {
-        model->DeselectAll();
-        const EwMapaOutput output = WriteEwMapa(*model, rules, QStringLiteral("7#1"));
-        benchmark::DoNotOptimize(output.bytes.size());
+    return rules;
+}
+
+// printf's "%.14E" as the layer file has it: the sign's place and four exponent digits.
+void printReal(std::string& out, double value)
+{
+    char digits[40];
+    const int n = std::snprintf(digits, sizeof digits, "%.14E", value);
+    const char* e = digits + n - 4; // "E+dd" (the bench's values have two exponent digits)
+    if (digits[0] != '-')
+        out += ' ';
+    out.append(digits, std::size_t(e - digits));
+    out.append(e, 2);
+    out += "00";
+    out.append(e + 2, 2);
+}
+
+void printPoint(std::string& out, double x, double y)
+{
+    printReal(out, y);
+    out += ' ';
+    printReal(out, x);
+}
+
+// What each rule of ewMapaRules takes of mixedModel, in model order: found once, outside the
+// timing, as the yardstick times only the making and writing of the file.
+std::vector<std::vector<const CmEntity*>> ewMapaSelection(const CmEntities& model, const std::vector<EwMapaRule>& rules)
+{
+    std::vector<std::vector<const CmEntity*>> selection(rules.size());
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        const EwMapaRule& rule = rules[r];
+        for (const auto& e : model.EntList()) {
+            if (e->Layer != rule.Key.layer)
+                continue;
+            const CmKind kind = e->Kind();
+            const bool takes = rule.TypeChar == u'L'   ? kind == CmKind::Polyline || kind == CmKind::Circle
+                               : rule.TypeChar == u'T' ? kind == CmKind::Text
+                                                       : kind == CmKind::Symbol &&
+                                                             static_cast<const CmSymbolEntity&>(*e).SymbolName == rule.Key.symbol;
+            if (takes)
+                selection[r].push_back(e.get());
+        }
     }
+    return selection;
+}
+
+// The file WriteEwMapa makes of mixedModel, made with printf (its lines are open and straight,
+// its texts have no leader and its names are ASCII).
+std::string ewMapaYardstick(const std::vector<EwMapaRule>& rules,
+                            const std::vector<std::vector<const CmEntity*>>& selection)
+{
+    std::vector<std::string> blocks(200); // "EWn 151" of the lines, then "EWn 249"
+    char head[32];
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+        const EwMapaRule& rule = rules[r];
+        std::string& out = blocks[std::size_t(rule.LayerNumber) + (rule.TypeChar == u'L' ? 0 : 100)];
+        std::snprintf(head, sizeof head, "1 %d ", rule.LayerNumber);
+        const std::string symbol = "\xFE" + rule.SymbolName.toStdString();
+        for (const CmEntity* e : selection[r]) {
+            if (const auto* p = ExactlyAs<CmPolylineEntity>(e)) {
+                for (int i = 0; i + 1 < p->Vertices.Count(); ++i) {
+                    out += head;
+                    out += "20 ";
+                    printPoint(out, p->Vertices.GetX(i), p->Vertices.Gety(i));
+                    out += ' ';
+                    printPoint(out, p->Vertices.GetX(i + 1), p->Vertices.Gety(i + 1));
+                    out += " 0 1 7#1\r\n";
+                }
+            } else if (const auto* c = ExactlyAs<CmCircleEntity>(e)) {
+                out += head;
+                out += "22 ";
+                printPoint(out, c->x, c->y);
+                out += ' ';
+                printReal(out, c->radius);
+                out += " 0 1 7#1\r\n";
+            } else if (const auto* t = ExactlyAs<CmTextEntity>(e)) {
+                out += head;
+                printPoint(out, t->x, t->y);
+                out += ' ';
+                printReal(out, t->FontHeight);
+                out += ' ';
+                printReal(out, t->rotation);
+                out += " 7 \"" + t->Text.toStdString() + "\" 7#1\r\n";
+            } else if (const auto* s = ExactlyAs<CmSymbolEntity>(e)) {
+                out += head;
+                printPoint(out, s->x, s->y);
+                out += ' ';
+                printReal(out, s->scale);
+                out += ' ';
+                printReal(out, s->rotation);
+                out += " 0 \"" + symbol + "\" 7#1\r\n";
+            }
+        }
+    }
+    std::string file = "mtTypExportu=2\r\n****\r\n";
+    bool first = true;
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        if (blocks[k].empty())
+            continue;
+        if (!first)
+            file += "**\r\n";
+        first = false;
+        std::snprintf(head, sizeof head, "EW%d %s\r\n", int(k % 100), k < 100 ? "151" : "249");
+        file += head;
+        file += blocks[k];
+    }
+    if (!first)
+        file += "**\r\n";
+    return file;
+}
+
+bool writeWhole(const QString& path, const char* data, std::size_t size)
+{
+    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+// The export and, in turn with it, the yardstick, each making the whole file and writing it.
+void EwMapaExport(benchmark::State& state)
+{
+    const int entities = int(state.range(0));
+    std::unique_ptr<CmEntities> model = mixedModel(entities, 100);
+    const std::vector<EwMapaRule> rules = ewMapaRules();
+    const auto selection = ewMapaSelection(*model, rules);
+    if (WriteEwMapa(*model, rules, QStringLiteral("7#1")).bytes.toStdString() != ewMapaYardstick(rules, selection)) {
+        state.SkipWithError("the yardstick does not make the export's bytes");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mapa.war"));
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model->DeselectAll();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        const EwMapaOutput output = WriteEwMapa(*model, rules, QStringLiteral("7#1"));
+        writeWhole(path, output.bytes.constData(), std::size_t(output.bytes.size()));
+        ours += double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        const std::string bytes = ewMapaYardstick(rules, selection);
+        writeWhole(path, bytes.data(), bytes.size());
+        theirs += double(timer.nsecsElapsed()) / 1e6;
+    }
+    const double n = double(state.iterations());
+    state.counters["ms_export"] = ours / n;
+    state.counters["ms_printf"] = theirs / n;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
     state.SetItemsProcessed(state.iterations() * entities);
 }
-BENCHMARK(EwMapaExport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EwMapaExport)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void TangoExport(benchmark::State& state)
 {

@@ -7,36 +7,54 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 namespace {
 
-// Points of the records: northing before easting.
-QString point(double x, double y)
+// EwMapaReal's characters appended: the correctly rounded digits printf's "%.14E" gives,
+// with the exponent widened to four digits.
+void appendReal(QByteArray& out, double value)
 {
-    return EwMapaReal(y) + u' ' + EwMapaReal(x);
+    if (!std::isfinite(value))
+        value = 0.0;
+    char digits[40];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
+    const char* e = std::find(digits, written.ptr, 'e');
+    if (digits[0] != '-')
+        out += ' ';
+    out.append(digits, e - digits);
+    out += 'E';
+    out += e[1];
+    const qsizetype exponent = written.ptr - (e + 2);
+    for (qsizetype i = exponent; i < 4; ++i)
+        out += '0';
+    out.append(e + 2, exponent);
 }
 
-QString tail(const QString& operat)
-{
-    return QStringLiteral(" 0 1 ") + operat;
-}
-
+// The records of one rule, appended to its block as the file's bytes, CR LF after each.
 class Records
 {
 public:
-    Records(const EwMapaRule& rule, const QString& operat)
-        : m_head(QStringLiteral("1 %1 ").arg(rule.LayerNumber & 0xFF))
+    Records(QByteArray& block, const EwMapaRule& rule, const QByteArray& operat)
+        : m_out(block)
+        , m_head("1 " + QByteArray::number(rule.LayerNumber & 0xFF) + ' ')
+        , m_tail(" 0 1 " + operat)
         , m_operat(operat)
+        , m_symbol(platform::toCp1250(QChar(0x0163) + QuotedFieldText(rule.SymbolName)))
     {
     }
 
     void segment(PointXY a, PointXY b, double bulge)
     {
         if (bulge == 0.0) {
-            add(QStringLiteral("20 ") + point(a.x, a.y) + u' ' + point(b.x, b.y) + tail(m_operat));
+            begin("20 ");
+            point(a.x, a.y);
+            m_out += ' ';
+            point(b.x, b.y);
+            end(m_tail);
             return;
         }
         if (std::abs(bulge) > 1.0) {
@@ -49,8 +67,13 @@ public:
         const double theta = 4.0 * std::atan(std::abs(bulge));
         const double chord = std::hypot(b.x - a.x, b.y - a.y);
         const double r = chord / (2.0 * std::sin(theta / 2.0));
-        add(QStringLiteral("21 ") + point(a.x, a.y) + u' ' + point(b.x, b.y) + u' ' +
-            EwMapaReal(bulge > 0 ? r : -r) + tail(m_operat));
+        begin("21 ");
+        point(a.x, a.y);
+        m_out += ' ';
+        point(b.x, b.y);
+        m_out += ' ';
+        appendReal(m_out, bulge > 0 ? r : -r);
+        end(m_tail);
     }
 
     void arc(const CmArcEntity& arc)
@@ -63,49 +86,91 @@ public:
         for (int i = 0; i < parts; ++i) {
             const double from = arc.startAngle + i * sweep;
             const double to = from + sweep;
-            add(QStringLiteral("21 ") + point(arc.x + arc.radius * std::cos(from), arc.y + arc.radius * std::sin(from)) +
-                u' ' + point(arc.x + arc.radius * std::cos(to), arc.y + arc.radius * std::sin(to)) + u' ' +
-                EwMapaReal(sweep > 0 ? arc.radius : -arc.radius) + tail(m_operat));
+            begin("21 ");
+            point(arc.x + arc.radius * std::cos(from), arc.y + arc.radius * std::sin(from));
+            m_out += ' ';
+            point(arc.x + arc.radius * std::cos(to), arc.y + arc.radius * std::sin(to));
+            m_out += ' ';
+            appendReal(m_out, sweep > 0 ? arc.radius : -arc.radius);
+            end(m_tail);
         }
     }
 
     void circle(const CmCircleEntity& circle)
     {
-        add(QStringLiteral("22 ") + point(circle.x, circle.y) + u' ' + EwMapaReal(circle.radius) + tail(m_operat));
+        begin("22 ");
+        point(circle.x, circle.y);
+        m_out += ' ';
+        appendReal(m_out, circle.radius);
+        end(m_tail);
     }
 
     void text(const CmTextEntity& text)
     {
         int code = EwMapaTextCode(text.alignment);
-        QString leader;
         const int vertices = text.Leader ? text.Leader->Vertices.Count() : 0;
-        if (vertices == 2) {
+        if (vertices == 2)
             code += 16;
-        } else if (vertices > 0) {
+        else if (vertices > 0)
             code += 48;
+        begin("");
+        point(text.x, text.y);
+        m_out += ' ';
+        appendReal(m_out, text.FontHeight);
+        m_out += ' ';
+        appendReal(m_out, text.rotation);
+        m_out += ' ';
+        m_out += QByteArray::number(code);
+        if (vertices > 0 && vertices != 2) {
             const TPointRec& last = text.Leader->Vertices.at(vertices - 1);
-            leader = u' ' + point(last.x, last.y);
+            m_out += ' ';
+            point(last.x, last.y);
         }
-        add(point(text.x, text.y) + u' ' + EwMapaReal(text.FontHeight) + u' ' + EwMapaReal(text.rotation) + u' ' +
-            QString::number(code) + leader + QStringLiteral(" \"") + QuotedFieldText(text.Text) +
-            QStringLiteral("\" ") + m_operat);
+        m_out += " \"";
+        m_out += platform::toCp1250(QuotedFieldText(text.Text));
+        m_out += "\" ";
+        end(m_operat);
     }
 
-    void symbol(const CmSymbolEntity& symbol, const QString& name)
+    void symbol(const CmSymbolEntity& symbol)
     {
-        add(point(symbol.x, symbol.y) + u' ' + EwMapaReal(symbol.scale) + u' ' + EwMapaReal(symbol.rotation) +
-            QStringLiteral(" 0 \"") + QChar(0x0163) + QuotedFieldText(name) + QStringLiteral("\" ") + m_operat);
+        begin("");
+        point(symbol.x, symbol.y);
+        m_out += ' ';
+        appendReal(m_out, symbol.scale);
+        m_out += ' ';
+        appendReal(m_out, symbol.rotation);
+        m_out += " 0 \"";
+        m_out += m_symbol;
+        m_out += "\" ";
+        end(m_operat);
     }
 
-    int count() const { return int(m_lines.size()); }
-    const QStringList& lines() const { return m_lines; }
+    int count() const { return m_count; }
 
 private:
-    void add(const QString& record) { m_lines << m_head + record; }
+    // Points of the records: northing before easting.
+    void point(double x, double y)
+    {
+        appendReal(m_out, y);
+        m_out += ' ';
+        appendReal(m_out, x);
+    }
+    void begin(const char* kind)
+    {
+        m_out += m_head;
+        m_out += kind;
+    }
+    void end(const QByteArray& last)
+    {
+        m_out += last;
+        m_out += "\r\n";
+        ++m_count;
+    }
 
-    QString m_head;
-    QString m_operat;
-    QStringList m_lines;
+    QByteArray& m_out;
+    const QByteArray m_head, m_tail, m_operat, m_symbol;
+    int m_count = 0;
 };
 
 bool writeEntity(Records& records, CmEntity& entity, const EwMapaRule& rule)
@@ -141,7 +206,7 @@ bool writeEntity(Records& records, CmEntity& entity, const EwMapaRule& rule)
     }
     if (rule.TypeChar == u'S') {
         if (const auto* symbol = ExactlyAs<CmSymbolEntity>(&entity)) {
-            records.symbol(*symbol, rule.SymbolName);
+            records.symbol(*symbol);
             return true;
         }
     }
@@ -152,17 +217,9 @@ bool writeEntity(Records& records, CmEntity& entity, const EwMapaRule& rule)
 
 QString EwMapaReal(double value)
 {
-    if (!std::isfinite(value))
-        value = 0.0;
-    char digits[40];
-    std::snprintf(digits, sizeof digits, "%.14E", value);
-    // "%E" gives at least two exponent digits: the file has four.
-    QString text = QString::fromLatin1(digits);
-    const int e = int(text.indexOf(u'E'));
-    const QString mantissa = text.left(e);
-    const QChar sign = text.at(e + 1);
-    const QString exponent = text.mid(e + 2).rightJustified(4, u'0');
-    return (mantissa.startsWith(u'-') ? mantissa : u' ' + mantissa) + u'E' + sign + exponent;
+    QByteArray text;
+    appendReal(text, value);
+    return QString::fromLatin1(text);
 }
 
 int EwMapaTextCode(int justification)
@@ -200,14 +257,15 @@ EwMapaOutput WriteEwMapa(CmEntities& model, const std::vector<EwMapaRule>& rules
 {
     EwMapaOutput output;
     const LayerSymbolIndex index(model);
+    const QByteArray operatBytes = platform::toCp1250(operat);
     QStringList blockKeys;
-    QHash<QString, QStringList> blocks;
+    QHash<QString, QByteArray> blocks; // the records of each block, as the file holds them
     QStringList wrapped;
     for (const EwMapaRule& rule : rules) {
         const QString blockKey = rule.LayerName + (rule.TypeChar == u'L' ? QStringLiteral(" 151") : QStringLiteral(" 249"));
         if (!blockKeys.contains(blockKey))
             blockKeys << blockKey;
-        Records records(rule, operat);
+        Records records(blocks[blockKey], rule, operatBytes);
         const bool bySymbol = rule.TypeChar == u'S' && rule.Key.hasSymbol;
         for (CmEntity* entity : bySymbol ? index.Symbols(rule.Key.layer, rule.Key.symbol) : index.OnLayer(rule.Key.layer)) {
             if (entity->Selected || !EwMapaRuleMatches(*entity, rule.Key))
@@ -215,31 +273,32 @@ EwMapaOutput WriteEwMapa(CmEntities& model, const std::vector<EwMapaRule>& rules
             if (writeEntity(records, *entity, rule))
                 entity->Selected = true;
         }
-        if (records.count() > 0) {
-            blocks[blockKey] += records.lines();
-            if ((rule.LayerNumber < 0 || rule.LayerNumber > 255) && !wrapped.contains(rule.LayerName))
-                wrapped << QStringLiteral("%1 (%2 zapisano jako %3)").arg(rule.LayerName).arg(rule.LayerNumber).arg(rule.LayerNumber & 0xFF);
-        }
+        if (records.count() > 0 && (rule.LayerNumber < 0 || rule.LayerNumber > 255) && !wrapped.contains(rule.LayerName))
+            wrapped << QStringLiteral("%1 (%2 zapisano jako %3)").arg(rule.LayerName).arg(rule.LayerNumber).arg(rule.LayerNumber & 0xFF);
         output.records += records.count();
     }
     if (!wrapped.isEmpty())
         output.warnings << QStringLiteral("Numer warstwy EwMapa musi mieścić się w zakresie 0..255: ") + wrapped.join(QStringLiteral(", "));
 
-    QString text = QStringLiteral("mtTypExportu=2\r\n****\r\n");
+    qsizetype size = 32;
+    for (const QByteArray& block : std::as_const(blocks))
+        size += block.size() + 64;
+    QByteArray& bytes = output.bytes;
+    bytes.reserve(size);
+    bytes += "mtTypExportu=2\r\n****\r\n";
     bool first = true;
     for (const QString& key : blockKeys) {
-        const auto block = blocks.constFind(key);
-        if (block == blocks.constEnd())
+        const QByteArray& block = blocks[key];
+        if (block.isEmpty())
             continue;
         if (!first)
-            text += QStringLiteral("**\r\n");
+            bytes += "**\r\n";
         first = false;
-        text += key + QStringLiteral("\r\n");
-        for (const QString& line : *block)
-            text += line + QStringLiteral("\r\n");
+        bytes += platform::toCp1250(key);
+        bytes += "\r\n";
+        bytes += block;
     }
     if (!first)
-        text += QStringLiteral("**\r\n");
-    output.bytes = platform::toCp1250(text);
+        bytes += "**\r\n";
     return output;
 }
