@@ -1,18 +1,19 @@
 // The EwMapa and TANGO writers on large models, and layer renames in the embedded CAD's drawing.
 //
 // EwMapa: 10^6 entities on 100 layers by 300 rules, the entities indexed by layer and block once
-// and the rules tried in order, the first to match winning; in turn with it the same bytes made
-// with printf and written, the yardstick of what the file itself costs. TANGO: 10^5 symbols with a label text
-// each and 10^5 table points under them, the labels found through the text finder's grids and the
-// table points through the coordinate tables' point grid. Layer
-// renames: 10^3 layers renamed on a drawing of 10^6 entities, each rename costing the same
-// however many entities lie on its layer.
+// and the rules tried in order, the first to match winning. TANGO: up to 10^6 symbols at a fixed
+// area, with a label text each and table points under them, the labels found through the text
+// finder's grids and the table points through the coordinate tables' point grid. Each in turn
+// with the same bytes made with printf and written, the yardstick of what the file itself
+// costs (ratio: the export's time over the yardstick's). Layer renames: 10^3 layers renamed on a
+// drawing of 10^6 entities, each rename costing the same however many entities lie on its layer.
 
 #include "cadhost/drawing/drawing.h"
 #include "mainwindow/coordinatetables.h"
 #include "exchange/ewmapa/ewmapawriter.h"
 #include "exchange/tango/tangowriter.h"
 #include "model/cadmodel.h"
+#include "model/nearesttext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -252,17 +253,55 @@ void EwMapaExport(benchmark::State& state)
 }
 BENCHMARK(EwMapaExport)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// What the TANGO export finds for each symbol of TangoExport's model: its label and the table
+// point under it, found once outside the timing, as the yardstick times only the file.
+struct TangoSymbolFacts
+{
+    const CmSymbolEntity* symbol;
+    const CmTextEntity* label;
+    QString number;
+    double height;
+};
+
+// The file WriteTango makes of TangoExport's model, made with printf: the table points, then each
+// symbol with its point number and label (no rotations, operat or method; ASCII texts).
+std::string tangoYardstick(const TGeoPntList& points, const std::vector<TangoSymbolFacts>& symbols)
+{
+    std::string file = "[OPCJE]\r\nWersjaFormatu=1.00\r\nSystem=GEO-INFO V\r\nSkala=500\r\nUk\xB3"
+                       "ad=\r\n\r\n[OBIEKTY]\r\n";
+    char line[256];
+    for (const TGeoPnt& p : points) {
+        const int n = std::snprintf(line, sizeof line, "A,GUPAPZ,1,,,\r\nB,,%.2f,%.2f,%.2f,\r\nC,NRI=%s\r\n\r\n",
+                                    p.X, p.Y, p.H, p.Number.toLatin1().constData());
+        file.append(line, std::size_t(n));
+    }
+    for (const TangoSymbolFacts& f : symbols) {
+        const QByteArray number = f.number.toLatin1();
+        int n = std::snprintf(line, sizeof line, "A,GSPPKT,1,,,\r\nB,,%.2f,%.2f,%.2f,1\r\nC,Numer=%s\r\nC,NRI=%s\r\n",
+                              f.symbol->y, f.symbol->x, f.height, number.constData(), number.constData());
+        file.append(line, std::size_t(n));
+        const bool isHeight = std::abs(f.height - f.label->Text.toDouble()) < 0.01;
+        n = std::snprintf(line, sizeof line, "D,%s,\"%s\",%.2f,%.2f,100.00,1,%.2f,,,1\r\n\r\n", isHeight ? "2.1" : "1.3",
+                          f.label->Text.toLatin1().constData(), f.label->y, f.label->x, f.label->FontHeight);
+        file.append(line, std::size_t(n));
+    }
+    return file;
+}
+
+// Symbols at a fixed area, 3 km square, on a lattice that grows finer with their number, each
+// with its label beside it and a table point under it: the export and, in turn with it, the
+// yardstick, each making the whole file and writing it.
 void TangoExport(benchmark::State& state)
 {
     const int symbols = int(state.range(0));
-    std::mt19937 random(11);
-    std::uniform_real_distribution<double> at(0.0, 3000.0);
+    const int side = int(std::ceil(std::sqrt(double(symbols))));
+    const double step = 3000.0 / side;
     CmEntities model;
     TGeoPntList points;
     CoordinateTables table; // looked up through its point grid
     table.AppendTable(QStringLiteral("punkty.txt"));
     for (int i = 0; i < symbols; ++i) {
-        const double x = E0 + std::floor(at(random) * 100) / 100, y = N0 + std::floor(at(random) * 100) / 100;
+        const double x = E0 + std::floor((i % side) * step * 100) / 100, y = N0 + std::floor((i / side) * step * 100) / 100;
         auto& s = model.Add<CmSymbolEntity>();
         s.Layer = QStringLiteral("PUNKTY");
         s.SymbolName = QStringLiteral("PKT");
@@ -271,8 +310,8 @@ void TangoExport(benchmark::State& state)
         auto& t = model.Add<CmTextEntity>();
         t.Layer = QStringLiteral("NUMERY");
         t.Text = QString::number(i);
-        t.x = x + 0.5;
-        t.y = y + 0.5;
+        t.x = x + step / 8;
+        t.y = y + step / 8;
         points.push_back({y, x, 100, QStringLiteral("GULABC"), QString::number(i)});
         table.AddPointToLastTable(QString::number(i), QString(), y, x, 100);
     }
@@ -283,11 +322,43 @@ void TangoExport(benchmark::State& state)
     TangoRule marks;
     marks.Key = {QStringLiteral("PUNKTY"), true, QStringLiteral("PKT")};
     marks.LayerName = QStringLiteral("GSPPKT");
-    for (auto _ : state) {
-        model.DeselectAll();
-        const TangoLines lines = WriteTango(model, {labels, marks}, TangoExportOptions(), points, &table);
-        benchmark::DoNotOptimize(lines.bytes().size());
+    std::vector<TangoSymbolFacts> facts;
+    {
+        const NearestTextFinder finder(model);
+        for (const auto& e : model.EntList())
+            if (const auto* s = ExactlyAs<CmSymbolEntity>(e.get())) {
+                TangoSymbolFacts f{s, finder.Find(QStringLiteral("NUMERY"), s->x, s->y, 0), {}, 0};
+                double px = 0, py = 0;
+                table.FindNearestTablePoint(false, f.number, s->y, s->x, 0.0, px, py, f.height);
+                facts.push_back(f);
+            }
     }
+    if (WriteTango(model, {labels, marks}, TangoExportOptions(), points, &table).bytes().toStdString() !=
+        tangoYardstick(points, facts)) {
+        state.SkipWithError("the yardstick does not make the export's bytes");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mapa.tng"));
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.DeselectAll();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        const TangoLines lines = WriteTango(model, {labels, marks}, TangoExportOptions(), points, &table);
+        writeWhole(path, lines.bytes().constData(), std::size_t(lines.bytes().size()));
+        ours += double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        const std::string bytes = tangoYardstick(points, facts);
+        writeWhole(path, bytes.data(), bytes.size());
+        theirs += double(timer.nsecsElapsed()) / 1e6;
+    }
+    const double n = double(state.iterations());
+    state.counters["ms_export"] = ours / n;
+    state.counters["ms_printf"] = theirs / n;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
     state.SetItemsProcessed(state.iterations() * symbols);
 }
 BENCHMARK(TangoExport)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -158,6 +158,11 @@ private:
     }
     void begin(const char* kind)
     {
+        // Grown by doubling: QByteArray's own append grows it by little more than it needs,
+        // which copies a large block again and again.
+        constexpr qsizetype record = 512;
+        if (m_out.capacity() - m_out.size() < record)
+            m_out.reserve(std::max(2 * m_out.capacity(), m_out.size() + record));
         m_out += m_head;
         m_out += kind;
     }

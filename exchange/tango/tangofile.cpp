@@ -6,9 +6,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 void TangoLines::add(const QString& line)
 {
-    m_bytes += platform::toCp1250(line);
+    const QByteArray encoded = platform::toCp1250(line);
+    addEncoded({encoded.constData(), std::size_t(encoded.size())});
+}
+
+void TangoLines::addEncoded(std::string_view line)
+{
+    // Grown by doubling: QByteArray's own append grows it by little more than it needs, which
+    // copies a large file again and again.
+    const qsizetype needed = m_bytes.size() + qsizetype(line.size()) + 2;
+    if (needed > m_bytes.capacity())
+        m_bytes.reserve(std::max(needed, 2 * m_bytes.capacity()));
+    m_bytes.append(line.data(), qsizetype(line.size()));
     m_bytes += "\r\n";
 }
 

@@ -3,12 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
+
 // The lines of a TANGO file, CR LF after each, in code page 1250 as GEO-INFO reads them (a
 // character the code page lacks is written as "?").
 class TangoLines
 {
 public:
     void add(const QString& line);
+    // A line already in code page 1250.
+    void addEncoded(std::string_view line);
     const QByteArray& bytes() const { return m_bytes; }
     bool isEmpty() const { return m_bytes.isEmpty(); }
 

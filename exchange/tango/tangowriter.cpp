@@ -8,25 +8,17 @@
 #include "model/entityshapes.h"
 #include "model/nearesttext.h"
 #include "model/pointlist.h"
+#include "platform/codepage.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
-
-QString number(double value)
-{
-    return RoundFloatToStr(2, value);
-}
-
-// "B,," + northing + "," + easting and what follows them.
-QString bLine(double n, double e, const QString& end)
-{
-    return QStringLiteral("B,,") + number(n) + u',' + number(e) + end;
-}
 
 int labelCode(int justification)
 {
@@ -45,6 +37,13 @@ int labelCode(int justification)
     }
 }
 
+void appendEncoded(std::string& out, const QString& text)
+{
+    const QByteArray bytes = platform::toCp1250(text);
+    out.append(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// The objects' lines, each made as the file's bytes in one buffer and handed over whole.
 class ObjectWriter
 {
 public:
@@ -52,48 +51,50 @@ public:
         : m_lines(lines)
         , m_options(options)
     {
+        if (!options.operat.isEmpty())
+            m_operat = encoded("C,KRG.n=", TangoFieldText(options.operat, TangoField::ToLineEnd));
+        if (!options.method.isEmpty())
+            m_method = encoded("C,MPD.n=", TangoFieldText(options.method, TangoField::ToLineEnd));
+        m_numberKey = options.geoInfo6 ? "C,_number=" : "C,NRI=";
     }
 
     void commonTail(const TangoRule& rule)
     {
-        if (!rule.ExtraLines.isEmpty()) {
-            for (const QString& line : rule.ExtraLines.split(QStringLiteral("\r\n")))
-                m_lines.add(line);
-        }
-        if (!m_options.operat.isEmpty())
-            m_lines.add(QStringLiteral("C,KRG.n=") + TangoFieldText(m_options.operat, TangoField::ToLineEnd));
-        if (!m_options.method.isEmpty())
-            m_lines.add(QStringLiteral("C,MPD.n=") + TangoFieldText(m_options.method, TangoField::ToLineEnd));
+        const RuleText& text = ruleText(rule);
+        for (const std::string& line : text.extraLines)
+            m_lines.addEncoded(line);
+        operatAndMethod();
     }
-
-    QString numberKey() const { return m_options.geoInfo6 ? QStringLiteral("C,_number=") : QStringLiteral("C,NRI="); }
 
     void tablePoint(const TGeoPnt& p)
     {
-        m_lines.add(QStringLiteral("A,") + TangoFieldText(TangoPointCode(p.Code)).left(10) + QStringLiteral(",1,,,"));
-        m_lines.add(bLine(p.X, p.Y, p.H != MissingValue ? u',' + number(p.H) + u',' : QStringLiteral(",,")));
-        if (!m_options.operat.isEmpty())
-            m_lines.add(QStringLiteral("C,KRG.n=") + TangoFieldText(m_options.operat, TangoField::ToLineEnd));
-        if (!m_options.method.isEmpty())
-            m_lines.add(QStringLiteral("C,MPD.n=") + TangoFieldText(m_options.method, TangoField::ToLineEnd));
-        m_lines.add(numberKey() + TangoFieldText(p.Number, TangoField::ToLineEnd));
-        m_lines.add(QString());
-    }
-
-    void head(const TangoRule& rule, int kind)
-    {
-        m_lines.add(QStringLiteral("A,") + TangoFieldText(rule.LayerName) + QStringLiteral(",%1,,,").arg(kind));
+        line("A,");
+        appendEncoded(m_line, TangoFieldText(TangoPointCode(p.Code)).left(10));
+        m_line += ",1,,,";
+        send();
+        bLine(p.X, p.Y);
+        if (p.H != MissingValue) {
+            m_line += ',';
+            AppendRoundFloatToStr(m_line, 2, p.H);
+            m_line += ',';
+        } else {
+            m_line += ",,";
+        }
+        send();
+        operatAndMethod();
+        pointNumber(p.Number);
+        m_lines.addEncoded({});
     }
 
     void circle(const CmCircleEntity& c, const TangoRule& rule)
     {
         head(rule, rule.Closed ? 3 : 2);
         const double n = c.y, e = c.x, r = c.radius;
-        m_lines.add(bLine(n, e - r, QStringLiteral(",,33")));
-        m_lines.add(bLine(n + r, e, QStringLiteral(",,1")));
-        m_lines.add(bLine(n, e + r, QStringLiteral(",,33")));
-        m_lines.add(bLine(n - r, e, QStringLiteral(",,1")));
-        m_lines.add(bLine(n, e - r, QStringLiteral(",,1")));
+        bLine(n, e - r, ",,33");
+        bLine(n + r, e, ",,1");
+        bLine(n, e + r, ",,33");
+        bLine(n - r, e, ",,1");
+        bLine(n, e - r, ",,1");
         end(rule);
     }
 
@@ -106,9 +107,9 @@ public:
         const PointXY start = at(a.startAngle), middle = at(a.startAngle + a.sweepAngle / 2),
                       finish = at(a.startAngle + a.sweepAngle);
         const PointXY first = a.sweepAngle > 0 ? start : finish, last = a.sweepAngle > 0 ? finish : start;
-        m_lines.add(bLine(first.y, first.x, QStringLiteral(",,33")));
-        m_lines.add(bLine(middle.y, middle.x, QStringLiteral(",,1")));
-        m_lines.add(bLine(last.y, last.x, QStringLiteral(",,1")));
+        bLine(first.y, first.x, ",,33");
+        bLine(middle.y, middle.x, ",,1");
+        bLine(last.y, last.x, ",,1");
         end(rule);
     }
 
@@ -141,58 +142,157 @@ public:
             const bool hasNext = i + 1 < n || (p.Closed && n > 1);
             const double bulge = polyarc && hasNext ? bulges[std::size_t(i)] : 0.0;
             if (bulge == 0.0) {
-                m_lines.add(bLine(v.y, v.x, QStringLiteral(",,1")));
+                bLine(v.y, v.x, ",,1");
                 continue;
             }
             const TPointRec& next = vertices.at((i + 1) % n);
             const PointXY middle = ArcCentreFromBulge({v.x, v.y}, {next.x, next.y}, bulge);
-            m_lines.add(bLine(v.y, v.x, QStringLiteral(",,33")));
-            m_lines.add(bLine(middle.y, middle.x, QStringLiteral(",,1")));
+            bLine(v.y, v.x, ",,33");
+            bLine(middle.y, middle.x, ",,1");
         }
         if (p.Closed && n > 1 && (vertices.first().x != vertices.last().x || vertices.first().y != vertices.last().y))
-            m_lines.add(bLine(vertices.first().y, vertices.first().x, QStringLiteral(",,1")));
+            bLine(vertices.first().y, vertices.first().x, ",,1");
         end(rule);
     }
 
     void symbol(const CmSymbolEntity& s, const TangoRule& rule, const PointTables* tables, CmTextEntity* label)
     {
-        const double angle = TangoSymbolAngle(s.rotation, rule.LayerName, m_options.k1Configuration);
-        if (s.rotation == 0.0)
+        if (s.rotation == 0.0) {
             head(rule, 1);
-        else
-            m_lines.add(QStringLiteral("A,") + TangoFieldText(rule.LayerName) + QStringLiteral(",1,,") +
-                        RoundFloatToStr(7, angle) + u',');
+        } else {
+            line("A,");
+            m_line += ruleText(rule).layer;
+            m_line += ",1,,";
+            AppendRoundFloatToStr(m_line, 7, TangoSymbolAngle(s.rotation, rule.LayerName, m_options.k1Configuration));
+            m_line += ',';
+            send();
+        }
         QString pointNumber;
         double px = 0, py = 0, ph = MissingValue;
         const bool found = tables && tables->FindNearestTablePoint(false, pointNumber, s.y, s.x, 0.0, px, py, ph);
         const bool hasHeight = found && ph != MissingValue;
-        m_lines.add(bLine(s.y, s.x, u',' + (hasHeight ? number(ph) : QString()) + QStringLiteral(",1")));
+        bLine(s.y, s.x);
+        m_line += ',';
+        if (hasHeight)
+            AppendRoundFloatToStr(m_line, 2, ph);
+        m_line += ",1";
+        send();
         if (found) {
-            m_lines.add(QStringLiteral("C,Numer=") + TangoFieldText(pointNumber, TangoField::ToLineEnd));
-            m_lines.add(numberKey() + TangoFieldText(pointNumber, TangoField::ToLineEnd));
+            line("C,Numer=");
+            appendEncoded(m_line, TangoFieldText(pointNumber, TangoField::ToLineEnd));
+            send();
+            this->pointNumber(pointNumber);
         }
         commonTail(rule);
         if (label) {
             const bool isHeight = hasHeight && std::abs(ph - StrToFloatTolerant(label->Text)) < 0.01;
             const double textAngle = FloatMod(true, label->rotation * 200.0 / std::numbers::pi + 100.0, 400.0);
-            m_lines.add(QStringLiteral("D,") + (isHeight ? QStringLiteral("2.1") : QStringLiteral("1.3")) +
-                        QStringLiteral(",\"") + QuotedFieldText(label->Text) + QStringLiteral("\",") + number(label->y) +
-                        u',' + number(label->x) + u',' + number(textAngle) + u',' +
-                        QString::number(labelCode(label->alignment)) + u',' + number(label->FontHeight) +
-                        QStringLiteral(",,,1"));
+            line(isHeight ? "D,2.1,\"" : "D,1.3,\"");
+            appendEncoded(m_line, QuotedFieldText(label->Text));
+            m_line += "\",";
+            AppendRoundFloatToStr(m_line, 2, label->y);
+            m_line += ',';
+            AppendRoundFloatToStr(m_line, 2, label->x);
+            m_line += ',';
+            AppendRoundFloatToStr(m_line, 2, textAngle);
+            m_line += ',';
+            m_line += std::to_string(labelCode(label->alignment));
+            m_line += ',';
+            AppendRoundFloatToStr(m_line, 2, label->FontHeight);
+            m_line += ",,,1";
+            send();
         }
-        m_lines.add(QString());
+        m_lines.addEncoded({});
     }
 
 private:
+    // What a rule puts in its lines, encoded once.
+    struct RuleText
+    {
+        std::string layer;
+        std::vector<std::string> extraLines;
+    };
+
+    static std::string encoded(const char* head, const QString& text)
+    {
+        std::string line = head;
+        appendEncoded(line, text);
+        return line;
+    }
+
+    const RuleText& ruleText(const TangoRule& rule)
+    {
+        if (m_textOf != &rule) {
+            m_textOf = &rule;
+            m_ruleText = {};
+            appendEncoded(m_ruleText.layer, TangoFieldText(rule.LayerName));
+            if (!rule.ExtraLines.isEmpty()) {
+                for (const QString& line : rule.ExtraLines.split(QStringLiteral("\r\n")))
+                    m_ruleText.extraLines.push_back(encoded("", line));
+            }
+        }
+        return m_ruleText;
+    }
+
+    void line(const char* head)
+    {
+        m_line.assign(head);
+    }
+    void send() { m_lines.addEncoded(m_line); }
+
+    // "B,," + northing + "," + easting, and what follows them.
+    void bLine(double n, double e)
+    {
+        line("B,,");
+        AppendRoundFloatToStr(m_line, 2, n);
+        m_line += ',';
+        AppendRoundFloatToStr(m_line, 2, e);
+    }
+    void bLine(double n, double e, const char* end)
+    {
+        bLine(n, e);
+        m_line += end;
+        send();
+    }
+
+    void head(const TangoRule& rule, int kind)
+    {
+        line("A,");
+        m_line += ruleText(rule).layer;
+        m_line += ',';
+        m_line += char('0' + kind);
+        m_line += ",,,";
+        send();
+    }
+
+    void operatAndMethod()
+    {
+        if (!m_operat.empty())
+            m_lines.addEncoded(m_operat);
+        if (!m_method.empty())
+            m_lines.addEncoded(m_method);
+    }
+
+    void pointNumber(const QString& number)
+    {
+        line(m_numberKey);
+        appendEncoded(m_line, TangoFieldText(number, TangoField::ToLineEnd));
+        send();
+    }
+
     void end(const TangoRule& rule)
     {
         commonTail(rule);
-        m_lines.add(QString());
+        m_lines.addEncoded({});
     }
 
     TangoLines& m_lines;
     const TangoExportOptions& m_options;
+    std::string m_operat, m_method; // the "C,KRG.n=" and "C,MPD.n=" lines, or empty
+    const char* m_numberKey = "";
+    std::string m_line; // the line being made
+    const TangoRule* m_textOf = nullptr;
+    RuleText m_ruleText;
 };
 
 } // namespace
