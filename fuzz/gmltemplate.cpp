@@ -1,5 +1,7 @@
 // The template notation of GML attributes: a template filled from any attribute string and
-// written as XML must end, and the XML must be well-formed whatever the two texts hold.
+// written as XML must end, the XML must be well-formed whatever the two texts hold (an element
+// whose name a reader would refuse is not written), every element name written must be one
+// Qt's reader takes back, and the text must read back as it was.
 // Input: the template, a line break, the element's attribute string, a line break, a text.
 #include "common/functioncall.h"
 #include "exchange/gml/attributetemplate.h"
@@ -20,11 +22,14 @@
 
 namespace {
 
-bool wellFormed(const QByteArray& xml)
+// Well-formed, and the text of its last bt:tekst.
+bool wellFormed(const QByteArray& xml, QString& text)
 {
     QXmlStreamReader reader(xml);
-    while (!reader.atEnd())
-        reader.readNext();
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == u"bt:tekst")
+            text = reader.readElementText();
+    }
     return !reader.hasError();
 }
 
@@ -83,8 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 xml.endElement();
                 xml.endDocument();
                 fuzzing::check(!xml.hasError());
+                fuzzing::check(xml.depth() == 0);
+                fuzzing::check(xml.complete() == (xml.refusals() == 0));
             }
-            fuzzing::check(wellFormed(buffer.data()));
+            QString readText;
+            fuzzing::check(wellFormed(buffer.data(), readText));
+            fuzzing::check(readText == GmlXmlWriter::XmlSafe(text.Text));
         }
     }
     return 0;

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -95,7 +96,7 @@ void GmlExport::ExportGml()
                              MsgDlgType::Error, mbOK);
 }
 
-std::vector<GmlRule> GmlExport::ExportRules(const QString& baseFilter)
+std::vector<GmlRule> GmlExport::ExportRules(const QString& baseFilter, QString* refusal)
 {
     m_opisPrzewRow = ConduitDescriptionRow(m_frm.definitionTable());
     ConfigurationFiles& configuration = m_frm.configurationFiles();
@@ -112,8 +113,11 @@ std::vector<GmlRule> GmlExport::ExportRules(const QString& baseFilter)
         return std::move(*cached);
     const RuleSource source{m_frm.definitionTable(), m_frm, m_frm.activationOptions(), m_options.BtVersion,
                             m_opisPrzewRow};
-    std::vector<GmlRule> rules = BuildExportRules(m_frm.catalogue(), source, baseFilter);
-    if (SaveRules(cache, rules))
+    QString refused;
+    std::vector<GmlRule> rules = BuildExportRules(m_frm.catalogue(), source, baseFilter, &refused);
+    if (refusal)
+        *refusal = refused;
+    if (refused.isEmpty() && SaveRules(cache, rules))
         RegisterTempFile(cache, 0);
     return rules;
 }
@@ -177,6 +181,20 @@ std::unique_ptr<CmEntities> GmlExport::readOldFile(const QString& fileName, QStr
 GmlWriteResult GmlExport::GML_ExportToFile(const QString& fileName, const QString& oldGmlFile,
                                            const QString& baseFilter)
 {
+    try {
+        return exportToFile(fileName, oldGmlFile, baseFilter);
+    } catch (const std::exception& error) {
+        // Whatever failed inside, the export ends with its message; the file stays as it was.
+        GmlWriteResult result;
+        result.error = QString::fromUtf8(error.what());
+        vkShowPrompt(kCommand, LangMsg(QStringLiteral("GmlExpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu.")));
+        return result;
+    }
+}
+
+GmlWriteResult GmlExport::exportToFile(const QString& fileName, const QString& oldGmlFile,
+                                       const QString& baseFilter)
+{
     readMainWindowOptions();
     GmlWriteResult result;
     prompt(LangMsg(QStringLiteral("GmlExpMsgReading"), QStringLiteral("Analizuję obiekty na mapie...")));
@@ -187,7 +205,13 @@ GmlWriteResult GmlExport::GML_ExportToFile(const QString& fileName, const QStrin
     }
     const BatchAbort abort(kCommand);
     prompt(LangMsg(QStringLiteral("GmlExpMsgRules"), QStringLiteral("Tworzę listę obsługiwanych obiektów...")));
-    const std::vector<GmlRule> rules = ExportRules(baseFilter);
+    QString refusal;
+    const std::vector<GmlRule> rules = ExportRules(baseFilter, &refusal);
+    if (!refusal.isEmpty()) {
+        result.error = refusal;
+        vkShowPrompt(kCommand, LangMsg(QStringLiteral("GmlExpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu.")));
+        return result;
+    }
     const QString srsName = DrawingSrsName();
     std::unique_ptr<CmEntities> old;
     if (!oldGmlFile.isEmpty()) {

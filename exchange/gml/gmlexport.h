@@ -32,8 +32,9 @@ public:
                                     const QString& baseFilter);
 
     GmlOptions& options() { return m_options; }
-    // The export rules of the base filter, from the run's cache when it holds.
-    std::vector<GmlRule> ExportRules(const QString& baseFilter);
+    // The export rules of the base filter, from the run's cache when it holds; none, and the
+    // message in `refusal`, when a definition's names are no XML names.
+    std::vector<GmlRule> ExportRules(const QString& baseFilter, QString* refusal = nullptr);
     // srsName of the drawing's coordinate system, empty when it has none: the system that holds
     // the centre of the drawing's extent, when both of its corners lie in that system too.
     QString DrawingSrsName();
@@ -47,6 +48,7 @@ public:
     static QString IdentifierCodeSpace();
 
 private:
+    GmlWriteResult exportToFile(const QString& fileName, const QString& oldGmlFile, const QString& baseFilter);
     void readMainWindowOptions();
     // The earlier file's features, every one unrecognised, for a difference file; null when
     // it holds none or cannot be read (the message is shown).

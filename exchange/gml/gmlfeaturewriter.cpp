@@ -2,6 +2,7 @@
 
 #include "exchange/gml/gmlfeaturewriter.h"
 
+#include "common/language.h"
 #include "common/paramstring.h"
 #include "definitions/dictionaries.h"
 #include "exchange/gml/attributetemplate.h"
@@ -152,12 +153,16 @@ bool GmlFeatureWriter::FeaturePass(const std::vector<ParsedRule>& rules, CmEntit
                 for (const char* item : {"GPt", "GNt", "GOn"})
                     DeleteParamEx(attrs, QString::fromLatin1(item), kSeparator);
                 writeEntity(*entity, temporary, RuleKeyFields(temporary.Key), oldModel);
-                continue;
+            } else {
+                if (!suits(*entity, parsed) ||
+                    !RuleMatchesEntity(*entity, facts[std::size_t(i)], parsed.rule, parsed.key, options))
+                    continue;
+                writeEntity(*entity, parsed.rule, parsed.key, oldModel);
             }
-            if (!suits(*entity, parsed) ||
-                !RuleMatchesEntity(*entity, facts[std::size_t(i)], parsed.rule, parsed.key, options))
-                continue;
-            writeEntity(*entity, parsed.rule, parsed.key, oldModel);
+            if (m_xml.refusals() > 0) {
+                m_result.error = RefusedNameMessage(m_xml.firstRefusedName(), entity);
+                return false;
+            }
         }
     }
     return true;
@@ -255,6 +260,16 @@ void GmlFeatureWriter::writeFeatureEnd(CmEntity* entity, const GmlRule& rule, co
     WriteParamTree(m_xml, ParamsAfterGeometry(attrs), rule.NsId, m_context.options().BtVersion);
     m_xml.endElement();
     m_xml.endElement();
+}
+
+QString RefusedNameMessage(const QString& name, const CmEntity* entity)
+{
+    QString text = LangMsg(QStringLiteral("GmlExpMsgNotXmlName"), QStringLiteral("Nazwa „%1” nie jest nazwą XML.")).arg(name);
+    if (entity)
+        text += u' ' + LangMsg(QStringLiteral("GmlExpMsgNotXmlNameElement"),
+                               QStringLiteral("Występuje w atrybutach elementu %1 na warstwie „%2”."))
+                           .arg(entity->Handle, entity->Layer);
+    return text;
 }
 
 QString GmlFeatureWriter::srsAttribute() const

@@ -46,6 +46,10 @@ struct GmlFileSettings
     QString codeSpace;
 };
 
+// Why a file was not written: an element name the XML readers would refuse, and the drawing's
+// element whose attributes hold it (none for a land-cover surface).
+QString RefusedNameMessage(const QString& name, const CmEntity* entity);
+
 // The passes of WriteGml over one model: the features of the rules, their labels and
 // presentation objects, the land-cover surfaces and the versions of an earlier file.
 class GmlFeatureWriter
@@ -55,7 +59,8 @@ public:
                      GmlWriteResult& result);
 
     // The feature pass: each rule in turn, each element it takes. With an old model the
-    // versions of features read from GML are compared on the way. False when stopped.
+    // versions of features read from GML are compared on the way. False when stopped, or when
+    // an element's name was refused (the result's error says which).
     bool FeaturePass(const std::vector<ParsedRule>& rules, CmEntities* oldModel);
     // Land-cover surfaces from the boundary segments the feature pass collected.
     void CoverPass(const std::vector<ParsedRule>& rules);

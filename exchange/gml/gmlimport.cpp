@@ -161,6 +161,8 @@ ImportRuleSet GmlImport::ImportRules()
     const RuleSource source{m_frm.definitionTable(), m_frm, m_frm.activationOptions(), m_options.BtVersion,
                             m_opisPrzewRow};
     ImportRuleSet set = BuildImportRules(m_frm.catalogue(), source);
+    if (!set.refusal.isEmpty())
+        return set;
     if (SaveRules(cache, set.rules))
         RegisterTempFile(cache, 0);
     m_lastBuild = set;
@@ -193,6 +195,11 @@ void GmlImport::drawFile(const QString& fileName, GmlImportResult& result)
 {
     importPrompt(importMessage("GmlImpMsgRules", "Tworzę listę obsługiwanych obiektów..."));
     ImportRuleSet rules = ImportRules();
+    if (!rules.refusal.isEmpty()) {
+        result.error = rules.refusal;
+        importPrompt(importMessage("GmlImpMsgFailed", "Nie wykonano z powodu błędu.") + u' ' + result.error);
+        return;
+    }
 
     importPrompt(importMessage("GmlImpMsgReading", "Analizuję plik GML..."));
     CmEntities model;

@@ -168,7 +168,7 @@ GmlWriteResult WriteGml(const GmlWriteRequest& request)
     }
     if (!completed) {
         file.cancelWriting();
-        result.stopped = true;
+        result.stopped = result.error.isEmpty();
         return result;
     }
     xml.endElement();
@@ -176,6 +176,13 @@ GmlWriteResult WriteGml(const GmlWriteRequest& request)
     for (const auto& member : model.EntList()) {
         if (!features.Used().count(member.get()) && !consumed.count(member.get()))
             ++result.skipped;
+    }
+    if (!xml.complete()) {
+        // A file whose elements did not all come out as asked is broken: the old one stays.
+        file.cancelWriting();
+        result.error = xml.refusals() > 0 ? RefusedNameMessage(xml.firstRefusedName(), nullptr)
+                                          : QStringLiteral("Elementy pliku GML nie zostały zamknięte.");
+        return result;
     }
     if (xml.hasError() || !file.commit()) {
         result.error = file.errorString();

@@ -1,5 +1,7 @@
 #include "exchange/gml/gmlxmlwriter.h"
 
+#include "exchange/shared/xmlnames.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -89,17 +91,6 @@ QStringView prefixOf(QStringView qualifiedName)
     return colon < 0 ? QStringView() : qualifiedName.left(colon);
 }
 
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
-
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.' || c.isMark() ||
-           c == QChar(0xB7);
-}
-
 } // namespace
 
 GmlXmlWriter::GmlXmlWriter(QIODevice& device)
@@ -151,21 +142,12 @@ void GmlXmlWriter::endDocument()
 
 bool GmlXmlWriter::IsNcName(QStringView name)
 {
-    if (name.isEmpty() || !isNameStart(name[0]))
-        return false;
-    for (const QChar c : name) {
-        if (!isNameChar(c))
-            return false;
-    }
-    return true;
+    return IsXmlNcName(name);
 }
 
 bool GmlXmlWriter::IsQName(QStringView name)
 {
-    const qsizetype colon = name.indexOf(u':');
-    if (colon < 0)
-        return IsNcName(name);
-    return IsNcName(name.left(colon)) && IsNcName(name.mid(colon + 1));
+    return IsXmlQName(name);
 }
 
 QString GmlXmlWriter::XmlSafe(const QString& text)
@@ -197,6 +179,11 @@ QString GmlXmlWriter::XmlSafe(const QString& text)
     return out;
 }
 
+bool GmlXmlWriter::complete() const
+{
+    return m_refusals == 0 && !m_unbalanced && m_scopes.empty();
+}
+
 bool GmlXmlWriter::declared(QStringView prefix) const
 {
     if (prefix.isEmpty() || prefix == u"xml")
@@ -218,14 +205,20 @@ void GmlXmlWriter::declareNow(const QString& prefix)
 
 void GmlXmlWriter::declare(const QString& prefix)
 {
-    if (!m_scopes.empty() && !declared(prefix) && IsNcName(prefix) && prefix != u"xmlns")
+    if (!m_scopes.empty() && m_scopes.back() != kRefusedScope && !declared(prefix) && IsNcName(prefix) &&
+        prefix != u"xmlns")
         declareNow(prefix);
 }
 
 bool GmlXmlWriter::startElement(const QString& qualifiedName, const Attributes& attributes)
 {
-    if (!IsQName(qualifiedName) || qualifiedName.startsWith(QLatin1String("xmlns:")))
+    if (!IsQName(qualifiedName) || qualifiedName.startsWith(QLatin1String("xmlns:"))) {
+        if (m_refused.isEmpty())
+            m_refused = qualifiedName;
+        ++m_refusals;
+        m_scopes.push_back(kRefusedScope);
         return false;
+    }
     m_xml.writeStartElement(qualifiedName);
     m_scopes.push_back(0);
     const QStringView prefix = prefixOf(qualifiedName);
@@ -250,7 +243,7 @@ bool GmlXmlWriter::startElement(const QString& qualifiedName, const Attributes& 
 
 void GmlXmlWriter::attribute(const QString& qualifiedName, const QString& value)
 {
-    if (!IsQName(qualifiedName))
+    if (!IsQName(qualifiedName) || m_scopes.empty() || m_scopes.back() == kRefusedScope)
         return;
     const QStringView prefix = prefixOf(qualifiedName);
     if (!declared(prefix))
@@ -260,9 +253,16 @@ void GmlXmlWriter::attribute(const QString& qualifiedName, const QString& value)
 
 void GmlXmlWriter::endElement()
 {
-    m_xml.writeEndElement();
-    m_declared.resize(m_declared.size() - std::size_t(m_scopes.back()));
+    if (m_scopes.empty()) {
+        m_unbalanced = true;
+        return;
+    }
+    const int scope = m_scopes.back();
     m_scopes.pop_back();
+    if (scope == kRefusedScope)
+        return; // its start was never written
+    m_xml.writeEndElement();
+    m_declared.resize(m_declared.size() - std::size_t(scope));
 }
 
 void GmlXmlWriter::characters(const QString& text)
@@ -283,8 +283,10 @@ void GmlXmlWriter::characters(const QString& text)
 bool GmlXmlWriter::textElement(const QString& qualifiedName, const QString& text,
                                const Attributes& attributes)
 {
-    if (!startElement(qualifiedName, attributes))
+    if (!startElement(qualifiedName, attributes)) {
+        endElement(); // the refusal is kept; nothing of the element is written
         return false;
+    }
     if (!text.isEmpty())
         characters(text);
     endElement();

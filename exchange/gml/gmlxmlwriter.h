@@ -12,8 +12,9 @@
 
 // The XML under a GML file: elements and attributes by qualified name, each prefix declared
 // where it is first written (the known ones of the schemas with their namespaces, others with a
-// namespace of their own), names that are no XML names left out, text escaped and cleared of
-// what XML cannot hold. Lines end in CR LF; it streams into the device.
+// namespace of their own), text escaped and cleared of what XML cannot hold. An element whose
+// name the XML readers would refuse is not written, nor its end; the document is then not
+// complete, and the file is not to be kept. Lines end in CR LF; it streams into the device.
 class GmlXmlWriter
 {
 public:
@@ -33,19 +34,28 @@ public:
 
     void startDocument();
     void endDocument();
-    // False, and nothing written, when the name is no qualified XML name. The element's
-    // attributes follow the same rule: a bad one, or a repeated one, is left out.
+    // False, and nothing written, when the name is no qualified XML name: the refusal is kept,
+    // and the endElement that matches it, which every start has, writes nothing. The element's
+    // attributes: a bad one, or a repeated one, is left out.
     bool startElement(const QString& qualifiedName, const Attributes& attributes = {});
     // Declares the prefix on the element just started, unless it is declared already.
     void declare(const QString& prefix);
+    // Ends the innermost element started; without one nothing is written and the document is
+    // not complete.
     void endElement();
     // An attribute of the element just started, before its content.
     void attribute(const QString& qualifiedName, const QString& value);
+    // An element of text, started and ended; false when its name was refused.
     bool textElement(const QString& qualifiedName, const QString& text,
                      const Attributes& attributes = {});
     void characters(const QString& text);
 
     bool hasError() const;
+    // Every element written as asked and ended: none refused, none ended twice, none open.
+    bool complete() const;
+    // How many elements were refused, and the name of the first.
+    int refusals() const { return m_refusals; }
+    const QString& firstRefusedName() const { return m_refused; }
     // The element's depth: 0 outside the root.
     int depth() const { return int(m_scopes.size()); }
 
@@ -64,7 +74,11 @@ private:
     QXmlStreamWriter m_xml;
     QHash<QString, QString> m_namespaces;
     // The prefixes declared by the open elements, innermost last, and how many each open
-    // element declared.
+    // element declared (kRefusedScope for one that was not written).
+    static constexpr int kRefusedScope = -1;
     std::vector<QString> m_declared;
     std::vector<int> m_scopes;
+    int m_refusals = 0;
+    QString m_refused;
+    bool m_unbalanced = false;
 };

@@ -104,8 +104,10 @@ void writeItem(GmlXmlWriter& xml, QStringView item, const QString& defaultNs, in
             v.clear();
         }
         if (v.startsWith(u'(') && depth < kMaxDepth) {
-            if (!xml.startElement(name, attributes))
+            if (!xml.startElement(name, attributes)) {
+                xml.endElement(); // the refusal is kept; nothing of the element is written
                 return;
+            }
             const qsizetype end = v.endsWith(u')') ? v.size() - 1 : v.size();
             writeItems(xml, QStringView(v).mid(1, end - 1), defaultNs, btVersion, depth + 1);
             xml.endElement();

@@ -12,8 +12,9 @@ class GmlXmlWriter;
 // - values of link attributes become xlink references (owns "true" for owned objects); in
 //   model version 1 a "#" goes before the reference; in version 2 and later idMaterialu values
 //   become their structure.
-// Items without "=" (such as "$geom") and names that are no XML names are left out; a structure
-// nested deeper than the writer follows is written as text.
+// Items without "=" (such as "$geom") are left out; a name that is no XML name is refused by the
+// writer, which keeps the refusal; a structure nested deeper than the writer follows is written
+// as text.
 void WriteParamTree(GmlXmlWriter& xml, const QString& params, const QString& defaultNs,
                     int btVersion);
 

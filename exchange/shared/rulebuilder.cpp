@@ -16,6 +16,8 @@
 #include "definitions/layernaming.h"
 #include "exchange/shared/fixedattributes.h"
 #include "exchange/shared/rulematching.h"
+#include "exchange/shared/xmlnames.h"
+#include "common/language.h"
 
 #include <algorithm>
 
@@ -51,6 +53,34 @@ RuleBuilder::RuleBuilder(const RuleSource& source)
 QString RuleBuilder::cell(const char* name) const
 {
     return m_source.table.ActiveCell(QString::fromUtf8(name));
+}
+
+QString RuleBuilder::gmlCell(const char* name) const
+{
+    // A blank typed before or after a name is no part of it.
+    return cell(name).trimmed();
+}
+
+bool RuleBuilder::namesAreXml(const GmlRule& rule, bool withTemplate)
+{
+    if (rule.NsId.isEmpty())
+        return true; // a rule that writes no element of its own
+    QString bad;
+    if (!IsXmlQName(rule.ElementName) || !IsXmlNcName(rule.NsId))
+        bad = rule.ElementName;
+    else if (withTemplate)
+        bad = FirstNonXmlTemplateName(rule.Childs, rule.NsId);
+    if (bad.isEmpty())
+        return true;
+    if (m_refusal.isEmpty()) {
+        const int row = currentRow();
+        m_refusal = LangMsg(QStringLiteral("GmlRuleMsgNotXmlName"),
+                            QStringLiteral("Definicja w wierszu %1 („%2”): nazwa „%3” nie jest nazwą XML. "
+                                           "Popraw kolumny GML_NsId, GML_El_Name i GML_Childs."))
+                        .arg(row)
+                        .arg(m_source.table.DefinitionCell(QStringLiteral("opis"), row), bad);
+    }
+    return false;
 }
 
 int RuleBuilder::currentRow() const
@@ -228,14 +258,13 @@ void RuleBuilder::AddLabelRuleParams(GmlRule& rule, bool forExport)
 
 void RuleBuilder::AddExportRule(const QString& baseFilter)
 {
-    QString target = cell("GML_target");
-    QString nsId = cell("GML_NsId");
-    QString base = cell("GML_Base");
-    const QString coverSet = cell("CoverSet");
+    QString target = gmlCell("GML_target");
+    QString nsId = gmlCell("GML_NsId");
+    QString base = gmlCell("GML_Base");
+    const QString coverSet = gmlCell("CoverSet");
     const QString kod = cell("kod");
-    // A definition of no base belongs to no filter.
-    if (!baseFilter.isEmpty() &&
-        (base.isEmpty() || !(u',' + baseFilter + u',').contains(u',' + base + u','))) {
+    // A definition of no base passes every filter: ",," stands in the filter between commas.
+    if (!baseFilter.isEmpty() && !(u',' + baseFilter + u',').contains(u',' + base + u',')) {
         target.clear();
         nsId.clear();
         base.clear();
@@ -263,10 +292,12 @@ void RuleBuilder::AddExportRule(const QString& baseFilter)
     if (!nsId.isEmpty()) {
         rule.Base = base;
         rule.NsId = nsId;
-        rule.ElementName = nsId + u':' + cell("GML_El_Name");
-        rule.Childs = cell("GML_Childs");
+        rule.ElementName = nsId + u':' + gmlCell("GML_El_Name");
+        rule.Childs = gmlCell("GML_Childs");
     }
     rule.CoverSet = coverSet;
+    if (!namesAreXml(rule, true))
+        return;
     AddLabelRuleParams(rule, true);
 
     if (!m_exportKeys.insert(rule.Key + QChar(0x1f) + rule.Target).second)
@@ -296,7 +327,7 @@ void RuleBuilder::AddExportRule(const QString& baseFilter)
 
 void RuleBuilder::AddImportRule(const QString& selectionKey)
 {
-    const QString target = cell("GML_target");
+    const QString target = gmlCell("GML_target");
     const QString kod = cell("kod");
     const QString command = cell("komenda użytkownika");
     const QString color = QString::number(vkColorIndexFromText(withoutForceMark(cell("kolor"))));
@@ -327,10 +358,14 @@ void RuleBuilder::AddImportRule(const QString& selectionKey)
     GmlRule rule;
     rule.AtFlag = target.startsWith(u'@');
     rule.Target = rule.AtFlag ? target.mid(1) : target;
-    rule.Base = cell("GML_Base");
-    rule.NsId = cell("GML_NsId");
-    rule.ElementName = rule.NsId + u':' + cell("GML_El_Name");
-    rule.Childs = FixedTemplateAttributes(cell("GML_Childs"));
+    rule.Base = gmlCell("GML_Base");
+    rule.NsId = gmlCell("GML_NsId");
+    rule.ElementName = rule.NsId + u':' + gmlCell("GML_El_Name");
+    rule.Childs = gmlCell("GML_Childs");
+    // The template is written by the export only: the names it compares are the file's.
+    if (!namesAreXml(rule, false))
+        return;
+    rule.Childs = FixedTemplateAttributes(rule.Childs);
     if (rule.ElementName == u"ges:GES_PunktOOkreslonejWysokosci") {
         const QString opis = cell("opis");
         if (opis.contains(QLatin1String("przewodu")) || opis.contains(QLatin1String("wysok przew"))) {
@@ -374,6 +409,10 @@ ImportRuleSet RuleBuilder::TakeImportRules()
 {
     ImportRuleSet set = std::move(m_import);
     m_import = {};
+    if (!m_refusal.isEmpty()) {
+        set.rules.clear();
+        set.refusal = m_refusal;
+    }
     std::stable_sort(set.rules.begin(), set.rules.end(), [](const GmlRule& a, const GmlRule& b) {
         return CompareImportRules(a, b) < 0;
     });
@@ -390,14 +429,16 @@ int ConduitDescriptionRow(const DefinitionTable& table)
 }
 
 std::vector<GmlRule> BuildExportRules(Catalogue& catalogue, const RuleSource& source,
-                                      const QString& baseFilter)
+                                      const QString& baseFilter, QString* refusal)
 {
     RuleBuilder builder(source);
     ForEachDefinition(catalogue, true, [&](bool& continueWalk) {
         builder.AddExportRule(baseFilter);
-        continueWalk = true;
+        continueWalk = true; // to its end, which puts the catalogue's selection back
     });
-    return builder.ExportRules();
+    if (refusal)
+        *refusal = builder.Refusal();
+    return builder.Refusal().isEmpty() ? builder.ExportRules() : std::vector<GmlRule>{};
 }
 
 ImportRuleSet BuildImportRules(Catalogue& catalogue, const RuleSource& source)

@@ -35,7 +35,9 @@ int ConduitDescriptionRow(const DefinitionTable& table);
 // the same order, and the slope styles ("LA=..;CO=..;LW=..").
 struct ImportRuleSet
 {
-    std::vector<GmlRule> rules; // sorted by CompareImportRules
+    std::vector<GmlRule> rules; // sorted by CompareImportRules; none when a definition was refused
+    // Why the rules were not built: the definition whose names are no XML names.
+    QString refusal;
     QStringList specialCommandCodes;
     QStringList specialCommandKeys;
     QString upperSlopeStyle;
@@ -51,12 +53,16 @@ public:
     explicit RuleBuilder(const RuleSource& source);
 
     // ExportRuleCallback: the export rule of the active definition and its land-cover
-    // companion. A definition of a base outside a non-empty filter (an empty base included)
-    // yields at most a cover-boundary rule.
+    // companion. A definition of a base outside a non-empty filter yields at most a
+    // cover-boundary rule; one of no base passes every filter. The GML cells are taken without
+    // blanks around them; a definition whose element name, namespace prefix or template names
+    // are no XML names yields no rule and is refused (Refusal).
     void AddExportRule(const QString& baseFilter);
     // ImportRuleCallback: the import rule of the active definition, its special command and
-    // its slope style.
+    // its slope style; refused as the export rule is for its element name.
     void AddImportRule(const QString& selectionKey);
+    // The message of the first definition refused, naming its row; empty while none was.
+    const QString& Refusal() const { return m_refusal; }
 
     // The label keys of the active definition appended to the rule's key.
     void AddLabelRuleParams(GmlRule& rule, bool forExport);
@@ -78,6 +84,10 @@ private:
     QString fullCode(int row) const;
     QString textHeight(double height) const;
     QString cell(const char* name) const;
+    QString gmlCell(const char* name) const;
+    // False, with the refusal kept, when the rule's element name (and, withTemplate, a name of
+    // its template) would not be written as an XML name.
+    bool namesAreXml(const GmlRule& rule, bool withTemplate);
 
     RuleSource m_source;
     std::vector<GmlRule> m_front; // inserted at the front: kept in insertion order
@@ -85,13 +95,16 @@ private:
     std::unordered_set<QString> m_exportKeys;
     std::unordered_set<QString> m_importKeys;
     ImportRuleSet m_import;
+    QString m_refusal;
     std::vector<int> m_savedPath;
     int m_savedDepth = 0;
     bool m_moved = false;
 };
 
-// The export rules of every definition (ForEachDefinition from the first).
+// The export rules of every definition (ForEachDefinition from the first); none, and the
+// message in `refusal`, when a definition was refused.
 std::vector<GmlRule> BuildExportRules(Catalogue& catalogue, const RuleSource& source,
-                                      const QString& baseFilter);
-// The import rules of every definition, sorted.
+                                      const QString& baseFilter, QString* refusal = nullptr);
+// The import rules of every definition, sorted; none, and the set's refusal, when a definition
+// was refused.
 ImportRuleSet BuildImportRules(Catalogue& catalogue, const RuleSource& source);

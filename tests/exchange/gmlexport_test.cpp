@@ -397,6 +397,84 @@ TEST_F(GmlExportTest, TheImportAsksForItsFileInPolish)
     EXPECT_TRUE(user.messages().last().contains("Zakończono. Wczytano obiektów: 0")) << user.messages().last().toStdString();
 }
 
+// The GML cells of a definition as a person types them: each export either writes a file that
+// xmllint reads without a word and GDAL counts, or is refused with a message naming the
+// definition's row, the file there was left as it was; the import is refused the same way for
+// an element name that is none.
+TEST_F(GmlExportTest, NamesAsTypedWriteAReadableFileOrAreRefusedWithTheirRow)
+{
+    TVelmarFrm& frm = start(false);
+    drawPlan(frm, {{"Obrys budynku mieszkalnego", [&](DefinitionState&) {
+                        line({{E0 + 10, N0 + 10}, {E0 + 30, N0 + 10}, {E0 + 30, N0 + 30}, {E0 + 10, N0 + 30}}, true);
+                    }}});
+    CoordinateSystemTable systems;
+    GmlMenu menu(frm);
+    menu.exporter().setCoordinateSystems(&systems);
+    menu.exporter().options().XYGeodeticOrder = true;
+    menu.importer().setCoordinateSystems(&systems);
+    DefinitionTable& table = frm.definitionTable();
+    const int object = definitionRow(table, QStringLiteral("Budynek mieszkalny"));
+    const int element = definitionRow(table, QStringLiteral("Obrys budynku mieszkalnego"));
+    ASSERT_GE(object, 0);
+    ASSERT_GE(element, 0);
+    const QString childs = table.RawCell(QStringLiteral("GML_Childs"), object);
+    struct Case
+    {
+        const char* nsId;
+        const char* name;
+        const char* moreChilds;
+        const char* layer;   // as GDAL names the file's layer; empty: refused
+        const char* refused; // the name the message gives
+    };
+    const Case cases[] = {
+        {"egb", "EGB_Budynek ", "", "EGB_Budynek", ""},
+        {" egb ", " EGB_Budynek", "", "EGB_Budynek", ""},
+        {"egb", "EGB_BudynekŻółty", ";opisŁąki=$attr(brak)", "EGB_BudynekŻółty", ""},
+        {"egb", "", "", "", "egb:"},
+        {"egb:", " ", "", "", "egb::"},
+        {"egb", "EGB Budynek", "", "", "egb:EGB Budynek"},
+        {"egb", "EGB_Budynek", ";srednica\u050Aom=1", "", "egb:srednica\u050Aom"},
+    };
+    const QString path = sandbox.root() + "/budynek.gml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.nsId) + "|" + c.name + "|" + c.moreChilds);
+        table.SetCell(QStringLiteral("GML_NsId"), object, QString::fromUtf8(c.nsId));
+        table.SetCell(QStringLiteral("GML_El_Name"), object, QString::fromUtf8(c.name));
+        table.SetCell(QStringLiteral("GML_Childs"), object, childs + QString::fromUtf8(c.moreChilds));
+        QFile file(path);
+        QByteArray before;
+        if (file.open(QIODevice::ReadOnly))
+            before = file.readAll();
+        file.close();
+        const GmlWriteResult result = menu.exporter().GML_ExportToFile(path, QString(), ",EGiB,");
+        if (*c.layer) {
+            ASSERT_TRUE(result.written) << result.error.toStdString();
+            EXPECT_EQ(XmllintErrors(path), "");
+            const QString layers = OgrLayers(path).join('\n');
+            EXPECT_TRUE(layers.contains(QString::fromUtf8(c.layer) + ": Polygon, 1, ")) << layers.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(before.isEmpty());
+        const QString message = QStringLiteral("Definicja w wierszu %1 („Obrys budynku mieszkalnego”): nazwa „%2” nie "
+                                               "jest nazwą XML. Popraw kolumny GML_NsId, GML_El_Name i GML_Childs.")
+                                    .arg(element)
+                                    .arg(QString::fromUtf8(c.refused));
+        EXPECT_FALSE(result.written);
+        EXPECT_EQ(result.error, message);
+        EXPECT_TRUE(user.messages().last().endsWith("Nie wykonano z powodu błędu.")) << user.messages().last().toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+        if (QByteArray(c.moreChilds).isEmpty()) {
+            const int drawn = drawing->modelSpace().count();
+            const GmlImportResult imported = menu.importer().GML_Import(path);
+            EXPECT_FALSE(imported.drawn);
+            EXPECT_EQ(imported.error, message);
+            EXPECT_EQ(drawing->modelSpace().count(), drawn);
+        }
+    }
+}
+
 TEST_F(GmlExportTest, RulesAreCachedUntilTheDefinitionsChange)
 {
     TVelmarFrm& frm = start(false);

@@ -1,10 +1,16 @@
 // The template notation of GML attributes: templates filled for elements, parameter strings
-// written as XML, and references between the objects of one export.
+// written as XML, the names the XML under them takes, and references between the objects of
+// one export.
 
 #include "exchange/gml/attributetemplate.h"
+#include "exchange/gml/gmlxmlwriter.h"
 #include "exchange/gml/linkattributes.h"
 #include "exchange/gml/paramtree.h"
+#include "exchange/shared/xmlnames.h"
 #include "tests/exchange/gmltestsupport.h"
+
+#include <QBuffer>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +146,64 @@ TEST(ResolveLinks, WholeReferencesOnly)
     QString handles = "h=$texthandle[40,\"1\"];g=$texthandle[41,\"dawny;tekst\"]";
     ExpandTextHandleMacros(*t.context, handles);
     EXPECT_EQ(handles, "h=12.5;g=" + ProtectParamValue("dawny;tekst"));
+}
+
+// The names the writer writes are those Qt's reader takes back, character by character: the
+// letters of ASCII and "_" to begin, digits, "-" and "." besides, and beyond ASCII the classes
+// of XML 1.0 up to its fourth edition (Polish letters among them, U+050A not).
+TEST(XmlNames, TheWriterTakesTheNamesQtsReaderTakes)
+{
+    const auto readerTakes = [](const QString& name) {
+        QXmlStreamReader reader(u'<' + name + QStringLiteral("/>"));
+        while (!reader.atEnd())
+            reader.readNext();
+        return !reader.hasError();
+    };
+    int differ = 0;
+    for (char32_t c = 0x21; c < 0x10000 && differ < 5; ++c) {
+        if ((c >= 0xD800 && c < 0xE000) || c == u':' || c == u'/' || c == u'>')
+            continue;
+        const QString ch = QString(QChar(char16_t(c)));
+        const QString first = ch + u'a';
+        const QString later = u'a' + ch;
+        if (IsXmlNcName(first) != readerTakes(first) || IsXmlNcName(later) != readerTakes(later)) {
+            ADD_FAILURE() << "U+" << QString::number(uint(c), 16).toStdString();
+            ++differ;
+        }
+    }
+    const std::pair<const char*, bool> names[] = {
+        {"ges:GES_Przewod", true}, {"egb:EGB_Budynekżółty", true}, {"_a.b-c1", true},
+        {"srednica\u050Aom", false}, {"EGB Budynek", false}, {"ges:", false}, {":a", false},
+        {"a:b:c", false}, {"1a", false}, {"", false},
+    };
+    for (const auto& [name, ok] : names)
+        EXPECT_EQ(IsXmlQName(QString::fromUtf8(name)), ok) << name;
+}
+
+// An element refused is never ended and the document is not complete; an end with nothing open
+// writes nothing.
+TEST(GmlXmlWriter, ARefusedElementIsNotEndedAndTheDocumentIsIncomplete)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    GmlXmlWriter xml(buffer);
+    xml.startDocument();
+    ASSERT_TRUE(xml.startElement(QStringLiteral("gml:FeatureCollection")));
+    EXPECT_FALSE(xml.startElement(QStringLiteral("ges:")));
+    xml.textElement(QStringLiteral("ges:a"), QStringLiteral("1"));
+    xml.endElement(); // the refused one's
+    EXPECT_FALSE(xml.textElement(QStringLiteral("ges:b c"), QStringLiteral("2")));
+    EXPECT_EQ(xml.depth(), 1);
+    WriteParamTree(xml, QStringLiteral("x y=(z=3);w=4"), QStringLiteral("ges"), 2);
+    EXPECT_EQ(xml.depth(), 1);
+    xml.endElement(); // the collection's
+    xml.endElement(); // one too many
+    xml.endDocument();
+    EXPECT_FALSE(xml.complete());
+    EXPECT_EQ(xml.refusals(), 3);
+    EXPECT_EQ(xml.firstRefusedName(), "ges:");
+    EXPECT_EQ(CompactXml(buffer.data()),
+              "<gml:FeatureCollection><ges:a>1</ges:a><ges:w>4</ges:w></gml:FeatureCollection>");
 }
 
 } // namespace

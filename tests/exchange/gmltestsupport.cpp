@@ -85,7 +85,9 @@ QString XmllintErrors(const QString& path)
 QStringList OgrLayers(const QString& path)
 {
     QProcess process;
-    process.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"), path});
+    // No ".gfs" beside the file: a file written again under its name is read for what it holds.
+    process.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"),
+                                              QStringLiteral("-oo"), QStringLiteral("WRITE_GFS=NO"), path});
     if (!process.waitForFinished(120000))
         return {QStringLiteral("ogrinfo did not finish")};
     QStringList layers;

@@ -422,6 +422,45 @@ TEST_F(GmlWriterTest, AFailedExportKeepsTheOldFile)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("brak")));
 }
 
+// A name XML readers would refuse writes no file: the result says which name and which element
+// of the drawing holds it, and the file there was stays as it was. A blank kept in a rule's
+// name, a prefix without a name, a letter outside XML's classes in a template, and a structure
+// of an element's attribute whose name holds a blank.
+TEST_F(GmlWriterTest, ANameReadersRefuseWritesNoFile)
+{
+    struct Case
+    {
+        const char* element;
+        const char* childs;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"ges:GES_Przewod ", "", "ges:GES_Przewod "},
+        {"ges:", "", "ges:"},
+        {"ges:GES_Przewod", "srednica\u050Aom=1", "ges:srednica\u050Aom"},
+        {"ges:GES_Przewod", "nazwa=$attr()", "ges:imie nazwisko"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        QFile old(dir.filePath("out.gml"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("earlier");
+        old.close();
+        while (model.Count() > 0)
+            model.TakeEntity(0);
+        polyline("1A", "L", "KOD=A;nazwa=(imie nazwisko=Jan)", {{0, 0}, {1, 0}});
+        rules = {TestRule("KOD=A;LA=L", "GM_Curve", QString::fromUtf8(c.childs), QString::fromUtf8(c.element))};
+        const GmlWriteResult result = write();
+        EXPECT_FALSE(result.written);
+        EXPECT_FALSE(result.stopped);
+        EXPECT_EQ(result.error, QStringLiteral("Nazwa „%1” nie jest nazwą XML. Występuje w atrybutach elementu 1A na "
+                                               "warstwie „L”.")
+                                    .arg(QString::fromUtf8(c.refused)));
+        EXPECT_EQ(bytes, "earlier");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.gml"});
+    }
+}
+
 TEST_F(GmlWriterTest, DifferenceFilesEndChangedAndRemovedObjects)
 {
     const ScopedDictionaries dictionaries("BAZA\t\todniesienieDoBazy\n\t\t\tGESUT\tges\n");

@@ -375,14 +375,76 @@ TEST_F(RuleBuilderTest, BaseFilterLeavesCoverBoundaries)
 {
     const std::vector<GmlRule> rules = exportRules(",GESUT,");
     for (const GmlRule& r : rules)
-        EXPECT_TRUE(r.Base == "GESUT" || (r.Target.isEmpty() && r.NsId.isEmpty()))
-            << r.Key.toStdString();
+        EXPECT_TRUE(r.Base == "GESUT" || r.Base.isEmpty()) << r.Key.toStdString();
     EXPECT_NE(find(rules, ";LA=UZYTKI;LS=", ""), nullptr);
     EXPECT_NE(find(rules, "KOD=SUW1;", "GM_Curve"), nullptr);
-    // The building has no base: it belongs to no filter.
-    EXPECT_EQ(find(rules, "KOD=BUM1;", "GM_Surface"), nullptr);
-    EXPECT_NE(find(exportRules(), "KOD=BUM1;", "GM_Surface"), nullptr);
-    EXPECT_TRUE(std::all_of(rules.begin(), rules.end(), [](const GmlRule& r) { return r.Target != "GM_Surface"; }));
+    // The land cover of EGiB is left out but for its boundary.
+    EXPECT_EQ(find(rules, "KOD=EUK2;", "GM_Surface"), nullptr);
+    EXPECT_NE(find(exportRules(), "KOD=EUK2;", "GM_Surface"), nullptr);
+    // The building names no base: ",," stands in ",,GESUT,,", so it passes every filter.
+    const GmlRule* building = find(rules, "KOD=BUM1;", "GM_Surface");
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->ElementName, "egb:EGB_Budynek");
+    EXPECT_NE(find(exportRules(",EGiB,"), "KOD=BUM1;", "GM_Surface"), nullptr);
+}
+
+// The GML cells of a definition as a person types them: blanks around a name are no part of
+// it; a name that is no XML name (a prefix without a name, a blank inside, a letter XML readers
+// refuse, in the element or in its template) yields no rules at all and a message naming the
+// definition's row.
+TEST_F(RuleBuilderTest, NamesAsTypedAreTrimmedOrRefusedWithTheirRow)
+{
+    struct Case
+    {
+        const char* nsId;
+        const char* name;
+        const char* childs;
+        const char* element; // the rule's element name; empty: refused for the name `refused`
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"egb", "EGB_Budynek ", "funkcja=m", "egb:EGB_Budynek", ""},
+        {" egb ", " EGB_Budynek", " funkcja=m ", "egb:EGB_Budynek", ""},
+        {"egb", "EGB_Budynekżółty", "opisŁąki=m", "egb:EGB_Budynekżółty", ""},
+        {"egb", "", "funkcja=m", "", "egb:"},
+        {"egb", "EGB Budynek", "funkcja=m", "", "egb:EGB Budynek"},
+        {"e:g", "EGB_Budynek", "funkcja=m", "", "e:g:EGB_Budynek"},
+        {"egb", "EGB_Budynek", "srednica\u050Aom=1", "", "egb:srednica\u050Aom"},
+        {"egb", "EGB_Budynek", "funkcja=m;osoba=$attr((imie nazwisko=x))", "", "egb:imie nazwisko"},
+        {"egb", "EGB_Budynek", "adres=(ulica=x;nr domu=1)", "", "egb:nr domu"},
+    };
+    const int row = rowOf("Mieszkalny");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.SetCell("GML_NsId", row, QString::fromUtf8(c.nsId));
+        table.SetCell("GML_El_Name", row, QString::fromUtf8(c.name));
+        table.SetCell("GML_Childs", row, QString::fromUtf8(c.childs));
+        QString refusal;
+        const std::vector<GmlRule> rules = BuildExportRules(catalogue, source(), QString(), &refusal);
+        const ImportRuleSet imported = BuildImportRules(catalogue, source());
+        if (*c.element) {
+            EXPECT_EQ(refusal, "");
+            const GmlRule* building = find(rules, "KOD=BUM1;", "GM_Surface");
+            ASSERT_NE(building, nullptr);
+            EXPECT_EQ(building->ElementName, QString::fromUtf8(c.element));
+            EXPECT_EQ(building->NsId, "egb");
+            EXPECT_FALSE(building->Childs.startsWith(' ') || building->Childs.endsWith(' '));
+            EXPECT_EQ(imported.refusal, "");
+            EXPECT_NE(find(imported.rules, "KOD=BUM1;", "GM_Surface"), nullptr);
+        } else {
+            const QString bad = QString::fromUtf8(c.refused);
+            EXPECT_TRUE(rules.empty());
+            EXPECT_EQ(refusal, QStringLiteral("Definicja w wierszu %1 („Obrys”): nazwa „%2” nie jest nazwą XML. "
+                                              "Popraw kolumny GML_NsId, GML_El_Name i GML_Childs.")
+                                   .arg(rowOf("Obrys"))
+                                   .arg(bad));
+            // The import compares names of the file: only the element's own must be one.
+            const bool elementBad = !bad.startsWith("egb:srednica") && !bad.contains(" nazwisko") && !bad.contains(" domu");
+            EXPECT_EQ(imported.refusal.isEmpty(), !elementBad) << imported.refusal.toStdString();
+        }
+    }
+    // The walk went on to the end: the catalogue is where it was.
+    EXPECT_EQ(state.ActivationMode, 0);
 }
 
 TEST_F(RuleBuilderTest, ImportRulesSortedWithFixedAttributesAndStyles)
