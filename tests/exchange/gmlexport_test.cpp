@@ -2,6 +2,7 @@
 // AutoCAD and MicroStation CONNECT, exported as the main window's command does, and read back
 // by xmllint, ogrinfo and shapely; and the window itself.
 
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/state/bridgealiases.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
@@ -10,7 +11,9 @@
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/handle.h"
 #include "cadhost/dxf/dxffile.h"
+#include "cadbridge/xdata/xdata.h"
 #include "common/filedialogs.h"
+#include "common/paramstring.h"
 #include "common/qtdialogservice.h"
 #include "coordsys/systemtable.h"
 #include "definitions/catalogue.h"
@@ -679,6 +682,38 @@ class GmlRoundTrip : public GmlExportTest, public ::testing::WithParamInterface<
 protected:
     // The CAD's prompt line: MicroStation's prompt field, AutoCAD's command line.
     QString lastPrompt() const { return ustn ? ustn->promptText() : user.messages().last(); }
+
+    // The sample building's label retyped in the CAD, and a name given to it in its attributes
+    // that its definition's template writes.
+    void retypeBuildingLabel(TVelmarFrm& frm, const QString& text, const QString& name)
+    {
+        DefinitionTable& table = frm.definitionTable();
+        const int object = definitionRow(table, QStringLiteral("Budynek mieszkalny"));
+        ASSERT_GE(object, 0);
+        table.SetCell(QStringLiteral("GML_Childs"), object,
+                      table.RawCell(QStringLiteral("GML_Childs"), object) + QStringLiteral(";nazwa=$attr()"));
+        ASSERT_TRUE(vkConnect());
+        const std::unique_ptr<CmEntities> read = ReadDrawing();
+        QString building;
+        for (const auto& e : read->EntList())
+            if (const auto* outline = ExactlyAs<CmPolylineEntity>(e.get());
+                outline && outline->Closed && outline->Vertices.at(0).x == E0 + 10 && outline->Vertices.at(0).y == N0 + 10)
+                building = outline->Handle;
+        ASSERT_FALSE(building.isEmpty());
+        const platform::AutoValue element = vkElementFromHandle(platform::AutoValue(building));
+        QString attrs;
+        ASSERT_EQ(vkGetXData(element, QStringLiteral("OVRA"), attrs), 1);
+        ::SetParam(attrs, QStringLiteral("nazwa"), name);
+        ASSERT_EQ(vkSetXData(element, QStringLiteral("OVRA"), attrs), 1);
+        vkDisconnect();
+        int retyped = 0;
+        for (int i = 0; i < drawing->modelSpace().count(); ++i) {
+            const cadhost::Entity& e = drawing->modelSpace().at(i);
+            if (e.kind() == cadhost::EntityKind::Text && e.data<cadhost::TextData>().text == u"m")
+                retyped += drawing->modify(e.handle, [&](cadhost::Entity& m) { m.data<cadhost::TextData>().text = text; });
+        }
+        ASSERT_EQ(retyped, 1);
+    }
 };
 
 TEST_P(GmlRoundTrip, AnExportedDrawingImportsAsItWasDrawn)
@@ -727,7 +762,8 @@ TEST_P(GmlRoundTrip, AnExportedDrawingImportsAsItWasDrawn)
 
 // The sample drawing exported and imported into an empty drawing of the same CAD gives the same
 // elements as ezdxf reads them: layers, colours, blocks or cells, arcs, holes, labels and
-// attribute strings with their links.
+// attribute strings with their links; a label and an attribute as a person types them, with
+// ";", "|", parentheses, "=" and Polish letters, among them.
 TEST_P(GmlRoundTrip, AnEmptyDrawingGetsWhatWasDrawn)
 {
     if (pythonWithEzdxf().isEmpty())
@@ -739,6 +775,11 @@ TEST_P(GmlRoundTrip, AnEmptyDrawingGetsWhatWasDrawn)
     if (!cad.microStation)
         drawing->setVariable(QStringLiteral("TEXTSIZE"), cadhost::GroupValue(1.0));
     drawSample(frm);
+    // MicroStation's automation writes a ";" of a text as a line break: there the label keeps
+    // the rest.
+    const bool byAutomation = cad.microStation && QByteArray(cad.name) != "V8_811";
+    const QString typed = byAutomation ? QStringLiteral("m (2)|x=1 żółć") : QStringLiteral("m; (2)|x=1 żółć");
+    retypeBuildingLabel(frm, typed, QStringLiteral("Dom (stary) x=1 żółć"));
     const QString drawnFile = sandbox.root() + "/narysowany.dxf";
     ASSERT_TRUE(cadhost::saveDxf(*drawing, drawnFile).ok);
 
@@ -803,7 +844,7 @@ TEST_P(GmlRoundTrip, AnEmptyDrawingGetsWhatWasDrawn)
     for (const QJsonValue& v : compared["links"].toArray().at(1).toArray())
         links << v.toString().section(" rot=", 0, 0) + " -> " + v.toString().section("LINK=<", 1).section(", 0.0)", 0, 0);
     EXPECT_EQ(links, (QStringList{"text 'R' (7500121.0, 5800020.0) h=1.0 -> ring ((7500100.0, 5800000.0",
-                                  "text 'm' (7500019.0, 5800018.0) h=1.0 -> ring ((7500010.0, 5800010.0"}));
+                                  "text '" + typed + "' (7500019.0, 5800018.0) h=1.0 -> ring ((7500010.0, 5800010.0"}));
 }
 
 // An attribute string too long for the drawing keeps the feature's identity, and the import
@@ -978,6 +1019,38 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, GmlRoundTrip,
                                            ImportCad{"V8_811", true, "08.11.09.578"},
                                            ImportCad{"V8_804", true, "08.04.01.11"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file of values out of range, imported into either CAD family: the features and labels made
+// of them are counted as left out, and the drawing holds nothing but finite numbers as ezdxf
+// reads its file.
+TEST_P(GmlRoundTrip, ValuesOutOfRangeAreLeftOutCountedAndNothingInfiniteIsDrawn)
+{
+    if (pythonWithEzdxf().isEmpty())
+        GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
+    const ImportCad cad = GetParam();
+    TVelmarFrm& frm = start(cad.microStation, QString::fromLatin1(cad.version));
+    CoordinateSystemTable systems;
+    GmlMenu menu(frm);
+    menu.importer().setCoordinateSystems(&systems);
+    const GmlImportResult result = menu.importer().GML_Import(QStringLiteral(VELMAR_FIXTURES_DIR "/gml/hostile.gml"));
+    ASSERT_TRUE(result.drawn) << result.error.toStdString();
+    EXPECT_EQ(result.notDrawn, 0);
+    // A line, an arc and a symbol with one label; five features, a rotation and four labels out.
+    EXPECT_TRUE(lastPrompt().contains("Zakończono. Wczytano obiektów: 3, rozpoznano: 0, pominięto: 10."))
+        << lastPrompt().toStdString();
+    const QString saved = sandbox.root() + "/wrogi.dxf";
+    ASSERT_TRUE(cadhost::saveDxf(*drawing, saved).ok);
+    QString output;
+    ASSERT_EQ(runOracle(QStringLiteral("exchange/finite_oracle.py"), {saved}, &output), 0) << output.toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(output.toUtf8()).object();
+    EXPECT_EQ(read["nonFinite"].toArray(), QJsonArray()) << output.toStdString();
+    int entities = 0;
+    const QJsonObject kinds = read["entities"].toObject();
+    for (const QString& kind : kinds.keys())
+        entities += kinds[kind].toInt();
+    EXPECT_EQ(entities, 4) << output.toStdString();
+    EXPECT_EQ(kinds["ARC"].toInt(), 1) << output.toStdString();
+}
 
 // What the model writers leave: a slope's hachure between the top and the foot its attributes
 // name, and a supply line's style scaled by its diameter.
