@@ -50,8 +50,12 @@ public:
     {
         SourceDescription description = SourceDescription::read(QStringLiteral("ET=") + kind + u';');
         description.LA = layer;
-        m_conversion.ConvertElementsBySchema(QString(), description, QString());
+        const ConversionResult result = m_conversion.ConvertElementsBySchema(QString(), description, QString());
+        if (!result.converted())
+            m_skipped << QStringLiteral("%1 (%2): %3").arg(layer, kind, result.problem());
     }
+    // The (layer, kind) pairs whose elements did not take their definition, with the reason.
+    const QStringList& skipped() const { return m_skipped; }
     void ShowProgress(const QString& text) override { showNotice(m_notice, text); }
 
     static void showNotice(QLabel& notice, const QString& text)
@@ -64,6 +68,7 @@ private:
     DrawingEngine& m_engine;
     ElementConversion& m_conversion;
     QLabel& m_notice;
+    QStringList m_skipped;
 };
 
 // The drawing's level or layer names, one per line of the bridge's list.
@@ -123,6 +128,11 @@ void TVelmarFrm::AdjustMapToConfiguration()
         adjustment.VisitDefinition(continueWalk, [&batch] { return batch.StopRequested(); });
     });
     vkCancelCommand(true);
+    notice.hide();
+    if (!steps.skipped().isEmpty())
+        ShowMessageDlg(QStringLiteral("Pominięto wiersze konfiguracji, których elementów nie dostosowano:\r") +
+                           steps.skipped().join(u'\r'),
+                       MsgDlgType::Warning, mbOK);
 }
 
 void TVelmarFrm::Twrzwszystkiewarstwykonfiguracji1Click()

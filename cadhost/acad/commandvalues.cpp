@@ -39,17 +39,25 @@ QString shownPoint(Point3 p)
 
 std::optional<int> readColor(const QString& text)
 {
-    const QString t = text.trimmed().toLower();
-    if (t == QLatin1String("bylayer") || t == QLatin1String("jakwarstwa")) {
+    QString t = text.trimmed().toLower();
+    // A leading "_" asks for the word's global (English) form, as at every keyword prompt.
+    const bool global = t.startsWith(QLatin1Char('_'));
+    if (global) {
+        t = t.mid(1);
+    }
+    if (t == QLatin1String("bylayer") || (!global && t == QLatin1String("jakwarstwa"))) {
         return Colors::ByLayer;
     }
-    if (t == QLatin1String("byblock") || t == QLatin1String("jakblok")) {
+    if (t == QLatin1String("byblock") || (!global && t == QLatin1String("jakblok"))) {
         return Colors::ByBlock;
     }
     for (const ColorName& c : colorNames) {
-        if (t == QString::fromUtf8(c.english) || t == QString::fromUtf8(c.polish)) {
+        if (t == QString::fromUtf8(c.english) || (!global && t == QString::fromUtf8(c.polish))) {
             return c.index;
         }
+    }
+    if (global) {
+        return std::nullopt; // a number is no keyword
     }
     bool ok = false;
     const int index = t.toInt(&ok);

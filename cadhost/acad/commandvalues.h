@@ -17,7 +17,8 @@ class Drawing;
 QString shownReal(double value, int decimals = 4);
 QString shownPoint(Point3 p);
 // A colour typed at a prompt: "bylayer", "byblock", a number 0..256 or a standard colour name
-// ("red", "czerwony", ...): the colour index (256 by layer, 0 by block).
+// ("red", "czerwony", ...): the colour index (256 by layer, 0 by block). A leading "_" takes
+// the English words only ("_BYLAYER").
 std::optional<int> readColor(const QString& text);
 // The name of a colour index for prompts: "BYLAYER", "BYBLOCK", "1 (czerwony)", "42".
 QString shownColor(int index);

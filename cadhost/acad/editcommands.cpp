@@ -33,15 +33,23 @@ void copyAll(Drawing& d, const std::vector<Handle>& handles, const Transform& t)
 
 std::optional<int> readLineweightWord(const QString& text)
 {
-    const QString t = text.trimmed().toLower();
-    if (t == QLatin1String("bylayer") || t == QLatin1String("jakwarstwa")) {
+    QString t = text.trimmed().toLower();
+    // A leading "_" asks for the word's global (English) form, as at every keyword prompt.
+    const bool global = t.startsWith(QLatin1Char('_'));
+    if (global) {
+        t = t.mid(1);
+    }
+    if (t == QLatin1String("bylayer") || (!global && t == QLatin1String("jakwarstwa"))) {
         return Lineweights::ByLayer;
     }
-    if (t == QLatin1String("byblock") || t == QLatin1String("jakblok")) {
+    if (t == QLatin1String("byblock") || (!global && t == QLatin1String("jakblok"))) {
         return Lineweights::ByBlock;
     }
-    if (t == QLatin1String("default") || t == QStringLiteral("domyślna")) {
+    if (t == QLatin1String("default") || (!global && t == QStringLiteral("domyślna"))) {
         return Lineweights::Default;
+    }
+    if (global) {
+        return std::nullopt; // a weight is no keyword
     }
     return readLineweightMillimetres(t);
 }

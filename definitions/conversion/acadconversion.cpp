@@ -223,9 +223,7 @@ QString AcadConversion::FinalText() const
             vkLispString(m_target.layerName) + QStringLiteral(" \"_LT\" ") + vkLispString(lineType);
     text += m_target.color != -1 ? QStringLiteral(" \"_C\" ") + QString::number(m_target.color)
                                  : QStringLiteral(" \"_C\" \"_BYLAYER\"");
-    const bool hundredths = (vkCadName == u"IntelliCAD" || vkCadName == u"progeCAD") &&
-                            !vkIcadSendCommand && vkCadSubVersion != CadSubVersion::ProgeCad2017;
-    if (hundredths)
+    if (hundredthsOfWeight())
         text += QStringLiteral(" \"_LW\" ") + QString::number(vkLineWeightFromUstnWeight(m_target.weight));
     else if (m_target.weight != -1)
         text += QStringLiteral(" \"_LW\" ") +
@@ -255,6 +253,36 @@ QString AcadConversion::FinalText() const
     return text;
 }
 
+QString AcadConversion::UnchangedCountExpression(const QString& selection) const
+{
+    const QString e = QStringLiteral("vkconv_e");
+    const auto group = [&e](int code) { return QStringLiteral("(cdr (assoc %1 %2))").arg(code).arg(e); };
+    const auto byLayer = [&](int code, const QString& value) {
+        return QStringLiteral("(or (null (assoc %1 %2)) (= %3 %4))").arg(code).arg(e, group(code), value);
+    };
+    QString lineType = m_target.lineStyle == u"0" ? QStringLiteral("CONTINUOUS") : m_target.lineStyle;
+    lineType.replace(u'/', u' ');
+    const QString layer = QStringLiteral("(= (strcase %1) (strcase %2))").arg(group(8), vkLispString(m_target.layerName));
+    const QString type = QStringLiteral("(= (strcase (if (assoc 6 %1) %2 \"BYLAYER\")) (strcase %3))")
+                             .arg(e, group(6), vkLispString(lineType));
+    const QString color = m_target.color == -1 || m_target.color == 256
+                              ? byLayer(62, QStringLiteral("256"))
+                              : QStringLiteral("(= %1 %2)").arg(group(62)).arg(m_target.color);
+    const int weight = m_target.weight == -1 && !hundredthsOfWeight() ? -1 : vkLineWeightFromUstnWeight(m_target.weight);
+    const QString lineWeight =
+        weight == -1 ? byLayer(370, QStringLiteral("-1")) : QStringLiteral("(= %1 %2)").arg(group(370)).arg(weight);
+    return QStringLiteral("(progn (setq vkconv_n 0 vkconv_i 0) (repeat (sslength %1) "
+                          "(setq %2 (entget (ssname %1 vkconv_i)) vkconv_i (1+ vkconv_i)) "
+                          "(if (not (and %3 %4 %5 %6)) (setq vkconv_n (1+ vkconv_n)))) vkconv_n)")
+        .arg(selection, e, layer, type, color, lineWeight);
+}
+
+bool AcadConversion::hundredthsOfWeight()
+{
+    return (vkCadName == u"IntelliCAD" || vkCadName == u"progeCAD") && !vkIcadSendCommand &&
+           vkCadSubVersion != CadSubVersion::ProgeCad2017;
+}
+
 ConversionResult AcadConversion::Run(const QString& scriptFile)
 {
     ScriptFile script(scriptFile);
@@ -271,7 +299,19 @@ ConversionResult AcadConversion::Run(const QString& scriptFile)
     const QString block = presentBlock();
     if (!block.isEmpty())
         send(QStringLiteral("zamiana bloków"), BlockText(block));
+    // The change command takes what it refuses without an error of the LISP: what it did is
+    // read back from the elements it was given.
+    const QString kept = QStringLiteral("vkconv_ss");
+    const bool checked = vkEvalLisp(QStringLiteral("(setq %1 ss)\r").arg(kept)) == 1;
     send(QStringLiteral("zmiana cech"), FinalText());
+    if (checked) {
+        const std::optional<QString> unchanged =
+            vkLispValue(QStringLiteral("(if %1 %2 0)").arg(kept, UnchangedCountExpression(kept)));
+        vkEvalLisp(QStringLiteral("(setq %1 nil)\r").arg(kept));
+        const int count = unchanged ? unchanged->trimmed().toInt() : 0;
+        if (count > 0)
+            failed << QStringLiteral("zmiana cech (bez zmian: %1 el.)").arg(count);
+    }
     if (!failed.isEmpty())
         return ConversionResult::failed(failed.join(QStringLiteral(", ")));
     return {};

@@ -17,7 +17,7 @@ public:
     AcadConversion(const SourceDescription& source, const ConversionTarget& target);
 
     // Each text evaluated in turn and, with a script file, appended to it; a text the CAD does
-    // not take fails the result, the others still run.
+    // not take, or elements the change left as they were, fail the result; the others still run.
     ConversionResult Run(const QString& scriptFile);
 
     // The texts in the order they are sent (the block text needs the CAD: see Run).
@@ -25,6 +25,9 @@ public:
     QString TextHeightText() const;   // empty unless texts are converted to a height
     QString BlockText(const QString& block) const;
     QString FinalText() const;
+    // What the CAD answers for the number of elements of the LISP selection `selection` that do
+    // not carry the target's layer, line type, colour and weight after the change.
+    QString UnchangedCountExpression(const QString& selection) const;
 
 private:
     QString filter() const;
@@ -32,6 +35,8 @@ private:
     QString effectiveKind() const; // "TextL" counts as "Text", "Symbol" as "BlockReference"
     QString heightText() const;
     QString presentBlock() const; // the block the inserts go to; empty when there is none
+    // The CAD takes line weights as hundredths of a millimetre (older IntelliCAD and progeCAD).
+    static bool hundredthsOfWeight();
 
     const SourceDescription m_source;
     const ConversionTarget m_target;

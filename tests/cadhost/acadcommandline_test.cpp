@@ -342,6 +342,13 @@ TEST(AcadCommandTexts, CommandLinesOfTheProgramChangeTheDrawing)
              EXPECT_EQ(only(d).layer, "A");
              EXPECT_EQ(only(d).color, 4);
          }},
+        // "_" asks for a keyword's English form, as every keyword prompt takes it.
+        {"colour and line weight by layer by their English keywords", "_LINE 0,0 1,1\r\r",
+         "(command)\r_CHANGE _L\r\r_P\r_C\r4\r_LW\r0.5\r_C\r_BYLAYER\r_LW\r_BYLAYER\r\r",
+         [&](const Drawing& d) {
+             EXPECT_EQ(only(d).color, Colors::ByLayer);
+             EXPECT_EQ(only(d).lineweight, Lineweights::ByLayer);
+         }},
         {"line weight back to the default by its Polish word", "_LINE 0,0 1,1\r\r",
          "(command)\r_CHANGE _L\r\r_P\r_LW\r0.5\r_LW\rdomyślna\r\r",
          [&](const Drawing& d) { EXPECT_EQ(only(d).lineweight, Lineweights::Default); }},

@@ -10,6 +10,7 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/symbology/colortexts.h"
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/handle.h"
 #include "cadhost/dxf/dxffile.h"
 #include "common/smallmessage.h"
 #include "definitions/catalogue.h"
@@ -252,6 +253,46 @@ TEST_F(MapProcessingTest, ADrawingOfAnotherScaleTakesTheConfigurationsSizes)
     EXPECT_NEAR(tables["ltscale"].toDouble(), 0.5, 1e-9) << "the configuration's global line-type scale";
 }
 
+// With the by-layer colour the definitions' colours go to their layers: the drawing's elements
+// take colour by layer, element by element, and their definition's own weight; nothing is
+// reported passed over.
+TEST_F(MapProcessingTest, TheByLayerColourOptionGivesTheElementsTheirLayersColour)
+{
+    TVelmarFrm& frm = startedBesideAcad();
+    ConfigOptions& o = *frm.options();
+    o.EditLayerNameScheme->setText("$OBJ");
+    o.CheckBoxCreateLayers->setChecked(true);
+    o.CheckBoxAcColorByLayer->setChecked(true);
+    frm.activationOptions();
+    const QString lineLayer = layersByDescription(frm, true).value("Przewód gazowy");
+    ASSERT_FALSE(lineLayer.isEmpty());
+    cadhost::Drawing& d = drawing();
+    cadhost::Layer l;
+    l.name = lineLayer;
+    d.addLayer(l);
+    std::vector<cadhost::Handle> lines;
+    for (int i = 0; i < 3; ++i) {
+        cadhost::Entity line = cadhost::Entity::line({6000, 5010.0 + i, 0}, {6050, 5010.0 + i, 0});
+        line.layer = lineLayer;
+        line.color = 1;
+        line.lineweight = 50;
+        lines.push_back(d.add(line));
+    }
+    dialogs.answerMessage(mrYes);
+    frm.Zmianaskali1Click();
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    EXPECT_FALSE(dialogs.last<MessageRequest>()->text.startsWith("Pominięto")) << dialogs.last<MessageRequest>()->text.toStdString();
+    QMap<QString, QJsonObject> byHandle;
+    for (const QJsonValue& v : readDrawingWith("model/ezdxf_readback.py", saved())["entities"].toArray())
+        byHandle[v.toObject()["handle"].toString()] = v.toObject();
+    for (const cadhost::Handle h : lines) {
+        const QJsonObject e = byHandle.value(cadhost::handleText(h));
+        EXPECT_EQ(e["layer"].toString(), lineLayer);
+        EXPECT_EQ(e.value("color").toInt(256), 256) << "by layer";
+        EXPECT_EQ(e.value("lineweight").toInt(-1), 18) << "the definition's 0.18 mm replaced 0.50 mm";
+    }
+}
+
 TEST_F(MapProcessingTest, OnMicroStationADrawingOfAnotherScaleTakesTheTextHeightsAndCellScales)
 {
     TVelmarFrm& frm = besideMicroStation(cadhost::UstnIdentity::v8(), CadKind::Ustn);
@@ -457,4 +498,7 @@ TEST_F(MapProcessingTest, TheAddOnItemsAreThereOnlyWithTheOption)
                              "KreslTabelkeRzIOdl", "TangoExp"})
         EXPECT_NE(frm.findChild<QAction*>(name), nullptr) << name;
     EXPECT_EQ(frm.TangoExp->text(), "Twórz obszar zamknięty z linii i eksportuj do TANGO jako działkę");
+    QAction* cgeo = frm.findChild<QAction*>("AktualizujtabelCGEO1");
+    ASSERT_NE(cgeo, nullptr);
+    EXPECT_EQ(cgeo->text(), "Aktualizuj tabelę C-GEO ...");
 }
