@@ -148,12 +148,22 @@ void SelectBy::keyin(const QString& arguments)
             return true;
         });
     } else if (what == QLatin1String("STYLE")) {
+        // A style number, or the name of a custom line style (in double quotes when it has
+        // blanks).
         onOffOrNumber(m_styleOn, [&] {
-            const auto n = wholeNumber(rest);
-            if (!n || *n < 0) {
+            if (const auto n = wholeNumber(rest)) {
+                if (*n < 0) {
+                    return false;
+                }
+                m_style = *n;
+                m_styleName.clear();
+                return true;
+            }
+            const QString name = unquoted(rest);
+            if (name.isEmpty()) {
                 return false;
             }
-            m_style = *n;
+            m_styleName = name;
             return true;
         });
     } else if (what == QLatin1String("TEXTHEIGHT") || what == QLatin1String("TEXTWIDTH")) {
@@ -245,7 +255,11 @@ bool SelectBy::matches(const Entity& e, const Drawing& d) const
     if (m_weightOn && ustnWeightFromLineweight(e.lineweight) != m_weight) {
         return false;
     }
-    if (m_styleOn) {
+    if (m_styleOn && !m_styleName.isEmpty()) {
+        if (ustnStyleFromLinetype(e.linetype).compare(m_styleName, Qt::CaseInsensitive) != 0) {
+            return false;
+        }
+    } else if (m_styleOn) {
         const QString style = ustnStyleFromLinetype(e.linetype);
         const qint64 number = style == QLatin1String("ByLevel")
                                   ? styleByLevel
@@ -303,6 +317,7 @@ bool SelectBy::setExpression(const QString& name, const AutoValue& value)
 {
     if (name == QLatin1String("style")) {
         m_style = value.toInt64();
+        m_styleName.clear();
     } else if (name == QLatin1String("textheightbutton")) {
         m_heightOn = value.toInt() != 0;
     } else if (name == QLatin1String("textwidthbutton")) {

@@ -53,6 +53,7 @@ private:
     int m_weight = 0;
     bool m_styleOn = false;
     qint64 m_style = 0;
+    QString m_styleName; // a custom style selected by name; empty: by m_style
     // Text sizes in units of resolution; the test is on while its button is.
     bool m_heightOn = false;
     double m_height = 0.0;

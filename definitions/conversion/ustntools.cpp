@@ -117,8 +117,9 @@ std::optional<QString> ToolSequence::levelNumber() const
     return std::nullopt;
 }
 
-// The line style's number for the selection: by name in the design file, by level, or a
-// number as written. Nothing for a name the file does not have.
+// The line style's number for the selection, as the design file names it; by level its own
+// number. Nothing for a name the file does not have (or one without a number): the name is
+// given to the selection tool as it stands.
 std::optional<qint64> ToolSequence::styleNumber() const
 {
     if (s.LS == u"-1")
@@ -127,15 +128,13 @@ std::optional<qint64> ToolSequence::styleNumber() const
         const AutoValue style = app.get(QStringLiteral("ActiveDesignFile"))
                                     .get(QStringLiteral("LineStyles"))
                                     .call(QStringLiteral("Find"), {s.LS});
-        // A style without a number cannot be selected by one.
         if (style.isObject()) {
             const qint64 number = style.get(QStringLiteral("Number")).toInt64();
-            return number >= 0 ? std::optional(number) : std::nullopt;
+            if (number >= 0)
+                return number;
         }
     } catch (const AutomationError&) {
     }
-    if (IsPlainNumber(s.LS.trimmed(), false) && s.LS.trimmed().toLongLong() >= 0)
-        return s.LS.trimmed().toLongLong();
     return std::nullopt;
 }
 
@@ -307,13 +306,15 @@ ConversionResult ToolSequence::Run()
 {
     const bool symbols = s.ET == u"Symbol";
     const bool texts = s.ET == u"Text" || s.ET == u"TextL";
-    // What goes into key-ins is settled first: a cell name as one quoted argument.
-    std::optional<QString> cellName;
-    if (symbols && !s.SN.isEmpty()) {
-        cellName = vkKeyinQuotedText(s.SN);
-        if (!cellName)
-            return ConversionResult::refused(QStringLiteral("SN"));
-    }
+    // What goes into key-ins is settled first: each name as one quoted argument.
+    const auto quoted = [](const QString& name) { return vkKeyinQuotedText(name); };
+    std::optional<QString> cellName, levelName, styleName;
+    if (symbols && !s.SN.isEmpty() && !(cellName = quoted(s.SN)))
+        return ConversionResult::refused(QStringLiteral("SN"));
+    if (!s.LA.isEmpty() && !(levelName = quoted(s.LA)))
+        return ConversionResult::refused(QStringLiteral("LA"));
+    if (!s.LS.isEmpty() && s.LS != u"-1" && !(styleName = quoted(s.LS)))
+        return ConversionResult::refused(QStringLiteral("LS"));
     status(QStringLiteral("Przetwarzam rysunek..."));
     command(QStringLiteral("mdl unload selectby"));
     command(QStringLiteral("mdl silentload selectby"));
@@ -321,17 +322,16 @@ ConversionResult ToolSequence::Run()
     QString types = typeText(s.ET);
     if (s.LA.isEmpty()) {
         command(QStringLiteral("selectby level all"));
-    } else if (const std::optional<QString> number = levelNumber()) {
-        command(QStringLiteral("selectby level ") + *number);
     } else {
-        types.clear(); // no such level: nothing to convert
+        if (const std::optional<QString> number = levelNumber())
+            command(QStringLiteral("selectby level ") + *number);
+        else
+            types.clear(); // no such level: nothing to convert
+        command(QStringLiteral("selectby level ") + *levelName);
     }
-    std::optional<qint64> style;
-    if (!s.LS.isEmpty() && !(style = styleNumber()))
-        types.clear(); // no such line style
     if (types.isEmpty()) {
         status(QStringLiteral("Zakończono"));
-        return {};
+        return {}; // the selection tool stays loaded
     }
     command(types);
     if (cellName)
@@ -341,14 +341,24 @@ ConversionResult ToolSequence::Run()
         command(QStringLiteral("selectby color on;selectby color ") + s.CO);
     if (!s.WT.isEmpty())
         command(QStringLiteral("selectby weight on;selectby weight ") + s.WT);
-    if (style) {
+    if (!s.LS.isEmpty()) {
         command(QStringLiteral("selectby style on"));
-        if (!setExpression(QStringLiteral("selectorGlobals.style"), int(*style), QStringLiteral("SELECTBY")))
-            command(QStringLiteral("selectby style ") + QString::number(*style));
+        const std::optional<qint64> style = styleNumber();
+        if (!style || !setExpression(QStringLiteral("selectorGlobals.style"), *style, QStringLiteral("SELECTBY"))) {
+            // By level the tool's own number; any other style by what the schema names.
+            command(QStringLiteral("selectby style ") +
+                    (s.LS == u"-1" ? QString::number(kStyleByLevel) : *styleName));
+        }
     }
     if (texts)
         selectText();
     command(QStringLiteral("selectby execute"));
+    // Cells drawn in another colour, weight or style than the schema says are still the cells
+    // it names.
+    if (symbols && !anySelected()) {
+        for (const char* off : {"selectby color off", "selectby weight off", "selectby style off", "selectby execute"})
+            command(QString::fromLatin1(off));
+    }
     command(QStringLiteral("mdl unload selectby"));
     if (!anySelected()) {
         status(QStringLiteral("Zakończono"));

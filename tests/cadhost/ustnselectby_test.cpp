@@ -89,6 +89,30 @@ TEST_F(UstnSelectBy, SelectsByTypeLevelColourAndCellNameOnlyWhileLoaded)
         << "the globals go with the application";
 }
 
+// A style by its number, or a custom style by its name (quoted when it has blanks), any case.
+TEST_F(UstnSelectBy, SelectsByStyleNumberOrCustomStyleName)
+{
+    Entity dashed = Entity::line({0, 0, 0}, {1, 0, 0});
+    dashed.linetype = "2";
+    const Handle byNumber = add(dashed, "A", 3);
+    Entity custom = Entity::line({0, 1, 0}, {1, 1, 0});
+    custom.linetype = "Granica działki";
+    const Handle byName = add(custom, "A", 3);
+    add(Entity::line({0, 2, 0}, {1, 2, 0}), "A", 3);
+    const qsizetype before = user.messages().size();
+    keyin("mdl silentload selectby");
+    keyin("selectby style on;selectby style 2;selectby execute");
+    EXPECT_EQ(selected(), std::vector<Handle>{byNumber});
+    keyin("selectby style \"GRANICA DZIAŁKI\"");
+    keyin("selectby execute");
+    EXPECT_EQ(selected(), std::vector<Handle>{byName});
+    keyin("selectby style Brak;selectby execute");
+    EXPECT_TRUE(selected().empty()) << "no element has that style";
+    keyin("selectby style off;selectby execute");
+    EXPECT_EQ(selected().size(), 3u);
+    EXPECT_EQ(messagesSince(before), QStringList{});
+}
+
 TEST_F(UstnSelectBy, SelectsCellsByNameAndTextsBySizeInUnitsOfResolution)
 {
     for (const char* name : {"DRZEWO", "SLUP"}) {
