@@ -120,7 +120,6 @@ void SchemaRun::runLines(const QString& fileName)
         return;
     }
     QString target;
-    bool haveTarget = false;
     for (const SchemaLine& line : schema.lines) {
         switch (line.kind) {
         case SchemaLine::Kind::Base: {
@@ -137,15 +136,10 @@ void SchemaRun::runLines(const QString& fileName)
         }
         case SchemaLine::Kind::Target:
             target = line.text;
-            haveTarget = true;
             break;
         case SchemaLine::Kind::Source: {
             const QString where = QStringLiteral("wiersz %1: ").arg(line.number);
-            // Without a target the conversion would take whatever definition is active.
-            if (!haveTarget) {
-                m_problems << where + QStringLiteral("\"src:\" przed pierwszym \"dst:\"");
-                break;
-            }
+            // Before any "dst:" the target path is empty: the active definition is the target.
             if (!layerInDrawing(GetParam(line.text, QStringLiteral("LA"))))
                 break;
             const ConversionResult result =

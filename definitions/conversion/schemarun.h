@@ -20,9 +20,9 @@ public:
 
 // "Importuj elementy wg schematu...": a recorded import schema replayed against the open
 // drawing, pair by pair, as one step to undo. A "src:" line converts only when the drawing has
-// its layer. What could not be done is listed at the end: targets the definitions lack, and
-// lines refused (a source before any target, values that cannot stand in the generated code, a
-// conversion the CAD did not take).
+// its layer; a "src:" line before any "dst:" converts to the definition active then. What
+// could not be done is listed at the end: targets the definitions lack, and lines refused
+// (values that cannot stand in the generated code, a conversion the CAD did not take).
 class SchemaRun
 {
 public:

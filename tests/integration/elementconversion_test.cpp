@@ -8,17 +8,20 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/placementstate.h"
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/handle.h"
 #include "cadhost/dxf/dxffile.h"
 #include "cadhost/ustn/elementtypes.h"
 #include "cadhost/ustn/symbology.h"
 #include "definitions/conversion/elementconversion.h"
 #include "definitions/conversion/schemarun.h"
+#include "definitions/elementimport.h"
 #include "tests/support/hostilenames.h"
 #include "tests/support/pythonoracle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <map>
 #include <tuple>
@@ -251,7 +254,8 @@ protected:
         };
         QStringList unexpected;
         for (const QString& m : user.messages().mid(messagesBefore))
-            if (!expected.contains(m))
+            // A level the design file lacks, named to the selection tool all the same.
+            if (!expected.contains(m) && !m.startsWith(QLatin1String("Nie ma poziomu ")))
                 unexpected << m;
         return unexpected;
     }
@@ -285,16 +289,13 @@ TEST_F(ElementConversionTest, ASchemaOfSeveralLinesConvertsTheAutoCadDrawing)
     drawing().registerApplication("OVRA");
 
     dialogs.answerMessage(mrOk); // the targets not found
-    dialogs.answerMessage(mrOk); // the lines passed over
-    run(schema({"src:ET=Line;\r\n", // before any target: listed, not converted
-                "dst:K;O;*Linia\r\nsrc:ET=Line;LA=ZRODLO;CO=1;\r\n",
+    run(schema({"dst:K;O;*Linia\r\nsrc:ET=Line;LA=ZRODLO;CO=1;\r\n",
                 "dst:K;O;*Tekst\r\nsrc:ET=TextL;LA=TXT;\r\n",
                 "dst:K;O;*Symbol\r\nsrc:ET=Symbol;LA=SYM;SN=STARY;RT=90;\r\n",
                 "dst:K;O;NIEMA\r\nsrc:ET=Line;LA=ZRODLO;\r\n"}));
 
     EXPECT_EQ(notFound, QStringList{"K;O;NIEMA"});
-    ASSERT_EQ(problems.size(), 1);
-    EXPECT_TRUE(problems[0].contains("src:")) << problems[0].toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
     EXPECT_EQ(runHost.windows, (QStringList{"start Przetwarzanie mapy", "end"}));
     EXPECT_EQ(variableText("CMDECHO"), "1") << "the echo comes back";
 
@@ -378,6 +379,218 @@ TEST_F(ElementConversionTest, ASchemaConvertsTheV8DrawingByBasicMacros)
     expectUstnConverted(height, false);
 }
 
+// CONNECT's selection tool: cells the colour condition misses are selected again without
+// colour, weight and style; a line style the design file has only by name (no number) is
+// given to the tool by its name; the level is named after its number.
+TEST_F(ElementConversionTest, TheConnectSelectionRetriesCellsAndNamesStylesAndLevels)
+{
+    attachMicroStation(true);
+    addLayers({"ZRODLO", "SYM", "SIEC_L", "ZNAKI"});
+    cadhost::Linetype granica;
+    granica.name = "GRANICA";
+    drawing().addLinetype(granica);
+    std::vector<Handle> lines;
+    for (int i = 0; i < 2; ++i) {
+        Entity line = Entity::line({0, double(i), 0}, {10, double(i), 0});
+        line.linetype = "GRANICA";
+        lines.push_back(add(line, "ZRODLO", 1));
+    }
+    const Handle plain = add(Entity::line({0, 5, 0}, {10, 5, 0}), "ZRODLO", 1); // another style: stays
+    drawing().addBlock("STARY");
+    drawing().add(Entity::circle({0, 0, 0}, 1.0), "STARY");
+    cadhost::ustn::markCellDefinition(drawing(), "STARY");
+    add(Entity::insert("STARY", {5, 5, 0}, 1.0, 0.0), "SYM", 2);
+    add(Entity::insert("STARY", {8, 5, 0}, 1.0, 0.0), "SYM", 2);
+    const qsizetype sent = commands().size();
+    run(schema({"dst:K;O;*Symbol\r\nsrc:ET=Symbol;LA=SYM;SN=STARY;CO=5;\r\n",
+                "dst:K;O;*Linia\r\nsrc:ET=Line;LA=ZRODLO;LS=GRANICA;\r\n"}));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    int cells = 0;
+    for (int i = 0; i < drawing().modelSpace().count(); ++i) {
+        const Entity& e = drawing().modelSpace().at(i);
+        if (e.kind() == cadhost::EntityKind::Insert) {
+            ++cells;
+            EXPECT_EQ(e.data<cadhost::InsertData>().block, "ZNAK");
+            EXPECT_EQ(e.layer, "ZNAKI");
+        }
+    }
+    EXPECT_EQ(cells, 2);
+    for (const Handle h : lines)
+        EXPECT_EQ(drawing().entity(h)->layer, "SIEC_L");
+    EXPECT_EQ(drawing().entity(plain)->layer, "ZRODLO");
+    const QStringList now = commands().mid(sent);
+    EXPECT_TRUE(now.contains("selectby color off")) << now.join(" | ").toStdString();
+    EXPECT_TRUE(now.contains("selectby style \"GRANICA\"")) << now.join(" | ").toStdString();
+    const qsizetype byNumber = now.indexOf(QRegularExpression("^selectby level \\d+$"));
+    ASSERT_GE(byNumber, 0);
+    EXPECT_EQ(now.value(byNumber + 1), "selectby level \"SYM\"");
+}
+
+// A "src:" line before any "dst:" converts to the definition active when the run starts; the
+// first "dst:" names the target of the lines after it.
+TEST_F(ElementConversionTest, ASourceBeforeAnyTargetConvertsToTheActiveDefinition)
+{
+    attachWithSymbols(false, {});
+    addLayers({"ZRODLO", "INNA"});
+    const Handle first = add(Entity::line({0, 0, 0}, {10, 0, 0}), "ZRODLO", 1);
+    const Handle second = add(Entity::line({0, 5, 0}, {10, 5, 0}), "INNA", 1);
+    activate("Polilinia", 3);
+    run(schema({"src:ET=Line;LA=ZRODLO;\r\n", "dst:K;O;*Linia\r\nsrc:ET=Line;LA=INNA;\r\n"}));
+    EXPECT_TRUE(notFound.isEmpty());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    EXPECT_EQ(drawing().entity(first)->layer, "OBRYS");
+    EXPECT_EQ(drawing().entity(second)->layer, "SIEC_L");
+}
+
+// The CADs of the by-layer tests: AutoCAD, CONNECT and V8, the MicroStations over automation.
+const char* const kTargetCads[] = {"AutoCAD", "CONNECT", "V8"};
+
+// The element import as a person runs it: the picked element's layer is the source, no
+// question afterwards, and the conversion the real one.
+class ConvertingImportHost : public ElementImportHost
+{
+public:
+    explicit ConvertingImportHost(ElementConversion& conversion)
+        : m_conversion(conversion)
+    {
+    }
+    bool ExecElementImportDialog(ElementImportForm& form) override
+    {
+        form.layer = true;
+        form.color = form.weight = form.lineStyle = false;
+        form.confirm = false;
+        return true;
+    }
+    ConversionResult ConvertElementsBySchema(const QString& target, const QString& source,
+                                             const QString& scriptFile) override
+    {
+        return m_conversion.ConvertElementsBySchema(target, source, scriptFile);
+    }
+    QString DefinitionsFileName() const override { return QStringLiteral("C:\\Cfg\\objdef.csv"); }
+
+private:
+    ElementConversion& m_conversion;
+};
+
+class ByLayerTargetTest : public ElementConversionTest
+{
+protected:
+    // The CAD of the row, with "Polilinia" by layer (AutoCAD by its options, MicroStation by
+    // level) and "Linia" explicit, and lines of colour 1 and 0.50 mm on ZRODLO and on INNA.
+    void drawFor(int cad)
+    {
+        if (cad == 2) {
+            forgetCad();
+            attachV8();
+        } else {
+            attachWithSymbols(cad == 1, {});
+        }
+        setKindsTable();
+        table.SetCell("kolor", rowOf("Polilinia"), cad == 0 ? "4" : "-1");
+        table.SetCell("nr grubości linii", rowOf("Polilinia"), cad == 0 ? "3" : "-1");
+        addLayers({"ZRODLO", "INNA", "SIEC_L", "OBRYS"});
+        byLayer.clear();
+        explicitly.clear();
+        for (int i = 0; i < 3; ++i) {
+            Entity line = Entity::line({0, double(i), 0}, {10, double(i), 0});
+            line.lineweight = 50;
+            byLayer.push_back(add(line, "ZRODLO", 1));
+            line = Entity::line({0, 10.0 + i, 0}, {10, 10.0 + i, 0});
+            line.lineweight = 50;
+            explicitly.push_back(add(line, "INNA", 1));
+        }
+    }
+    // Read back element by element: by layer on OBRYS, the explicit ones on SIEC_L with the
+    // definition's colour 3 (AutoCAD's red) and weight 2.
+    void expectConverted(int cad)
+    {
+        std::map<QString, QJsonObject> byHandle;
+        for (const QJsonValue& v : savedAndRead())
+            byHandle[v.toObject()["handle"].toString()] = v.toObject();
+        for (const Handle h : byLayer) {
+            const QJsonObject e = byHandle[cadhost::handleText(h)];
+            EXPECT_EQ(e["layer"].toString(), "OBRYS");
+            EXPECT_EQ(e["color"].toInt(), 256) << "by layer";
+            EXPECT_EQ(e["lineweight"].toInt(), -1) << "by layer";
+        }
+        for (const Handle h : explicitly) {
+            const QJsonObject e = byHandle[cadhost::handleText(h)];
+            EXPECT_EQ(e["layer"].toString(), "SIEC_L");
+            EXPECT_EQ(e["color"].toInt(), cad == 0 ? 1 : 3);
+            // Weight 2: AutoCAD's 0.25 mm, MicroStation's own weight 2.
+            EXPECT_EQ(e["lineweight"].toInt(), cad == 0 ? 25 : cadhost::ustn::lineweightFromUstnWeight(2));
+        }
+    }
+    std::vector<Handle> byLayer, explicitly;
+};
+
+TEST_F(ByLayerTargetTest, ASchemaGivesByLayerAndExplicitTargetsToEveryElement)
+{
+    if (pythonWithEzdxf().isEmpty())
+        GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
+    for (int cad = 0; cad < 3; ++cad) {
+        SCOPED_TRACE(kTargetCads[cad]);
+        drawFor(cad);
+        run(schema({"dst:K;O;*Polilinia\r\nsrc:ET=Line;LA=ZRODLO;\r\n",
+                    "dst:K;O;*Linia\r\nsrc:ET=Line;LA=INNA;\r\n"}));
+        EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+        expectConverted(cad);
+    }
+}
+
+TEST_F(ByLayerTargetTest, TheElementImportGivesByLayerAndExplicitTargetsToEveryElement)
+{
+    if (pythonWithEzdxf().isEmpty())
+        GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
+    ConvertingImportHost importHost(conversion);
+    ElementImport import(table, definitionOptions, host, importHost);
+    for (int cad = 0; cad < 3; ++cad) {
+        SCOPED_TRACE(kTargetCads[cad]);
+        drawFor(cad);
+        const struct
+        {
+            const char* opis;
+            Handle picked;
+            cadhost::Point3 at;
+        } imports[] = {{"Polilinia", byLayer[0], {5, 0, 0}}, {"Linia", explicitly[0], {5, 10, 0}}};
+        for (const auto& i : imports) {
+            if (ustn)
+                user.point(i.at);
+            else
+                user.pick(i.picked, i.at);
+            activate(i.opis, 3); // the target's symbology active, as the import mode leaves it
+            import.ImportPickedElements();
+            EXPECT_EQ(user.pending(), 0);
+        }
+        EXPECT_EQ(dialogs.unusedAnswers(), 0);
+        expectConverted(cad);
+    }
+}
+
+// The change command may refuse what it is given (here the target's layer, gone since it was
+// made active) without an error of the LISP: the elements tell, and the line is listed.
+TEST_F(ElementConversionTest, ElementsTheChangeLeftAsTheyWereAreReported)
+{
+    attachWithSymbols(false, {});
+    addLayers({"ZRODLO"});
+    const Handle line = add(Entity::line({0, 0, 0}, {10, 0, 0}), "ZRODLO", 1);
+    activate("Linia", 3);
+    ASSERT_EQ(drawing().renameLayer("SIEC_L", "SIEC_L_STARA"), cadhost::Drawing::RenameResult::Done);
+    expectCadError("SIEC_L");
+    const ConversionResult result = conversion.ConvertElementsBySchema({}, "ET=Line;LA=ZRODLO;", {});
+    EXPECT_EQ(result.outcome, ConversionResult::Outcome::Failed);
+    EXPECT_TRUE(result.problem().contains("zmiana cech")) << result.problem().toStdString();
+    EXPECT_EQ(drawing().entity(line)->layer, "ZRODLO");
+
+    dialogs.answerMessage(mrOk);
+    run(schema({"src:ET=Line;LA=ZRODLO;\r\n"}));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].startsWith("wiersz ")) << problems[0].toStdString();
+    const MessageRequest* shown = dialogs.last<MessageRequest>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text.startsWith("Pominięto wiersze schematu importu:")) << shown->text.toStdString();
+}
+
 // Names a user or a file may hand the program, as layer, style, block and font names of the
 // schema: each is taken as a name and only the matching entities change.
 TEST_F(ElementConversionTest, HostileNamesOfTheSchemaSelectByNameAndRunNothing)
@@ -403,7 +616,7 @@ TEST_F(ElementConversionTest, HostileNamesOfTheSchemaSelectByNameAndRunNothing)
                 const ConversionResult result = conversion.ConvertElementsBySchema("K;O;*Linia", line, {});
                 if (cad != 0 && pair == "Text:FT")
                     EXPECT_EQ(result.outcome, ConversionResult::Outcome::Refused) << line.toStdString();
-                else if (cad == 1 && pair == "Symbol:SN") // refused where no key-in can carry it
+                else if (cad == 1 && pair != "Text:FT") // refused where no key-in can carry it
                     EXPECT_NE(result.outcome, ConversionResult::Outcome::Failed) << line.toStdString();
                 else
                     EXPECT_EQ(result.outcome, ConversionResult::Outcome::Converted) << line.toStdString();

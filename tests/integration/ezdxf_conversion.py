@@ -11,6 +11,7 @@ def describe(e):
     t = e.dxftype()
     d = {
         "type": t,
+        "handle": e.dxf.handle,
         "layer": e.dxf.layer,
         "color": e.dxf.get("color", 256),
         "linetype": e.dxf.get("linetype", "BYLAYER"),
