@@ -79,17 +79,31 @@ TEST_P(OffsetsInTheCad, ALinkedCopyNamesItsSource)
     EXPECT_EQ(text, "LINK=" + source);
 }
 
-// A distance of 0 would lay a copy over its source where nobody sees it: refused, nothing
-// drawn, and the element stays the placed one.
-TEST_P(OffsetsInTheCad, ADistanceOfZeroIsRefused)
+// OFFSETCOPY(0,5): a copy at distance 0, in place, under the definition 5; the source stays as
+// it was and remains the placed element.
+TEST_P(OffsetsInTheCad, ADistanceOfZeroCopiesInPlaceIntoTheTarget)
 {
-    context.status = [this](const QString& text) { statuses << text; };
-    placeLine();
-    const QString source = vkPlacedHandle;
-    EXPECT_EQ(OffsetElement(context, engine, definitions, "", true, 0.0, false), 0);
-    EXPECT_EQ(statuses, QStringList{"Odległość odsunięcia musi być różna od zera."});
-    EXPECT_EQ(drawing().modelSpace().count(), 1);
-    EXPECT_EQ(vkPlacedHandle, source);
+    setKindsTable();
+    table.SetCell("id", rowOf("Polilinia"), "5");
+    const cadhost::Handle source = placeLine();
+    const QString placed = vkPlacedHandle;
+    const QString layer = drawing().entity(source)->layer;
+    EXPECT_EQ(OffsetElement(context, engine, definitions, "5", true, 0.0, false), 1);
+    EXPECT_EQ(vkPlacedHandle, placed);
+    const cadhost::Block& model = drawing().modelSpace();
+    ASSERT_EQ(model.count(), 2);
+    const cadhost::Entity* copy = drawing().newest();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->handle, source);
+    EXPECT_EQ(copy->layer, "OBRYS") << "the target's layer";
+    EXPECT_EQ(drawing().entity(source)->layer, layer);
+    const auto pointsOf = [](const cadhost::Entity& e) {
+        std::vector<cadhost::Point3> points;
+        for (const cadhost::PolylineVertex& v : e.data<cadhost::PolylineData>().vertices)
+            points.push_back(v.point);
+        return points;
+    };
+    EXPECT_EQ(pointsOf(*copy), pointsOf(*drawing().entity(source))) << "in place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cads, OffsetsInTheCad,

@@ -129,9 +129,10 @@ int OffsetElement(const ToolContext& context, DrawingEngine& engine,
                   SpecialDefinitions& definitions, const QString& targetId, bool copy,
                   double distance, bool linkToSource)
 {
-    if (distance == 0.0 || !std::isfinite(distance)) {
+    // A distance of 0 is a copy in place, as under another definition.
+    if (!std::isfinite(distance)) {
         if (context.status)
-            context.status(QStringLiteral("Odległość odsunięcia musi być różna od zera."));
+            context.status(QStringLiteral("Nieprawidłowa odległość odsunięcia."));
         return 0;
     }
     const CadOperation link;

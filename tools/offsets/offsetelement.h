@@ -15,8 +15,8 @@ struct ToolContext;
 // by the entity's offset. A copy stays beside its source, which remains the placed element;
 // it takes the target definition's symbology when one is named, and with `linkToSource` the
 // extended data "LINK=" + the source's handle. A move on the AutoCAD family replaces the
-// source, and its new entity becomes the placed element. A distance of 0 is refused before
-// anything is drawn. 1 when something was drawn (the element placed now, or its copy or
+// source, and its new entity becomes the placed element. A distance of 0 copies in place (as
+// into another definition). 1 when something was drawn (the element placed now, or its copy or
 // move), 0 when nothing was.
 int OffsetElement(const ToolContext& context, DrawingEngine& engine,
                   SpecialDefinitions& definitions, const QString& targetId, bool copy,
