@@ -4,6 +4,7 @@
 #include "tests/tools/toolcadfixture.h"
 
 #include "cadhost/drawing/drawing.h"
+#include "tools/routes/fillbetweenlines.h"
 #include "tools/routes/routecentre.h"
 
 using cadhost::Point3;
@@ -52,6 +53,17 @@ TEST_P(RouteInTheCad, ACancelledPickDrawsNothing)
     EXPECT_EQ(route.result, 0);
     EXPECT_TRUE(route.centre.empty());
     EXPECT_EQ(drawing().modelSpace().count(), 1);
+}
+
+// WYPELNIENIEROWU(0,A,B): nothing asked, nothing drawn, no message; the command answers 0.
+TEST_P(RouteInTheCad, ASpacingOfZeroDoesNothingAndSaysNothing)
+{
+    addLine(routeLeft);
+    addLine(routeRight);
+    EXPECT_EQ(FillBetweenLines(context, table, engine, 0.0, "_", "_"), 0);
+    EXPECT_TRUE(user.prompts().isEmpty()) << user.prompts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.asked().empty()) << "no message box";
+    EXPECT_EQ(drawing().modelSpace().count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cads, RouteInTheCad,

@@ -7,17 +7,12 @@
 #include "tools/shared/fillbatch.h"
 #include "tools/shared/toolcontext.h"
 #include "tools/shared/toolline.h"
-#include "tools/shared/toolwarning.h"
 
 #include <cmath>
 
 bool AcceptRouteSpacing(double spacing)
 {
-    if (spacing != 0 && !std::isnan(spacing))
-        return true;
-    ToolWarning(QStringLiteral("Rozstaw znaków rowu nie może być zerowy: popraw komendę "
-                                  "użytkownika definicji."));
-    return false;
+    return spacing != 0 && !std::isnan(spacing);
 }
 
 RouteCentre DrawRouteCentre(ToolContext& context, double spacing)

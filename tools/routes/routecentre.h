@@ -15,10 +15,10 @@ struct RouteCentre
     int result = 0;               // 1 when a mark was drawn
     std::vector<PointXYZ> centre; // empty when a pick failed or the edges have no centre line
 };
-// A spacing of 0 (or no number) is refused with a message before anything is picked.
+// A spacing of 0 (or no number) does nothing: nothing is picked or drawn.
 RouteCentre DrawRouteCentre(ToolContext& context, double spacing);
 
-// False, after telling the user, for a spacing of 0 or no number.
+// False for a spacing of 0 or no number; the commands say nothing of it.
 bool AcceptRouteSpacing(double spacing);
 
 // The menu's route centre line: computed as above with no marks, and drawn as one polyline
