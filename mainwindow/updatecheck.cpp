@@ -2,6 +2,7 @@
 
 #include "common/appinifile.h"
 #include "common/language.h"
+#include "common/numbers.h"
 #include "common/processes.h"
 #include "common/smallmessage.h"
 #include "mainwindow/programstate.h"
@@ -12,10 +13,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,27 +34,9 @@ QString noConnection()
 
 } // namespace
 
-std::optional<QList<int>> VersionNumbers(const QString& text)
+double VersionValue(const QString& text)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\d{1,9}(\\.\\d{1,9})*(?!\\d)"));
-    const QRegularExpressionMatch match = leading.match(text.trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    QList<int> numbers;
-    for (const QString& part : match.captured(0).split(u'.'))
-        numbers << part.toInt();
-    return numbers;
-}
-
-int CompareVersions(const QList<int>& first, const QList<int>& second)
-{
-    for (qsizetype i = 0; i < std::max(first.size(), second.size()); ++i) {
-        const int a = first.value(i, 0);
-        const int b = second.value(i, 0);
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    return 0;
+    return StrToFloatTolerant(text);
 }
 
 std::optional<UpdateFile> ReadUpdateFile(const QByteArray& bytes)
@@ -66,7 +49,7 @@ std::optional<UpdateFile> ReadUpdateFile(const QByteArray& bytes)
         if (line.endsWith(u'\r'))
             line.chop(1);
     UpdateFile file{lines.value(0).trimmed(), lines.value(1).trimmed(), lines.value(2)};
-    if (!VersionNumbers(file.version))
+    if (!std::any_of(file.version.cbegin(), file.version.cend(), [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
     file.notes.replace(QLatin1String("#13"), QStringLiteral("\n"));
     return file;
@@ -158,18 +141,17 @@ void UpdateCheck::CheckForUpdates()
                              MsgDlgType::Error, mbOK);
         return;
     }
-    const QList<int> installed = VersionNumbers(VersionNumber()).value_or(QList<int>{});
-    const QList<int> available = *VersionNumbers(file->version);
-    const int comparison = CompareVersions(available, installed);
-    if (comparison == 0) {
+    const double installed = VersionValue(VersionName + ReleaseSuffix);
+    const double available = VersionValue(file->version);
+    if (available == installed) {
         m_frm.ShowMessageDlg(LangMsg(QStringLiteral("UpdMsgNewest"), QStringLiteral("Masz zainstalowaną najnowszą wersję programu.")),
                              MsgDlgType::Information, mbOK);
-    } else if (comparison < 0) {
+    } else if (available < installed) {
         m_frm.ShowMessageDlg(LangMsg(QStringLiteral("UpdMsgUnpublished"),
                                      QStringLiteral("Używasz najnowszej, jeszcze niepublikowanej wersji!")),
                              MsgDlgType::Information, mbOK);
     } else {
-        offer(*file, available.value(0) == installed.value(0));
+        offer(*file, std::trunc(available) == std::trunc(installed));
     }
 }
 

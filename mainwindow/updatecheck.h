@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -19,14 +18,12 @@ struct UpdateFile
     QString notes;
 };
 
-// The file's lines; nothing when its first line is no version number.
+// The file's lines; nothing when its first line holds no digit, so names no version.
 std::optional<UpdateFile> ReadUpdateFile(const QByteArray& bytes);
-// A version's numbers, as "2.5.10" has 2, 5 and 10; what follows them ("-beta") does not count.
-// Nothing when the text does not begin with a number.
-std::optional<QList<int>> VersionNumbers(const QString& text);
-// Below 0, 0 or above 0 as the first version is older than, the same as or newer than the
-// second, number by number (a missing number counts as 0).
-int CompareVersions(const QList<int>& first, const QList<int>& second);
+// A version as the update check compares it: a decimal number read tolerantly (only digits,
+// "-" and "E" count, the first separator is the decimal point and later ones are dropped), so
+// "Velmar v2.5" + ".6" and "2,56" are both 2.56.
+double VersionValue(const QString& text);
 
 // "Sprawdź aktualizacje...": the update file fetched from the server the settings file names
 // (section "Update", key "Server"; the path is fixed), within a time limit (key

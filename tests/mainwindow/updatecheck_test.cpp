@@ -100,29 +100,18 @@ protected:
     TVelmarFrm* frm = nullptr;
 };
 
-TEST(UpdateVersions, VersionsCompareNumberByNumber)
+// The program is "Velmar v2.5" + ".6": 2.56 as a decimal number.
+TEST(UpdateVersions, VersionsAreTolerantDecimalNumbers)
 {
-    struct Case
+    const struct
     {
-        const char* first;
-        const char* second;
-        int order;
+        const char* text;
+        double value;
+    } cases[] = {
+        {"Velmar v2.5.6", 2.56}, {"2.56", 2.56}, {"2,57", 2.57}, {"2.5.10", 2.51}, {" 3.0 ", 3.0}, {"2.5", 2.5},
     };
-    const Case cases[] = {
-        {"2.5.6", "2.5.6", 0},  {"2.5.7", "2.5.6", 1},  {"2.5.10", "2.5.6", 1}, {"2.5", "2.5.6", -1},
-        {"2.5.0", "2.5", 0},    {"3.0", "2.5.6", 1},    {"2.6-beta", "2.5.6", 1}, {"2.10", "2.9.9", 1},
-        {" 2.5.6 ", "2.5.6", 0}, {"2.5.", "2.5", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
-        const auto first = VersionNumbers(c.first);
-        const auto second = VersionNumbers(c.second);
-        ASSERT_TRUE(first && second);
-        const int order = CompareVersions(*first, *second);
-        EXPECT_EQ((order > 0) - (order < 0), c.order);
-    }
-    for (const char* garbage : {"", "wersja 2.5", "v2.5", "<html>", "-1", "99999999999"})
-        EXPECT_FALSE(VersionNumbers(garbage)) << garbage;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(VersionValue(c.text), c.value) << c.text;
 }
 
 TEST_F(UpdateCheckTest, TheServersVersionIsComparedWithTheProgramsAndANewerOneOffered)
@@ -138,23 +127,26 @@ TEST_F(UpdateCheckTest, TheServersVersionIsComparedWithTheProgramsAndANewerOneOf
         const char* opened;    // what the desktop opens; empty: nothing
     };
     const Case cases[] = {
-        {"newer, same major number", "2.5.7\r\nhttp://127.0.0.1/velmar/nowosci.html\r\nPoprawki#13Nowe polecenia\r\n",
+        {"newer, same integer part", "2.57\r\nhttp://127.0.0.1/velmar/nowosci.html\r\nPoprawki#13Nowe polecenia\r\n",
          mrYes,
-         "Jest dostępna bezpłatna aktualizacja programu do wersji 2.5.7\n\nPoprawki\nNowe polecenia\n\n"
+         "Jest dostępna bezpłatna aktualizacja programu do wersji 2.57\n\nPoprawki\nNowe polecenia\n\n"
          "Czy chcesz dowiedzieć się więcej?",
          MsgDlgType::Information, mbYesNo, "xdg-open http://127.0.0.1/velmar/nowosci.html"},
-        {"newer major number", "3.0\nhttps://127.0.0.1/v3\n\n", mrNo,
+        {"decimal comma", "2,57\r\nhttp://127.0.0.1/\r\n\r\n", mrNo,
+         "Jest dostępna bezpłatna aktualizacja programu do wersji 2,57\n\nCzy chcesz dowiedzieć się więcej?",
+         MsgDlgType::Information, mbYesNo, ""},
+        {"newer integer part", "3.0\nhttps://127.0.0.1/v3\n\n", mrNo,
          "Jest dostępna płatna aktualizacja programu do wersji 3.0\n\nCzy chcesz dowiedzieć się więcej?",
          MsgDlgType::Information, mbYesNo, ""},
-        {"same", "2.5.6\r\nhttp://127.0.0.1/\r\nbez zmian\r\n", mrOk, "Masz zainstalowaną najnowszą wersję programu.",
-         MsgDlgType::Information, mbOK, ""},
+        {"the same number", "2.56\r\nhttp://127.0.0.1/\r\nbez zmian\r\n", mrOk,
+         "Masz zainstalowaną najnowszą wersję programu.", MsgDlgType::Information, mbOK, ""},
+        {"the same, written as the program's", "2.5.6\r\nhttp://127.0.0.1/\r\n\r\n", mrOk,
+         "Masz zainstalowaną najnowszą wersję programu.", MsgDlgType::Information, mbOK, ""},
         {"older", "2.5\r\nhttp://127.0.0.1/\r\n\r\n", mrOk, "Używasz najnowszej, jeszcze niepublikowanej wersji!",
          MsgDlgType::Information, mbOK, ""},
-        // Read as a decimal number 2.5.10 would be older than 2.56.
-        {"2.5.10", "2.5.10\r\nhttp://127.0.0.1/\r\n\r\n", mrNo, "Jest dostępna bezpłatna aktualizacja programu do wersji 2.5.10…",
-         MsgDlgType::Information, mbYesNo, ""},
-        {"beta", "2.6-beta\r\nhttp://127.0.0.1/\r\n\r\n", mrNo, "Jest dostępna bezpłatna aktualizacja programu do wersji 2.6-beta…",
-         MsgDlgType::Information, mbYesNo, ""},
+        // A decimal number: 2.51, below the program's 2.56.
+        {"2.5.10", "2.5.10\r\nhttp://127.0.0.1/\r\n\r\n", mrOk, "Używasz najnowszej, jeszcze niepublikowanej wersji!",
+         MsgDlgType::Information, mbOK, ""},
         {"garbage", "<html><body>Błąd serwera</body></html>", mrOk,
          "Plik aktualizacji pobrany z serwera jest nieczytelny: nie podaje numeru wersji.", MsgDlgType::Error, mbOK, ""},
         {"empty", "", mrOk, "Plik aktualizacji pobrany z serwera jest nieczytelny…", MsgDlgType::Error, mbOK, ""},
