@@ -23,6 +23,12 @@ QString OvInputBox(const QString& caption, const QString& prompt, const QString&
     return OvInputQuery(caption, prompt, value) ? value : QString();
 }
 
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
+{
+    QString value = defaultValue;
+    return OvInputQuery(caption, prompt, value) ? value : defaultValue;
+}
+
 bool OvInputQueryFields(const QString& caption, const QStringList& prompts, QStringList& values)
 {
     const std::optional<QStringList> answer =

@@ -14,3 +14,5 @@ bool OvInputQuery(const QString& caption, const QString& prompt, QString& value)
 bool OvInputQueryFields(const QString& caption, const QStringList& prompts, QStringList& values);
 // The edited text on OK, an empty text on Cancel (also when a default was given).
 QString OvInputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
+// The standard input box: the edited text on OK, the default text on Cancel.
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue);

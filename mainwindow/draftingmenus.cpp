@@ -34,16 +34,19 @@ std::optional<double> askStairSpacing()
     }
 }
 
-// The wall's spacing, the previous answer offered again: an empty answer (Cancel too) ends, a
-// spacing above 0 is taken, anything else is asked again.
-std::optional<double> askWallSpacing(QString& previous)
+// The wall's spacing, the previous answer offered again; a spacing above 0 is taken. With
+// `emptyEnds` an empty answer or Cancel ends the command; otherwise anything else, Cancel
+// included, is asked again.
+std::optional<double> askWallSpacing(QString& previous, bool emptyEnds)
 {
     for (;;) {
-        const QString text = OvInputBox(QStringLiteral("Kreślenie szrafury"),
-                                        QStringLiteral("Odległość między kreskami (terenowa):"),
-                                        previous);
-        if (text.trimmed().isEmpty())
+        QString text = previous;
+        const bool answered = OvInputQuery(QStringLiteral("Kreślenie szrafury"),
+                                           QStringLiteral("Odległość między kreskami (terenowa):"), text);
+        if (emptyEnds && (!answered || text.trimmed().isEmpty()))
             return std::nullopt;
+        if (!answered)
+            continue;
         const double spacing = StrToFloatTolerant(text);
         if (spacing > 0.0) {
             previous = text;
@@ -77,18 +80,20 @@ void TVelmarFrm::addWallAndStairsItems(QMenu* special)
 {
     connect(AddMenuItem(special, "Szrafuracianyoporowej2", QStringLiteral("Szrafura ściany oporowej"), true),
             &QAction::triggered, this, [this] {
-                if (const std::optional<double> spacing = askWallSpacing(m_wallSpacingAnswer))
+                if (const std::optional<double> spacing = askWallSpacing(m_wallSpacingAnswer, true))
                     runDrawingTool([this, s = *spacing] { m_draftingTools.DrawRetainingWallHatch2(1, s); });
             });
     connect(AddMenuItem(special, "Szrafuracianyoporowej1",
                      QStringLiteral("Szrafura ściany oporowej -pojedynczo"), true),
             &QAction::triggered, this, [this] {
-                if (const std::optional<double> spacing = askWallSpacing(m_wallSpacingAnswer))
+                if (const std::optional<double> spacing = askWallSpacing(m_wallSpacingAnswer, false))
                     runDrawingTool([this, s = *spacing] { m_draftingTools.DrawRetainingWallHatch(0, s); });
             });
     connect(AddMenuItem(special, "Schody1", QStringLiteral("Schody"), true), &QAction::triggered, this, [this] {
-        if (const std::optional<double> spacing = askStairSpacing())
+        if (const std::optional<double> spacing = askStairSpacing()) {
+            vkResetSymbologyCache();
             m_draftingTools.DrawStairsOutlinedNow(*spacing);
+        }
     });
 }
 
@@ -100,6 +105,7 @@ void TVelmarFrm::addSymbolRowItem(QMenu* special)
         if (!OvInputQuery(QStringLiteral("Szpaler"), QStringLiteral("Nazwa symbolu:"), name) ||
             name.trimmed().isEmpty())
             return;
+        vkResetSymbologyCache();
         m_draftingTools.DrawSymbolRow(name.trimmed(), false,
                                       state.GlobalRescale * state.SymbRescale * state.CellScale);
     });

@@ -30,25 +30,26 @@
 
 namespace {
 
-// A value of the editing dialogs: Cancel ends (the dialog's own answer, not its default text);
-// a value the test refuses is asked again.
-std::optional<double> askEditingValue(const QString& caption, const QString& prompt,
+// A value of the editing dialogs, asked with the standard input box and its default "1", which
+// Cancel answers too. With `endOnOne` the answer "1" ends the command (nothing asked of the
+// CAD); a value the test refuses is asked again.
+std::optional<double> askEditingValue(const QString& caption, const QString& prompt, bool endOnOne,
                                       const std::function<bool(double)>& usable)
 {
     for (;;) {
-        QString text = QStringLiteral("1");
-        if (!OvInputQuery(caption, prompt, text))
+        const QString answer = InputBox(caption, prompt, QStringLiteral("1"));
+        if (endOnOne && answer.trimmed() == u"1")
             return std::nullopt;
-        const double value = StrToFloatTolerant(text);
+        const double value = StrToFloatTolerant(answer);
         if (usable(value))
             return value;
     }
 }
 
-std::optional<double> askScale()
+std::optional<double> askElementScale()
 {
     return askEditingValue(QStringLiteral("Skalowanie elementów"), QStringLiteral("Wprowadź współczynnik skali"),
-                           [](double v) { return v > 0.0; });
+                           true, [](double v) { return v > 0.0; });
 }
 
 } // namespace
@@ -105,7 +106,7 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
 {
     const auto scaling = [this, processing](const char* name, const QString& caption, int kind) {
         connect(AddMenuItem(processing, name, caption, true), &QAction::triggered, this, [this, caption, kind] {
-            if (const std::optional<double> factor = askScale())
+            if (const std::optional<double> factor = askElementScale())
                 reportEditing(caption, ScaleElements(kind, *factor));
         });
     };
@@ -117,7 +118,8 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
             [this, rotating] {
                 const std::optional<double> angle =
                     askEditingValue(QStringLiteral("Obracanie elementów"),
-                                    QStringLiteral("Wprowadź kąt obrotu w stopniach:"), [](double v) { return v != 0.0; });
+                                    QStringLiteral("Wprowadź kąt obrotu w stopniach:"), true,
+                                    [](double v) { return v != 0.0; });
                 if (angle)
                     reportEditing(rotating, RotateElements(0, false, *angle));
             });
@@ -126,7 +128,8 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
             [this, width] {
                 const std::optional<double> factor =
                     askEditingValue(QStringLiteral("Ustawienie szerokości czcionek"),
-                                    QStringLiteral("Proporcja wys./szer.:"), [](double v) { return v > 0.0; });
+                                    QStringLiteral("Proporcja wys./szer.:"), false,
+                                    [](double v) { return v > 0.0; });
                 if (factor)
                     reportEditing(width, SetTextWidthFromHeight(*factor));
             });

@@ -27,13 +27,13 @@ namespace {
 const QString kStylesCaption = QStringLiteral("Ustawienie skali stylów linii");
 const QString kScalePrompt = QStringLiteral("Wprowadź wartość skali");
 
-// A scale above 0 typed into the box; a scale of 0 or less asks again. Nothing on Cancel: the
-// command ends, it does not go on with a scale the person never gave.
-std::optional<double> askScale(const QString& caption)
+// A scale above 0 from the standard input box (Cancel answers its default "1"); a scale of 0 or
+// less asks again. With `endOnOne` the answer "1" ends the command.
+std::optional<double> askLineStyleScale(const QString& caption, bool endOnOne)
 {
     for (;;) {
-        const QString answer = OvInputBox(caption, kScalePrompt, QStringLiteral("1"));
-        if (answer.isEmpty())
+        const QString answer = InputBox(caption, kScalePrompt, QStringLiteral("1"));
+        if (endOnOne && answer.trimmed() == u"1")
             return std::nullopt;
         const double scale = StrToFloatTolerant(answer);
         if (scale > 0.0)
@@ -45,9 +45,8 @@ std::optional<double> askScale(const QString& caption)
 
 void TVelmarFrm::Skalowanie1Click()
 {
-    const std::optional<double> scale = askScale(kStylesCaption);
-    // Scaling by 1 changes nothing.
-    if (!scale || *scale == 1.0)
+    const std::optional<double> scale = askLineStyleScale(kStylesCaption, true);
+    if (!scale)
         return;
     BeginCadInteraction(true);
     vkRunBridgeVbaMacro(QStringLiteral("LineStyles.ScaleSelectedElements ") + FloatToStrDec(8, *scale));
@@ -66,9 +65,7 @@ void TVelmarFrm::Ustawienieskaliglobalnej1Click()
 
 void TVelmarFrm::sendScaleKeyin(const QString& caption, const QString& keyin)
 {
-    const std::optional<double> scale = askScale(caption);
-    if (!scale)
-        return;
+    const std::optional<double> scale = askLineStyleScale(caption, false);
     BeginCadInteraction(true);
     vkSendCommand(keyin + FloatToStrDec(8, *scale));
     EndCadInteraction(false);

@@ -5,6 +5,7 @@
 
 #include "cadbridge/state/bridgealiases.h"
 #include "cadbridge/state/placementstate.h"
+#include "cadbridge/symbology/symbologycache.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/handle.h"
 #include "tests/support/picture.h"
@@ -63,7 +64,14 @@ TEST_F(DrawingToolsMenuTest, TheSpecialMenuOffersTheSlopeAndRouteTools)
                                      "Szrafura ściany oporowej",
                                      "Szrafura ściany oporowej -pojedynczo", "Schody",
                                      "Rzędna z tabeli (0,1m)", "Rzędna z tabeli (0,01m)",
-                                     "Środek trasy", "Szpaler"}));
+                                     "Środek trasy", "Szpaler", "Opis piętrowy",
+                                     "Opis przewodu (wg K-1)"}));
+    // The descriptions are special drawings, not items of "Kreśl" itself.
+    QStringList drawCaptions;
+    for (QAction* action : frm.findChild<QMenu*>("Kresl1")->actions())
+        drawCaptions.append(action->text());
+    EXPECT_FALSE(drawCaptions.contains("Opis piętrowy"));
+    EXPECT_FALSE(drawCaptions.contains("Opis przewodu (wg K-1)"));
     special->popup(frm.mapToGlobal(QPoint(0, 0)));
     QCoreApplication::processEvents();
     savePicture(*special, "menu_specjalne");
@@ -150,10 +158,41 @@ TEST_F(DrawingToolsMenuTest, StairsAndWallsAskForTheirSpacingAndDrawWhatThePerso
     EXPECT_EQ(user.pending(), 0);
     EXPECT_EQ(dialogs.last<InputQueryRequest>()->caption, "Kreślenie szrafury");
 
-    // Cancelling the spacing ends the command.
+    // Cancelling the spacing ends the wall; one at a time asks again until it has one, the
+    // previous answer offered.
     dialogs.cancelInput();
+    frm.findChild<QAction*>("Szrafuracianyoporowej2")->trigger();
+    EXPECT_EQ(count(cadhost::EntityKind::Line) - before, 9) << "nothing more";
+    dialogs.cancelInput();
+    dialogs.answerInput("0");
+    dialogs.answerInput("1");
+    user.pick(first, {20, 30, 0}).pick(second, {20, 33, 0}).point({10, 31, 0}).escape();
     frm.findChild<QAction*>("Szrafuracianyoporowej1")->trigger();
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    EXPECT_EQ(dialogs.last<InputQueryRequest>()->value, "1");
     EXPECT_EQ(user.pending(), 0);
+    EXPECT_GT(count(cadhost::EntityKind::Line) - before, 9) << "drawn after the spacing was given";
+    close(frm);
+}
+
+// "Schody" and "Szpaler" forget the symbology the bridge last sent, as every drawing command
+// does, so that their first setter reaches the CAD even in a batch.
+TEST_F(DrawingToolsMenuTest, StairsAndTheSymbolRowSendTheirSymbologyAfresh)
+{
+    TVelmarFrm& frm = started();
+    for (const char* item : {"Schody1", "Szpaler1"}) {
+        SCOPED_TRACE(item);
+        vkSymbologyCache.Level = "DROGI";
+        vkSymbologyCache.Color = 3;
+        vkSymbologyCache.Justification = 14;
+        dialogs.answerInput(QString(item) == "Schody1" ? "1" : "PKT_GR");
+        user.escape();
+        frm.findChild<QAction*>(item)->trigger();
+        EXPECT_EQ(user.pending(), 0);
+        EXPECT_TRUE(vkSymbologyCache.Level.isEmpty());
+        EXPECT_EQ(vkSymbologyCache.Color, -3);
+        EXPECT_EQ(vkSymbologyCache.Justification, 25);
+    }
     close(frm);
 }
 

@@ -97,33 +97,43 @@ TEST_F(EditingMenuTest, TheMenusAndTheToolbarOfferTheEditingCommands)
     close(frm);
 }
 
-// The dialogs' own answer decides: Cancel never edits, "1" is an answer like any other.
-TEST_F(EditingMenuTest, CancelEndsTheValueDialogsAndTheirAnswersReachTheDrawing)
+// The value dialogs are the standard input box with the default "1", which Cancel answers too:
+// the scale and the angle end on "1" (the width, which applies it, is MicroStation's: see the
+// drawing menu's tests).
+TEST_F(EditingMenuTest, TheValueDialogsTakeCancelAsTheirDefaultOne)
 {
     TVelmarFrm& frm = started();
-    const cadhost::Handle text = selectedText();
+    const cadhost::Handle text = drawing().add(cadhost::Entity::text("Polna", {2, 3, 0}, 1.0));
+    const auto select = [&] { acad->commandLine().evaluateLisp("(ssget \"X\")"); };
     const auto t = [&] { return *drawing().entity(text)->textData(); };
 
+    select();
     dialogs.cancelInput();
     trigger(frm, "Skalujteksty1");
     EXPECT_DOUBLE_EQ(t().height, 1.0);
-
+    dialogs.answerInput("1");
+    trigger(frm, "Skalujteksty1");
+    EXPECT_DOUBLE_EQ(t().height, 1.0);
     // 0 and a text that is no number are asked again.
     for (const char* answer : {"0", "abc", "0,5"})
         dialogs.answerInput(answer);
     trigger(frm, "Skalujteksty1");
     EXPECT_DOUBLE_EQ(t().height, 0.5);
-    EXPECT_EQ(dialogs.last<InputQueryRequest>()->caption, "Skalowanie elementów");
+    const auto* asked = dialogs.last<InputQueryRequest>();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->caption, "Skalowanie elementów");
+    EXPECT_EQ(asked->value, "1");
 
-    acad->commandLine().evaluateLisp("(ssget \"X\")");
-    dialogs.answerInput("1");
+    for (const bool cancel : {false, true}) {
+        select();
+        cancel ? dialogs.cancelInput() : dialogs.answerInput("1");
+        trigger(frm, "Obracanieelementwzawierajcychorigin1");
+        EXPECT_DOUBLE_EQ(t().rotation, 0.0) << (cancel ? "Cancel" : "\"1\"") << " ends the command";
+    }
+    select();
+    dialogs.answerInput("1,0");
     trigger(frm, "Obracanieelementwzawierajcychorigin1");
     EXPECT_NEAR(t().rotation, 2 * std::numbers::pi - std::numbers::pi / 180, 1e-9) << "1° clockwise";
-
-    acad->commandLine().evaluateLisp("(ssget \"X\")");
-    dialogs.cancelInput();
-    trigger(frm, "Obracanieelementwzawierajcychorigin1");
-    EXPECT_NEAR(t().rotation, 2 * std::numbers::pi - std::numbers::pi / 180, 1e-9);
 
     // Hidden entities come back only after Yes.
     cadhost::Entity hidden = cadhost::Entity::circle({9, 9, 0}, 1.0);

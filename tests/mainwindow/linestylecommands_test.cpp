@@ -48,7 +48,7 @@ protected:
     TVelmarFrm* frm = nullptr;
 };
 
-TEST_F(LineStyleCommandsTest, TheScaleBoxesSendTheirKeyinAndCancelEndsThem)
+TEST_F(LineStyleCommandsTest, TheScaleBoxesSendTheirKeyinAndCancelAppliesOne)
 {
     struct Case
     {
@@ -67,14 +67,15 @@ TEST_F(LineStyleCommandsTest, TheScaleBoxesSendTheirKeyinAndCancelEndsThem)
          "change linestyle scale 2.50000000"},
         {"element scale after 0 and -1", +elementScale, "Ustawienie skali stylów linii",
          {"0", "-1", "3"}, 3, "change linestyle scale 3.00000000"},
+        // The standard input box answers its default "1" to Cancel.
         {"element scale cancelled", +elementScale, "Ustawienie skali stylów linii", {""}, 1,
-         nullptr},
+         "change linestyle scale 1.00000000"},
         {"element scale 1", +elementScale, "Ustawienie skali stylów linii", {"1"}, 1,
          "change linestyle scale 1.00000000"},
+        {"global scale cancelled after 0", +globalScale,
+         "Ustawienie globalnej skali stylów linii", {"0", ""}, 2, "active linestylescale 1.00000000"},
         {"global scale", +globalScale, "Ustawienie globalnej skali stylów linii",
          {"0.25"}, 1, "active linestylescale 0.25000000"},
-        {"global scale cancelled after 0", +globalScale,
-         "Ustawienie globalnej skali stylów linii", {"0", ""}, 2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
