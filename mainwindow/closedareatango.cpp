@@ -1,6 +1,6 @@
 // "Twórz obszar zamknięty z linii i eksportuj do TANGO jako działkę": MicroStation's region tool
 // makes the area the person clicks into, its outline goes to the TANGO file as a parcel, and the
-// region goes again, deleted by its own file position.
+// region goes again once the file has it, deleted by its own file position.
 
 #include "mainwindow/velmarfrm.h"
 
@@ -13,17 +13,27 @@
 #include "common/paths.h"
 #include "mainwindow/closedareatango.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
-// The outline of the next area the person makes (the CAD's x and y of its vertices); nothing
-// when the person stopped (a reset or a command before clicking into an area).
-std::optional<std::vector<std::pair<double, double>>> pickClosedArea()
+// A region the person made: its file position and the CAD's x and y of its outline.
+struct MadeRegion
+{
+    qint64 filePosition = -1;
+    std::vector<std::pair<double, double>> outline;
+};
+
+// The next region the person makes; it stays in the design file until the area is exported.
+// Nothing when the person stopped (a reset or a command before clicking into an area).
+std::optional<MadeRegion> pickClosedArea()
 {
     const std::optional<QStringList> answer = vkRunAnswerMacro(
         {QStringLiteral("Dim elem As New MbeElement"), QStringLiteral("Dim points() As MbePoint"),
-         QStringLiteral("Dim pt As MbePoint"), QStringLiteral("Dim endPos As Long"),
-         QStringLiteral("Dim newPos As Long"), QStringLiteral("Dim i As Integer"),
-         QStringLiteral("Dim status As Integer"), QStringLiteral("Dim waiting As Integer")},
+         QStringLiteral("Dim endPos As Long"), QStringLiteral("Dim newPos As Long"),
+         QStringLiteral("Dim i As Integer"), QStringLiteral("Dim status As Integer"),
+         QStringLiteral("Dim waiting As Integer")},
         {// A new element lies at the old end of the file.
          QStringLiteral("endPos = MbeDgnInfo.endOfFile"),
          QStringLiteral("MbeSendCommand \"CREATE REGION ICON \""),
@@ -42,6 +52,7 @@ std::optional<std::vector<std::pair<double, double>>> pickClosedArea()
          QStringLiteral("      MbeSendLastInput"),
          QStringLiteral("      newPos = elem.fromFile(endPos)"),
          QStringLiteral("      If newPos >= 0 Then"),
+         QStringLiteral("        Print #1, newPos"),
          QStringLiteral("        If elem.isComplex Then"),
          QStringLiteral("          status = elem.nextComponent"),
          QStringLiteral("        End If"),
@@ -53,13 +64,6 @@ std::optional<std::vector<std::pair<double, double>>> pickClosedArea()
          QStringLiteral("            Next i"),
          QStringLiteral("          End If"),
          QStringLiteral("        End If"),
-         // The region alone goes: an UNDO could take back what the person did meanwhile.
-         QStringLiteral("        MbeSendCommand \"CHOOSE NONE\""),
-         QStringLiteral("        MbeSendCommand \"DELETE ELEMENT\""),
-         QStringLiteral("        If MbeLocateElement(newPos) = MBE_Success Then"),
-         QStringLiteral("          status = MbeState.getInputDataPoint(pt)"),
-         QStringLiteral("          MbeSendDataPoint pt"),
-         QStringLiteral("        End If"),
          QStringLiteral("        MbeSendReset"),
          QStringLiteral("        waiting = 0"),
          QStringLiteral("      End If"),
@@ -68,14 +72,33 @@ std::optional<std::vector<std::pair<double, double>>> pickClosedArea()
          QStringLiteral("End If"),
          QStringLiteral("MbeWritePrompt \"\""),
          QStringLiteral("MbeStartDefaultCommand")});
-    if (!answer)
+    if (!answer || answer->isEmpty())
         return std::nullopt;
-    std::vector<std::pair<double, double>> vertices;
-    for (int i = 0; i + 1 < answer->size(); i += 2)
-        vertices.emplace_back(StrToFloatDot(answer->at(i).trimmed()), StrToFloatDot(answer->at(i + 1).trimmed()));
-    if (vertices.size() < 3)
+    MadeRegion region;
+    bool ok = false;
+    region.filePosition = answer->at(0).trimmed().toLongLong(&ok);
+    if (!ok)
         return std::nullopt;
-    return vertices;
+    for (int i = 1; i + 1 < answer->size(); i += 2)
+        region.outline.emplace_back(StrToFloatDot(answer->at(i).trimmed()),
+                                    StrToFloatDot(answer->at(i + 1).trimmed()));
+    return region;
+}
+
+// The region goes again, deleted by its own file position: an UNDO could take back what the
+// person did meanwhile.
+void deleteRegion(qint64 filePosition)
+{
+    vkRunAnswerMacro({QStringLiteral("Dim pt As MbePoint"), QStringLiteral("Dim status As Integer")},
+                     {QStringLiteral("MbeSendCommand \"CHOOSE NONE\""),
+                      QStringLiteral("MbeSendCommand \"DELETE ELEMENT\""),
+                      QStringLiteral("If MbeLocateElement(%1) = MBE_Success Then").arg(filePosition),
+                      QStringLiteral("  status = MbeState.getInputDataPoint(pt)"),
+                      QStringLiteral("  MbeSendDataPoint pt"),
+                      QStringLiteral("End If"),
+                      QStringLiteral("MbeSendReset"),
+                      QStringLiteral("MbeStartDefaultCommand"),
+                      QStringLiteral("Print #1, 1")});
 }
 
 } // namespace
@@ -105,24 +128,34 @@ void TVelmarFrm::ExportClosedAreas(TangoAreaSettings& settings)
     ClosedAreaTango areas(m_coordinateTables, *m_closedAreas);
     for (;;) {
         BeginCadInteraction(true);
-        const std::optional<std::vector<std::pair<double, double>>> outline = pickClosedArea();
+        const std::optional<MadeRegion> region = pickClosedArea();
         EndCadInteraction(false);
-        if (!outline)
+        if (!region)
             return;
+        if (region->outline.size() < 3) {
+            deleteRegion(region->filePosition);
+            return;
+        }
         QString value;
         for (;;) {
             value = OvInputBox(QStringLiteral("Export do TANGO"), settings.attributeName, QString());
-            if (value.isEmpty())
+            if (value.isEmpty()) {
+                deleteRegion(region->filePosition);
                 return;
+            }
             const QString refusal = ClosedAreaTango::Refusal(settings, value);
             if (refusal.isEmpty())
                 break;
             ShowMessageDlg(refusal, MsgDlgType::Warning, mbOK);
         }
+        // The proposed file lies in a folder of its own, which a new installation lacks.
+        QDir().mkpath(QFileInfo(settings.fileName).absolutePath());
         QString error;
-        if (!areas.AppendArea(settings, value, *outline, &error)) {
-            ShowMessageDlg(error, MsgDlgType::Error, mbOK);
+        if (!areas.AppendArea(settings, value, region->outline, &error)) {
+            // The area is not lost: its region stays in the drawing.
+            ShowMessageDlg(error + QStringLiteral("\nObszar zamknięty pozostał na rysunku."), MsgDlgType::Error, mbOK);
             return;
         }
+        deleteRegion(region->filePosition);
     }
 }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -64,9 +65,10 @@ protected:
     TangoAreaSettings settings;
 };
 
+// The file's folder, missing at first, is made.
 TEST_F(ClosedAreaTangoTest, EachAreaBecomesAParcelWithItsCornersNumbered)
 {
-    QDir().mkpath(sandbox.root() + "/Out");
+    ASSERT_FALSE(QFileInfo::exists(sandbox.root() + "/Out"));
     user.point({6005, 5005, 0}).point({6005, 5005, 0}); // into the west parcel, accepted
     user.point({6015, 5005, 0}).point({6015, 5005, 0}); // the east one
     user.escape();                                       // and no more
@@ -153,11 +155,31 @@ TEST_F(ClosedAreaTangoTest, AClickOutsideEveryAreaWritesNothingAndAResetEnds)
     EXPECT_EQ(settings.nextNumber, 1);
 }
 
+// A file that cannot be written loses nothing: the message says so, the region stays in the
+// drawing for the person, and the corners are numbered again for the next area.
+TEST_F(ClosedAreaTangoTest, AnAreaTheFileCannotTakeStaysInTheDrawing)
+{
+    QDir().mkpath(sandbox.root() + "/Out/tango.tng"); // a folder where the file should be
+    user.point({6005, 5005, 0}).point({6005, 5005, 0});
+    dialogs.answerInput("12/3");
+    dialogs.answerMessage(mrOk);
+    const int before = elements();
+    frm->ExportClosedAreas(settings);
+    const MessageRequest* shown = dialogs.last<MessageRequest>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text.startsWith("Nie można") && shown->text.contains("tango.tng")) << shown->text.toStdString();
+    EXPECT_TRUE(shown->text.endsWith("Obszar zamknięty pozostał na rysunku.")) << shown->text.toStdString();
+    EXPECT_EQ(elements(), before + 1) << "the region is kept";
+    EXPECT_EQ(settings.nextNumber, 1);
+    EXPECT_EQ(int(frm->coordinateTables().Table(0).Points.size()), 1);
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+}
+
 // The menu item: the settings window first (its file name "Out\\tango.tng" of the program
 // folder when empty), its running number kept for the next run.
 TEST_F(ClosedAreaTangoTest, TheCommandAsksForTheSettingsAndKeepsTheRunningNumber)
 {
-    QDir().mkpath(frm->program().ProgramFolder + "Out");
+    ASSERT_FALSE(QFileInfo::exists(frm->program().ProgramFolder + "Out"));
     user.point({6005, 5005, 0}).point({6005, 5005, 0});
     user.escape();
     dialogs.answerInput("7");
