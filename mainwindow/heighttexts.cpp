@@ -190,19 +190,27 @@ int HeightTexts::transformUstnTexts(const HeightTextOptions& options, bool in3D)
         vkShowPrompt(kHeightCommand, QStringLiteral("MicroStation CONNECT zmienia rzędne tylko przez automatyzację."));
         return -1;
     }
-    int count = 0;
+    std::vector<AutoValue> selected;
     try {
         const AutoValue model = vkUstnApplication.get(QStringLiteral("ActiveModelReference"));
         if (!model.get(QStringLiteral("Is3D")).toBool())
             in3D = false;
         vkShowPrompt(kHeightCommand, QStringLiteral("Odczyt danych z rysunku..."));
-        const std::vector<AutoValue> selected = UstnSelectedElements();
-        if (selected.empty()) {
-            vkShowPrompt(kHeightCommand, QStringLiteral("Brak zaznaczonych elementów."));
-            return 0;
-        }
-        vkShowPrompt(kHeightCommand, QStringLiteral("Przetwarzanie..."));
-        vkUndoMark();
+        selected = UstnSelectedElements();
+    } catch (const AutomationError&) {
+        vkShowPrompt(kHeightCommand, QStringLiteral("Nie wykonano z powodu błędu."));
+        return -1;
+    }
+    if (selected.empty()) {
+        vkShowPrompt(kHeightCommand, QStringLiteral("Brak zaznaczonych elementów."));
+        return 0;
+    }
+    vkShowPrompt(kHeightCommand, QStringLiteral("Przetwarzanie..."));
+    vkUndoMark();
+    // The texts changed so far stay changed, as one step to undo, whatever ends the loop.
+    const auto closeMark = qScopeGuard([] { vkUndoEnd(); });
+    int count = 0;
+    try {
         for (const AutoValue& element : selected) {
             if (element.get(QStringLiteral("Type")).toInt() != kUstnText)
                 continue;
@@ -226,10 +234,8 @@ int HeightTexts::transformUstnTexts(const HeightTextOptions& options, bool in3D)
             element.call(QStringLiteral("Rewrite"));
             ++count;
         }
-        vkUndoEnd();
     } catch (const AutomationError&) {
-        vkShowPrompt(kHeightCommand, QStringLiteral("Nie wykonano z powodu błędu."));
-        return -1;
+        // An error of the object model ends the loop; what was done is reported as done.
     }
     vkShowPrompt(kHeightCommand, processedText(count));
     return count;

@@ -4,6 +4,7 @@
 
 #include "tests/mainwindow/mainwindowfixture.h"
 
+#include "cadbridge/state/placementstate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadhost/acad/commandline.h"
 #include "cadhost/drawing/drawing.h"
@@ -202,6 +203,37 @@ TEST_P(HeightTextsTest, WithoutATickedTableOnlyTheTranslation)
     EXPECT_EQ(after[0].text, "123,00");
     EXPECT_DOUBLE_EQ(after[0].z, 10.0);
 }
+
+// CONNECT: an error of the object model in the middle of the run (the second text went while the
+// first was rewritten) ends the loop; the texts changed so far are reported as processed and
+// stay one step to undo.
+using HeightTextsConnectTest = HeightTextsTest;
+
+TEST_P(HeightTextsConnectTest, AnErrorInTheMiddleOfTheRunEndsItWithWhatWasDone)
+{
+    TVelmarFrm& frm = started();
+    placeAndSelect({"100.5", "200.5", "300.5"});
+    const cadhost::Handle second = drawing().modelSpace().at(1).handle;
+    bool erased = false;
+    QObject::connect(&drawing(), &cadhost::Drawing::entityChanged, &drawing(), [&] {
+        if (!erased) {
+            erased = true;
+            drawing().erase(second);
+        }
+    });
+    run(frm, [](TTransHfrm& w) {
+        w.RadioButtonDH->setChecked(true);
+        w.ValEditDH->setValue(1);
+    });
+    EXPECT_EQ(ustn->promptText(), "Przetworzono 1 tekstów.");
+    QStringList after;
+    for (const Placed& t : texts())
+        after << t.text;
+    EXPECT_EQ(after, (QStringList{"101.5", "300.5"}));
+    EXPECT_TRUE(vkUndoMarks.empty()) << "the undo mark is closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Connect, HeightTextsConnectTest, ::testing::Values(HeightCad::Connect));
 
 INSTANTIATE_TEST_SUITE_P(Cads, HeightTextsTest,
                          ::testing::Values(HeightCad::AutoCad, HeightCad::Connect, HeightCad::V8, HeightCad::V7),
