@@ -13,6 +13,29 @@ const QString kColumnCode = QStringLiteral("t   l");
 
 } // namespace
 
+void SetDefaultDefinitionGrid(TOvGridModel& grid)
+{
+    const struct
+    {
+        const char* title;
+        int width;
+    } columns[] = {
+        {"id", 34},           {"obiekt nadrzędny", 43},  {"typ", 44},
+        {"kod", 24},          {"opis", 89},              {"warstwa", 29},
+        {"kolor", 27},        {"nr grubości linii", 38}, {"styl linii", 29},
+        {"nazwa symbolu", 40}, {"domyślny tekst", 46},   {"wys. tekstu", 51},
+        {"wys./szer. tekstu", 48}, {"atrybuty tekstu", 42}, {"wyrównanie tekstu", 89},
+        {"inne atrybuty", 64}, {"komenda użytkownika", 64}, {"plik", 56},
+        {"notatka", 64},
+    };
+    grid.setColCount(int(std::size(columns)));
+    grid.setRowCount(20);
+    for (int col = 0; col < int(std::size(columns)); ++col) {
+        grid.setCell(col, 0, kColumnCode + QString::fromUtf8(columns[col].title));
+        grid.setColWidth(col, columns[col].width);
+    }
+}
+
 DefinitionTableEditor::DefinitionTableEditor(Catalogue& catalogue)
     : m_catalogue(catalogue)
     , m_table(catalogue.table())

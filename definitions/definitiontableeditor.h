@@ -4,7 +4,12 @@
 
 class Catalogue;
 class DefinitionTable;
+class TOvGridModel;
 struct ElementProperties;
+
+// The definition grid as the main window shows it before a configuration is loaded: 19 columns
+// and 20 rows under the default titles (text columns, left-aligned), each at its width.
+void SetDefaultDefinitionGrid(TOvGridModel& grid);
 
 // The edits of the tab "Definicje" on the definition table, at the grid's current cell: rows
 // and columns inserted, copied, deleted and renamed, a column searched, a row filled from a

@@ -122,6 +122,8 @@ void TVelmarFrm::createDefinitionsTab()
     connect(SpeedButton4, &QToolButton::clicked, this, &TVelmarFrm::SpeedButton4Click);
 
     ODG->setObjectName(QStringLiteral("ODG"));
+    SetDefaultDefinitionGrid(ODG->gridModel());
+    m_table.RefreshColumnIndexes();
     ODG->setFixedCols(1);
     ODG->setRowCountChanging(true);
     ODG->setRowIndexDisplay(false);

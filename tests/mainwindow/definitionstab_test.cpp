@@ -116,6 +116,26 @@ QMap<QString, QString> drawnByHistory(TVelmarFrm& frm, RecordingActivation& engi
     return drawn;
 }
 
+// Before a configuration is loaded the grid has its default shape: 19 text columns under the
+// default titles at their widths, 20 rows.
+TEST_F(DefinitionsTabTest, TheGridStartsWithTheDefaultTitlesAndWidths)
+{
+    TVelmarFrm& frm = makeWindow({}, QString());
+    const TOvGridModel& g = grid(frm);
+    const QStringList titles{"id", "obiekt nadrzędny", "typ", "kod", "opis", "warstwa", "kolor",
+                             "nr grubości linii", "styl linii", "nazwa symbolu", "domyślny tekst",
+                             "wys. tekstu", "wys./szer. tekstu", "atrybuty tekstu", "wyrównanie tekstu",
+                             "inne atrybuty", "komenda użytkownika", "plik", "notatka"};
+    const QList<int> widths{34, 43, 44, 24, 89, 29, 27, 38, 29, 40, 46, 51, 48, 42, 89, 64, 64, 56, 64};
+    ASSERT_EQ(g.colCount(), 19);
+    EXPECT_EQ(g.rowCount(), 20);
+    for (int col = 0; col < g.colCount(); ++col) {
+        EXPECT_EQ(g.cell(col, 0), "t   l" + titles[col]) << col;
+        EXPECT_EQ(g.colWidth(col), widths[col]) << col;
+    }
+    EXPECT_EQ(frm.definitionTable().ColumnIndex("komenda użytkownika"), 16);
+}
+
 TEST_F(DefinitionsTabTest, APersonEditsTheTableAndSavesIt)
 {
     TVelmarFrm& frm = started();
