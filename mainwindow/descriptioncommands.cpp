@@ -36,10 +36,10 @@ void TVelmarFrm::setConduitLabeller(ConduitDescriptions::Labeller labeller)
         conduits->setLabeller(std::move(labeller));
 }
 
-void TVelmarFrm::addDescriptionItems(QMenu* draw)
+void TVelmarFrm::addDescriptionItems(QMenu* special)
 {
     const auto add = [&](const char* name, const QString& caption, std::function<void()> run) {
-        connect(AddMenuItem(draw, name, caption, true), &QAction::triggered, this, [run = std::move(run)] {
+        connect(AddMenuItem(special, name, caption, true), &QAction::triggered, this, [run = std::move(run)] {
             vkResetSymbologyCache();
             const CadOperation link;
             run();

@@ -137,7 +137,6 @@ void TVelmarFrm::createMenus()
     addTextAndSymbolItems(draw);
     addMeasureItems(draw);
     addLeaderItem(draw);
-    addDescriptionItems(draw);
     addPlacementItems(draw);
     QMenu* special = AddSubmenu(draw, "Specjalne1", QStringLiteral("Specjalne"));
     AddMenuItem(special, "KreslZTabeli1", QStringLiteral("Kreśl z tabeli współrzędnych"));
@@ -164,6 +163,7 @@ void TVelmarFrm::createMenus()
         m_draftingTools.DrawRouteCentreLine();
     });
     addSymbolRowItem(special);
+    addDescriptionItems(special);
 
     QMenu* tools = bar->addMenu(QStringLiteral("Narzędzia"));
     tools->setObjectName(QStringLiteral("Narzdzia1"));
@@ -216,7 +216,7 @@ void TVelmarFrm::createMenus()
             &QAction::triggered, this, &TVelmarFrm::KreslTabelkeRzIOdlClick);
     TangoExp = AddMenuItem(addOns, "TangoExp", QStringLiteral("Twórz obszar zamknięty z linii i eksportuj do TANGO jako działkę"), true);
     connect(TangoExp, &QAction::triggered, this, &TVelmarFrm::TEST1Click);
-    AddMenuItem(addOns, "AktualizujtabelCGEO1", QStringLiteral("Aktualizuj tabelę C-GEO"));
+    AddMenuItem(addOns, "AktualizujtabelCGEO1", QStringLiteral("Aktualizuj tabelę C-GEO ..."));
     QAction* symbolLibrary =
         AddMenuItem(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Dostosuj cechy symboli w bibliotece"), true);
     connect(symbolLibrary, &QAction::triggered, this, &TVelmarFrm::MenuSymbolLibPropsSetClick);

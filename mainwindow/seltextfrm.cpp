@@ -3,6 +3,7 @@
 #include "common/textvalues.h"
 #include "common/windowutils.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,10 +46,8 @@ TSelTextFrm::TSelTextFrm(QWidget* parent)
 
     connect(ListBox1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { Edit1->setText(ItemValue(item->text())); });
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        m_result = ItemValue(item->text());
-        accept();
-    });
+    // A double click anywhere in the list closes the window, also where no item lies.
+    ListBox1->viewport()->installEventFilter(this);
     connect(BitBtn1, &QPushButton::clicked, this, &TSelTextFrm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
         m_result.clear();
@@ -67,6 +66,22 @@ void TSelTextFrm::showEvent(QShowEvent* event)
     m_result.clear();
     Edit1->clear();
     SetTopMost(this, true);
+}
+
+bool TSelTextFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        ListBox1DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSelTextFrm::ListBox1DblClick()
+{
+    const QListWidgetItem* item = ListBox1->currentItem();
+    m_result = item && item->isSelected() ? ItemValue(item->text()) : QString();
+    accept();
 }
 
 void TSelTextFrm::BitBtn1Click()

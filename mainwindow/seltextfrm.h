@@ -31,9 +31,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BitBtn1Click();
+    void ListBox1DblClick();
 
     QString m_result;
 };

@@ -474,7 +474,7 @@ private:
     // The drafting tools' menu items and the leader toolbar (draftingmenus.cpp).
     void runDrawingTool(const std::function<void()>& action);
     void addLeaderItem(QMenu* draw);
-    void addDescriptionItems(QMenu* draw);
+    void addDescriptionItems(QMenu* special);
     // specialtoolitems.cpp
     void connectSpecialTools();
     void addTextMoveButton();

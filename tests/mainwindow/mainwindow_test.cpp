@@ -731,6 +731,27 @@ TEST_F(MainWindowUseTest, TheTextChoiceGivesTheValueOfTheItem)
     EXPECT_TRUE(frm.FormClose());
 }
 
+// A double click in the list closes the window: with the value of the selected item, or empty
+// where nothing is selected, also below the items.
+TEST(TextChoiceWindow, ADoubleClickInTheListClosesIt)
+{
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        TSelTextFrm window;
+        window.ListBox1->addItems({"m (mieszkalny)", "ul. (ulica)"});
+        window.show();
+        QCoreApplication::processEvents();
+        if (selected)
+            QTest::mouseClick(window.ListBox1->viewport(), Qt::LeftButton, {},
+                              window.ListBox1->visualItemRect(window.ListBox1->item(1)).center());
+        const QPoint empty(window.ListBox1->viewport()->width() / 2, window.ListBox1->viewport()->height() - 3);
+        ASSERT_EQ(window.ListBox1->itemAt(empty), nullptr) << "below the items";
+        QTest::mouseDClick(window.ListBox1->viewport(), Qt::LeftButton, {}, empty);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), selected ? "ul." : "");
+    }
+}
+
 TEST_F(MainWindowUseTest, PicturesOfTheWindowAndEachTab)
 {
     TVelmarFrm& frm = started();
