@@ -149,11 +149,14 @@ void TVelmarFrm::DrawMeasuresOnSelectedLines()
         return;
     AttachTextLeaders(*model);
     const CadOperation link;
+    vkResetSymbologyCache();
+    // Batch mode starts by forgetting the cached symbology, where the AutoCAD family's texts take
+    // their justification from: it goes on before the justification is set.
+    vkSetBatchMode(true);
     vkSetTextJustification(kMeasureJustification);
     ActiveSymbology symbology;
     vkGetActiveSymbology(symbology);
     const double offset = 0.2 * symbology.TextWidth;
-    vkSetBatchMode(true);
     for (const std::unique_ptr<CmEntity>& entity : model->EntList()) {
         const auto* line = ExactlyAs<CmPolylineEntity>(entity.get());
         if (!line)

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 bool AbortProgramLauncher::start(const QString& program, const QStringList& arguments, const QString&)
@@ -75,6 +76,34 @@ QMenu* MainWindowTest::openElementPopUp(TVelmarFrm& frm, QListWidgetItem* item)
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, frm.LVe3->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(frm.LVe3->viewport(), &menuEvent);
     return frm.PopupMenuObj->isVisible() ? frm.PopupMenuObj : nullptr;
+}
+
+void MainWindowTest::chooseMenuItem(TVelmarFrm& frm, const QStringList& path)
+{
+    const auto entryOf = [](const QList<QAction*>& actions, const QString& caption) -> QAction* {
+        for (QAction* action : actions)
+            if (!action->isSeparator() && action->text() == caption)
+                return action;
+        ADD_FAILURE() << "no menu entry " << caption.toStdString();
+        return nullptr;
+    };
+    QMenuBar* bar = frm.menuBar();
+    QAction* entry = entryOf(bar->actions(), path.value(0));
+    if (!entry)
+        return;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
+    QMenu* menu = entry->menu();
+    for (int i = 1; i < path.size() && menu; ++i) {
+        for (int wait = 0; wait < 100 && !menu->isVisible(); ++wait)
+            QTest::qWait(10);
+        ASSERT_TRUE(menu->isVisible()) << "the menu of " << path[i - 1].toStdString();
+        QAction* item = entryOf(menu->actions(), path[i]);
+        if (!item)
+            return;
+        ASSERT_TRUE(item->isEnabled()) << path[i].toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        menu = item->menu();
+    }
 }
 
 MainWindowTest::MainWindowTest()

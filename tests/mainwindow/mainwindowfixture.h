@@ -36,6 +36,9 @@ protected:
     TVelmarFrm& startedBesideRunningAcad(const QString& configName = QStringLiteral("Mapa zasadnicza 500.cfg"));
     // The element list's pop-up opened by the right button on `item`; null when none shows.
     static QMenu* openElementPopUp(TVelmarFrm& frm, QListWidgetItem* item);
+    // An item of the main menu chosen with the mouse, as a person does: a click on the menu
+    // bar's entry, then on each entry of the path, the last one running its command.
+    static void chooseMenuItem(TVelmarFrm& frm, const QStringList& path);
 
     std::unique_ptr<TVelmarFrm> window;
     int chooserCalls = 0;

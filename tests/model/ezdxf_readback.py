@@ -57,6 +57,8 @@ def describe(e):
         d["rotation"] = e.dxf.rotation
         d["halign"] = e.dxf.halign
         d["valign"] = e.dxf.valign
+        if e.dxf.hasattr("align_point"):
+            d["align"] = point(e.dxf.align_point)
     elif t == "MTEXT":
         d["text"] = e.text
         d["insert"] = point(e.dxf.insert)
