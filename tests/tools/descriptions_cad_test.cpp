@@ -704,17 +704,22 @@ TEST_P(DescriptionsCadTest, AComposedDescriptionRunsNothing)
                 form.BitBtn1->click();
             });
             const int before = modelCount();
-            user.point({5, 5, 0}).escape();
+            // The own tool drags the text to its point and its angle, then offers the next
+            // one; TEXT asks for the height and the angle, the person types the text, and an
+            // empty next line ends it.
+            if (ownTool)
+                user.point({5, 5, 0}).point({15, 5, 0}).escape();
+            else
+                user.point({5, 5, 0}).enter().enter().type(hostile).enter();
             conduits.PlaceConduitDescription(u'w');
+            EXPECT_EQ(user.pending(), 0);
             EXPECT_EQ(form.NetworkKind, u'w');
             EXPECT_EQ(form.DialogAnswer, 1);
             const cadhost::Block& model = drawing().modelSpace();
             EXPECT_NE(drawing().entity(kept), nullptr);
-            EXPECT_LE(model.count(), before + 1);
-            for (int i = before; i < model.count(); ++i) {
-                ASSERT_NE(model.at(i).textData(), nullptr);
-                EXPECT_EQ(model.at(i).textData()->text, hostile);
-            }
+            ASSERT_EQ(model.count(), before + 1) << "the description, placed";
+            ASSERT_NE(model.at(before).textData(), nullptr);
+            EXPECT_EQ(model.at(before).textData()->text, hostile);
         }
     }
 }
