@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -60,9 +61,42 @@ QWidget* editPanel(QWidget* parent, const char* name, QWidget* edit, QToolButton
     return panel;
 }
 
+// The date picker that allows no date: its earliest date, shown blank, is reached by typing
+// the blank or by clearing the whole text with Delete or Backspace; a digit typed into the
+// blank starts a date again from its year.
+class NoDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool clearing = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+        if (clearing && lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text()) {
+            setDate(minimumDate());
+            event->accept();
+            return;
+        }
+        if (date() == minimumDate() && !event->text().isEmpty() && event->text().front().isDigit()) {
+            setDate(QDate::currentDate());
+            setSelectedSection(QDateTimeEdit::YearSection);
+        }
+        QDateEdit::keyPressEvent(event);
+    }
+};
+
 bool isLinkAttribute(const QString& name)
 {
     return (GmlLinkAttrNames + GmlOwnedLinkAttrNames).contains(u';' + name + u';');
+}
+
+// A value that none of the window's own editors serves: the grid's cell editor takes the typing.
+bool typedInTheGrid(const AttributeRow& row)
+{
+    return !row.locked && !isLinkAttribute(row.name) && !row.raw.startsWith(QLatin1String("$texthandle")) &&
+           !IsDateAttribute(row.name) && !HasPersonEditor(row.name) && !row.multiValue &&
+           DictCodeList(row.name).isEmpty();
 }
 
 } // namespace
@@ -89,12 +123,21 @@ public:
         });
         return edit;
     }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        // The cell follows the typing, not the typing the cell: what is being typed stays as
+        // typed (with its cursor) until the cell is left.
+        auto* edit = static_cast<QLineEdit*>(editor);
+        if (!edit->isModified())
+            edit->setText(index.data(Qt::EditRole).toString());
+    }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        const QString text = static_cast<QLineEdit*>(editor)->text();
-        if (text == m_frm.cellValue(index.row() + 1))
+        // Leaving a cell that was typed into records it once more, which enables the save.
+        const auto* edit = static_cast<QLineEdit*>(editor);
+        if (!edit->isModified())
             return;
-        if (const std::optional<QString> clean = m_frm.cleaned(text, false))
+        if (const std::optional<QString> clean = m_frm.cleaned(edit->text(), false))
             m_frm.PropGridSetEditText(index.row() + 1, *clean);
     }
 
@@ -128,7 +171,11 @@ void TAtrybutyFrm::createControls()
     PropGrid->horizontalHeader()->resizeSection(1, 121);
     PropGrid->horizontalHeader()->setStretchLastSection(true);
     PropGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    PropGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A click on a cell opens its editor at once (PropGridSelectCell); the grid's own also opens
+    // on a double click, F2 or typing. (A click on the selected cell would wait for a double
+    // click before opening it.)
+    PropGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
     PropGrid->setItemDelegateForColumn(1, new CellDelegate(*this));
     layout->addWidget(PropGrid, 1);
 
@@ -166,7 +213,7 @@ void TAtrybutyFrm::createControls()
     ButtonCombo->setText(QStringLiteral("..."));
     ButtonCombo->setToolTip(QStringLiteral("Wybór wartości atrybutu według słownika"));
     PanelCombo = editPanel(cells, "PanelCombo", ComboBox1, ButtonCombo);
-    DateEdit1 = namedControl(new QDateEdit(cells), "DateEdit1");
+    DateEdit1 = namedControl(new NoDateEdit(cells), "DateEdit1");
     DateEdit1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DateEdit1->setMinimumDate(kNoDate);
     DateEdit1->setSpecialValueText(QStringLiteral(" ")); // no date
@@ -281,7 +328,12 @@ void TAtrybutyFrm::fillGrid()
         name->setFlags(Qt::ItemIsEnabled); // column 0 is never selected
         PropGrid->setItem(i, 0, name);
         auto* value = new QTableWidgetItem(m_rows[i].shown);
-        value->setFlags(m_rows[i].locked ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        Qt::ItemFlags flags = Qt::ItemIsEnabled;
+        if (!m_rows[i].locked)
+            flags |= Qt::ItemIsSelectable;
+        if (typedInTheGrid(m_rows[i]))
+            flags |= Qt::ItemIsEditable;
+        value->setFlags(flags);
         PropGrid->setItem(i, 1, value);
     }
     m_filling = false;
@@ -476,8 +528,8 @@ void TAtrybutyFrm::DateEdit1Change()
         return;
     const QString held = cellValue(m_currentRow + 1);
     if (DateEdit1->date() == kNoDate) {
-        // No date keeps the cell's nil reason; otherwise the cell is left empty.
-        recordEdit(IsNilReason(held) ? held : QString());
+        // No date keeps the cell's nil reason; otherwise the picker's own "no date" is written.
+        recordEdit(IsNilReason(held) ? held : kNoDateText);
         return;
     }
     recordEdit(DateEdit1->date().toString(QStringLiteral("yyyy-MM-dd")));

@@ -99,8 +99,11 @@ QString shownValue(AttributeRow& row, const LinkedTextLookup& linkedText)
         } else if (call.name == u"$texthandle") {
             shown = count == 2 ? call.args[1] : QString();
             if (count >= 1 && linkedText) {
+                // A text that cannot be read leaves a plain value: the link is not kept.
                 if (const std::optional<QString> text = linkedText(call.args[0]))
                     shown = *text;
+                else
+                    row.raw = shown;
             }
         } else if (call.name == u"$del") {
             shown.clear();
@@ -196,6 +199,13 @@ CadLinkedTexts::~CadLinkedTexts()
 {
     if (m_opened)
         vkDisconnect();
+}
+
+LinkedTextLookup CadLinkedTexts::lookup()
+{
+    if (vkCadKind == CadKind::None)
+        return {};
+    return [this](const QString& handle) { return text(handle); };
 }
 
 std::optional<QString> CadLinkedTexts::text(const QString& handle)

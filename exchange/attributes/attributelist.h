@@ -27,7 +27,8 @@ using LinkedTextLookup = std::function<std::optional<QString>(const QString& han
 // makes the attribute editable. Values missing from the string come from `remembered` (values
 // saved earlier in the run) for an element without saved attributes, else from the default.
 // The CAD is asked only for the texts of linked text elements, through `linkedText`; a link
-// whose text cannot be read stays a link and shows its stored text.
+// whose text cannot be read becomes a plain value of its stored text. Without `linkedText`
+// nothing is asked and links stay as they are.
 QList<AttributeRow> BuildAttributeList(const QString& spec, const QString& values,
                                        const QString& remembered = QString(),
                                        const LinkedTextLookup& linkedText = {});
@@ -52,10 +53,8 @@ public:
     CadLinkedTexts& operator=(const CadLinkedTexts&) = delete;
 
     std::optional<QString> text(const QString& handle);
-    LinkedTextLookup lookup()
-    {
-        return [this](const QString& handle) { return text(handle); };
-    }
+    // Nothing to ask when no CAD is chosen: the links stay as they are.
+    LinkedTextLookup lookup();
 
 private:
     bool m_connected = false;

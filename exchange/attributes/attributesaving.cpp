@@ -55,6 +55,15 @@ struct LinkedTextChange
     QString text;
 };
 
+bool linkedTextExists(const QString& handle)
+{
+    try {
+        return !vkElementFromHandle(handle).isNotFound();
+    } catch (const AutomationError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool TAtrybutyFrm::ValidateAttributes()
@@ -92,7 +101,8 @@ void TAtrybutyFrm::ButtonSaveAttrClick()
         if (element.isNotFound())
             throw AutomationError(AutomationError::Kind::Failed, saveFailedMessage());
 
-        // The rows as they will be stored: a linked text keeps its link with the new text.
+        // The rows as they will be stored: a linked text keeps its link with the new text, a
+        // link to a text that is gone becomes the value.
         QList<AttributeRow> rows = m_rows;
         QList<LinkedTextChange> texts;
         for (int i = 0; i < rows.size(); ++i) {
@@ -103,8 +113,12 @@ void TAtrybutyFrm::ButtonSaveAttrClick()
             const FunctionCall call = ParseFunctionCall(row.raw, 20);
             if (call.args.isEmpty())
                 continue;
-            texts.append({call.args.first(), row.shown});
-            row.raw = TextHandleLink(call.args.first(), row.shown);
+            if (linkedTextExists(call.args.first())) {
+                texts.append({call.args.first(), row.shown});
+                row.raw = TextHandleLink(call.args.first(), row.shown);
+            } else {
+                row.raw = row.shown;
+            }
         }
         const QString edited = attributeStringOf(rows);
         const QString stored = MergeEditedValues(m_origAttributes, edited, editedRows(rows));

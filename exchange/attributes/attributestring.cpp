@@ -8,7 +8,9 @@ namespace {
 
 const QString kStringSeparator = QStringLiteral(";");
 
-// A value as the dictionary of its attribute stores it.
+// A value as the dictionary of its attribute stores it: a code as it is, anything else marked
+// as other than the list's codes, an empty one as "missing" when the list opens with it, else
+// as other, "bd".
 QString dictionaryValue(const QString& name, const QString& value)
 {
     const QString codeList = DictCodeList(name);
@@ -18,10 +20,8 @@ QString dictionaryValue(const QString& name, const QString& value)
     if (codes.contains(value))
         return value;
     if (!value.isEmpty())
-        return DictValueToCode(name, value);
-    if (codes.first() == u"missing")
-        return QStringLiteral("missing");
-    return codes.contains(QStringLiteral("other")) ? QStringLiteral("other: bd") : value;
+        return QStringLiteral("other: ") + value;
+    return codes.first() == u"missing" ? QStringLiteral("missing") : QStringLiteral("other: bd");
 }
 
 QString rowValue(const EditedAttribute& edited)

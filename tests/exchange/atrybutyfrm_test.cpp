@@ -156,6 +156,9 @@ TEST_F(AttributeWindowTest, EditsAreRecordedAndTheSaveButtonFollows)
     EXPECT_EQ(frm.cellValue(4), "missing");
     frm.DateEdit1->setDate(QDate(2023, 5, 17));
     EXPECT_EQ(frm.cellValue(4), "2023-05-17");
+    // A date row without a nil reason left without a date holds the picker's "no date".
+    frm.DateEdit1->setDate(frm.DateEdit1->minimumDate());
+    EXPECT_EQ(frm.cellValue(4), "0001-01-01");
 
     // Typed text of an open list, and what a typed value may not do.
     ASSERT_TRUE(frm.ChooseCellEditor(3, false));

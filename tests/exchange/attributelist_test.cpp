@@ -92,7 +92,7 @@ TEST_F(AttributeList, AnElementFromGmlIsListedInItsOwnOrder)
                            "!operatTech=( ... )", "stan=E"}));
 }
 
-TEST_F(AttributeList, LinkedTextsAreAskedForAndALinkThatCannotBeReadStays)
+TEST_F(AttributeList, LinkedTextsAreAskedForAndALinkThatCannotBeReadBecomesItsValue)
 {
     QStringList asked;
     const LinkedTextLookup lookup = [&](const QString& handle) -> std::optional<QString> {
@@ -108,8 +108,10 @@ TEST_F(AttributeList, LinkedTextsAreAskedForAndALinkThatCannotBeReadStays)
     EXPECT_EQ(asked, QStringList({"1F", "20"}));
     EXPECT_EQ(rows[0].shown, "Główna");
     EXPECT_EQ(rows[0].raw, "$texthandle[1F,Stara]");
+    // The text of handle 20 cannot be read: the stored text stays as a plain value.
     EXPECT_EQ(rows[1].shown, "7,5");
-    EXPECT_EQ(rows[1].raw, "$texthandle[20,\"7,5\"]");
+    EXPECT_EQ(rows[1].raw, "7,5");
+    EXPECT_EQ(rows[2].raw, "x");
 }
 
 TEST_F(AttributeList, MoreThanFiftyAttributesAreAllListed)

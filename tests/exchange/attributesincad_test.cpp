@@ -16,14 +16,19 @@
 #include "definitions/definitionstate.h"
 #include "mainwindow/configoptions.h"
 #include "tests/mainwindow/mainwindowfixture.h"
+#include "tests/support/picture.h"
 
 #include "common/paramstring.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -103,10 +108,88 @@ protected:
         vkPlacedHandle = handle;
         attributes->ShowAttributes(spec, stored(handle));
     }
-    void type(int row, const QString& text)
+    // The row of an attribute (from 1), by its name.
+    int rowNamed(const QString& name) const
     {
-        attributes->PropGridSetEditText(row, text);
-        attributes->PropGridSetEditText(row, text);
+        for (int i = 0; i < attributes->rows().size(); ++i) {
+            if (attributes->rows()[i].name == name)
+                return i + 1;
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return 1;
+    }
+    void clickCell(int row)
+    {
+        QTableWidget* grid = attributes->PropGrid;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row - 1, 1)).center());
+    }
+    // The grid's own editor open on the value cell of a row, or null.
+    QLineEdit* cellEditor(int row) const
+    {
+        QTableWidget* grid = attributes->PropGrid;
+        return qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row - 1, 1)));
+    }
+    // Each character as a keyboard sends it: a letter outside ASCII comes with its key code.
+    static void typeText(QWidget* edit, const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(edit, c.toLatin1());
+                continue;
+            }
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, edit, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, edit, key, QString(c), Qt::NoModifier);
+        }
+    }
+    // A click into an edit and its text replaced: typed, or pasted from the clipboard.
+    static void replaceText(QWidget* edit, const QString& text, bool paste)
+    {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        if (paste) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(edit, text);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid commits its editor's text queued
+    }
+    // The cell clicked, its text replaced and Enter pressed, as a person types a value.
+    void typeInto(int row, const QString& text, bool paste = false)
+    {
+        clickCell(row);
+        QLineEdit* editor = cellEditor(row);
+        ASSERT_NE(editor, nullptr) << "a click on the cell opens no editor";
+        replaceText(editor, text, paste);
+        EXPECT_EQ(cellEditor(row), nullptr) << "Enter leaves the cell";
+    }
+    void clickSave()
+    {
+        ASSERT_TRUE(attributes->ButtonSaveAttr->isEnabled());
+        QTest::mouseClick(attributes->ButtonSaveAttr, Qt::LeftButton);
+    }
+    // The building of the sample with a name among its attributes, drawn by the person.
+    QString drawBuilding()
+    {
+        DefinitionTable& table = frm->definitionTable();
+        const int object = table.FindDefinitionRow("BUD_M");
+        table.SetCell("GML_Childs", object, table.RawCell("GML_Childs", object) + ";nazwa=$attr()");
+        const int element = rowOf("Obrys budynku mieszkalnego");
+        DefinitionState& state = table.state();
+        state.SelectionPath[0] = DefinitionRows::Root;
+        state.SelectionPath[1] = table.FindDefinitionRow(table.RawCell("obiekt nadrzędny", object));
+        state.SelectionPath[2] = object;
+        state.SelectionPath[3] = element;
+        state.SelectionDepth = 3;
+        state.ActivationMode = 0;
+        user.point({0, 0, 0}).point({12, 0, 0}).point({12, 8, 0}).point({0, 8, 0});
+        microStation ? user.point({0, 0, 0}) : user.type("_C");
+        frm->activationOptions();
+        frm->engine().ActivateDefinition(element);
+        EXPECT_EQ(user.pending(), 0);
+        return vkPlacedHandle;
     }
 
     bool microStation = false;
@@ -147,31 +230,111 @@ TEST_P(AttributesInCad, TypedSeparatorsParenthesesAndLineBreaksAddNoItem)
     const struct
     {
         const char* typed;
+        bool paste;
         const char* stored;
     } cases[] = {
         // the element's own items stay, the new one goes before its code
-        {"x;KOD=Z", "stan=E;zrodlo=withheld;nazwa=x,KOD=Z;KOD="},
-        {"a\nb", "stan=E;zrodlo=withheld;nazwa=ab;KOD="},
-        {"(nawias", "stan=E;zrodlo=withheld;nazwa=ab;KOD="}, // refused: the value before stays
-        {"(grupa)", "stan=E;zrodlo=withheld;nazwa= (grupa);KOD="},
-        {"$del", "stan=E;zrodlo=withheld;nazwa= $del;KOD="},
+        {"x;KOD=Z", false, "stan=E;zrodlo=withheld;nazwa=x,KOD=Z;KOD="},
+        {"a\nb", true, "stan=E;zrodlo=withheld;nazwa=ab;KOD="},
+        {"(nawias", false, "stan=E;zrodlo=withheld;nazwa=ab;KOD="}, // refused: the value before stays
+        {"(grupa)", false, "stan=E;zrodlo=withheld;nazwa= (grupa);KOD="},
+        {"$del", false, "stan=E;zrodlo=withheld;nazwa= $del;KOD="},
     };
+    attributes->show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         pick(handle, spec);
         const int messages = int(dialogs.asked().size());
-        if (QString(c.typed).startsWith("(n"))
+        const bool refused = QString(c.typed).startsWith("(n");
+        if (refused)
             dialogs.answerMessage(mrOk);
-        QAbstractItemDelegate* delegate = attributes->PropGrid->itemDelegateForColumn(1);
-        QLineEdit editor;
-        editor.setText(QString::fromUtf8(c.typed));
-        delegate->setModelData(&editor, attributes->PropGrid->model(), attributes->PropGrid->model()->index(0, 1));
-        attributes->ButtonSaveAttrClick();
+        typeInto(rowNamed("nazwa"), QString::fromUtf8(c.typed), c.paste);
+        if (!refused)
+            clickSave();
         EXPECT_EQ(stored(handle), QString::fromUtf8(c.stored) + code);
-        if (QString(c.typed).startsWith("(n")) {
+        if (refused) {
             EXPECT_EQ(int(dialogs.asked().size()), messages + 1);
         }
     }
+}
+
+// What a person types into each kind of value cell of a drawn building reaches the element in
+// the CAD: a plain cell, a dictionary's open list (a value that is no code is stored as other),
+// a date typed into the picker and the picker left without a date.
+TEST_P(AttributesInCad, TypedValuesOfEveryKindReachTheDrawnElement)
+{
+    const QString handle = drawBuilding();
+    ASSERT_FALSE(handle.isEmpty());
+    const QString spec = frm->definitionTable().ActiveCell("GML_Childs");
+    attributes->show();
+    pick(handle, spec);
+
+    typeInto(rowNamed("nazwa"), "Dworek Łąkowy");
+    clickCell(rowNamed("materialScian"));
+    ASSERT_TRUE(attributes->PanelCombo->isVisible());
+    ASSERT_TRUE(attributes->ComboBox1->isEditable());
+    replaceText(attributes->ComboBox1->lineEdit(), "kamień", false);
+    clickCell(rowNamed("dataPomiaru"));
+    ASSERT_TRUE(attributes->DateEdit1->isVisible());
+    QTest::mouseClick(attributes->DateEdit1, Qt::LeftButton, {}, QPoint(8, attributes->DateEdit1->height() / 2));
+    typeText(attributes->DateEdit1, "20230517");
+    savePicture(*attributes, "atrybuty-budynek");
+    clickSave();
+
+    const QString xdata = stored(handle);
+    EXPECT_EQ(::GetParam(xdata, "nazwa"), "Dworek Łąkowy") << xdata.toStdString();
+    EXPECT_EQ(::GetParam(xdata, "materialScian"), "other: kamień") << xdata.toStdString();
+    EXPECT_EQ(::GetParam(xdata, "dataPomiaru"), "2023-05-17") << xdata.toStdString();
+    EXPECT_EQ(::GetParam(xdata, "liczbaKondygnacji"), "1") << xdata.toStdString();
+
+    // Read back, the values show as typed; the date cleared leaves the picker's "no date".
+    pick(handle, spec);
+    EXPECT_EQ(attributes->cellValue(rowNamed("nazwa")), "Dworek Łąkowy");
+    EXPECT_EQ(attributes->cellValue(rowNamed("materialScian")), "kamień");
+    clickCell(rowNamed("dataPomiaru"));
+    ASSERT_TRUE(attributes->DateEdit1->isVisible());
+    EXPECT_EQ(attributes->DateEdit1->date(), QDate(2023, 5, 17));
+    QTest::keyClick(attributes->DateEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(attributes->DateEdit1, Qt::Key_Delete);
+    EXPECT_EQ(attributes->cellValue(rowNamed("dataPomiaru")), "0001-01-01");
+    clickSave();
+    EXPECT_EQ(::GetParam(stored(handle), "dataPomiaru"), "0001-01-01");
+    EXPECT_EQ(::GetParam(stored(handle), "nazwa"), "Dworek Łąkowy");
+}
+
+// A linked name typed into the link editor changes the text in the drawing and keeps the link;
+// once the text is gone the name is a plain value typed into the grid and stored as one.
+TEST_P(AttributesInCad, ALinkedTextIsTypedIntoAndALinkToAGoneTextBecomesItsValue)
+{
+    const QString handle = drawBuilding();
+    ASSERT_FALSE(handle.isEmpty());
+    const QString spec = frm->definitionTable().ActiveCell("GML_Childs");
+    const cadhost::Handle textHandle = drawing->add(cadhost::Entity::text("Stara", {5.0, 5.0, 0.0}, 2.0));
+    const QString text = microStation ? QString::number(textHandle) : cadhost::handleText(textHandle);
+    {
+        const CadOperation link;
+        ASSERT_EQ(vkSetXData(vkElementFromHandle(handle), vkXDataAppName,
+                             "nazwa=$texthandle[" + text + ",Stara];liczbaKondygnacji=2;KOD=BM"),
+                  1);
+    }
+    attributes->show();
+    pick(handle, spec);
+    const int name = rowNamed("nazwa");
+    EXPECT_EQ(attributes->cellValue(name), "Stara");
+    clickCell(name);
+    ASSERT_TRUE(attributes->PanelTextHandle->isVisible());
+    EXPECT_EQ(cellEditor(name), nullptr) << "the link editor serves, not the grid's";
+    replaceText(attributes->EditTextHandle, "Żółta 5", false);
+    clickSave();
+    EXPECT_EQ(entity(text)->textData()->text, "Żółta 5");
+    EXPECT_EQ(::GetParam(stored(handle), "nazwa"), "$texthandle[" + text + ",Żółta 5]");
+
+    ASSERT_TRUE(drawing->erase(textHandle));
+    pick(handle, spec);
+    EXPECT_EQ(attributes->cellValue(name), "Żółta 5");
+    typeInto(name, "Nowa");
+    clickSave();
+    EXPECT_EQ(::GetParam(stored(handle), "nazwa"), "Nowa") << stored(handle).toStdString();
 }
 
 TEST_P(AttributesInCad, LinkedTextsChangeInTheDrawing)
@@ -235,9 +398,10 @@ TEST_P(AttributesInCad, TheDiameterSetsTheScaleOfASupplyPipesLineStyle)
         mline.data<cadhost::MLineData>().vertices = {{0, 0, 0}, {10, 0, 0}};
         handle = cadhost::handleText(drawing->add(mline));
     }
+    attributes->show();
     pick(handle, "srednica(uom='mm')=$attr(missing);stan=$attr(E)");
-    type(1, "200");
-    attributes->ButtonSaveAttrClick();
+    typeInto(1, "200");
+    clickSave();
     const cadhost::Entity* pipe = entity(handle);
     if (microStation)
         EXPECT_DOUBLE_EQ(pipe->linetypeScale, 0.2);
@@ -260,7 +424,8 @@ TEST_P(AttributesInCad, AFailedWriteShowsTheWarningAndLeavesTheDrawingAsItWas)
     ASSERT_TRUE(attributes->ChooseCellEditor(1, false));
     attributes->EditTextHandle->setText("Nowa");
     attributes->EditTextHandleChange();
-    type(2, QString(20000, u'x')); // more than the CAD keeps for an element
+    attributes->show();
+    typeInto(2, QString(20000, u'x'), true); // more than the CAD keeps for an element
     seam.faults().raise("", "SetXData");
     dialogs.answerMessage(mrOk);
     attributes->ButtonSaveAttrClick();

@@ -43,12 +43,16 @@ TEST_F(AttributeString, TheRowsComeBackAsTheElementStoresThem)
         // fixed items stay out, the code comes from the original string at the end
         {"nazwa=$attr(x);funkcja=m", "KOD=A1", {"="}, "nazwa=x;KOD=A1"},
         {"a=$attr();KOD=$attr()", "->=1F;KOD=A1", {"v"}, "a=v;->=1F;KOD=A1"},
-        // dictionaries: a value becomes its code, an empty one "missing" when the list opens with
-        // it, "other: bd" only in an open list; a closed list keeps what it is given
-        {"material=$attr();stan=$attr();przebieg=$attr()", "", {"beton", "", ""}, "material=1;stan=missing;przebieg="},
-        {"material=$attr();przebieg=$attr()", "", {"", "naziemny"}, "material=other: bd;przebieg=N"},
+        // dictionaries: a code stays; any other value, in an open list or a closed one, is
+        // stored as other than the codes; an empty one is "missing" when the list opens with
+        // it, else "other: bd"
+        {"material=$attr();stan=$attr();przebieg=$attr()", "", {"1", "", ""},
+         "material=1;stan=missing;przebieg=other: bd"},
+        {"material=$attr();przebieg=$attr()", "", {"", "N"}, "material=other: bd;przebieg=N"},
         {"material=$attr()", "", {"glina"}, "material=other: glina"},
-        {"przebieg=$attr()", "", {"zakopany"}, "przebieg=zakopany"},
+        {"przebieg=$attr()", "", {"zakopany"}, "przebieg=other: zakopany"},
+        {"przebieg=$attr()", "", {"naziemny"}, "przebieg=other: naziemny"}, // a description is no code
+        {"stan=$attr()", "stan=other: stary", {"="}, "stan=other: stary"},
         {"zrodlo=$attr()", "", {"$del"}, ""},
         // a row removed by its default or by its value
         {"opis=$attr($del);b=$attr()", "", {"", "1"}, "b=1"},
@@ -117,12 +121,12 @@ TEST_F(AttributeString, ASaveMergesIntoTheElementsOwnStringAndLeavesTheRestAsItW
               "numer=12;KOD=A1");
 
     // An element from GML: nil reasons as GML writes them, nested items of the same name untouched.
-    const QString gml = "$geom=(gml:Point=(gml:pos=1 2));stan=E;g=(stan=X;b=1);"
+    const QString gml = "$geom=(gml:Point=(gml:pos=1 2));zrodlo=1;g=(zrodlo=X;b=1);"
                         "przebieg(xsi:nil=\"true\" nilReason=\"unknown\")=;lokalnyId=abc;KOD=B2";
-    QList<EditedAttribute> gmlRows = edited("stan=$attr();przebieg=$attr()", gml, {"unknown", "=", "P"});
+    QList<EditedAttribute> gmlRows = edited("zrodlo=$attr();przebieg=$attr()", gml, {"unknown", "=", "P"});
     const QString gmlText = AttributeStringFromRows(gmlRows, gml);
     EXPECT_EQ(MergeEditedValues(gml, gmlText, gmlRows),
-              "$geom=(gml:Point=(gml:pos=1 2));stan(xsi:nil=\"true\" nilReason=\"unknown\")=;g=(stan=X;b=1);"
+              "$geom=(gml:Point=(gml:pos=1 2));zrodlo(xsi:nil=\"true\" nilReason=\"unknown\")=;g=(zrodlo=X;b=1);"
               "przebieg=P;lokalnyId=abc;KOD=B2");
 }
 
