@@ -27,14 +27,16 @@ bool TangoRuleOfDefinition(DefinitionTable& table, const DefinitionOptions& opti
     rule.IsText = type == u"Text" || type == u"Text1";
     rule.Key = DefinitionLayerSymbolKey(table, options, symbol);
     if (geoInfo6) {
-        // The attribute values of a GESUT definition are "|"-separated items of its children.
-        const QString childs = table.ActiveCell(QStringLiteral("GML_Childs"));
+        // The template's items: the loaded table holds them ";"-separated, a cell written in
+        // quotes keeps the file's "|"; both are read alike.
+        QString childs = table.ActiveCell(QStringLiteral("GML_Childs"));
+        childs.replace(u'|', u';');
         const std::pair<const char*, const char*> attributes[] = {
             {"rodzajSieci", "C,ROS="}, {"rodzajUrzadz", "C,RDZ="}, {"rodzajSlup", "C,RDZ="}, {"przebieg", "C,PRZ="}};
         QStringList lines;
         for (const auto& [attribute, prefix] : attributes) {
             const QString name = QString::fromLatin1(attribute);
-            const QString value = GetParamEx(childs, name, QStringLiteral("|"), true);
+            const QString value = GetParamEx(childs, name, QStringLiteral(";"), true);
             if (!value.isEmpty() && !value.startsWith(u'$'))
                 lines << QString::fromLatin1(prefix) + DictCodeToValue(name, value);
         }

@@ -358,7 +358,8 @@ TangoLines WriteTango(CmEntities& model, std::vector<TangoRule> rules, const Tan
             if (const auto* symbol = ExactlyAs<CmSymbolEntity>(entity)) {
                 CmTextEntity* text = nullptr;
                 if (label != labelLayers.constEnd()) {
-                    text = labels.Find(*label, symbol->x, symbol->y, 0.0, true);
+                    // The nearest text labels every symbol near it, used before or not.
+                    text = labels.Find(*label, symbol->x, symbol->y, 0.0);
                     if (text)
                         text->Selected = true;
                 }

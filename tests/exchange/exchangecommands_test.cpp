@@ -4,23 +4,34 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadhost/drawing/drawing.h"
+#include "common/ovgridmodel.h"
 #include "definitions/catalogue.h"
 #include "definitions/definitiontable.h"
+#include "definitions/definitiontableeditor.h"
 #include "definitions/layernaming.h"
 #include "exchange/ewmapa/ewmapaexport.h"
+#include "exchange/shared/exportsteps.h"
 #include "exchange/ewmapa/ewmapaexportfrm.h"
 #include "exchange/exchangemenu.h"
+#include "exchange/tango/tangoexport.h"
 #include "exchange/tango/tangoexportfrm.h"
 #include "exchange/tango/tangoexportsetupfrm.h"
 #include "platform/codepage.h"
+#include "model/cadmodel.h"
+#include "model/dxffilewriter.h"
 #include "tests/mainwindow/mainwindowfixture.h"
 #include "tests/support/picture.h"
+#include "tests/support/pythonoracle.h"
 
 #include <QAction>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +53,17 @@ QByteArray exportedBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The element row of an object's element, by the object's id and the element's "opis".
+int elementRow(DefinitionTable& table, const QString& object, const QString& opis)
+{
+    for (const int row : table.ChildRows(object)) {
+        if (table.RawCell(QStringLiteral("opis"), row) == opis)
+            return row;
+    }
+    ADD_FAILURE() << "no element " << opis.toStdString() << " of " << object.toStdString();
+    return 0;
 }
 
 } // namespace
@@ -127,5 +149,126 @@ TEST_F(ExchangeCommandsTest, TangoNeedsALayerColumnAndItsWindowsShowTheirChoices
     savePicture(ewMapa, QStringLiteral("ewmapaexportfrm"));
     TTangoExportSetupFrm setup(&frm);
     savePicture(setup, QStringLiteral("tangoexportsetupfrm"));
+    frm.setExchangeCommands(nullptr);
+}
+
+// Both TANGO formats from the sample's definitions given TANGO layers: every drawn element is its
+// object, GEO-INFO 6 adds the attribute lines of each definition's template (read whether the
+// cell holds ";" as loaded or "|" as written in quotes), and both hydrants near one description
+// are labelled by it.
+TEST_F(ExchangeCommandsTest, TangoExportWritesTheDrawingByTheDefinitionsInBothFormats)
+{
+    TVelmarFrm& frm = startedBesideAcad();
+    ExchangeMenu menu(frm);
+    frm.setExchangeCommands(&menu);
+    DefinitionTable& table = frm.definitionTable();
+    table.grid().setCol(table.columnCount() - 1);
+    DefinitionTableEditor editor(frm.catalogue());
+    ASSERT_TRUE(editor.insertColumn(QStringLiteral("GIV nazwa warstwy")));
+    ASSERT_TRUE(editor.insertColumn(QStringLiteral("GI6 nazwa warstwy")));
+    const struct
+    {
+        const char* object;
+        const char* opis;
+        const char* giv;
+        const char* gi6;
+    } layersOf[] = {
+        {"UZB_W", "Hydrant", "GUTHYD", "GUWHYD"},
+        {"UZB_W", "Opis przewodu", "GUTHYD", "GUWHYD"},
+        {"UZB_W", "Przewód wodociągowy", "GUTWOD", "GUWWOD"},
+        {"UZB_C", "Przewód ciepłowniczy", "GUTCO", "GUCCIE"},
+    };
+    for (const auto& l : layersOf) {
+        const int row = elementRow(table, QString::fromUtf8(l.object), QString::fromUtf8(l.opis));
+        ASSERT_TRUE(table.SetCell(QStringLiteral("GIV nazwa warstwy"), row, QString::fromUtf8(l.giv)));
+        ASSERT_TRUE(table.SetCell(QStringLiteral("GI6 nazwa warstwy"), row, QString::fromUtf8(l.gi6)));
+    }
+    ASSERT_TRUE(table.SetCell(QStringLiteral("GML_Childs"), elementRow(table, "UZB_C", "Przewód ciepłowniczy"),
+                              QStringLiteral("idIIP=($idiip)|rodzajSieci=c|przebieg=Z|stan=$attr(E)")));
+
+    cadhost::Drawing& d = *acad->activeDrawing();
+    const QMap<QString, QString> layers = definitionLayers(frm);
+    const QString hydrant = layers.value(QStringLiteral("Hydrant"));
+    const QString description = layers.value(QStringLiteral("Opis przewodu"));
+    const QString water = layers.value(QStringLiteral("Przewód wodociągowy"));
+    const QString heating = layers.value(QStringLiteral("Przewód ciepłowniczy"));
+    for (const QString& layer : {hydrant, description, water, heating})
+        d.addLayer(cadhost::Layer{0, layer});
+    d.addBlock(QStringLiteral("HYDRANT"));
+    for (const cadhost::Point3 at : {cadhost::Point3{7500020, 5800020, 0}, cadhost::Point3{7500021, 5800020, 0},
+                                     cadhost::Point3{7500100, 5800100, 0}}) {
+        cadhost::Entity insert(cadhost::EntityKind::Insert);
+        insert.layer = hydrant;
+        insert.data<cadhost::InsertData>().block = QStringLiteral("HYDRANT");
+        insert.data<cadhost::InsertData>().position = at;
+        d.add(insert);
+    }
+    cadhost::Entity text(cadhost::EntityKind::Text);
+    text.layer = description;
+    text.textData()->text = QStringLiteral("H1 Łąka");
+    text.textData()->position = {7500020.5, 5800022, 0};
+    text.textData()->height = 2;
+    d.add(text);
+    cadhost::Entity pipe = cadhost::Entity::line({7500000, 5800000, 0}, {7500010, 5800000, 0});
+    pipe.layer = water;
+    d.add(pipe);
+    cadhost::Entity line = cadhost::Entity::line({7500000, 5800030, 0}, {7500015, 5800035, 0});
+    line.layer = heating;
+    d.add(line);
+
+    QTemporaryDir dir;
+    const QString dxf = dir.filePath(QStringLiteral("rysunek.dxf"));
+    {
+        std::unique_ptr<CmEntities> drawn = ReadDrawingForExport();
+        ASSERT_TRUE(drawn);
+        DxfWriteSettings settings;
+        settings.cadKind = 12;
+        ASSERT_TRUE(WriteDxfFile(*drawn, dxf, settings).ok);
+    }
+    const auto tangoLayer = [](const char* name) {
+        return QJsonObject{{QStringLiteral("tango"), QString::fromUtf8(name)}, {QStringLiteral("closed"), false}};
+    };
+    const struct
+    {
+        bool geoInfo6;
+        QJsonObject expect;
+    } formats[] = {
+        {false,
+         {{"layers", QJsonObject{{hydrant, tangoLayer("GUTHYD")}, {water, tangoLayer("GUTWOD")}, {heating, tangoLayer("GUTCO")}}},
+          {"labels", QJsonObject{{"GUTHYD", description}}}}},
+        {true,
+         {{"layers", QJsonObject{{hydrant, tangoLayer("GUWHYD")}, {water, tangoLayer("GUWWOD")}, {heating, tangoLayer("GUCCIE")}}},
+          {"labels", QJsonObject{{"GUWHYD", description}}},
+          {"tail", QJsonObject{{"GUWHYD", QJsonArray{"ROS=w", "RDZ=hydrant"}},
+                               {"GUWWOD", QJsonArray{"ROS=w"}},
+                               {"GUCCIE", QJsonArray{"ROS=c", "PRZ=nadziemny"}}}}}},
+    };
+    TTANGO_ExportFrm& form = *menu.tango().window();
+    form.prepare(true, true);
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.geoInfo6 ? "GEO-INFO 6" : "GEO-INFO V");
+        (f.geoInfo6 ? form.RadioButtonGI6 : form.RadioButtonGIV)->setChecked(true);
+        const QString path = dir.filePath(f.geoInfo6 ? QStringLiteral("gi6.tng") : QStringLiteral("giv.tng"));
+        ASSERT_TRUE(menu.tango().ExportTango(path));
+        const QString written = platform::fromCp1250(exportedBytes(path));
+        EXPECT_EQ(written.count(QStringLiteral("\r\nD,")), 2) << written.toStdString();
+        EXPECT_EQ(written.contains(QStringLiteral("C,ROS=")), f.geoInfo6) << written.toStdString();
+
+        const QString expectPath = path + QStringLiteral(".json");
+        QFile expect(expectPath);
+        ASSERT_TRUE(expect.open(QIODevice::WriteOnly));
+        expect.write(QJsonDocument(f.expect).toJson());
+        expect.close();
+        if (pythonWithEzdxf().isEmpty())
+            continue;
+        QString out;
+        EXPECT_EQ(runOracle(QStringLiteral("exchange/tango_oracle.py"), {path, dxf, QStringLiteral("7000000"), expectPath},
+                            &out),
+                  0)
+            << out.toStdString();
+        const QJsonObject summary =
+            QJsonDocument::fromJson(out.split(u'\n', Qt::SkipEmptyParts).value(out.count(u'\n') - 1).toUtf8()).object();
+        EXPECT_EQ(summary[QStringLiteral("compared")].toInt(), 5);
+    }
     frm.setExchangeCommands(nullptr);
 }

@@ -1,15 +1,17 @@
-# Reads a TANGO file (.tng) with a reader of its own, checks its structure and, given the same
-# drawing written as DXF, that both hold the same circles, arcs and closed outlines. The
-# northing comes before the easting: the third argument is a value above every northing of the
-# drawing and not above any of its eastings. Prints "error:" lines and a JSON summary; exits 1 on any fault.
+# Reads a TANGO file (.tng) with a reader of its own and checks its structure; given the same
+# drawing written as DXF and what the rules make of its layers (a JSON file: "layers" maps a
+# drawing layer to {"tango": layer, "closed": bool}, "labels" a TANGO layer to the drawing layer
+# of its labels, "tail" a TANGO layer to its attribute lines, "other_objects" the layers of
+# objects that are no drawing element), it checks object by object that the file is the
+# drawing. The northing comes before the easting: the third argument is a value above every
+# northing of the drawing and not above any of its eastings. Prints "error:" lines and a JSON
+# summary; exits 1 on any fault.
 import json
 import math
 import re
 import sys
 
 import ezdxf
-from ezdxf import path as ezpath
-from shapely.geometry import Polygon
 
 from windowstext import read_crlf_lines
 
@@ -82,83 +84,156 @@ def read_tng(name, split):
     return objects
 
 
-def circle_through(p1, p2, p3):
-    (x1, y1), (x2, y2), (x3, y3) = p1, p2, p3
-    d = 2 * (x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2))
-    ux = ((x1 * x1 + y1 * y1) * (y2 - y3) + (x2 * x2 + y2 * y2) * (y3 - y1) + (x3 * x3 + y3 * y3) * (y1 - y2)) / d
-    uy = ((x1 * x1 + y1 * y1) * (x3 - x2) + (x2 * x2 + y2 * y2) * (x1 - x3) + (x3 * x3 + y3 * y3) * (x2 - x1)) / d
-    return ux, uy, math.hypot(x1 - ux, y1 - uy)
+def grads(radians):
+    return (radians * 200 / math.pi + 100) % 400
 
 
-def tng_shapes(objects):
-    circles, arcs, rings = [], [], []
-    for o in objects:
-        points = [(e, n) for n, e, _, _ in o["B"]]
-        flags = [f for _, _, f, _ in o["B"]]
-        if o["type"] == "1":
+def at(n, e, tolerance=0.006):
+    return lambda b: abs(b[0] - n) <= tolerance and abs(b[1] - e) <= tolerance
+
+
+def expected_points(e):
+    """The drawing element's "B" points as (northing, easting, flag), by the description of
+    the format: circles from the west point round by north, arcs counter-clockwise from their
+    start, a polyline's vertices with a point on each arc it starts, closed back to its first
+    vertex."""
+    t = e.dxftype()
+    if t == "CIRCLE":
+        c, r = e.dxf.center, e.dxf.radius
+        return [(c.y, c.x - r, "33"), (c.y + r, c.x, "1"), (c.y, c.x + r, "33"), (c.y - r, c.x, "1"),
+                (c.y, c.x - r, "1")]
+    if t == "ARC":
+        c, r = e.dxf.center, e.dxf.radius
+        a1 = math.radians(e.dxf.start_angle)
+        a2 = a1 + (math.radians(e.dxf.end_angle) - a1) % (2 * math.pi)
+        return [(c.y + r * math.sin(a), c.x + r * math.cos(a), flag)
+                for a, flag in ((a1, "33"), ((a1 + a2) / 2, "1"), (a2, "1"))]
+    if t == "LINE":
+        return [(p.y, p.x, "1") for p in (e.dxf.start, e.dxf.end)]
+    if t == "LWPOLYLINE":
+        vertices = []
+        for x, y, b in e.get_points("xyb"):
+            if vertices and (x, y) == vertices[-1][:2]:
+                continue
+            vertices.append((x, y, b))
+        points = []
+        for i, (x, y, b) in enumerate(vertices):
+            has_next = i + 1 < len(vertices) or (e.closed and len(vertices) > 1)
+            if b == 0 or not has_next:
+                points.append((y, x, "1"))
+                continue
+            x2, y2, _ = vertices[(i + 1) % len(vertices)]
+            centre, s, t_, r = ezdxf.math.bulge_to_arc((x, y), (x2, y2), b)
+            middle = s + ((t_ - s) % (2 * math.pi)) / 2
+            points += [(y, x, "33"), (centre.y + r * math.sin(middle), centre.x + r * math.cos(middle), "1")]
+        if e.closed and len(vertices) > 1 and vertices[0][:2] != vertices[-1][:2]:
+            points.append((vertices[0][1], vertices[0][0], "1"))
+        return points
+    if t == "INSERT":
+        return [(e.dxf.insert.y, e.dxf.insert.x, "1")]
+    return None
+
+
+def text_point(text):
+    # A justified text stands at its alignment point, a left-aligned one at its insertion point.
+    if (text.dxf.get("halign", 0) or text.dxf.get("valign", 0)) and text.dxf.hasattr("align_point"):
+        return text.dxf.align_point
+    return text.dxf.insert
+
+
+def nearest_label(texts, n, e):
+    # The nearest text within 20 drawing units; of equally near ones the first.
+    best, distance = None, 20.0
+    for text in texts:
+        p = text_point(text)
+        d = math.hypot(p.y - n, p.x - e)
+        if d < distance:
+            best, distance = text, d
+    return best
+
+
+def check_object(o, e, layer, texts, tail):
+    name = f"{e.dxftype()} on {e.dxf.layer}"
+    points = expected_points(e)
+    closed = layer.get("closed", False)
+    if e.dxftype() == "INSERT":
+        kind = "1"
+    elif e.dxftype() == "CIRCLE" or (e.dxftype() == "LWPOLYLINE" and e.closed):
+        kind = "3" if closed else "2"
+    else:
+        kind = "2"
+    if o["type"] != kind:
+        error(f"{name}: object type {o['type']}, expected {kind}")
+    got = [(n, east, flag) for n, east, flag, _ in o["B"]]
+    if len(got) != len(points) or not all(
+            at(p[0], p[1])(g) and g[2] == p[2] for p, g in zip(points, got)):
+        error(f"{name}: B points {got}, expected {[(round(n, 2), round(x, 2), f) for n, x, f in points]}")
+    # The definition's attribute lines stand together, in order, before the operat's lines.
+    attributes = [c for c in o["C"] if re.match(r"(ROS|RDZ|PRZ)=", c)]
+    if attributes != tail:
+        error(f"{name}: attribute lines {attributes}, expected {tail}")
+    if e.dxftype() != "INSERT":
+        if o["D"]:
+            error(f"{name}: a label on an object that is no symbol")
+        return
+    # DXF turns counter-clockwise in degrees; the drawing's symbols, and TANGO, clockwise.
+    rotation = e.dxf.rotation
+    angle = "" if rotation == 0 else f"{grads(-math.radians(rotation)):.7f}"
+    if layer.get("check_angle", True) and o["angle"] != angle:
+        error(f"{name}: angle {o['angle']!r}, expected {angle!r}")
+    label = nearest_label(texts, e.dxf.insert.y, e.dxf.insert.x)
+    if label is None:
+        if o["D"]:
+            error(f"{name}: a label with no text near it: {o['D']}")
+        return
+    if len(o["D"]) != 1:
+        error(f"{name}: {len(o['D'])} labels, expected the text {label.dxf.text!r}")
+        return
+    _, text, n, east, _, _, _ = o["D"][0]
+    p = text_point(label)
+    if text != label.dxf.text.replace('"', "''") or not at(float(n), float(east))((p.y, p.x)):
+        error(f"{name}: label {o['D'][0]}, expected {label.dxf.text!r} at {p.y:.2f},{p.x:.2f}")
+
+
+def compare(objects, dxf_name, expect):
+    """Record by record: every element of the drawing on a layer of the rules is one object of
+    its TANGO layer, in its place, with the attribute lines of its definition and, for a
+    symbol, the nearest text of the label layer; no object stands for nothing."""
+    layers = {k.upper(): v for k, v in expect["layers"].items()}
+    labels = {k: v.upper() for k, v in expect.get("labels", {}).items()}
+    elements = list(ezdxf.readfile(dxf_name).modelspace())
+    used = set(i for i, o in enumerate(objects) if o["layer"] in expect.get("other_objects", []))
+    compared = 0
+    for e in elements:
+        layer = layers.get(e.dxf.layer.upper())
+        if layer is None or e.dxftype() in ("TEXT", "MTEXT"):
             continue
-        if len(points) == 5 and flags == ["33", "1", "33", "1", "1"] and points[0] == points[-1]:
-            circles.append(circle_through(points[0], points[1], points[2]))
+        points = expected_points(e)
+        if points is None:
             continue
-        if len(points) == 3 and flags[0] == "33" and len(o["B"]) == 3 and o["type"] == "2" and points[0] != points[-1]:
-            arcs.append(circle_through(*points))
+        first = at(points[0][0], points[0][1])
+        found = next((i for i, o in enumerate(objects) if i not in used and o["layer"] == layer["tango"]
+                      and o["B"] and first(o["B"][0])), None)
+        if found is None:
+            error(f"{e.dxftype()} on {e.dxf.layer} at {points[0][:2]} has no object of {layer['tango']}")
             continue
-        if o["type"] == "3":
-            ring = flatten(points, flags)
-            polygon = Polygon(ring)
-            if not polygon.is_valid:
-                error(f"closed object of layer {o['layer']} is not a valid ring")
-            if ring[0] != ring[-1]:
-                error(f"closed object of layer {o['layer']} does not come back to its first point")
-            rings.append(polygon.area)
-    return circles, arcs, rings
-
-
-def flatten(points, flags):
-    # "33" starts an arc through the next point to the one after it.
-    ring, i = [], 0
-    while i < len(points):
-        if flags[i] == "33" and i + 2 < len(points):
-            cx, cy, r = circle_through(points[i], points[i + 1], points[i + 2])
-            a1 = math.atan2(points[i][1] - cy, points[i][0] - cx)
-            am = math.atan2(points[i + 1][1] - cy, points[i + 1][0] - cx)
-            a2 = math.atan2(points[i + 2][1] - cy, points[i + 2][0] - cx)
-            ccw = (am - a1) % (2 * math.pi) < (a2 - a1) % (2 * math.pi)
-            sweep = (a2 - a1) % (2 * math.pi) if ccw else -((a1 - a2) % (2 * math.pi))
-            ring += [(cx + r * math.cos(a1 + sweep * k / 64), cy + r * math.sin(a1 + sweep * k / 64)) for k in range(64)]
-            i += 2
-            continue
-        ring.append(points[i])
-        i += 1
-    return ring
-
-
-def dxf_shapes(name):
-    circles, arcs, areas = [], [], []
-    for e in ezdxf.readfile(name).modelspace():
-        if e.dxftype() == "CIRCLE":
-            circles.append((e.dxf.center.x, e.dxf.center.y, e.dxf.radius))
-        elif e.dxftype() == "ARC":
-            arcs.append((e.dxf.center.x, e.dxf.center.y, e.dxf.radius))
-        elif e.dxftype() == "LWPOLYLINE" and e.closed:
-            areas.append(Polygon([(v.x, v.y) for v in ezpath.make_path(e).flattening(0.0005)]).area)
-    return circles, arcs, areas
+        used.add(found)
+        compared += 1
+        label_layer = labels.get(layer["tango"])
+        texts = [t for t in elements if t.dxftype() == "TEXT" and label_layer and t.dxf.layer.upper() == label_layer]
+        check_object(objects[found], e, layer, texts, expect.get("tail", {}).get(layer["tango"], []))
+    for i, o in enumerate(objects):
+        if i not in used:
+            error(f"object of {o['layer']} at {o['B'][:1]} stands for no element of the drawing")
+    return compared
 
 
 def main():
     objects = read_tng(sys.argv[1], float(sys.argv[3]) if len(sys.argv) > 3 else None)
     summary = {"objects": objects}
     if len(sys.argv) > 2 and sys.argv[2]:
-        t_circles, t_arcs, t_rings = tng_shapes(objects)
-        d_circles, d_arcs, d_areas = dxf_shapes(sys.argv[2])
-        for kind, ds, ts in (("circle", d_circles, t_circles), ("arc", d_arcs, t_arcs)):
-            for d in ds:
-                if not any(all(abs(a - b) < 0.011 for a, b in zip(d, t)) for t in ts):
-                    error(f"DXF {kind} {d} not in the file: {ts}")
-        for area in d_areas:
-            if not any(abs(area - t) <= 0.02 * max(1.0, area) for t in t_rings):
-                error(f"DXF area {area:.3f} not among {t_rings}")
-        summary["compared"] = {"circles": len(d_circles), "arcs": len(d_arcs), "areas": len(d_areas)}
+        expect = json.load(open(sys.argv[4], encoding="utf-8"))
+        summary["compared"] = compare(objects, sys.argv[2], expect)
     print(json.dumps(summary, ensure_ascii=False))
     sys.exit(1 if errors else 0)
 

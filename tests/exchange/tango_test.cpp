@@ -85,13 +85,35 @@ std::unique_ptr<CmEntities> shapesModel()
     return model;
 }
 
-QString runTango(const QString& path, const QString& dxf, QString* summary)
+// The file read by the oracle and, given the model as DXF and what the rules make of its
+// layers, compared with the drawing object by object.
+QString runTango(const QString& path, const QString& dxf, QString* summary, const QJsonObject& expect = {})
 {
+    QStringList arguments = {path, dxf, QStringLiteral("7000000")};
+    if (!dxf.isEmpty()) {
+        const QString expectPath = path + QStringLiteral(".json");
+        QFile file(expectPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(expect).toJson()) < 0)
+            return QStringLiteral("cannot write ") + expectPath;
+        arguments << expectPath;
+    }
     QString out;
-    const int code = runOracle(QStringLiteral("exchange/tango_oracle.py"),
-                               {path, dxf, QStringLiteral("7000000")}, &out);
+    const int code = runOracle(QStringLiteral("exchange/tango_oracle.py"), arguments, &out);
     *summary = out.split(u'\n', Qt::SkipEmptyParts).value(out.count(u'\n') - 1);
     return code == 0 ? QString() : out;
+}
+
+QJsonObject tangoLayer(const char* tango, bool closed = false)
+{
+    return {{QStringLiteral("tango"), QString::fromUtf8(tango)}, {QStringLiteral("closed"), closed}};
+}
+
+// The model as the CAD's DXF, for the oracle.
+bool writeDxf(std::unique_ptr<CmEntities> model, const QString& path)
+{
+    DxfWriteSettings settings;
+    settings.cadKind = 12;
+    return WriteDxfFile(*model, path, settings).ok;
 }
 
 bool writeTng(const QString& path, const QByteArray& bytes)
@@ -148,43 +170,51 @@ TEST(TangoExport, ShapesMatchTheDxfOfTheSameModel)
         GTEST_SKIP() << "no python3 with ezdxf";
     const QString tng = dir.filePath(QStringLiteral("mapa.tng"));
     ASSERT_TRUE(writeTng(tng, lines.bytes()));
-    std::unique_ptr<CmEntities> forDxf = shapesModel();
-    DxfWriteSettings settings;
-    settings.cadKind = 12;
     const QString dxf = dir.filePath(QStringLiteral("mapa.dxf"));
-    ASSERT_TRUE(WriteDxfFile(*forDxf, dxf, settings).ok);
+    ASSERT_TRUE(writeDxf(shapesModel(), dxf));
     QString summary;
-    const QString failure = runTango(tng, dxf, &summary);
+    const QJsonObject expect = {{QStringLiteral("layers"), QJsonObject{{QStringLiteral("STUDNIE"), tangoLayer("GUTSTU", true)},
+                                                                       {QStringLiteral("DROGI"), tangoLayer("GEDROG")},
+                                                                       {QStringLiteral("BUDYNKI"), tangoLayer("GBBUD", true)}}}};
+    const QString failure = runTango(tng, dxf, &summary, expect);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-    const QJsonObject compared = QJsonDocument::fromJson(summary.toUtf8()).object()[QStringLiteral("compared")].toObject();
-    EXPECT_EQ(compared[QStringLiteral("circles")].toInt(), 1);
-    EXPECT_EQ(compared[QStringLiteral("arcs")].toInt(), 1);
-    EXPECT_EQ(compared[QStringLiteral("areas")].toInt(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(summary.toUtf8()).object()[QStringLiteral("compared")].toInt(), 4);
 }
 
-TEST(TangoExport, SymbolsTakeTheirTablePointAndEachLabelOnce)
+TEST(TangoExport, SymbolsTakeTheirTablePointAndTheNearestLabel)
 {
     QTemporaryDir dir;
-    CmEntities model;
-    for (int i = 0; i < 2; ++i) {
-        auto& symbol = model.Add<CmSymbolEntity>();
-        symbol.Layer = QStringLiteral("PKT");
-        symbol.SymbolName = QStringLiteral("pkt_wys");
-        symbol.x = TgE0 + 10 + i * 0.5;
-        symbol.y = TgN0 + 10;
-        symbol.rotation = i * std::numbers::pi / 2;
-    }
-    auto& label = model.Add<CmTextEntity>();
-    label.Layer = QStringLiteral("OPISY");
-    label.Text = QStringLiteral("101.25 \"m\"");
-    label.x = TgE0 + 11;
-    label.y = TgN0 + 11;
-    label.FontHeight = 2;
-    label.alignment = 31;
-    auto& plain = model.Add<CmTextEntity>();
-    plain.Layer = QStringLiteral("PKT");
-    plain.Text = QStringLiteral("nie jest obiektem");
-
+    const auto makeModel = [] {
+        auto model = std::make_unique<CmEntities>();
+        // Two symbols with one text nearest to both: each is labelled by it.
+        for (int i = 0; i < 2; ++i) {
+            auto& symbol = model->Add<CmSymbolEntity>();
+            symbol.Layer = QStringLiteral("PKT");
+            symbol.SymbolName = QStringLiteral("pkt_wys");
+            symbol.x = TgE0 + 10 + i * 0.5;
+            symbol.y = TgN0 + 10;
+            symbol.rotation = i * std::numbers::pi / 2;
+        }
+        auto& far = model->Add<CmSymbolEntity>();
+        far.Layer = QStringLiteral("PKT");
+        far.SymbolName = QStringLiteral("pkt_wys");
+        far.x = TgE0 + 60;
+        far.y = TgN0 + 10;
+        auto& label = model->Add<CmTextEntity>();
+        label.Layer = QStringLiteral("OPISY");
+        label.Text = QStringLiteral("101.25 \"m\"");
+        label.x = TgE0 + 11;
+        label.y = TgN0 + 11;
+        label.FontHeight = 2;
+        label.alignment = 31;
+        auto& plain = model->Add<CmTextEntity>();
+        plain.Layer = QStringLiteral("PKT");
+        plain.Text = QStringLiteral("nie jest obiektem");
+        plain.x = TgE0 + 60;
+        plain.y = TgN0 + 11;
+        return model;
+    };
+    std::unique_ptr<CmEntities> model = makeModel();
     const std::vector<TangoRule> rules = {tangoRule("OPISY", "GSPWYS", false, true),
                                           tangoRule("PKT", "GSPWYS", false, false, "PKT_WYS")};
     TangoExportOptions options;
@@ -194,7 +224,7 @@ TEST(TangoExport, SymbolsTakeTheirTablePointAndEachLabelOnce)
     points[0] = {TgN0 + 1, TgE0 + 2, 100.5, QStringLiteral("GULABC"), QStringLiteral("7")};
     points[1] = {TgN0 + 3, MissingValue, MissingValue, QStringLiteral("X"), QStringLiteral("8")};
     const OnePointTable table;
-    const TangoLines lines = WriteTango(model, rules, options, points, &table);
+    const TangoLines lines = WriteTango(*model, rules, options, points, &table);
     const QStringList text = platform::fromCp1250(lines.bytes()).split(QStringLiteral("\r\n"));
 
     const int point = int(text.indexOf(QStringLiteral("A,GUPAPZ,1,,,")));
@@ -203,11 +233,16 @@ TEST(TangoExport, SymbolsTakeTheirTablePointAndEachLabelOnce)
     EXPECT_FALSE(text.contains(QStringLiteral("C,_number=8"))) << "a point without both coordinates is left out";
     const int first = int(text.indexOf(QStringLiteral("A,GSPWYS,1,,,")));
     ASSERT_GE(first, 0);
+    // The label is the height the table gives the first symbol; the second has no table point.
     EXPECT_EQ(text.mid(first + 1, 6),
               QStringList({"B,,5800010.00,7500010.00,101.25,1", "C,Numer=1001", "C,_number=1001", "C,MPD.n=P",
                            "D,2.1,\"101.25 ''m''\",5800011.00,7500011.00,100.00,8,2.00,,,1", ""}));
-    EXPECT_TRUE(text.contains(QStringLiteral("A,GSPWYS,1,,200.0000000,")));
-    EXPECT_EQ(text.filter(QStringLiteral("D,")).size(), 1) << "one label goes to one symbol";
+    const int second = int(text.indexOf(QStringLiteral("A,GSPWYS,1,,200.0000000,")));
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(text.mid(second + 1, 4),
+              QStringList({"B,,5800010.00,7500010.50,,1", "C,MPD.n=P",
+                           "D,1.3,\"101.25 ''m''\",5800011.00,7500011.00,100.00,8,2.00,,,1", ""}));
+    EXPECT_EQ(text.filter(QStringLiteral("D,")).size(), 2) << "the far symbol has no text within reach";
     EXPECT_EQ(text.filter(QStringLiteral("nie jest obiektem")).size(), 0);
 
     const QString python = pythonWithEzdxf();
@@ -215,7 +250,13 @@ TEST(TangoExport, SymbolsTakeTheirTablePointAndEachLabelOnce)
         return;
     const QString tng = dir.filePath(QStringLiteral("punkty.tng"));
     ASSERT_TRUE(writeTng(tng, lines.bytes()));
+    const QString dxf = dir.filePath(QStringLiteral("punkty.dxf"));
+    ASSERT_TRUE(writeDxf(makeModel(), dxf));
+    const QJsonObject expect = {{QStringLiteral("layers"), QJsonObject{{QStringLiteral("PKT"), tangoLayer("GSPWYS")}}},
+                                {QStringLiteral("labels"), QJsonObject{{QStringLiteral("GSPWYS"), QStringLiteral("OPISY")}}},
+                                {QStringLiteral("other_objects"), QJsonArray{QStringLiteral("GUPAPZ")}}};
     QString summary;
-    const QString failure = runTango(tng, QString(), &summary);
+    const QString failure = runTango(tng, dxf, &summary, expect);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(summary.toUtf8()).object()[QStringLiteral("compared")].toInt(), 3);
 }
