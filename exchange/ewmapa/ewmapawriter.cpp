@@ -91,7 +91,8 @@ public:
             m_out += ' ';
             point(arc.x + arc.radius * std::cos(to), arc.y + arc.radius * std::sin(to));
             m_out += ' ';
-            appendReal(m_out, sweep > 0 ? arc.radius : -arc.radius);
+            // The reading program takes a counter-clockwise arc's radius as negative.
+            appendReal(m_out, sweep > 0 ? -arc.radius : arc.radius);
             end(m_tail);
         }
     }

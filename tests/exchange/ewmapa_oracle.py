@@ -1,7 +1,9 @@
 # Reads an EwMapa layer file (.war) with a reader of its own, checks its structure and, given
-# the same drawing written as DXF, that both hold the same geometry: centres, radii and end
-# points of the arcs, the circles, the end points of the lines and the areas of closed outlines.
-# Prints one "error:" line per fault and a summary; exits 1 on any fault.
+# the same drawing written as DXF, that the records and the drawing match one to one: every
+# straight segment, circle and arc (or the parts of an arc longer than a half circle) has its
+# record and every record its piece, arcs read by the sign rule of their radius, and the closed
+# outlines keep their areas. Prints one "error:" line per fault and a summary; exits 1 on any
+# fault.
 import json
 import math
 import re
@@ -109,30 +111,51 @@ def parse_record(number, line, kind, raw):
     return record
 
 
-def centre_of(n1, e1, n2, e2, r):
-    # A positive radius turns counter-clockwise from the first point to the second, as the map
-    # is seen (east to the right, north up); the arc is the shorter one.
+# The sign of an arc record's radius, as the file's writer is to give it: a segment of a
+# polyline carries its bulge's sign (positive turns counter-clockwise from the first point to
+# the second, as the map is seen: east to the right, north up); an arc element carries the
+# opposite of its sweep's sign (negative turns counter-clockwise). A record never spans more
+# than a half circle: it is the shorter arc between its points.
+POLYLINE, ARC = "polyline", "arc"
+
+
+def turns_ccw(r, source):
+    return r > 0 if source == POLYLINE else r < 0
+
+
+def centre_of(n1, e1, n2, e2, r, ccw):
     x1, y1, x2, y2 = e1, n1, e2, n2
     chord = math.hypot(x2 - x1, y2 - y1)
     half = chord / 2
     h = math.sqrt(max(r * r - half * half, 0.0))
     mx, my = (x1 + x2) / 2, (y1 + y2) / 2
     ux, uy = (x2 - x1) / chord, (y2 - y1) / chord
-    side = 1 if r > 0 else -1
+    side = 1 if ccw else -1
     return mx - uy * h * side, my + ux * h * side
 
 
-def war_arc_points(n1, e1, n2, e2, r, steps=64):
-    cx, cy = centre_of(n1, e1, n2, e2, r)
+def ccw_span(a_from, a_to):
+    return (a_to - a_from) % (2 * math.pi)
+
+
+def record_arc(v, source):
+    """Centre, radius and the counter-clockwise interval (start angle, span) of a record read
+    by the rule of its source, and whether it turns counter-clockwise."""
+    n1, e1, n2, e2, r = v
+    ccw = turns_ccw(r, source)
+    cx, cy = centre_of(n1, e1, n2, e2, r, ccw)
     a1 = math.atan2(n1 - cy, e1 - cx)
     a2 = math.atan2(n2 - cy, e2 - cx)
-    sweep = a2 - a1
-    if r > 0 and sweep <= 0:
-        sweep += 2 * math.pi
-    if r < 0 and sweep >= 0:
-        sweep -= 2 * math.pi
-    return [(cx + abs(r) * math.cos(a1 + sweep * i / steps), cy + abs(r) * math.sin(a1 + sweep * i / steps))
-            for i in range(steps + 1)]
+    start, span = (a1, ccw_span(a1, a2)) if ccw else (a2, ccw_span(a2, a1))
+    return (cx, cy), abs(r), start, span, ccw
+
+
+def arc_points(v, source, steps=64):
+    (cx, cy), r, start, span, ccw = record_arc(v, source)
+    angles = [start + span * i / steps for i in range(steps + 1)]
+    if not ccw:
+        angles.reverse()
+    return [(cx + r * math.cos(a), cy + r * math.sin(a)) for a in angles]
 
 
 def near(a, b, tol=1e-6):
@@ -140,6 +163,9 @@ def near(a, b, tol=1e-6):
 
 
 def dxf_geometry(name):
+    """The drawing's pieces: straight segments, arc pieces (of a polyline, with their turn, or
+    arc elements, which DXF keeps counter-clockwise) and circles, with the closed outlines'
+    areas."""
     doc = ezdxf.readfile(name)
     arcs, circles, lines, areas = [], [], [], []
     for e in doc.modelspace():
@@ -148,7 +174,12 @@ def dxf_geometry(name):
             circles.append((e.dxf.center.x, e.dxf.center.y, e.dxf.radius))
         elif t == "ARC":
             c = e.dxf.center
-            arcs.append((c.x, c.y, e.dxf.radius, tuple(e.start_point)[:2], tuple(e.end_point)[:2]))
+            start = math.radians(e.dxf.start_angle)
+            arcs.append({"source": ARC, "centre": (c.x, c.y), "radius": e.dxf.radius, "start": start,
+                         "span": ccw_span(start, math.radians(e.dxf.end_angle)) or 2 * math.pi, "ccw": None,
+                         "records": []})
+        elif t == "LINE":
+            lines.append((tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]))
         elif t == "LWPOLYLINE":
             points = list(e.get_points("xyb"))
             n = len(points)
@@ -158,17 +189,43 @@ def dxf_geometry(name):
                 x2, y2, _ = points[(i + 1) % n]
                 if b == 0:
                     lines.append(((x1, y1), (x2, y2)))
-                else:
-                    centre, _, _, radius = ezdxf.math.bulge_to_arc((x1, y1), (x2, y2), b)
-                    arcs.append((centre.x, centre.y, radius, (x1, y1), (x2, y2)))
+                    continue
+                centre, a_start, a_end, radius = ezdxf.math.bulge_to_arc((x1, y1), (x2, y2), b)
+                # bulge_to_arc gives the counter-clockwise angles whichever way the bulge turns
+                arcs.append({"source": POLYLINE, "centre": (centre.x, centre.y), "radius": radius,
+                             "start": a_start, "span": ccw_span(a_start, a_end), "ccw": b > 0,
+                             "records": []})
             if e.closed:
                 flat = [(v.x, v.y) for v in ezpath.make_path(e).flattening(0.0005)]
                 areas.append(Polygon(flat).area)
     return arcs, circles, lines, areas
 
 
-def war_geometry(blocks):
-    arcs, circles, lines, outline = [], [], [], []
+def inside(piece, start, span):
+    offset = (start - piece["start"]) % (2 * math.pi)
+    if offset > 2 * math.pi - 1e-6:
+        offset = 0.0
+    return offset + span <= piece["span"] + 1e-6
+
+
+def match_arc(v, pieces):
+    """The drawing's piece a record stands for, read by that piece's rule: the same circle,
+    lying within the piece, turning as a polyline's piece turns."""
+    for piece in pieces:
+        (cx, cy), r, start, span, ccw = record_arc(v, piece["source"])
+        if not (near((cx, cy), piece["centre"], 1e-9) and abs(r - piece["radius"]) <= 1e-6 * max(1.0, r)):
+            continue
+        if not inside(piece, start, span):
+            continue
+        if piece["ccw"] is not None and ccw != piece["ccw"]:
+            continue
+        return piece, span
+    return None, 0.0
+
+
+def compare(blocks, drawing):
+    d_arcs, d_circles, d_lines, d_areas = drawing
+    used_lines, used_circles, outline = set(), set(), []
     for block in blocks:
         if block["kind"] != "151":
             continue
@@ -177,15 +234,49 @@ def war_geometry(blocks):
                 continue
             v = r["values"]
             if r["type"] == "20":
-                lines.append(((v[1], v[0]), (v[3], v[2])))
-                outline.append([(v[1], v[0]), (v[3], v[2])])
+                segment = ((v[1], v[0]), (v[3], v[2]))
+                found = next((i for i, d in enumerate(d_lines)
+                              if i not in used_lines and near(d[0] + d[1], segment[0] + segment[1], 1e-9)), None)
+                if found is None:
+                    error(f"line record {segment} is no segment of the drawing")
+                    continue
+                used_lines.add(found)
+                outline.append(list(segment))
             elif r["type"] == "21":
-                cx, cy = centre_of(*v)
-                arcs.append((cx, cy, abs(v[4]), (v[1], v[0]), (v[3], v[2])))
-                outline.append(war_arc_points(*v))
+                piece, span = match_arc(v, d_arcs)
+                if piece is None:
+                    error(f"arc record {v} is no arc of the drawing read with its radius's sign")
+                    continue
+                piece["records"].append((span, turns_ccw(v[4], piece["source"])))
+                outline.append(arc_points(v, piece["source"]))
             elif r["type"] == "22":
-                circles.append((v[1], v[0], v[2]))
-    return arcs, circles, lines, outline
+                found = next((i for i, d in enumerate(d_circles)
+                              if i not in used_circles and near(d, (v[1], v[0], v[2]), 1e-9)), None)
+                if found is None:
+                    error(f"circle record {v} is no circle of the drawing")
+                    continue
+                used_circles.add(found)
+    for i, line in enumerate(d_lines):
+        if i not in used_lines:
+            error(f"segment {line} of the drawing has no record")
+    for i, c in enumerate(d_circles):
+        if i not in used_circles:
+            error(f"circle {c} of the drawing has no record")
+    for piece in d_arcs:
+        spans = sum(s for s, _ in piece["records"])
+        turns = {ccw for _, ccw in piece["records"]}
+        if abs(spans - piece["span"]) > 1e-6:
+            error(f"arc of centre {piece['centre']} radius {piece['radius']:.4f}: records cover "
+                  f"{spans:.6f} of {piece['span']:.6f} rad")
+        if len(turns) > 1:
+            error(f"arc of centre {piece['centre']}: its records turn both ways")
+    w_areas = rings_of(outline)
+    for area in d_areas:
+        if not any(abs(area - w) <= 1e-3 * max(1.0, area) for w in w_areas):
+            error(f"DXF area {area:.4f} not among {['%.4f' % w for w in w_areas]}")
+    return {"arcs": len(d_arcs), "circles": len(d_circles), "lines": len(d_lines), "areas": len(d_areas),
+            "counter_clockwise_arc_records": sum(1 for p in d_arcs for _, ccw in p["records"] if ccw),
+            "clockwise_arc_records": sum(1 for p in d_arcs for _, ccw in p["records"] if not ccw)}
 
 
 def rings_of(pieces):
@@ -206,35 +297,8 @@ def main():
     summary = {"blocks": [b["key"] for b in blocks],
                "records": [r for b in blocks for r in b["records"] if r is not None]}
     if len(sys.argv) > 2:
-        d_arcs, d_circles, d_lines, d_areas = dxf_geometry(sys.argv[2])
-        w_arcs, w_circles, w_lines, w_outline = war_geometry(blocks)
-        # An arc of the DXF may stand in the .war as two halves: compare their centres, radii
-        # and the points where they start and end.
-        w_arc_ends = {}
-        for a in w_arcs:
-            w_arc_ends.setdefault((round(a[0], 4), round(a[1], 4), round(a[2], 4)), []).append(a)
-        for a in d_arcs:
-            key = (round(a[0], 4), round(a[1], 4), round(a[2], 4))
-            found = w_arc_ends.get(key)
-            if not found:
-                error(f"DXF arc centre {a[0]:.4f},{a[1]:.4f} radius {a[2]:.4f} has no arc of the same centre")
-                continue
-            starts = [w[3] for w in found]
-            ends = [w[4] for w in found]
-            if not (any(near(s, a[3], 1e-8) for s in starts + ends) and any(near(e, a[4], 1e-8) for e in starts + ends)):
-                error(f"DXF arc end points {a[3]} {a[4]} differ from {starts} {ends}")
-        for c in d_circles:
-            if not any(near(c, w, 1e-9) for w in w_circles):
-                error(f"DXF circle {c} not in the file")
-        for line in d_lines:
-            if not any(near(line[0] + line[1], w[0] + w[1], 1e-9) for w in w_lines):
-                error(f"DXF line {line} not in the file")
-        w_areas = rings_of(w_outline)
-        for area in d_areas:
-            if not any(abs(area - w) <= 1e-3 * max(1.0, area) for w in w_areas):
-                error(f"DXF area {area:.4f} not among {['%.4f' % w for w in w_areas]}")
-        summary["compared"] = {"arcs": len(d_arcs), "circles": len(d_circles), "lines": len(d_lines),
-                               "areas": len(d_areas)}
+        # Record by record: every record is a piece of the drawing and every piece is written.
+        summary["compared"] = compare(blocks, dxf_geometry(sys.argv[2]))
     print(json.dumps(summary, ensure_ascii=False))
     sys.exit(1 if errors else 0)
 

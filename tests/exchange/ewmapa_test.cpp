@@ -65,20 +65,20 @@ std::unique_ptr<CmEntities> ewSampleModel()
     ewPolyarc(*model, "BUDYNKI", {{0, 20, 0.0}, {10, 20, 0.5}, {10, 30, 0.0}, {0, 30, -0.3}}, true);
     // A segment of more than a half circle.
     ewPolyarc(*model, "DROGI", {{30, 0, 2.0}, {40, 0, 0.0}}, false);
-    auto& ccw = model->Add<CmArcEntity>();
-    ccw.Layer = QStringLiteral("DROGI");
-    ccw.x = EwE0 + 50;
-    ccw.y = EwN0 + 50;
-    ccw.radius = 4;
-    ccw.startAngle = 0.3;
-    ccw.sweepAngle = 1.2;
-    auto& major = model->Add<CmArcEntity>();
-    major.Layer = QStringLiteral("DROGI");
-    major.x = EwE0 + 70;
-    major.y = EwN0 + 50;
-    major.radius = 3;
-    major.startAngle = 1.0;
-    major.sweepAngle = 4.5;
+    // Arcs turning both ways, shorter and longer than a half circle.
+    const struct
+    {
+        double x, radius, start, sweep;
+    } arcs[] = {{50, 4, 0.3, 1.2}, {60, 4, 0.3, -1.0}, {70, 3, 1.0, 4.5}, {80, 3, 2.0, -4.0}};
+    for (const auto& a : arcs) {
+        auto& arc = model->Add<CmArcEntity>();
+        arc.Layer = QStringLiteral("DROGI");
+        arc.x = EwE0 + a.x;
+        arc.y = EwN0 + 50;
+        arc.radius = a.radius;
+        arc.startAngle = a.start;
+        arc.sweepAngle = a.sweep;
+    }
     auto& circle = model->Add<CmCircleEntity>();
     circle.Layer = QStringLiteral("BUDYNKI");
     circle.x = EwE0 + 100;
@@ -134,13 +134,22 @@ TEST(EwMapaRecords, GeometryMatchesTheDxfOfTheSameModel)
     EXPECT_EQ(runOracle(QStringLiteral("exchange/ewmapa_oracle.py"), {war, dxf}, &out), 0) << out.toStdString();
     const QJsonObject summary = QJsonDocument::fromJson(out.split(u'\n', Qt::SkipEmptyParts).last().toUtf8()).object();
     const QJsonObject compared = summary[QStringLiteral("compared")].toObject();
-    EXPECT_EQ(compared[QStringLiteral("arcs")].toInt(), 5);
+    EXPECT_EQ(compared[QStringLiteral("arcs")].toInt(), 7);
     EXPECT_EQ(compared[QStringLiteral("areas")].toInt(), 1);
+    EXPECT_EQ(compared[QStringLiteral("counter_clockwise_arc_records")].toInt(), 1 + 2 + 1 + 2);
+    EXPECT_EQ(compared[QStringLiteral("clockwise_arc_records")].toInt(), 1 + 1 + 2);
     EXPECT_EQ(summary[QStringLiteral("blocks")].toArray(),
               QJsonArray({QStringLiteral("DROGI 151"), QStringLiteral("BUDYNKI 151")}));
     // Open polyline of three vertices: two records; the closed outline of four: four; the arcs
     // longer than half a circle: two each.
-    EXPECT_EQ(output.records, 2 + 4 + 2 + 1 + 2 + 1);
+    EXPECT_EQ(output.records, 2 + 4 + 2 + 1 + 1 + 2 + 2 + 1);
+
+    // The counter-clockwise arc's radius is negative, the clockwise one's positive.
+    const QStringList lines = platform::fromCp1250(output.bytes).split(QStringLiteral("\r\n"));
+    const QStringList arcRecords = lines.filter(QStringLiteral("1 5 21 "));
+    ASSERT_GE(arcRecords.size(), 4);
+    EXPECT_TRUE(arcRecords[2].endsWith(EwMapaReal(-4) + " 0 1 7#12")) << arcRecords[2].toStdString();
+    EXPECT_TRUE(arcRecords[3].endsWith(EwMapaReal(4) + " 0 1 7#12")) << arcRecords[3].toStdString();
 }
 
 TEST(EwMapaRecords, TextsAndSymbolsKeepTheirRecordsWhateverTheyHold)

@@ -88,6 +88,16 @@ TEST_F(ExchangeCommandsTest, EwMapaExportWritesTheDrawingByTheSampleColumns)
     cadhost::Entity line = cadhost::Entity::line({7500000, 5800000, 0}, {7500010, 5800000, 0});
     line.layer = boundary;
     d.add(line);
+    // Arcs turning both ways: the CAD's arc (counter-clockwise) and a polyline's bulges.
+    cadhost::Entity arc = cadhost::Entity::arc({7500030, 5800000, 0}, 4, 0.3, 1.5);
+    arc.layer = boundary;
+    d.add(arc);
+    cadhost::Entity bend = cadhost::Entity::polyline(
+        cadhost::EntityKind::LwPolyline, {{7500040, 5800000, 0}, {7500050, 5800000, 0}, {7500060, 5800000, 0}});
+    bend.data<cadhost::PolylineData>().vertices[0].bulge = 0.5;
+    bend.data<cadhost::PolylineData>().vertices[1].bulge = -0.4;
+    bend.layer = boundary;
+    d.add(bend);
     cadhost::Entity text(cadhost::EntityKind::Text);
     text.layer = number;
     text.textData()->text = QStringLiteral("12/3");
@@ -111,6 +121,23 @@ TEST_F(ExchangeCommandsTest, EwMapaExportWritesTheDrawingByTheSampleColumns)
     EXPECT_TRUE(written.contains(QStringLiteral("DZIALKI 249\r\n1 2 "))) << written.toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral("\"12/3\" 7#123\r\n"))) << "KERG number 123: " << written.toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral("\"\u0163DRZEWO_LISCIASTE\""))) << written.toStdString();
+    if (!pythonWithEzdxf().isEmpty()) {
+        // Record by record against the drawing as the CAD holds it.
+        const QString dxf = sandbox.root() + QStringLiteral("/mapa.dxf");
+        std::unique_ptr<CmEntities> drawn = ReadDrawingForExport();
+        ASSERT_TRUE(drawn);
+        DxfWriteSettings settings;
+        settings.cadKind = 12;
+        ASSERT_TRUE(WriteDxfFile(*drawn, dxf, settings).ok);
+        QString out;
+        EXPECT_EQ(runOracle(QStringLiteral("exchange/ewmapa_oracle.py"), {path, dxf}, &out), 0) << out.toStdString();
+        const QJsonObject compared = QJsonDocument::fromJson(out.split(u'\n', Qt::SkipEmptyParts).last().toUtf8())
+                                         .object()[QStringLiteral("compared")]
+                                         .toObject();
+        EXPECT_EQ(compared[QStringLiteral("arcs")].toInt(), 3);
+        EXPECT_EQ(compared[QStringLiteral("counter_clockwise_arc_records")].toInt(), 2);
+        EXPECT_EQ(compared[QStringLiteral("clockwise_arc_records")].toInt(), 1);
+    }
 
     // Nothing the rules know: the earlier file stays as it was.
     const QByteArray before = exportedBytes(path);
