@@ -1,9 +1,11 @@
 // The template notation of GML attributes: a template filled from any attribute string and
 // written as XML must end, the XML must be well-formed whatever the two texts hold (an element
 // whose name a reader would refuse is not written), every element name written must be one
-// Qt's reader takes back, and the text must read back as it was.
+// Qt's reader takes back, a document written whole gives back, in order, the names of the
+// template's and the attribute string's items, and the text must read back as it was.
 // Input: the template, a line break, the element's attribute string, a line break, a text.
 #include "common/functioncall.h"
+#include "common/paramstring.h"
 #include "exchange/gml/attributetemplate.h"
 #include "exchange/gml/gmlcontext.h"
 #include "exchange/gml/gmlrunstate.h"
@@ -22,15 +24,61 @@
 
 namespace {
 
-// Well-formed, and the text of its last bt:tekst.
-bool wellFormed(const QByteArray& xml, QString& text)
+// Well-formed, the text of its last bt:tekst, and the names of the elements in the root, a run
+// of one name (the values of an item split at "|") given once.
+bool wellFormed(const QByteArray& xml, QString& text, QStringList& names)
 {
     QXmlStreamReader reader(xml);
+    int depth = 0;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == u"bt:tekst")
-            text = reader.readElementText();
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::StartElement) {
+            const QString name = reader.qualifiedName().toString();
+            if (depth == 1 && (names.isEmpty() || names.last() != name))
+                names << name;
+            if (name == u"bt:tekst") {
+                text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+                continue;
+            }
+            ++depth;
+        }
     }
     return !reader.hasError();
+}
+
+// Parentheses that never close more than they opened, and all closed: where the items of a
+// parameter string are plain to see.
+bool balanced(const QString& params)
+{
+    int depth = 0;
+    for (const QChar c : params) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+// The element names of the items that have a value, qualified by the prefix when they have
+// none; a run of one name given once.
+void appendItemNames(const QString& params, const QString& prefix, QStringList& names)
+{
+    for (const QString& item : ParamsToStringList(params, QStringLiteral(";"), true)) {
+        const qsizetype eq = PosTopLevel(QStringLiteral("="), item);
+        if (eq < 0)
+            continue;
+        QString name = item.left(eq).trimmed();
+        name.truncate(name.indexOf(u'(') < 0 ? name.size() : name.indexOf(u'('));
+        if (name.isEmpty())
+            continue;
+        if (!prefix.isEmpty() && !name.contains(u':'))
+            name = prefix + u':' + name;
+        if (names.isEmpty() || names.last() != name)
+            names << name;
+    }
 }
 
 } // namespace
@@ -77,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ExpandTextHandleMacros(context, filled);
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
+            bool whole = false;
             {
                 GmlXmlWriter xml(buffer);
                 xml.startDocument();
@@ -90,10 +139,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzzing::check(!xml.hasError());
                 fuzzing::check(xml.depth() == 0);
                 fuzzing::check(xml.complete() == (xml.refusals() == 0));
+                whole = xml.complete();
             }
             QString readText;
-            fuzzing::check(wellFormed(buffer.data(), readText));
+            QStringList readNames;
+            fuzzing::check(wellFormed(buffer.data(), readText, readNames));
             fuzzing::check(readText == GmlXmlWriter::XmlSafe(text.Text));
+            if (whole && balanced(filled) && balanced(attrs)) {
+                QStringList names;
+                appendItemNames(ParamsBeforeGeometry(filled), rule.NsId, names);
+                appendItemNames(ParamsAfterGeometry(filled), rule.NsId, names);
+                appendItemNames(attrs, QString(), names);
+                appendItemNames(QStringLiteral("bt:tekst=x"), QString(), names);
+                fuzzing::check(readNames == names);
+            }
         }
     }
     return 0;

@@ -299,10 +299,10 @@ TEST_F(GmlReaderTest, LeadersOfLabelsComeBackFromTheObjectToTheText)
     }
 }
 
-// The features of the srsName table as GDAL writes them: GML 3.2 under the registry's urn
-// (northing first) and GML 2 under the older srsName form (easting first), come back where
-// they belong without a question: in the 1992 system, where both readings of a point lie in the
-// system, and in zone 6 of 2000.
+// The features of the srsName table as GDAL writes them come back where they belong without a
+// question: GML 3.2 under the registry's urn and http forms (northing first) and under the short
+// form, GML 2 under the short form and under the older http form (easting first); in the 1992
+// system, where both readings of a point lie in the system, and in zone 6 of 2000.
 TEST_F(GmlReaderTest, FilesOfGdalOfTheSameFeaturesComeBackInPlace)
 {
     struct System
@@ -310,21 +310,37 @@ TEST_F(GmlReaderTest, FilesOfGdalOfTheSameFeaturesComeBackInPlace)
         const char* code;
         double e, n;
     };
+    struct Form
+    {
+        const char* format;
+        const char* srsNameFormat; // GDAL's creation option; empty: its default
+        const char* written;       // the srsName GDAL writes, the code after it
+        const char* edited;        // the srsName it is turned into; empty: none
+    };
+    const Form forms[] = {
+        {"GML3.2", "", "urn:ogc:def:crs:EPSG::", ""},
+        {"GML3.2", "OGC_URL", "http://www.opengis.net/def/crs/EPSG/0/", ""},
+        {"GML3.2", "SHORT", "EPSG:", ""},
+        {"GML2", "", "EPSG:", ""},
+        {"GML2", "", "EPSG:", "http://www.opengis.net/gml/srs/epsg.xml#"},
+    };
     for (const System& system : {System{"2180", 600000, 500000}, System{"2177", 6500000, 5800000}}) {
-        SCOPED_TRACE(system.code);
         const QByteArray csv = QStringLiteral("geometria,nr\n\"POINT (%1 %2)\",1\n\"LINESTRING (%1 %2,%3 %4)\",2\n")
                                    .arg(system.e, 0, 'f', 0)
                                    .arg(system.n, 0, 'f', 0)
                                    .arg(system.e + 40, 0, 'f', 0)
                                    .arg(system.n + 10, 0, 'f', 0)
                                    .toUtf8();
-        for (const char* format : {"GML3.2", "GML2"}) {
-            SCOPED_TRACE(format);
-            const QString name = QStringLiteral("gdal_%1_%2").arg(system.code, format);
+        for (const Form& form : forms) {
+            SCOPED_TRACE(std::string(system.code) + " " + form.format + " " + form.srsNameFormat + " " + form.edited);
+            const QString name = QStringLiteral("gdal_%1_%2_%3%4")
+                                     .arg(system.code, form.format, form.srsNameFormat, *form.edited ? "old" : "");
             QStringList args{"-f", "GML", dir.filePath(name + ".gml"), writeText(name + ".csv", csv),
                              "-oo", "GEOM_POSSIBLE_NAMES=geometria", "-oo", "KEEP_GEOM_COLUMNS=NO",
                              "-a_srs", QStringLiteral("EPSG:") + system.code, "-nln", "obiekty",
-                             "-dsco", QStringLiteral("FORMAT=") + format};
+                             "-dsco", QStringLiteral("FORMAT=") + form.format};
+            if (*form.srsNameFormat)
+                args << "-dsco" << QStringLiteral("SRSNAME_FORMAT=") + form.srsNameFormat;
             QProcess ogr;
             ogr.start("ogr2ogr", args);
             ASSERT_TRUE(ogr.waitForFinished(60000));
@@ -333,15 +349,13 @@ TEST_F(GmlReaderTest, FilesOfGdalOfTheSameFeaturesComeBackInPlace)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             QByteArray text = file.readAll();
             file.close();
-            if (QByteArray(format) == "GML2") {
-                const QByteArray shortForm = QByteArray("srsName=\"EPSG:") + system.code + '"';
-                ASSERT_TRUE(text.contains(shortForm)) << text.toStdString();
-                text.replace(shortForm, QByteArray("srsName=\"http://www.opengis.net/gml/srs/epsg.xml#") + system.code + '"');
+            const QByteArray written = QByteArray("srsName=\"") + form.written + system.code + '"';
+            ASSERT_TRUE(text.contains(written)) << text.toStdString();
+            if (*form.edited) {
+                text.replace(written, QByteArray("srsName=\"") + form.edited + system.code + '"');
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 file.write(text);
                 file.close();
-            } else {
-                ASSERT_TRUE(text.contains(QByteArray("srsName=\"urn:ogc:def:crs:EPSG::") + system.code + '"'));
             }
             for (const bool before : {false, true}) {
                 emptyModel();
