@@ -556,7 +556,8 @@ TEST_F(GmlReaderTest, EndedObjectsRepeatsAndReferences)
  </g:GES_UrzadzenieTechniczne></gml:featureMember>
  <gml:featureMember><g:GES_UrzadzenieTechniczne gml:id="PL.X_4_v1"><g:koniecObiekt>2020-01-01</g:koniecObiekt>
   <g:geometria gml:id="g4"><gml:pos>7 7</gml:pos></g:geometria></g:GES_UrzadzenieTechniczne></gml:featureMember>
- <gml:featureMember><g:GES_UrzadzenieTechniczne gml:id="PL.X_3_v1"><g:geometria gml:id="g3"><gml:pos>6 6</gml:pos></g:geometria></g:GES_UrzadzenieTechniczne></gml:featureMember>
+ <gml:featureMember><g:GES_UrzadzenieTechniczne gml:id="PL.X_3_v1"><g:geometria gml:id="g3"><gml:pos>6 6</gml:pos></g:geometria>
+  <g:koniecObiekt>2021-02-02</g:koniecObiekt><g:uwagi>po końcu</g:uwagi></g:GES_UrzadzenieTechniczne></gml:featureMember>
 </gml:FeatureCollection>
 )");
     const GmlReadResult result = read(path);
@@ -572,6 +573,7 @@ TEST_F(GmlReaderTest, EndedObjectsRepeatsAndReferences)
     EXPECT_TRUE(attrs.contains("ges:inny(xlink:href='urn:pzgik:id:PL.X:2:v1')=")) << attrs.toStdString();
     EXPECT_TRUE(attrs.contains("href='http://a.example/?a=1&b=2'")) << attrs.toStdString();
     EXPECT_EQ(entity(2)->Handle, "PL.X_3_v1");
+    EXPECT_EQ(entity(2)->XDataString, "GNt=ges;GOn=GES_UrzadzenieTechniczne;$geom") << "nothing from its end on";
     EXPECT_EQ(questions, 0);
     EXPECT_FALSE(options.XYGeodeticOrder);
 }

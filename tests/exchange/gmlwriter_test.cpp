@@ -51,6 +51,31 @@ protected:
         compact = CompactXml(bytes);
         return result;
     }
+    // Boundary lines of a land-cover ring (an outer square and an inner one) with its INFO symbol
+    // and label; the rules of the boundary and of the surface, whose template is given.
+    std::vector<GmlRule> landCover(const QString& coverChilds)
+    {
+        const QString boundary = "KOD=UG";
+        polyline("1", "UZYTKI", boundary, {{0, 0}, {100, 0}, {100, 100}});
+        polyline("2", "UZYTKI", boundary, {{100, 100}, {0, 100}, {0, 0}});
+        polyline("3", "UZYTKI", boundary, {{40, 40}, {60, 40}, {60, 60}, {40, 60}}, true);
+        auto& info = add<CmSymbolEntity>("4", "UZYTKI", "KOD=UK1;OFU=Ł");
+        info.SymbolName = "INFO";
+        info.x = 10;
+        info.y = 10;
+        auto& label = add<CmTextEntity>("5", "UZYTKI_OPISY", "");
+        label.Text = "Ł";
+        label.x = 20;
+        label.y = 20;
+        GmlRule line = TestRule("KOD=UG;LA=UZYTKI", "GM_Curve", "", "egb:X", "EGiB");
+        line.NsId.clear();
+        line.CoverSet = "1";
+        GmlRule cover = TestRule("KOD=UK1;SN=INFO;LA_=UZYTKI_OPISY", "CoverSet", coverChilds,
+                                 "egb:EGB_KonturUzytkuGruntowego", "EGiB");
+        cover.CoverSet = "1";
+        cover.AtFlag = true;
+        return {cover, line};
+    }
     // The compact XML of the n-th feature member (0-based).
     QString member(int n) const
     {
@@ -304,27 +329,7 @@ TEST_F(GmlWriterTest, LabelsOfVersionOneWithTheirLeaders)
 
 TEST_F(GmlWriterTest, LandCoverSurfacesWithHoles)
 {
-    // Boundary lines of a ring: an outer square and an inner one; the INFO symbol in the ring.
-    const QString boundary = "KOD=UG";
-    polyline("1", "UZYTKI", boundary, {{0, 0}, {100, 0}, {100, 100}});
-    polyline("2", "UZYTKI", boundary, {{100, 100}, {0, 100}, {0, 0}});
-    polyline("3", "UZYTKI", boundary, {{40, 40}, {60, 40}, {60, 60}, {40, 60}}, true);
-    auto& info = add<CmSymbolEntity>("4", "UZYTKI", "KOD=UK1;OFU=Ł");
-    info.SymbolName = "INFO";
-    info.x = 10;
-    info.y = 10;
-    auto& label = add<CmTextEntity>("5", "UZYTKI_OPISY", "");
-    label.Text = "Ł";
-    label.x = 20;
-    label.y = 20;
-    GmlRule line = TestRule("KOD=UG;LA=UZYTKI", "GM_Curve", "", "egb:X", "EGiB");
-    line.NsId.clear();
-    line.CoverSet = "1";
-    GmlRule cover = TestRule("KOD=UK1;SN=INFO;LA_=UZYTKI_OPISY", "CoverSet", "idIIP=($idiip);OFU=$attr(R)",
-                             "egb:EGB_KonturUzytkuGruntowego", "EGiB");
-    cover.CoverSet = "1";
-    cover.AtFlag = true;
-    rules = {cover, line};
+    rules = landCover("idIIP=($idiip);OFU=$attr(R)");
     request.options.CoverDetection = true;
     request.options.ExportEditorial = true;
     const GmlWriteResult result = write();
@@ -343,6 +348,25 @@ TEST_F(GmlWriterTest, LandCoverSurfacesWithHoles)
     EXPECT_EQ(surface["holes"].toInt(), 1);
     EXPECT_TRUE(surface["valid"].toBool());
     EXPECT_NEAR(surface["area"].toDouble(), 100 * 100 - 20 * 20, 1e-6);
+}
+
+// A land-cover surface is written after the features: a name of its template that XML readers
+// would refuse leaves the file there as it was all the same.
+TEST_F(GmlWriterTest, ARefusedNameOfALandCoverSurfaceWritesNoFile)
+{
+    rules = landCover(QStringLiteral("idIIP=($idiip);srednica\u050Aom=$attr(R)"));
+    request.options.CoverDetection = true;
+    path = dir.filePath("out.gml");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier");
+    old.close();
+    const GmlWriteResult result = write();
+    EXPECT_FALSE(result.written);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.error, QStringLiteral("Nazwa „egb:srednica\u050Aom” nie jest nazwą XML."));
+    EXPECT_EQ(bytes, "earlier");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.gml"});
 }
 
 TEST_F(GmlWriterTest, SurfaceAreasAreThoseOfTheDrawing)
