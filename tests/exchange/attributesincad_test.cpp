@@ -49,6 +49,7 @@ protected:
         vkCellLibrary = configsFolder() + "MZ500/MicroStation8/cell/mz500.cel";
         vkLockWhileDrawing = true;
         f.options()->CheckBoxAttrib->setChecked(true);
+        attributes->show(); // clicked and typed into as a person does
         // The hydrant's template as the sample gives it.
         f.definitionTable().SetCell("GML_Childs", rowOf("Hydrant"),
                                     "idIIP=($idiip);rodzajSieci=w;rodzajUrzadz=hydrant;stan=$attr(E);$geom;"
@@ -90,9 +91,20 @@ protected:
         state.ActivationMode = 0;
         return vkPlacedHandle;
     }
-    const cadhost::Entity* entity(const QString& handle) const
+    cadhost::Handle handleOf(const QString& handle) const
     {
-        return drawing->entity(microStation ? handle.toULongLong() : cadhost::parseHandle(handle).value_or(0));
+        return microStation ? handle.toULongLong() : cadhost::parseHandle(handle).value_or(0);
+    }
+    const cadhost::Entity* entity(const QString& handle) const { return drawing->entity(handleOf(handle)); }
+    // A text "Stara" in the drawing and the element's attribute string, with "%1" replaced by
+    // the text's handle; the handle.
+    QString linkToNewText(const QString& element, const QString& attributes)
+    {
+        const cadhost::Handle added = drawing->add(cadhost::Entity::text("Stara", {5.0, 5.0, 0.0}, 2.0));
+        const QString text = microStation ? QString::number(added) : cadhost::handleText(added);
+        const CadOperation link;
+        EXPECT_EQ(vkSetXData(vkElementFromHandle(element), vkXDataAppName, attributes.arg(text)), 1);
+        return text;
     }
     // The element's attribute string as the bridge reads it back.
     QString stored(const QString& handle)
@@ -215,9 +227,11 @@ TEST_P(AttributesInCad, APickedElementIsEditedAndSavedBack)
     const QString code = frm->definitionTable().ActiveCell("kod");
     pick(handle, spec);
     ASSERT_EQ(attributes->cellValue(3), "E"); // after the fixed network and device kinds
-    ASSERT_TRUE(attributes->ChooseCellEditor(3, false));
-    attributes->ComboBox1->setCurrentIndex(attributes->ComboBox1->findText("N"));
-    attributes->ButtonSaveAttrClick();
+    // The closed list chosen from with the keyboard: a letter picks the code it begins.
+    clickCell(3);
+    ASSERT_TRUE(attributes->PanelCombo->isVisible());
+    QTest::keyClick(attributes->ComboBox1, Qt::Key_N);
+    clickSave();
     EXPECT_EQ(stored(handle), "stan=N;zrodlo=withheld;KOD=" + code);
     EXPECT_EQ(::GetParam(attributes->RememberedValues(), "stan"), "N");
 }
@@ -240,7 +254,6 @@ TEST_P(AttributesInCad, TypedSeparatorsParenthesesAndLineBreaksAddNoItem)
         {"(grupa)", false, "stan=E;zrodlo=withheld;nazwa= (grupa);KOD="},
         {"$del", false, "stan=E;zrodlo=withheld;nazwa= $del;KOD="},
     };
-    attributes->show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         pick(handle, spec);
@@ -266,7 +279,6 @@ TEST_P(AttributesInCad, TypedValuesOfEveryKindReachTheDrawnElement)
     const QString handle = drawBuilding();
     ASSERT_FALSE(handle.isEmpty());
     const QString spec = frm->definitionTable().ActiveCell("GML_Childs");
-    attributes->show();
     pick(handle, spec);
 
     typeInto(rowNamed("nazwa"), "Dworek Łąkowy");
@@ -309,15 +321,7 @@ TEST_P(AttributesInCad, ALinkedTextIsTypedIntoAndALinkToAGoneTextBecomesItsValue
     const QString handle = drawBuilding();
     ASSERT_FALSE(handle.isEmpty());
     const QString spec = frm->definitionTable().ActiveCell("GML_Childs");
-    const cadhost::Handle textHandle = drawing->add(cadhost::Entity::text("Stara", {5.0, 5.0, 0.0}, 2.0));
-    const QString text = microStation ? QString::number(textHandle) : cadhost::handleText(textHandle);
-    {
-        const CadOperation link;
-        ASSERT_EQ(vkSetXData(vkElementFromHandle(handle), vkXDataAppName,
-                             "nazwa=$texthandle[" + text + ",Stara];liczbaKondygnacji=2;KOD=BM"),
-                  1);
-    }
-    attributes->show();
+    const QString text = linkToNewText(handle, "nazwa=$texthandle[%1,Stara];liczbaKondygnacji=2;KOD=BM");
     pick(handle, spec);
     const int name = rowNamed("nazwa");
     EXPECT_EQ(attributes->cellValue(name), "Stara");
@@ -329,7 +333,7 @@ TEST_P(AttributesInCad, ALinkedTextIsTypedIntoAndALinkToAGoneTextBecomesItsValue
     EXPECT_EQ(entity(text)->textData()->text, "Żółta 5");
     EXPECT_EQ(::GetParam(stored(handle), "nazwa"), "$texthandle[" + text + ",Żółta 5]");
 
-    ASSERT_TRUE(drawing->erase(textHandle));
+    ASSERT_TRUE(drawing->erase(handleOf(text)));
     pick(handle, spec);
     EXPECT_EQ(attributes->cellValue(name), "Żółta 5");
     typeInto(name, "Nowa");
@@ -340,20 +344,12 @@ TEST_P(AttributesInCad, ALinkedTextIsTypedIntoAndALinkToAGoneTextBecomesItsValue
 TEST_P(AttributesInCad, LinkedTextsChangeInTheDrawing)
 {
     const QString symbol = placeAt("Hydrant", 100.0, 200.0);
-    const cadhost::Handle textHandle = drawing->add(cadhost::Entity::text("Stara", {5.0, 5.0, 0.0}, 2.0));
-    const QString text = microStation ? QString::number(textHandle) : cadhost::handleText(textHandle);
-    {
-        const CadOperation link;
-        ASSERT_EQ(vkSetXData(vkElementFromHandle(symbol), vkXDataAppName,
-                             "nazwa=$texthandle[" + text + ",Stara];stan=E;KOD=X"),
-                  1);
-    }
+    const QString text = linkToNewText(symbol, "nazwa=$texthandle[%1,Stara];stan=E;KOD=X");
     pick(symbol, "nazwa=$attr();stan=$attr()");
     EXPECT_EQ(attributes->cellValue(1), "Stara");
-    ASSERT_TRUE(attributes->ChooseCellEditor(1, false));
-    attributes->EditTextHandle->setText("Nowa, (1)");
-    attributes->EditTextHandleChange();
-    attributes->ButtonSaveAttrClick();
+    clickCell(1);
+    replaceText(attributes->EditTextHandle, "Nowa, (1)", false);
+    clickSave();
     EXPECT_EQ(entity(text)->textData()->text, "Nowa, (1)");
     EXPECT_EQ(stored(symbol), "nazwa=$texthandle[" + text + ",\"Nowa, <1>\"];stan=E;KOD=X");
     pick(symbol, "nazwa=$attr();stan=$attr()");
@@ -371,9 +367,10 @@ TEST_P(AttributesInCad, AnElementFromGmlKeepsItsOtherItemsByteForByte)
         ASSERT_EQ(vkSetXData(vkElementFromHandle(handle), vkXDataAppName, original), 1);
     }
     pick(handle, frm->definitionTable().ActiveCell("GML_Childs"));
-    ASSERT_TRUE(attributes->ChooseCellEditor(2, false)); // stan
-    attributes->ComboBox1->setCurrentIndex(attributes->ComboBox1->findText("unknown"));
-    attributes->ButtonSaveAttrClick();
+    clickCell(rowNamed("stan"));
+    QTest::keyClick(attributes->ComboBox1, Qt::Key_U);
+    ASSERT_EQ(attributes->ComboBox1->currentText(), "unknown");
+    clickSave();
     QString expected = original;
     expected.replace(";stan=E;", ";stan(xsi:nil=\"true\" nilReason=\"unknown\")=;");
     EXPECT_EQ(stored(handle), expected);
@@ -398,7 +395,6 @@ TEST_P(AttributesInCad, TheDiameterSetsTheScaleOfASupplyPipesLineStyle)
         mline.data<cadhost::MLineData>().vertices = {{0, 0, 0}, {10, 0, 0}};
         handle = cadhost::handleText(drawing->add(mline));
     }
-    attributes->show();
     pick(handle, "srednica(uom='mm')=$attr(missing);stan=$attr(E)");
     typeInto(1, "200");
     clickSave();
@@ -413,22 +409,15 @@ TEST_P(AttributesInCad, TheDiameterSetsTheScaleOfASupplyPipesLineStyle)
 TEST_P(AttributesInCad, AFailedWriteShowsTheWarningAndLeavesTheDrawingAsItWas)
 {
     const QString symbol = placeAt("Hydrant", 100.0, 200.0);
-    const cadhost::Handle textHandle = drawing->add(cadhost::Entity::text("Stara", {5.0, 5.0, 0.0}, 2.0));
-    const QString text = microStation ? QString::number(textHandle) : cadhost::handleText(textHandle);
+    const QString text = linkToNewText(symbol, "nazwa=$texthandle[%1,Stara];opis=;KOD=X");
     const QString before = "nazwa=$texthandle[" + text + ",Stara];opis=;KOD=X";
-    {
-        const CadOperation link;
-        ASSERT_EQ(vkSetXData(vkElementFromHandle(symbol), vkXDataAppName, before), 1);
-    }
     pick(symbol, "nazwa=$attr();opis=$attr()");
-    ASSERT_TRUE(attributes->ChooseCellEditor(1, false));
-    attributes->EditTextHandle->setText("Nowa");
-    attributes->EditTextHandleChange();
-    attributes->show();
+    clickCell(1);
+    replaceText(attributes->EditTextHandle, "Nowa", false);
     typeInto(2, QString(20000, u'x'), true); // more than the CAD keeps for an element
     seam.faults().raise("", "SetXData");
     dialogs.answerMessage(mrOk);
-    attributes->ButtonSaveAttrClick();
+    clickSave();
     seam.faults().clear();
     const MessageRequest* warning = dialogs.last<MessageRequest>();
     ASSERT_NE(warning, nullptr);

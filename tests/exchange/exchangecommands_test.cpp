@@ -49,6 +49,16 @@ QMap<QString, QString> definitionLayers(TVelmarFrm& frm)
     return layers;
 }
 
+void addText(cadhost::Drawing& d, const QString& layer, const QString& content, cadhost::Point3 at)
+{
+    cadhost::Entity text(cadhost::EntityKind::Text);
+    text.layer = layer;
+    text.textData()->text = content;
+    text.textData()->position = at;
+    text.textData()->height = 2;
+    d.add(text);
+}
+
 QByteArray exportedBytes(const QString& path)
 {
     QFile file(path);
@@ -98,12 +108,7 @@ TEST_F(ExchangeCommandsTest, EwMapaExportWritesTheDrawingByTheSampleColumns)
     bend.data<cadhost::PolylineData>().vertices[1].bulge = -0.4;
     bend.layer = boundary;
     d.add(bend);
-    cadhost::Entity text(cadhost::EntityKind::Text);
-    text.layer = number;
-    text.textData()->text = QStringLiteral("12/3");
-    text.textData()->position = {7500005, 5800005, 0};
-    text.textData()->height = 2;
-    d.add(text);
+    addText(d, number, QStringLiteral("12/3"), {7500005, 5800005, 0});
     d.addBlock(QStringLiteral("DRZ_L"));
     cadhost::Entity insert(cadhost::EntityKind::Insert);
     insert.layer = tree;
@@ -230,12 +235,7 @@ TEST_F(ExchangeCommandsTest, TangoExportWritesTheDrawingByTheDefinitionsInBothFo
         insert.data<cadhost::InsertData>().position = at;
         d.add(insert);
     }
-    cadhost::Entity text(cadhost::EntityKind::Text);
-    text.layer = description;
-    text.textData()->text = QStringLiteral("H1 Łąka");
-    text.textData()->position = {7500020.5, 5800022, 0};
-    text.textData()->height = 2;
-    d.add(text);
+    addText(d, description, QStringLiteral("H1 Łąka"), {7500020.5, 5800022, 0});
     cadhost::Entity pipe = cadhost::Entity::line({7500000, 5800000, 0}, {7500010, 5800000, 0});
     pipe.layer = water;
     d.add(pipe);
