@@ -308,7 +308,13 @@ UstnDrawResult DrawModelUstn(CmEntities& model)
     } catch (const AutomationError& error) {
         DebugLog(QStringLiteral("Rysowanie modelu w MicroStation przerwane: %1").arg(error.message()));
     }
-    if (result.failed > 0)
-        vkUstnApplication.call(QStringLiteral("ShowStatus"), {QStringLiteral("ERROR %1").arg(result.failed)});
+    // How many members were left out; the drawn ones stay.
+    if (result.failed > 0) {
+        try {
+            vkUstnApplication.call(QStringLiteral("ShowStatus"),
+                                   {QStringLiteral("Pominięto elementów: %1").arg(result.failed)});
+        } catch (const AutomationError&) {
+        }
+    }
     return result;
 }

@@ -297,6 +297,7 @@ TEST_F(DrawModelInCad, MicroStationsObjectModelDrawsAsTheKeyinsDo)
         const UstnDrawResult result = DrawModelUstn(model);
         EXPECT_EQ(result.failed, 1);
         EXPECT_EQ(result.drawn, model.Count() - 1);
+        EXPECT_EQ(ustn->statusText(), "Pominięto elementów: 1") << "how many, not an index";
         EXPECT_TRUE(lone.Handle.isEmpty());
 
         QStringList described = this->described();
