@@ -19,6 +19,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <set>
+#include <utility>
 
 using cadhost::EntityKind;
 using cadhost::Point3;
@@ -93,6 +95,16 @@ std::vector<Point3> verticesOf(const cadhost::Entity& e)
     return points;
 }
 
+// The distinct corners of a placed rectangle, rounded, in order of x then y.
+using Corners = std::set<std::pair<double, double>>;
+Corners cornersOf(const cadhost::Entity& e)
+{
+    Corners corners;
+    for (const Point3& p : verticesOf(e))
+        corners.emplace(std::round(p.x * 1e6) / 1e6 + 0.0, std::round(p.y * 1e6) / 1e6 + 0.0);
+    return corners;
+}
+
 } // namespace
 
 // The nine placement items start the CAD's own tools: the element the person then places is in
@@ -115,9 +127,9 @@ TEST_P(DrawingMenuTest, ThePlacementItemsPlaceWhatThePersonGives)
         {"Krzywa", [](User& u) { u.point({0, 0, 0}).point({5, 3, 0}).point({10, 0, 0}).enter(); },
          [a](const cadhost::Entity& e) { EXPECT_EQ(e.kind(), a ? EntityKind::Spline : EntityKind::Spline); }},
         {"Prostokąt", [](User& u) { u.point({0, 0, 0}).point({4, 3, 0}); },
-         [](const cadhost::Entity& e) { EXPECT_EQ(verticesOf(e).size(), 4u); }},
+         [](const cadhost::Entity& e) { EXPECT_EQ(cornersOf(e), (Corners{{0, 0}, {0, 3}, {4, 0}, {4, 3}})); }},
         {"Prostokąt (wzgl. krawędzi)", [](User& u) { u.point({0, 0, 0}).point({10, 0, 0}).point({4, 3, 0}); },
-         [](const cadhost::Entity& e) { EXPECT_GE(verticesOf(e).size(), 4u); }},
+         [](const cadhost::Entity& e) { EXPECT_EQ(cornersOf(e), (Corners{{0, 0}, {0, 3}, {10, 0}, {10, 3}})); }},
         {"Prostokąt (wzgl.przekątnej)", [](User& u) { u.point({0, 0, 0}).point({10, 0, 0}).point({4, 3, 0}); },
          [](const cadhost::Entity& e) { EXPECT_GE(verticesOf(e).size(), 4u); }},
         // MicroStation closes the shape at its first point, AutoCAD's polyline ends with Enter.

@@ -43,6 +43,11 @@ protected:
             n += model.at(i).kind() == kind ? 1 : 0;
         return n;
     }
+    // An item of "Kreśl" › "Specjalne" chosen with the mouse.
+    static void special(TVelmarFrm& frm, const char* caption)
+    {
+        chooseMenuItem(frm, {"Kreśl", "Specjalne", QString::fromUtf8(caption)});
+    }
     void close(TVelmarFrm& frm)
     {
         dialogs.answerMessage(mrNo);
@@ -141,7 +146,7 @@ TEST_F(DrawingToolsMenuTest, StairsAndWallsAskForTheirSpacingAndDrawWhatThePerso
     dialogs.answerInput("0");
     dialogs.answerInput("1");
     user.point({0, 0, 0}).point({10, 0, 0}).point({10, 4, 0}).point({0, 4, 0}).enter();
-    frm.findChild<QAction*>("Schody1")->trigger();
+    special(frm, "Schody");
     EXPECT_EQ(count(cadhost::EntityKind::Line), 9) << "between the 10 m sides, 1 m apart";
     EXPECT_EQ(user.pending(), 0);
     const auto* query = dialogs.last<InputQueryRequest>();
@@ -153,7 +158,7 @@ TEST_F(DrawingToolsMenuTest, StairsAndWallsAskForTheirSpacingAndDrawWhatThePerso
     const int before = count(cadhost::EntityKind::Line);
     dialogs.answerInput("1");
     user.pick(first, {20, 30, 0}).pick(second, {20, 33, 0});
-    frm.findChild<QAction*>("Szrafuracianyoporowej2")->trigger();
+    special(frm, "Szrafura ściany oporowej");
     EXPECT_EQ(count(cadhost::EntityKind::Line) - before, 9) << "three groups of three on 40 m";
     EXPECT_EQ(user.pending(), 0);
     EXPECT_EQ(dialogs.last<InputQueryRequest>()->caption, "Kreślenie szrafury");
@@ -161,13 +166,13 @@ TEST_F(DrawingToolsMenuTest, StairsAndWallsAskForTheirSpacingAndDrawWhatThePerso
     // Cancelling the spacing ends the wall; one at a time asks again until it has one, the
     // previous answer offered.
     dialogs.cancelInput();
-    frm.findChild<QAction*>("Szrafuracianyoporowej2")->trigger();
+    special(frm, "Szrafura ściany oporowej");
     EXPECT_EQ(count(cadhost::EntityKind::Line) - before, 9) << "nothing more";
     dialogs.cancelInput();
     dialogs.answerInput("0");
     dialogs.answerInput("1");
     user.pick(first, {20, 30, 0}).pick(second, {20, 33, 0}).point({10, 31, 0}).escape();
-    frm.findChild<QAction*>("Szrafuracianyoporowej1")->trigger();
+    special(frm, "Szrafura ściany oporowej -pojedynczo");
     EXPECT_EQ(dialogs.unusedAnswers(), 0);
     EXPECT_EQ(dialogs.last<InputQueryRequest>()->value, "1");
     EXPECT_EQ(user.pending(), 0);
@@ -180,14 +185,14 @@ TEST_F(DrawingToolsMenuTest, StairsAndWallsAskForTheirSpacingAndDrawWhatThePerso
 TEST_F(DrawingToolsMenuTest, StairsAndTheSymbolRowSendTheirSymbologyAfresh)
 {
     TVelmarFrm& frm = started();
-    for (const char* item : {"Schody1", "Szpaler1"}) {
+    for (const char* item : {"Schody", "Szpaler"}) {
         SCOPED_TRACE(item);
         vkSymbologyCache.Level = "DROGI";
         vkSymbologyCache.Color = 3;
         vkSymbologyCache.Justification = 14;
-        dialogs.answerInput(QString(item) == "Schody1" ? "1" : "PKT_GR");
+        dialogs.answerInput(QString(item) == "Schody" ? "1" : "PKT_GR");
         user.escape();
-        frm.findChild<QAction*>(item)->trigger();
+        special(frm, item);
         EXPECT_EQ(user.pending(), 0);
         EXPECT_TRUE(vkSymbologyCache.Level.isEmpty());
         EXPECT_EQ(vkSymbologyCache.Color, -3);

@@ -39,6 +39,11 @@ protected:
         ASSERT_TRUE(action->isEnabled()) << name;
         action->trigger();
     }
+    // An item of "Narzędzia" › "Przetwarzanie mapy" chosen with the mouse.
+    static void process(TVelmarFrm& frm, const char* caption)
+    {
+        chooseMenuItem(frm, {"Narzędzia", "Przetwarzanie mapy", QString::fromUtf8(caption)});
+    }
     cadhost::Drawing& drawing() { return *acad->activeDrawing(); }
     cadhost::Handle selectedText()
     {
@@ -109,15 +114,15 @@ TEST_F(EditingMenuTest, TheValueDialogsTakeCancelAsTheirDefaultOne)
 
     select();
     dialogs.cancelInput();
-    trigger(frm, "Skalujteksty1");
+    process(frm, "Skalowanie tekstów");
     EXPECT_DOUBLE_EQ(t().height, 1.0);
     dialogs.answerInput("1");
-    trigger(frm, "Skalujteksty1");
+    process(frm, "Skalowanie tekstów");
     EXPECT_DOUBLE_EQ(t().height, 1.0);
     // 0 and a text that is no number are asked again.
     for (const char* answer : {"0", "abc", "0,5"})
         dialogs.answerInput(answer);
-    trigger(frm, "Skalujteksty1");
+    process(frm, "Skalowanie tekstów");
     EXPECT_DOUBLE_EQ(t().height, 0.5);
     const auto* asked = dialogs.last<InputQueryRequest>();
     ASSERT_NE(asked, nullptr);
@@ -127,12 +132,12 @@ TEST_F(EditingMenuTest, TheValueDialogsTakeCancelAsTheirDefaultOne)
     for (const bool cancel : {false, true}) {
         select();
         cancel ? dialogs.cancelInput() : dialogs.answerInput("1");
-        trigger(frm, "Obracanieelementwzawierajcychorigin1");
+        process(frm, "Obracanie elementów zawierających origin");
         EXPECT_DOUBLE_EQ(t().rotation, 0.0) << (cancel ? "Cancel" : "\"1\"") << " ends the command";
     }
     select();
     dialogs.answerInput("1,0");
-    trigger(frm, "Obracanieelementwzawierajcychorigin1");
+    process(frm, "Obracanie elementów zawierających origin");
     EXPECT_NEAR(t().rotation, 2 * std::numbers::pi - std::numbers::pi / 180, 1e-9) << "1° clockwise";
 
     // Hidden entities come back only after Yes.
@@ -140,11 +145,11 @@ TEST_F(EditingMenuTest, TheValueDialogsTakeCancelAsTheirDefaultOne)
     hidden.visible = false;
     const cadhost::Handle circle = drawing().add(std::move(hidden));
     dialogs.answerMessage(mrCancel);
-    trigger(frm, "MenuItemShowHiddenElements");
+    process(frm, "Pokaż elementy ukryte");
     EXPECT_FALSE(drawing().entity(circle)->visible);
     EXPECT_TRUE(dialogs.last<MessageRequest>()->text.startsWith("Operacji tej nie można będzie cofnąć."));
     dialogs.answerMessage(mrYes);
-    trigger(frm, "MenuItemShowHiddenElements");
+    process(frm, "Pokaż elementy ukryte");
     EXPECT_TRUE(drawing().entity(circle)->visible);
     close(frm);
 }

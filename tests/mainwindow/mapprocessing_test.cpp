@@ -12,6 +12,7 @@
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/handle.h"
 #include "cadhost/dxf/dxffile.h"
+#include "cadhost/ustn/symbology.h"
 #include "common/smallmessage.h"
 #include "definitions/catalogue.h"
 #include "definitions/layernaming.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QCheckBox>
 #include <QDir>
@@ -502,3 +504,117 @@ TEST_F(MapProcessingTest, TheAddOnItemsAreThereOnlyWithTheOption)
     ASSERT_NE(cgeo, nullptr);
     EXPECT_EQ(cgeo->text(), "Aktualizuj tabelę C-GEO ...");
 }
+
+// The map adjustment chosen from the menu beside AutoCAD, CONNECT and V8: a definition whose
+// colour and weight go by layer and one whose colour and weight are its own, each given to the
+// lines of its layer, read back line by line.
+enum class AdjustedCad { AutoCad, Connect, V8 };
+
+class MapAdjustmentTargetTest : public MapProcessingTest, public ::testing::WithParamInterface<AdjustedCad>
+{
+protected:
+    TVelmarFrm& started()
+    {
+        TVelmarFrm& frm = GetParam() == AdjustedCad::AutoCad
+                              ? startedBesideAcad()
+                              : besideMicroStation(GetParam() == AdjustedCad::Connect ? cadhost::UstnIdentity::connect()
+                                                                                     : cadhost::UstnIdentity::v8(),
+                                                   CadKind::Ustn);
+        frm.show();
+        QCoreApplication::processEvents();
+        return frm;
+    }
+    static int rowOf(DefinitionTable& table, const QString& description)
+    {
+        for (int row = 3; row < table.rowCount(); ++row)
+            if (table.RawCell("opis", row) == description)
+                return row;
+        ADD_FAILURE() << "no definition " << description.toStdString();
+        return 0;
+    }
+};
+
+TEST_P(MapAdjustmentTargetTest, ByLayerAndExplicitTargetsReachEveryLineOfTheirLayers)
+{
+    const bool acadFamily = GetParam() == AdjustedCad::AutoCad;
+    TVelmarFrm& frm = started();
+    ConfigOptions& o = *frm.options();
+    o.EditLayerNameScheme->setText("$OBJ");
+    o.CheckBoxCreateLayers->setChecked(true);
+    // AutoCAD takes colours and weights by layer from its options, "!" keeps a definition's
+    // own; MicroStation's definitions say "-1" for by level.
+    o.CheckBoxAcColorByLayer->setChecked(acadFamily);
+    if (acadFamily)
+        dialogs.answerMessage(mrOk); // the sample's layers whose weights differ: kept by layer
+    o.CheckBoxAcWeightByLayer->setChecked(acadFamily);
+    EXPECT_EQ(o.CheckBoxAcWeightByLayer->isChecked(), acadFamily);
+    frm.activationOptions();
+    DefinitionTable& table = frm.definitionTable();
+    const int byLayerRow = rowOf(table, "Przewód gazowy");
+    const int explicitRow = rowOf(table, "Przewód wodociągowy");
+    if (!acadFamily) {
+        table.SetCell("kolor", byLayerRow, "-1");
+        table.SetCell("nr grubości linii", byLayerRow, "-1");
+    }
+    table.SetCell("kolor", explicitRow, "!acad1 ustn3");
+    table.SetCell("nr grubości linii", explicitRow, "!2");
+    const QMap<QString, QString> layers = layersByDescription(frm, true);
+    const QString byLayerLayer = layers.value("Przewód gazowy");
+    const QString explicitLayer = layers.value("Przewód wodociągowy");
+    ASSERT_FALSE(byLayerLayer.isEmpty());
+    ASSERT_NE(byLayerLayer, explicitLayer);
+
+    cadhost::Drawing& d = drawing();
+    for (const QString& name : {byLayerLayer, explicitLayer}) {
+        cadhost::Layer layer;
+        layer.name = name;
+        d.addLayer(layer);
+    }
+    std::vector<cadhost::Handle> byLayer, explicitly;
+    for (int i = 0; i < 3; ++i) {
+        cadhost::Entity line = cadhost::Entity::line({6000, 5010.0 + i, 0}, {6050, 5010.0 + i, 0});
+        line.color = 5;
+        line.lineweight = 50;
+        line.layer = byLayerLayer;
+        byLayer.push_back(d.add(line));
+        line.layer = explicitLayer;
+        explicitly.push_back(d.add(line));
+    }
+
+    dialogs.answerMessage(mrYes);
+    chooseMenuItem(frm, {"Narzędzia", "Przetwarzanie mapy", "Dostosuj mapę do wczytanej konfiguracji..."});
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    const MessageRequest* last = dialogs.last<MessageRequest>();
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->text.startsWith("Pominięto")) << last->text.toStdString();
+    expectTheRunOver("Przetwarzanie mapy");
+
+    QMap<QString, QJsonObject> byHandle;
+    for (const QJsonValue& v : readDrawingWith("model/ezdxf_readback.py", saved())["entities"].toArray())
+        byHandle[v.toObject()["handle"].toString()] = v.toObject();
+    for (const cadhost::Handle h : byLayer) {
+        const QJsonObject e = byHandle.value(cadhost::handleText(h));
+        EXPECT_EQ(e["layer"].toString(), byLayerLayer);
+        EXPECT_EQ(e.value("color").toInt(256), 256) << "by layer";
+        EXPECT_EQ(e.value("lineweight").toInt(-1), -1) << "by layer";
+    }
+    for (const cadhost::Handle h : explicitly) {
+        const QJsonObject e = byHandle.value(cadhost::handleText(h));
+        EXPECT_EQ(e["layer"].toString(), explicitLayer);
+        EXPECT_EQ(e.value("color").toInt(256), acadFamily ? 1 : 3);
+        EXPECT_EQ(e.value("lineweight").toInt(-1), acadFamily ? 25 : cadhost::ustn::lineweightFromUstnWeight(2));
+    }
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cads, MapAdjustmentTargetTest,
+                         ::testing::Values(AdjustedCad::AutoCad, AdjustedCad::Connect, AdjustedCad::V8),
+                         [](const ::testing::TestParamInfo<AdjustedCad>& info) -> std::string {
+                             switch (info.param) {
+                             case AdjustedCad::AutoCad: return "AutoCad";
+                             case AdjustedCad::Connect: return "MicroStationConnect";
+                             case AdjustedCad::V8: return "MicroStationV8";
+                             }
+                             return {};
+                         });
