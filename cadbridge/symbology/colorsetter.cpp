@@ -22,6 +22,9 @@ int setUstnColor(int color)
         } catch (const AutomationError&) {
         }
     }
+    // By level has a word of its own in the key-in from V8 on; V7 has no by-level colour.
+    if (color == -1 && vkCadKind == CadKind::Ustn)
+        return vkSendCommand(QStringLiteral("co=bylevel"));
     return vkSendCommand(QStringLiteral("co=") + QString::number(color));
 }
 

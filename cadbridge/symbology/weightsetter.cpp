@@ -23,6 +23,9 @@ int setUstnWeight(int weight)
         } catch (const AutomationError&) {
         }
     }
+    // By level has a word of its own in the key-in from V8 on; V7 has no by-level weight.
+    if (weight == -1 && vkCadKind == CadKind::Ustn)
+        return vkSendCommand(QStringLiteral("wt=bylevel"));
     return vkSendCommand(QStringLiteral("wt=") + QString::number(weight));
 }
 

@@ -442,8 +442,9 @@ TEST_F(ElementConversionTest, ASourceBeforeAnyTargetConvertsToTheActiveDefinitio
     EXPECT_EQ(drawing().entity(second)->layer, "SIEC_L");
 }
 
-// The CADs of the by-layer tests: AutoCAD, CONNECT and V8, the MicroStations over automation.
-const char* const kTargetCads[] = {"AutoCAD", "CONNECT", "V8"};
+// The CADs of the by-layer tests: AutoCAD, CONNECT and V8 over automation, and V8 without it
+// (key-ins and BASIC macros).
+const char* const kTargetCads[] = {"AutoCAD", "CONNECT", "V8", "V8 BASIC"};
 
 // The element import as a person runs it: the picked element's layer is the source, no
 // question afterwards, and the conversion the real one.
@@ -482,6 +483,8 @@ protected:
         if (cad == 2) {
             forgetCad();
             attachV8();
+        } else if (cad == 3) {
+            attachMicroStation(false);
         } else {
             attachWithSymbols(cad == 1, {});
         }
@@ -528,7 +531,7 @@ TEST_F(ByLayerTargetTest, ASchemaGivesByLayerAndExplicitTargetsToEveryElement)
 {
     if (pythonWithEzdxf().isEmpty())
         GTEST_SKIP() << "python3 with ezdxf is missing (scripts/deps.sh installs python3-ezdxf)";
-    for (int cad = 0; cad < 3; ++cad) {
+    for (int cad = 0; cad < 4; ++cad) {
         SCOPED_TRACE(kTargetCads[cad]);
         drawFor(cad);
         run(schema({"dst:K;O;*Polilinia\r\nsrc:ET=Line;LA=ZRODLO;\r\n",
