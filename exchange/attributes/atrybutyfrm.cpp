@@ -327,16 +327,25 @@ void TAtrybutyFrm::fillGrid()
         auto* name = new QTableWidgetItem(m_rows[i].name);
         name->setFlags(Qt::ItemIsEnabled); // column 0 is never selected
         PropGrid->setItem(i, 0, name);
-        auto* value = new QTableWidgetItem(m_rows[i].shown);
+        PropGrid->setItem(i, 1, new QTableWidgetItem(m_rows[i].shown));
+    }
+    refreshValueFlags();
+    m_filling = false;
+}
+
+void TAtrybutyFrm::refreshValueFlags()
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        QTableWidgetItem* value = PropGrid->item(i, 1);
+        if (!value)
+            continue;
         Qt::ItemFlags flags = Qt::ItemIsEnabled;
         if (!m_rows[i].locked)
             flags |= Qt::ItemIsSelectable;
         if (typedInTheGrid(m_rows[i]))
             flags |= Qt::ItemIsEditable;
         value->setFlags(flags);
-        PropGrid->setItem(i, 1, value);
     }
-    m_filling = false;
 }
 
 QString TAtrybutyFrm::cellValue(int row) const

@@ -109,6 +109,8 @@ private:
 
     void createControls();
     void fillGrid();
+    // Which value cells can be selected and which take the grid's own editor, by their rows.
+    void refreshValueFlags();
     void hideEditors(QWidget* except = nullptr);
     void placeVisibleEditor();
     // The value written into the cell of the current row and recorded as changed.

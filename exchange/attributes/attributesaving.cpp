@@ -130,6 +130,10 @@ void TAtrybutyFrm::ButtonSaveAttrClick()
             return;
         }
         m_rows = rows;
+        // A link that became its value is typed into the grid from now on.
+        refreshValueFlags();
+        if (m_currentRow >= 0)
+            ChooseCellEditor(m_currentRow + 1, false);
         m_origAttributes = stored;
         for (const LinkedTextChange& change : std::as_const(texts)) {
             try {

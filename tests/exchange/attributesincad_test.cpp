@@ -333,12 +333,25 @@ TEST_P(AttributesInCad, ALinkedTextIsTypedIntoAndALinkToAGoneTextBecomesItsValue
     EXPECT_EQ(entity(text)->textData()->text, "Żółta 5");
     EXPECT_EQ(::GetParam(stored(handle), "nazwa"), "$texthandle[" + text + ",Żółta 5]");
 
+    // The text goes while the window shows its link: the save stores the typed value.
     ASSERT_TRUE(drawing->erase(handleOf(text)));
-    pick(handle, spec);
-    EXPECT_EQ(attributes->cellValue(name), "Żółta 5");
-    typeInto(name, "Nowa");
+    clickCell(name);
+    replaceText(attributes->EditTextHandle, "Nowa", false);
     clickSave();
     EXPECT_EQ(::GetParam(stored(handle), "nazwa"), "Nowa") << stored(handle).toStdString();
+    typeInto(name, "Nowsza");
+    clickSave();
+    EXPECT_EQ(::GetParam(stored(handle), "nazwa"), "Nowsza") << stored(handle).toStdString();
+
+    // Shown again, the link to the gone text is a plain value from the start.
+    ASSERT_TRUE(linkToNewText(handle, "nazwa=$texthandle[%1,Stara];KOD=BM").size());
+    const QString gone = ::GetParam(stored(handle), "nazwa").section(u'[', 1).section(u',', 0, 0);
+    ASSERT_TRUE(drawing->erase(handleOf(gone)));
+    pick(handle, spec);
+    EXPECT_EQ(attributes->cellValue(name), "Stara");
+    typeInto(name, "Inna");
+    clickSave();
+    EXPECT_EQ(::GetParam(stored(handle), "nazwa"), "Inna") << stored(handle).toStdString();
 }
 
 TEST_P(AttributesInCad, LinkedTextsChangeInTheDrawing)
