@@ -1,5 +1,7 @@
 #include "common/paramstring.h"
 
+#include <vector>
+
 namespace {
 
 const QString kSemicolon = QStringLiteral(";");
@@ -20,18 +22,6 @@ bool startsAt(const QString& text, qsizetype at, const QString& part)
     return QStringView(text).mid(at).startsWith(part);
 }
 
-// Depth of parentheses over text[from, to), added to `depth`.
-int depthOver(const QString& text, qsizetype from, qsizetype to, int depth)
-{
-    for (qsizetype i = from; i < to; ++i) {
-        if (text[i] == u'(')
-            ++depth;
-        else if (text[i] == u')')
-            --depth;
-    }
-    return depth;
-}
-
 // An empty separator separates nothing.
 bool separatorAt(const QString& text, qsizetype at, const QString& separator)
 {
@@ -47,14 +37,38 @@ bool itemStartsAt(const QString& list, qsizetype at, const QString& separator, B
     return at == 0 || (at >= separator.size() && startsAt(list, at - separator.size(), separator));
 }
 
+// The depth of each place in groups that close: a "(" that never closes opens no group and a
+// ")" that closes none ends none, as the item holding either ends at the next separator.
+std::vector<int> groupDepths(const QString& list)
+{
+    const qsizetype n = list.size();
+    std::vector<int> change(std::size_t(n) + 1, 0); // +1 at a "(" that closes, -1 after its ")"
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (list[i] == u'(') {
+            open.push_back(i);
+        } else if (list[i] == u')' && !open.empty()) {
+            ++change[std::size_t(open.back())];
+            --change[std::size_t(i) + 1];
+            open.pop_back();
+        }
+    }
+    std::vector<int> depth(std::size_t(n) + 1, 0);
+    int d = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        d += change[std::size_t(i)];
+        depth[std::size_t(i)] = d;
+    }
+    return depth;
+}
+
 // The first item start of `needle` (key + "=" or key + "(") behind the boundary; with
 // `topLevelOnly` only one outside parentheses. -1 when none.
 qsizetype findItem(const QString& list, const QString& needle, const QString& separator,
                    Boundary boundary, bool topLevelOnly)
 {
     qsizetype from = 0;
-    qsizetype depthAt = 0;
-    int depth = 0;
+    std::vector<int> depth; // made at the first candidate that needs it
     for (;;) {
         const qsizetype at = list.indexOf(needle, from);
         if (at < 0)
@@ -62,9 +76,9 @@ qsizetype findItem(const QString& list, const QString& needle, const QString& se
         if (itemStartsAt(list, at, separator, boundary)) {
             if (!topLevelOnly)
                 return at;
-            depth = depthOver(list, depthAt, at, depth);
-            depthAt = at;
-            if (depth == 0)
+            if (depth.empty())
+                depth = groupDepths(list);
+            if (depth[std::size_t(at)] == 0)
                 return at;
         }
         from = at + 1;

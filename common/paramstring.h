@@ -13,9 +13,11 @@
 // `found` tells an absent key from an empty value.
 QString GetParam(const QString& list, const QString& key, bool* found = nullptr);
 
-// The full look-up. Without `anyDepth` only items outside parentheses match. The value runs to
-// the next separator at its depth or to the ")" that closes its group; a value whose
-// parentheses do not balance is empty (and found). `sub` receives the item's sub part.
+// The full look-up. Without `anyDepth` only items outside parentheses match; a parenthesis
+// that pairs with none encloses nothing, as the item holding it ends at the next separator.
+// The value runs to the next separator at its depth or to the ")" that closes its group; a
+// value whose parentheses do not balance is empty (and found). `sub` receives the item's sub
+// part.
 QString GetParamEx(const QString& list, const QString& key, const QString& separator, bool anyDepth,
                    bool* found = nullptr, QString* sub = nullptr);
 

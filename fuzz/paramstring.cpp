@@ -1,4 +1,5 @@
-// Parameter strings: look-ups, edits and splits on any text end, and a value set reads back.
+// Parameter strings: look-ups, edits and splits on any text end, in time linear in the text,
+// and a value set, at any depth or outside groups, reads back and is there to delete.
 #include "common/paramstring.h"
 #include "support/fuzzinput.h"
 
@@ -29,9 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                !s.contains(QLatin1Char('(')) && !s.contains(QLatin1Char(')'));
     };
     if (!key.isEmpty() && plain(key)) {
+        QString top = list;
         SetParam(list, key, QStringLiteral("v"));
         check(GetParam(list, key, &found) == QStringLiteral("v") && found);
         check(DeleteParam(list, key));
+        // What is set outside groups is found there, whatever groups the list leaves open.
+        SetParamTopLevel(top, key, QString(), QStringLiteral("w"), QStringLiteral(";"));
+        check(GetParamEx(top, key, QStringLiteral(";"), false, &found) == QStringLiteral("w") && found);
+        check(DeleteParamTopLevel(top, key, QStringLiteral(";")));
     }
     return 0;
 }

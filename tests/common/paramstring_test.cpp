@@ -40,8 +40,14 @@ TEST(ParamString, GetParam)
         {"k(x);m=1", "k", true, false, "", ""},
         {"g=(k(s)=1)", "k", true, true, "1", "s"},
         {"g=(k(s)=1)", "k", false, false, "", ""},
-        // a value that does not balance is empty but found
+        // a value that does not balance is empty but found, and the items after it are no
+        // group's: its parenthesis never closes
         {"a=(1;b=2", "a", true, true, "", ""},
+        {"a=(1;b=2", "b", false, true, "2", ""},
+        {"x=(a;y=(b=1);b=2", "b", false, true, "2", ""},
+        {"x=(a;y=(b=1);c=2", "b", false, false, "", ""},
+        {"a=1);b=2", "b", false, true, "2", ""},
+        {"a=1);b=(c=1)", "c", false, false, "", ""},
         // double quotes mean nothing
         {"a=\"x;y\";b=2", "a", true, true, "\"x", ""},
         {"", "a", true, false, "", ""},

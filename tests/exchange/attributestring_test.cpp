@@ -130,6 +130,23 @@ TEST_F(AttributeString, ASaveMergesIntoTheElementsOwnStringAndLeavesTheRestAsItW
               "przebieg=P;lokalnyId=abc;KOD=B2");
 }
 
+TEST_F(AttributeString, AParenthesisThatPairsWithNoneHidesNoOtherRow)
+{
+    // "x=(a" and "x=a)" are no groups: the items behind them are still the element's own, the
+    // code among them.
+    for (const QString original : {QString("x=(a;KOD=A1"), QString("x=(a;numer=7;KOD=A1"), QString("x=a);KOD=A1")}) {
+        SCOPED_TRACE(original.toStdString());
+        QList<EditedAttribute> rows = edited("nazwa=$attr();numer=$attr()", original, {"nowa", "12"});
+        const QString stored = MergeEditedValues(original, AttributeStringFromRows(rows, original), rows);
+        const QList<AttributeRow> back = BuildAttributeList("nazwa=$attr();numer=$attr()", stored);
+        ASSERT_EQ(back.size(), 2) << stored.toStdString();
+        EXPECT_EQ(back[0].shown, "nowa") << stored.toStdString();
+        EXPECT_EQ(back[1].shown, "12") << stored.toStdString();
+        EXPECT_EQ(GetParamEx(stored, "KOD", ";", false), "A1") << stored.toStdString();
+        EXPECT_TRUE(stored.startsWith(original.left(original.indexOf(";")))) << stored.toStdString();
+    }
+}
+
 TEST(TextHandleLink, TheLinksCopyOfTheTextKeepsTheLinkWhole)
 {
     EXPECT_EQ(TextHandleLink("1F", "Długa"), "$texthandle[1F,Długa]");
