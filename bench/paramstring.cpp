@@ -1,4 +1,5 @@
 #include "common/paramstring.h"
+#include "exchange/attributes/xmltreeviewfrm.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,47 @@ void BM_SetParamNew(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SetParamNew);
+
+// Items nested in one another, "x=(a=(a=(...", closed at the end or never; the attribute
+// window's XML preview and the look-ups read them in time linear in the depth.
+QString nested(int depth, bool closed)
+{
+    QString list = QStringLiteral("x=");
+    for (int i = 0; i < depth; ++i)
+        list += QStringLiteral("(a=");
+    list += u'1';
+    if (closed)
+        list += QString(depth, u')');
+    return list + QStringLiteral(";b=2");
+}
+
+void BM_NestedPreview(benchmark::State& state)
+{
+    const QString list = nested(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TXmlTreeViewFrm::PreviewXml(list));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NestedPreview)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"depth", "closed"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_NestedLookUps(benchmark::State& state)
+{
+    const QString list = nested(int(state.range(0)), state.range(1) != 0);
+    bool found = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GetParamEx(list, QStringLiteral("b"), QStringLiteral(";"), false, &found));
+        benchmark::DoNotOptimize(GetParam(list, QStringLiteral("a"), &found));
+        benchmark::DoNotOptimize(ParamsToStringList(list, QStringLiteral(";"), true));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NestedLookUps)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"depth", "closed"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "exchange/attributes/xmltreeviewfrm.h"
 
-#include "common/paramstring.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -42,27 +41,141 @@ QString elementName(const QString& name)
     return out;
 }
 
-void writeItems(QXmlStreamWriter& xml, const QString& params)
+// The items of a value written as elements, in one pass over the text however deep its
+// groups nest: each level is a range of the text and reads only the characters at its own
+// depth, stepping over a group in one jump, so the work and the memory grow with the text.
+// A level reads as its own text would: depth counts from the level's start, a ")" that takes
+// it below that start hides what follows until a "(" brings it back, and a "(" never closed
+// hides the rest of the level.
+class PreviewWriter
 {
-    for (const QString& item : ParamsToStringList(params, QStringLiteral(";"), true)) {
-        if (PosTopLevel(QStringLiteral("="), item) < 0)
-            continue;
-        QString sub;
-        QString value;
-        const QString name = elementName(SplitParamItem(item, sub, value));
-        const QStringList values = value.isEmpty() ? QStringList{QString()}
-                                                   : ParamsToStringList(value, QStringLiteral("|"), true);
-        for (const QString& v : values) {
-            if (v.startsWith(u'(')) {
-                xml.writeStartElement(name);
-                writeItems(xml, v.endsWith(u')') ? v.mid(1, v.size() - 2) : v.mid(1));
-                xml.writeEndElement();
+public:
+    PreviewWriter(const QString& text, QXmlStreamWriter& xml)
+        : m_text(text)
+        , m_xml(xml)
+        , m_jump(std::size_t(text.size()), -1)
+    {
+        // m_jump[i] for a parenthesis at i: the first j > i after which the depth is again what
+        // it was before i. Found right to left, keeping the first place of each depth.
+        const qsizetype n = text.size();
+        std::vector<int> depthAfter(static_cast<std::size_t>(n));
+        int depth = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            depth += text[i] == u'(' ? 1 : text[i] == u')' ? -1 : 0;
+            depthAfter[std::size_t(i)] = depth;
+        }
+        std::vector<qsizetype> firstAt(static_cast<std::size_t>(2 * n + 1), -1); // by depth + n
+        for (qsizetype i = n - 1; i >= 0; --i) {
+            const int before = i > 0 ? depthAfter[std::size_t(i - 1)] : 0;
+            if (text[i] == u'(' || text[i] == u')')
+                m_jump[std::size_t(i)] = firstAt[std::size_t(before + n)];
+            firstAt[std::size_t(depthAfter[std::size_t(i)] + n)] = i;
+        }
+    }
+
+    void write(qsizetype begin, qsizetype end)
+    {
+        std::vector<Level> open{Level{end, begin}};
+        while (!open.empty()) {
+            Level& level = open.back();
+            if (level.piece > level.valueEnd && !nextItem(level)) {
+                open.pop_back();
+                if (!open.empty())
+                    m_xml.writeEndElement();
+                continue;
+            }
+            // The next "|" value of the item.
+            const qsizetype pieceEnd = find(level.piece, level.valueEnd, u'|');
+            const qsizetype piece = level.piece;
+            level.piece = pieceEnd + 1;
+            // An empty last value is dropped, unless it is the only one.
+            if (pieceEnd == piece && piece == level.valueEnd && !level.firstPiece)
+                continue;
+            level.firstPiece = false;
+            if (pieceEnd > piece && m_text[piece] == u'(') {
+                m_xml.writeStartElement(level.name);
+                const qsizetype inner = m_text[pieceEnd - 1] == u')' && pieceEnd - 1 > piece ? pieceEnd - 1 : pieceEnd;
+                open.push_back(Level{inner, piece + 1});
             } else {
-                xml.writeTextElement(name, v);
+                m_xml.writeTextElement(level.name, m_text.mid(piece, pieceEnd - piece));
             }
         }
     }
-}
+
+private:
+    struct Level
+    {
+        qsizetype end;      // of the level's text
+        qsizetype next;     // where its next item starts
+        qsizetype piece = 0;     // where the item's next "|" value starts; past valueEnd when
+        qsizetype valueEnd = -1; // the item is done
+        bool firstPiece = true;
+        QString name;
+    };
+
+    // The first `stop` at the level's own depth in [from, end), or `end`.
+    qsizetype find(qsizetype from, qsizetype end, QChar stop) const
+    {
+        qsizetype i = from;
+        while (i < end) {
+            const QChar c = m_text[i];
+            if (c == stop)
+                return i;
+            if (c == u'(' || c == u')') {
+                const qsizetype back = m_jump[std::size_t(i)];
+                if (back < 0 || back >= end)
+                    return end;
+                i = back + 1;
+            } else {
+                ++i;
+            }
+        }
+        return end;
+    }
+
+    // The next item of the level that has a "=" at its depth: its name and value range.
+    bool nextItem(Level& level)
+    {
+        while (level.next < level.end) {
+            const qsizetype item = level.next;
+            const qsizetype itemEnd = find(item, level.end, u';');
+            level.next = itemEnd + 1;
+            const qsizetype equals = find(item, itemEnd, u'=');
+            if (equals >= itemEnd)
+                continue;
+            level.name = elementName(nameAt(item, equals));
+            level.piece = equals + 1;
+            level.valueEnd = itemEnd;
+            level.firstPiece = true;
+            return true;
+        }
+        return false;
+    }
+
+    // The characters of [from, to) at the level's depth, without the parentheses.
+    QString nameAt(qsizetype from, qsizetype to) const
+    {
+        QString name;
+        qsizetype i = from;
+        while (i < to) {
+            const QChar c = m_text[i];
+            if (c == u'(' || c == u')') {
+                const qsizetype back = m_jump[std::size_t(i)];
+                if (back < 0 || back >= to)
+                    break;
+                i = back + 1;
+            } else {
+                name += c;
+                ++i;
+            }
+        }
+        return name;
+    }
+
+    const QString& m_text;
+    QXmlStreamWriter& m_xml;
+    std::vector<qsizetype> m_jump;
+};
 
 QIcon nodeIcon(NodeImage image)
 {
@@ -103,10 +216,11 @@ QByteArray TXmlTreeViewFrm::PreviewXml(const QString& value)
     QXmlStreamWriter xml(&out);
     xml.writeStartDocument(QStringLiteral("1.0"));
     xml.writeStartElement(QStringLiteral("XmlData"));
+    PreviewWriter writer(value, xml);
     if (value.startsWith(u'('))
-        writeItems(xml, value.endsWith(u')') ? value.mid(1, value.size() - 2) : value.mid(1));
+        writer.write(1, value.size() > 1 && value.endsWith(u')') ? value.size() - 1 : value.size());
     else
-        writeItems(xml, value);
+        writer.write(0, value.size());
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;

@@ -207,6 +207,53 @@ TEST(XmlPreview, ValuesAreTextAndNamesLoseTheirPrefixColon)
     EXPECT_EQ(person->child(0)->child(0)->data(0, Qt::UserRole).toInt(), 2);
 }
 
+// The preview's elements, texts and ends in order.
+QStringList previewed(const QString& value)
+{
+    QXmlStreamReader reader(TXmlTreeViewFrm::PreviewXml(value));
+    QStringList seen;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement())
+            seen << reader.name().toString();
+        else if (reader.isEndElement())
+            seen << "/";
+        else if (reader.isCharacters() && !reader.isWhitespace())
+            seen << "'" + reader.text().toString() + "'";
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return seen;
+}
+
+// Groups nest as their parentheses say, however deep; a parenthesis that never closes or
+// closes what it did not open keeps the rest of its level as text.
+TEST(XmlPreview, GroupsNestAsTheirParenthesesSay)
+{
+    const struct
+    {
+        const char* value;
+        QStringList seen;
+    } cases[] = {
+        {"a=(b=1|(c=2;d=(e=3)));f=", {"XmlData", "a", "b", "'1'", "/", "b", "c", "'2'", "/", "d", "e", "'3'", "/", "/", "/", "/", "f", "/", "/"}},
+        {"k(x;y)=(m=1;n=2|3)", {"XmlData", "k", "m", "'1'", "/", "n", "'2'", "/", "n", "'3'", "/", "/", "/"}},
+        {"a=(b=1;c=(2", {"XmlData", "a", "b", "'1'", "/", "c", "/", "/", "/"}},
+        {"a=x);b=2;c=(d=3)", {"XmlData", "a", "'x);b=2;c=(d=3)'", "/", "/"}},
+        {"(p=(q=1)r|(s=2);t=|u|)", {"XmlData", "p", "q", "'1)r'", "/", "/", "p", "s", "'2'", "/", "/", "t", "/", "t", "'u'", "/", "/"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(previewed(QString::fromUtf8(c.value)), c.seen) << c.value;
+
+    constexpr int kDepth = 3000;
+    QString deep;
+    for (int i = 0; i < kDepth; ++i)
+        deep += "x=(";
+    deep += "y=1" + QString(kDepth, u')');
+    const QStringList seen = previewed(deep);
+    ASSERT_EQ(seen.size(), 2 * kDepth + 5);
+    EXPECT_EQ(seen.count("x"), kDepth);
+    EXPECT_EQ(seen.mid(kDepth + 1, 3), QStringList({"y", "'1'", "/"}));
+}
+
 TEST(XmlPreview, NamesInLettersTheReaderLacksStayReadable)
 {
     const struct
