@@ -85,6 +85,7 @@ public:
 
     void read()
     {
+        m_cursor.beginEditBlock();
         while (m_pos < m_rtf.size()) {
             const char c = m_rtf[m_pos];
             if (c == '{') {
@@ -108,6 +109,7 @@ public:
             }
         }
         flushText();
+        m_cursor.endEditBlock();
     }
 
 private:
@@ -488,7 +490,14 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument& document)
     document.clear();
     if (!rtf.trimmed().startsWith("{\\rtf"))
         return false;
-    RtfReader reader(rtf, document);
-    reader.read();
+    // One edit block, without undo steps: the document is laid out once at the end rather than
+    // after every insertion, so the reading takes time linear in the text.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    {
+        RtfReader reader(rtf, document);
+        reader.read();
+    }
+    document.setUndoRedoEnabled(undo);
     return true;
 }
