@@ -1,6 +1,7 @@
 // The parcel service's answer: any file is a refusal of the service, parcels or an error, never
-// a crash; parcels read are outlines the boundary walk takes, and the lines it finds run
-// between two finite points.
+// a crash; an answer in another system than the one asked gives no parcels; parcels read are
+// outlines the boundary walk takes, and the lines it finds run between two finite points, or
+// it finds none and says so, in time linear in the answer.
 // Input: the service's answer (GML or an exception report).
 #include "coordsys/systemtable.h"
 #include "exchange/geoportal/parcelanswer.h"
@@ -8,6 +9,8 @@
 #include "exchange/geoportal/serviceexception.h"
 #include "fuzz/support/fuzzinput.h"
 #include "model/cadmodel.h"
+
+#include <QSet>
 
 #include <cmath>
 #include <cstddef>
@@ -28,14 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CmEntities parcels;
     const GmlReadResult read = ReadParcelAnswer(file, table, parcels);
     fuzzing::check(read.complete || !read.error.isEmpty());
-    for (const GmlFeaturePart& part : read.parts) {
-        bool inModel = false;
-        for (const auto& e : parcels.EntList())
-            inModel = inModel || e.get() == part.part;
-        fuzzing::check(inModel);
-    }
+    if (ForeignAnswerSystem(file))
+        fuzzing::check(!read.complete && parcels.Count() == 0);
+    QSet<const CmEntity*> inModel;
+    for (const auto& e : parcels.EntList())
+        inModel.insert(e.get());
+    for (const GmlFeaturePart& part : read.parts)
+        fuzzing::check(inModel.contains(part.part));
     CmEntities bounds;
-    FindParcelBoundaries(parcels, &parcels, bounds);
+    if (!FindParcelBoundaries(parcels, &parcels, bounds))
+        fuzzing::check(bounds.Count() == 0);
     for (const auto& e : bounds.EntList()) {
         const auto* line = ExactlyAs<CmPolylineEntity>(e.get());
         fuzzing::check(line && line->Vertices.Count() == 2);

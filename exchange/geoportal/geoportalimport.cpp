@@ -183,7 +183,13 @@ private:
             }
             prompt(message("GeoportalMsgBounds", "Wykrywam granice jednostek, obrębów, AM..."));
             CmEntities bounds;
-            FindParcelBoundaries(parcels, existing.get(), bounds);
+            if (!FindParcelBoundaries(parcels, existing.get(), bounds)) {
+                const QString text = message("GeoportalMsgTooManyVertices",
+                                             "Odpowiedź serwisu ma zbyt wiele pokrywających się wierzchołków "
+                                             "działek, by wykryć granice; nie została wczytana.");
+                m_frm.ShowMessageDlg(text, MsgDlgType::Error, mbOK);
+                fail(text);
+            }
             existing.reset();
             count = addLabels(parcels);
             m_result.boundaries = bounds.Count();
@@ -214,6 +220,12 @@ private:
                 if (const std::optional<QString> refused = ServiceExceptionMessage(fileName)) {
                     const QString text = message("GeoportalMsgRefused", "Serwis Geoportalu odrzucił zapytanie.") +
                                          (refused->isEmpty() ? QString() : u'\r' + *refused);
+                    m_frm.ShowMessageDlg(text, MsgDlgType::Error, mbOK);
+                    fail(text);
+                }
+                // Coordinates of another system would be drawn as the request's.
+                if (const std::optional<QString> system = ForeignAnswerSystem(fileName)) {
+                    const QString text = ForeignSystemMessage(*system);
                     m_frm.ShowMessageDlg(text, MsgDlgType::Error, mbOK);
                     fail(text);
                 }

@@ -1,9 +1,14 @@
 #include "exchange/geoportal/parcelanswer.h"
 
+#include "common/language.h"
 #include "common/paramstring.h"
+#include "exchange/gml/gmlgeometryreader.h"
 #include "exchange/shared/gmloptions.h"
 #include "exchange/shared/gmlrule.h"
 #include "model/cadmodel.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -22,8 +27,37 @@ GmlRule downloadRule()
 
 } // namespace
 
+QString ForeignSystemMessage(const QString& srsName)
+{
+    return LangMsg(QStringLiteral("GeoportalMsgForeignSystem"),
+                   QStringLiteral("Odpowiedź serwisu podaje współrzędne w układzie %1 zamiast zamówionego EPSG:2180; "
+                                  "działki nie zostały wczytane."))
+        .arg(srsName);
+}
+
+std::optional<QString> ForeignAnswerSystem(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView srsName = xml.attributes().value(QLatin1String("srsName"));
+        if (!srsName.isEmpty() && EpsgCodeOfSrsName(srsName.toString()) != u"2180")
+            return srsName.trimmed().toString();
+    }
+    return std::nullopt;
+}
+
 GmlReadResult ReadParcelAnswer(const QString& fileName, CoordinateSystemTable& systems, CmEntities& parcels)
 {
+    if (const std::optional<QString> system = ForeignAnswerSystem(fileName)) {
+        GmlReadResult refused;
+        refused.error = ForeignSystemMessage(*system);
+        return refused;
+    }
     const std::vector<GmlRule> rules{downloadRule()};
     GmlOptions options;
     GmlReadRequest request;

@@ -98,6 +98,12 @@ struct VertexRef
     int vertex;
 };
 
+// Candidate vertices looked at per vertex of the answer: neighbouring parcels share a corner
+// with a few others, so an answer past this many is one of coincident vertices, whose pairs
+// would grow with its square.
+constexpr qint64 kCandidatesPerVertex = 256;
+constexpr qint64 kCandidatesAtLeast = 100000;
+
 class BoundaryFinder
 {
 public:
@@ -117,15 +123,19 @@ public:
             m_outlines.push_back(std::move(o));
             for (int v = 0; v < line->Vertices.Count(); ++v)
                 m_cells[cellOf(line->Vertices.at(v))].push_back({index, v});
+            m_budget += kCandidatesPerVertex * line->Vertices.Count();
         }
     }
 
-    void find(CmEntities& bounds)
+    bool find(CmEntities& bounds)
     {
+        m_budget = std::max(m_budget, kCandidatesAtLeast);
+        m_matchedAt.assign(m_outlines.size(), -1);
         for (const Outline& p : m_outlines) {
-            if (p.downloaded)
-                boundariesOf(p, bounds);
+            if (p.downloaded && !boundariesOf(p, bounds))
+                return false;
         }
+        return true;
     }
 
 private:
@@ -137,7 +147,8 @@ private:
         return sameEnd(v.at((at + 1) % n), b) || sameEnd(v.at((at + n - 1) % n), b);
     }
 
-    void boundariesOf(const Outline& p, CmEntities& bounds)
+    // False, with nothing added, when the candidates run past the budget.
+    bool boundariesOf(const Outline& p, CmEntities& bounds)
     {
         struct Found
         {
@@ -155,17 +166,25 @@ private:
             const TPointRec& b = v.at((edge + 1) % n);
             if (edge == n - 1 && (n < 3 || sameEnd(a, b)))
                 break;
+            ++m_edgeStamp;
             const CellKey c = cellOf(a);
             for (qint64 dx = -1; dx <= 1; ++dx) {
                 for (qint64 dy = -1; dy <= 1; ++dy) {
                     const auto it = m_cells.find({c.x + dx, c.y + dy});
                     if (it == m_cells.end())
                         continue;
+                    m_budget -= qint64(it->second.size());
+                    if (m_budget < 0)
+                        return false;
                     for (const VertexRef& ref : it->second) {
                         const Outline& q = m_outlines[std::size_t(ref.outline)];
-                        if (q.order <= p.order || !sameEnd(q.line->Vertices.at(ref.vertex), a) ||
-                            !hasEdge(q, ref.vertex, b))
+                        // One line for each edge of P that Q shares, however many of Q's
+                        // vertices match.
+                        qint64& matched = m_matchedAt[std::size_t(ref.outline)];
+                        if (q.order <= p.order || matched == m_edgeStamp ||
+                            !sameEnd(q.line->Vertices.at(ref.vertex), a) || !hasEdge(q, ref.vertex, b))
                             continue;
+                        matched = m_edgeStamp;
                         if (const Level* level = boundaryLevel(p, q))
                             found.push_back({q.order, edge, level});
                     }
@@ -173,10 +192,6 @@ private:
             }
         }
         std::sort(found.begin(), found.end());
-        // One line for each edge of P that Q shares, however many of Q's vertices matched.
-        found.erase(std::unique(found.begin(), found.end(),
-                                [](const Found& x, const Found& y) { return x.order == y.order && x.edge == y.edge; }),
-                    found.end());
         for (const Found& f : found) {
             const TPointRec& a = v.at(f.edge);
             const TPointRec& b = v.at((f.edge + 1) % n);
@@ -187,19 +202,28 @@ private:
             line.AddVertex(a.x, a.y, 0.0);
             line.AddVertex(b.x, b.y, 0.0);
         }
+        return true;
     }
 
     std::vector<Outline> m_outlines;
     std::unordered_map<CellKey, std::vector<VertexRef>, CellHash> m_cells;
+    qint64 m_budget = 0;
+    std::vector<qint64> m_matchedAt; // per outline: the edge stamp it last matched at
+    qint64 m_edgeStamp = 0;
 };
 
 } // namespace
 
-void FindParcelBoundaries(const CmEntities& parcels, const CmEntities* existing, CmEntities& bounds)
+bool FindParcelBoundaries(const CmEntities& parcels, const CmEntities* existing, CmEntities& bounds)
 {
     BoundaryFinder finder;
     finder.add(parcels, true);
     if (existing)
         finder.add(*existing, false);
-    finder.find(bounds);
+    const int before = bounds.Count();
+    if (finder.find(bounds))
+        return true;
+    while (bounds.Count() > before)
+        bounds.TakeEntity(bounds.Count() - 1);
+    return false;
 }

@@ -19,5 +19,7 @@ inline const QString kSheetBoundaryLayer = QStringLiteral("Geoportal_AM-granica"
 // level at which the identifiers part, appended to `bounds` in order of P, then Q, then edge.
 // Parcels of the same sheet, of one identifier, or whose identifiers cannot be compared
 // (a three- and a four-part identifier of one precinct) give none. Edges are found through a
-// hash of their ends, so the work grows with the number of edges, not with its square.
-void FindParcelBoundaries(const CmEntities& parcels, const CmEntities* existing, CmEntities& bounds);
+// hash of their ends, so the work grows with the number of edges, not with its square; an
+// answer whose vertices coincide so often that it would not (hundreds of candidates per
+// vertex) gives false and no lines.
+bool FindParcelBoundaries(const CmEntities& parcels, const CmEntities* existing, CmEntities& bounds);

@@ -403,6 +403,22 @@ TEST_F(GeoportalTest, AFailingServiceLeavesTheDrawingAsItWas)
     const QByteArray refusal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ServiceExceptionReport version=\"1.2.0\">"
                                "<ServiceException code=\"InvalidParameterValue\">Nieprawidłowy zakres bbox</ServiceException>"
                                "</ServiceExceptionReport>";
+    QByteArray refusedInside = answerOf({}, "GML3.2");
+    refusedInside.insert(refusedInside.lastIndexOf("</"),
+                         "<ows:ExceptionReport xmlns:ows=\"http://www.opengis.net/ows/1.1\"><ows:Exception>"
+                         "<ows:ExceptionText>Przekroczono limit obiektów</ows:ExceptionText></ows:Exception>"
+                         "</ows:ExceptionReport>");
+    // Longitude and latitude of the same parcels.
+    QByteArray geographic = parcels;
+    geographic.replace("EPSG::2180", "EPSG::4326").replace("EPSG:2180", "EPSG:4326");
+    // Two rings that run back and forth through one corner thousands of times.
+    QString ring = "((";
+    for (int i = 0; i < 3000; ++i)
+        ring += i % 2 ? "600000.001 500000," : "600000 500000,";
+    ring += "600050 500000,600050 500050,600000 500000))";
+    const QByteArray coincident =
+        answerOf({{"146501_8.0001.1", "MULTIPOLYGON (" + ring + ")"}, {"146501_8.0002.2", "MULTIPOLYGON (" + ring + ")"}},
+                 "GML3.2");
     const struct
     {
         const char* name;
@@ -416,6 +432,12 @@ TEST_F(GeoportalTest, AFailingServiceLeavesTheDrawingAsItWas)
         {"cut off", {ParcelService::Kind::CutOff, 200, parcels}, "Pobieranie nie powiodło się.\rOdpowiedź serwisu jest niepełna albo nie jest plikiem GML", true},
         {"not gml", {ParcelService::Kind::Body, 200, "<html><body>Przerwa techniczna</body></html>"}, "Pobieranie nie powiodło się.\rOdpowiedź serwisu jest niepełna albo nie jest plikiem GML", true},
         {"refused", {ParcelService::Kind::Body, 200, refusal}, "Serwis Geoportalu odrzucił zapytanie.\rNieprawidłowy zakres bbox", false},
+        {"refused among features", {ParcelService::Kind::Body, 200, refusedInside},
+         "Serwis Geoportalu odrzucił zapytanie.\rPrzekroczono limit obiektów", false},
+        {"longitude first", {ParcelService::Kind::Body, 200, geographic},
+         "Odpowiedź serwisu podaje współrzędne w układzie urn:ogc:def:crs:EPSG::4326 zamiast zamówionego EPSG:2180", false},
+        {"coincident vertices", {ParcelService::Kind::Body, 200, coincident},
+         "Odpowiedź serwisu ma zbyt wiele pokrywających się wierzchołków działek", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -124,6 +124,27 @@ TEST(ParcelBoundaries, EarlierParcelsBorderOnlyTheNewOnes)
     EXPECT_EQ(lines[0].b, (PointXY{10, 10}));
 }
 
+// Neighbours share a corner with a few others; parcels whose rings run through one point
+// thousands of times would cost the square of their vertices, and are refused.
+TEST(ParcelBoundaries, CoincidentVerticesPastTheBoundGiveNoLines)
+{
+    for (const int repeated : {10, 3000}) {
+        SCOPED_TRACE(repeated);
+        CmEntities parcels, bounds;
+        for (const QString id : {"1.1.1", "1.2.2"}) {
+            auto& p = parcel(parcels, id, {{0, 0}, {10, 0}, {10, 10}});
+            for (int i = 0; i < repeated; ++i)
+                p.AddVertex(i % 2 ? 0.001 : 0, 0, 0); // back and forth at the first corner
+        }
+        const bool found = FindParcelBoundaries(parcels, nullptr, bounds);
+        EXPECT_EQ(found, repeated < 100);
+        if (found)
+            EXPECT_FALSE(bounds.Count() == 0);
+        else
+            EXPECT_EQ(bounds.Count(), 0);
+    }
+}
+
 TEST(ParcelRequest, TheBoxIsAskedEastingFirstInWholeMetresRoundedOutwards)
 {
     PickedRectangle r;
@@ -167,6 +188,14 @@ TEST(ServiceException, TheReportsMessagesAndNothingForFeatures)
          QString("Za dużo obiektów")},
         {"empty report", "<ServiceExceptionReport/>", QString()},
         {"features", "<wfs:FeatureCollection xmlns:wfs=\"http://www.opengis.net/wfs\"/>", std::nullopt},
+        {"inside the features",
+         "<wfs:FeatureCollection xmlns:wfs=\"http://www.opengis.net/wfs\"><gml:boundedBy xmlns:gml=\"http://www.opengis.net/gml\"/>"
+         "<ows:ExceptionReport xmlns:ows=\"http://www.opengis.net/ows/1.1\"><ows:Exception><ows:ExceptionText>Przekroczono "
+         "limit</ows:ExceptionText></ows:Exception></ows:ExceptionReport><ExceptionText>poza raportem</ExceptionText>"
+         "</wfs:FeatureCollection>",
+         QString("Przekroczono limit")},
+        {"a feature's property", "<wfs:FeatureCollection xmlns:wfs=\"http://www.opengis.net/wfs\"><ExceptionText>tekst"
+                                 "</ExceptionText></wfs:FeatureCollection>", std::nullopt},
         {"no xml", "Internal Server Error", std::nullopt},
     };
     QTemporaryDir dir;
