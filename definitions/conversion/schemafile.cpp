@@ -14,6 +14,20 @@ const QString kTargetKey = QStringLiteral("dst:");
 const QString kSourceKey = QStringLiteral("src:");
 const QString kLineEnd = QStringLiteral("\r\n");
 
+// A UTF-16 file (with its mark, or with the zero bytes of its ASCII letters) would read as
+// code-page text of no lines.
+bool isUtf16(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0');
+}
+
+QString utf16Message(const QString& fileName)
+{
+    return QStringLiteral("Plik schematu importu %1 jest zapisany w UTF-16; zapisz go w kodowaniu "
+                          "Windows-1250 albo UTF-8.")
+        .arg(fileName);
+}
+
 } // namespace
 
 QList<SchemaLine> ParseSchemaText(const QString& text)
@@ -58,7 +72,12 @@ SchemaFile ReadSchemaFile(const QString& fileName)
         schema.message = QStringLiteral("Nie można odczytać pliku schematu importu %1.").arg(fileName);
         return schema;
     }
-    schema.lines = ParseSchemaText(platform::decodeText(file.readAll()));
+    const QByteArray bytes = file.readAll();
+    if (isUtf16(bytes)) {
+        schema.message = utf16Message(fileName);
+        return schema;
+    }
+    schema.lines = ParseSchemaText(platform::decodeText(bytes));
     schema.ok = true;
     return schema;
 }
@@ -73,7 +92,10 @@ bool AppendSchemaBlock(const QString& fileName, const QString& definitionsFile,
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        text = platform::decodeText(file.readAll(), &encoding);
+        const QByteArray bytes = file.readAll();
+        if (isUtf16(bytes))
+            return false;
+        text = platform::decodeText(bytes, &encoding);
         if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
             text += kLineEnd;
     } else {

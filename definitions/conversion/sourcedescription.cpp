@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -73,10 +74,14 @@ std::optional<QString> SourceDescription::invalidKey(bool microStation) const
         bool decimals;
     } numbers[] = {{"WT", WT, false}, {"CO", CO, false}, {"TH", TH, true},
                    {"TW", TW, true},  {"TP", TP, true}};
+    // The CAD reads the number too: one past the range of a double would read as 0 or infinity.
+    double value = 0.0;
     for (const auto& n : numbers) {
-        if (!n.value.isEmpty() && !IsPlainNumber(n.value, n.decimals))
+        if (!n.value.isEmpty() && (!IsPlainNumber(n.value, n.decimals) || !TryStrToFloatDot(n.value, &value)))
             return QString::fromLatin1(n.key);
     }
+    if (!std::isfinite(rotation))
+        return QStringLiteral("RT");
     if (microStation && !FT.isEmpty() && !IsPlainNumber(FT.trimmed(), false))
         return QStringLiteral("FT");
     return std::nullopt;

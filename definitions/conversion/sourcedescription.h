@@ -27,9 +27,10 @@ struct SourceDescription
     static SourceDescription read(const QString& description);
 
     // The first key whose value cannot stand where the generated code puts it: the numbers
-    // (WT, CO, TH, TW, TP, and FT in MicroStation) must be plain decimal numbers, and a
-    // kind word that names a type of the CAD must be one word of letters, digits and "_". The
-    // generated code writes numbers as they stand, so anything else could become code.
+    // (WT, CO, TH, TW, TP, and FT in MicroStation) must be plain decimal numbers within the
+    // range of a double, RT a finite angle, and a kind word that names a type of the CAD must
+    // be one word of letters, digits and "_". The generated code writes numbers as they stand,
+    // so anything else could become code.
     std::optional<QString> invalidKey(bool microStation) const;
 };
 

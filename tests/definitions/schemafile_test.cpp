@@ -80,6 +80,24 @@ TEST(SchemaFile, AFileReadAsUtf8IsWrittenBackAsUtf8)
     EXPECT_TRUE(text.startsWith(";Schemat – ąę\r\n"));
 }
 
+// Notepad's "Unicode": no line would be read, the run would do nothing without a word.
+TEST(SchemaFile, AUtf16FileIsRefusedWithAMessageAndLeftAsItWas)
+{
+    Sandbox sandbox;
+    const QString text = ";Schemat\r\nBAZA_DEFINICJI=x\r\n\r\ndst:K;*Linia\r\nsrc:ET=Line;\r\n";
+    QByteArray marked("\xFF\xFE");
+    marked += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const QByteArray unmarked = marked.mid(2);
+    for (const QByteArray& bytes : {marked, unmarked}) {
+        const QString path = sandbox.writeFile("unicode.sim", bytes);
+        const SchemaFile schema = ReadSchemaFile(path);
+        EXPECT_FALSE(schema.ok);
+        EXPECT_TRUE(schema.message.contains("UTF-16")) << schema.message.toStdString();
+        EXPECT_FALSE(AppendSchemaBlock(path, "x", QDateTime::currentDateTime(), "", "K;*Linia", "ET=Line;"));
+        EXPECT_EQ(Sandbox::readFile(path), bytes);
+    }
+}
+
 TEST(SourceDescription, ValuesAreNormalisedOnReading)
 {
     const SourceDescription a = SourceDescription::read("ET=TEXT;CO=256;LS=BYLAYER;RT=90;TH=2.500000;");
@@ -119,6 +137,29 @@ TEST(SourceDescription, NumbersMustBePlainWhereTheGeneratedCodeWritesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
+        const auto invalid = SourceDescription::read(c.description).invalidKey(c.microStation);
+        if (c.invalid)
+            EXPECT_EQ(invalid.value_or("none"), c.invalid);
+        else
+            EXPECT_FALSE(invalid.has_value()) << invalid->toStdString();
+    }
+    // Plain numbers the CAD would read as 0 or as infinity, and a turn of no finite angle.
+    const QString digits(400, u'9');
+    const struct
+    {
+        QString description;
+        bool microStation;
+        const char* invalid;
+    } outOfRange[] = {
+        {"ET=Text;TH=" + digits + ";", false, "TH"},
+        {"ET=Text;TP=0." + QString(400, u'0') + "1;", false, "TP"},
+        {"ET=Text;TW=" + digits + ";", true, "TW"},
+        {"ET=Line;CO=" + digits + ";", true, "CO"},
+        {"ET=Symbol;RT=1e308;", false, "RT"},
+        {"ET=Text;TH=" + QString(300, u'9') + ";RT=1e300;", false, nullptr},
+    };
+    for (const auto& c : outOfRange) {
+        SCOPED_TRACE(c.description.left(40).toStdString());
         const auto invalid = SourceDescription::read(c.description).invalidKey(c.microStation);
         if (c.invalid)
             EXPECT_EQ(invalid.value_or("none"), c.invalid);
