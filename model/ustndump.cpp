@@ -36,18 +36,28 @@ public:
     }
     std::unique_ptr<CmEntity> readElement();
     bool atEnd() const { return m_lines.AtEnd(); }
+    // Past the end a line is empty and the number stays that of the dump's last line.
     QString line()
     {
         QString text;
-        m_lines.Next(text);
-        ++m_lineNumber;
+        if (m_lines.Next(text))
+            ++m_lineNumber;
         return text;
     }
 
 private:
+    // The line of a value the dump must still hold: one cut off there cannot be trusted.
+    QString valueLine(const QString& what)
+    {
+        if (atEnd())
+            throw DumpError{QStringLiteral("Wiersz %1 zrzutu elementów: zrzut urywa się przed wartością %2.")
+                                .arg(m_lineNumber)
+                                .arg(what)};
+        return line();
+    }
     int integer(const QString& what)
     {
-        const QString text = line();
+        const QString text = valueLine(what);
         int value = 0;
         if (!DumpInteger(text, value))
             throw DumpError{QStringLiteral("Wiersz %1 zrzutu elementów: %2 „%3” nie jest liczbą całkowitą.")
@@ -55,7 +65,7 @@ private:
                                 .arg(what, text)};
         return value;
     }
-    double number() { return DumpNumber(line()); }
+    double number() { return DumpNumber(valueLine(QStringLiteral("liczbową"))); }
     void point(double& x, double& y, double& z)
     {
         x = number();

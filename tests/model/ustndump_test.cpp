@@ -139,3 +139,24 @@ TEST(UstnDump, ANumberThatMustBeWholeStopsTheReading)
     EXPECT_EQ(read(QStringList{"StartElement"} + deep.mid(1), &error), nullptr);
     EXPECT_TRUE(error.contains(QStringLiteral("zagnieżdżone")));
 }
+
+// A dump cut off before a value it promises is refused, naming its own last line.
+TEST(UstnDump, ADumpCutOffBeforeAValueNamesItsLastLine)
+{
+    const struct
+    {
+        QStringList dump;
+        const char* line;
+    } cases[] = {
+        {{"StartElement", "0", "Type", "3", "Props"}, "Wiersz 5 "},
+        {block(0, 3, {}).mid(0, 8) + QStringList{"Vertex", "1", "2"}, "Wiersz 11 "},
+        {block(0, 3, vertex(1, 2, 3)).mid(0, 9), "Wiersz 9 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dump.join(' ').toStdString());
+        QString error;
+        EXPECT_EQ(read(c.dump, &error), nullptr);
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.line))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("urywa się"))) << error.toStdString();
+    }
+}
