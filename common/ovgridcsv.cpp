@@ -374,7 +374,12 @@ GridFileStatus TOvGridModel::WriteCSV(const QString& path, bool addHeader, bool 
     }
     for (int row = 1; row < rowCount(); ++row)
         writeLine(m_rows[row]);
-    const QByteArray bytes = platform::encodeText(text, platform::encodingToHold(text, m_csvEncoding));
+    const platform::TextEncoding encoding = platform::encodingToHold(text, m_csvEncoding);
+    QByteArray bytes = platform::encodeText(text, encoding);
+    // A first cell that begins with U+FEFF would read back as the mark of the file: with a mark
+    // of its own the character stays the cell's.
+    if (encoding == platform::TextEncoding::Utf8 && text.startsWith(QChar(0xFEFF)))
+        bytes.prepend("\xEF\xBB\xBF");
     if (!platform::writeFileAtomically(path, bytes))
         return GridFileStatus::failure(LangMsg(QStringLiteral("OvGridMsgWriteFailed"),
                                                QStringLiteral("Nie można zapisać pliku %1."))

@@ -174,6 +174,8 @@ TEST(OvGridCsv, EveryWrittenTableReadsBackAsItWas)
     const QList<QStringList> tables = {
         {"t    nazwisko", "Kowalski, Jan", "Nowak, Anna"},
         {"t    kierunek", QString::fromUtf8("PÓŁNOC 500"), QString::fromUtf8("PÓŻNIEJ")},
+        // the first cell of the file begins with the character of a byte-order mark
+        {QChar(0xFEFF) + QString("t    a;t    b"), QChar(0xFEFF) + QString("x;y")},
         {"t    a;t    b", "1,5;2,5", QString::fromUtf8("ÓŁ, x;y")},
     };
     Sandbox sandbox;
