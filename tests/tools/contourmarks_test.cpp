@@ -33,7 +33,7 @@ TEST(ContourMarks, HeightsAndKindsBetweenTheEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto marks = ContourMarks({0, 0, c.z1}, {0, c.distance, c.z2});
+        const auto marks = ContourMarks({0, 0, c.z1}, {0, c.distance, c.z2}).marks;
         if (std::string(c.what) == "steep but long enough") {
             EXPECT_EQ(marks.size(), 239u) << "every quarter from 10,25 to 69,75";
             continue;
@@ -49,14 +49,31 @@ TEST(ContourMarks, HeightsAndKindsBetweenTheEnds)
 
 TEST(ContourMarks, TheEndsInEitherOrderGiveTheSameMarks)
 {
-    const auto up = ContourMarks({0, 0, 101.3}, {30, 40, 102.1});
-    const auto down = ContourMarks({30, 40, 102.1}, {0, 0, 101.3});
+    const auto up = ContourMarks({0, 0, 101.3}, {30, 40, 102.1}).marks;
+    const auto down = ContourMarks({30, 40, 102.1}, {0, 0, 101.3}).marks;
     ASSERT_EQ(up.size(), down.size());
     for (std::size_t i = 0; i < up.size(); ++i) {
         EXPECT_EQ(up[i].h, down[i].h);
         EXPECT_DOUBLE_EQ(up[i].X, down[i].X);
         EXPECT_DOUBLE_EQ(up[i].Y, down[i].Y);
     }
+}
+
+// Heights so large that a quarter metre is below a double's step are refused at once with a
+// word to the person; up to there every quarter is still marked, each once.
+TEST(ContourMarks, HeightsTooLargeForQuarterMetresAreRefused)
+{
+    const ContourMarkList huge = ContourMarks({0, 0, 3e15}, {0, 100, 3e15 + 10});
+    EXPECT_TRUE(huge.marks.empty());
+    EXPECT_EQ(huge.refusal, "Rzędne są zbyt duże, by wyznaczyć na nich warstwice co 0,25 m.");
+    EXPECT_FALSE(ContourMarks({0, 0, -3e15}, {0, 100, -3e15 + 10}).refusal.isEmpty());
+
+    const ContourMarkList large = ContourMarks({0, 0, 2e15}, {0, 100, 2e15 + 10});
+    EXPECT_TRUE(large.refusal.isEmpty());
+    ASSERT_EQ(large.marks.size(), 39u);
+    for (std::size_t i = 0; i < large.marks.size(); ++i)
+        EXPECT_EQ(large.marks[i].h, 2e15 + 0.25 * double(i + 1));
+    EXPECT_TRUE(ContourMarks({0, 0, 101.3}, {0, 10, 102.1}).refusal.isEmpty());
 }
 
 } // namespace

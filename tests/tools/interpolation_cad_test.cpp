@@ -175,6 +175,31 @@ TEST_P(InterpolationCadTest, ATextThatIsNoHeightIsAskedForAgain)
     EXPECT_EQ(found[1].color, vkColorIndexFromText("3"));
 }
 
+// Two heights too large to tell quarter metres apart are refused with a word, and the tool
+// goes on with the next pair.
+TEST_P(InterpolationCadTest, HeightsTooLargeAreRefusedAndTheNextPairMarked)
+{
+    setup.CheckBoxInterpolatRepeat->setChecked(true);
+    const cadhost::Handle low = addHeight("3000000000000000", {0, 0, 0});
+    const cadhost::Handle high = addHeight("3000000000000010", {0, 30, 0});
+    const cadhost::Handle first = addHeight("98,9", {100, 0, 0}), last = addHeight("100,2", {100, 13, 0});
+    const int before = drawing().modelSpace().count();
+    pickText(low, "Wskaż tekst rzędnej początkowej:");
+    pickText(high, "Wskaż tekst rzędnej końcowej:");
+    pickText(first, "Wskaż tekst rzędnej początkowej:");
+    pickText(last, "Wskaż tekst rzędnej końcowej:");
+    cancelClick("Wskaż tekst rzędnej początkowej:");
+    dialogs.answerMessage(mrOk);
+    setup.Interpolate();
+    const auto* warning = dialogs.last<MessageRequest>();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->text, "Rzędne są zbyt duże, by wyznaczyć na nich warstwice co 0,25 m.");
+    const std::vector<Mark> found = marks(before);
+    ASSERT_EQ(found.size(), 3u) << "99, 99,5 and 100 of the second pair";
+    EXPECT_EQ(found[0].text, "99");
+    EXPECT_EQ(found[2].text, "100");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cads, InterpolationCadTest,
                          ::testing::Values(ToolCad::AutoCad, ToolCad::Connect, ToolCad::V8, ToolCad::V7), ToolCadName);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <vector>
 
 // Where the contours of every quarter metre cross the straight line between two points of known
@@ -28,7 +30,18 @@ struct ContourMark
 // contour, -0.5 an intermediate one).
 ContourKind ContourKindOf(double h);
 
+// At most this many marks between two points: a rise of 200 m crosses 800 quarter metres.
+inline constexpr long long kMostContourMarks = 1000;
+
+struct ContourMarkList
+{
+    std::vector<ContourMark> marks;
+    // Polish, for the person, when the pair is refused although its rise would allow marks:
+    // heights too large to tell quarter metres apart, or more marks than kMostContourMarks.
+    QString refusal;
+};
+
 // The marks between the points, lowest first, the points taken in either order; a mark at
 // either end's own height is left out. None for equal heights, for points one above the other,
 // for a rise above 200 m, or above 50 m when it is also steeper than 2 in 1.
-std::vector<ContourMark> ContourMarks(HeightPoint a, HeightPoint b);
+ContourMarkList ContourMarks(HeightPoint a, HeightPoint b);

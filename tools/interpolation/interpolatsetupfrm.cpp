@@ -14,6 +14,7 @@
 #include "common/windowutils.h"
 #include "definitions/pointlabels.h"
 #include "tools/shared/savedsymbology.h"
+#include "tools/shared/toolwarning.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -209,7 +210,10 @@ void TInterpolatSetupFrm::Interpolate()
         }
         if (!first || !second)
             return;
-        for (const ContourMark& mark : ContourMarks(*first, *second))
+        const ContourMarkList list = ContourMarks(*first, *second);
+        if (!list.refusal.isEmpty())
+            ToolWarning(list.refusal);
+        for (const ContourMark& mark : list.marks)
             drawMark(mark);
     } while (CheckBoxInterpolatRepeat->isChecked());
 }
