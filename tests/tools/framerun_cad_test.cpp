@@ -81,8 +81,8 @@ TEST_P(FramesInTheCad, ThreeSheetsGetTheirFramesTextsAndCrosses)
     EXPECT_TRUE(texts.contains("GEO-SERWIS Osiedle"));
     // An empty $NAZWA of a designation sheet (MicroStation V7 drops the trailing blank).
     EXPECT_EQ(texts.filter(QRegularExpression("^GEO-SERWIS ?$")).size(), 2);
-    EXPECT_TRUE(texts.contains("Arkusz 7.125.24.20.3,7.125.24.20.4,7.125.24.20.1,7.125.24.20.2 skala 1:1000"))
-        << "the area at 1:1000 names the sheets it touches: " << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("Arkusz 7.125.24.20.3 skala 1:1000"))
+        << "the area at 1:1000 is that sheet; its neighbours only touch it: " << texts.join(" | ").toStdString();
     for (const QString& t : texts)
         EXPECT_FALSE(t.contains("$") || t.contains("nie kreślić")) << t.toStdString();
     // The sketch labels the four neighbours of each designation sheet.

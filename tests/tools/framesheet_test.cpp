@@ -66,6 +66,12 @@ TEST(FrameSheet, ADesignationRowTakesItsSheetAndOtherRowsTheirCells)
     const FrameSheetRow refused = FrameSheetFromRow(sheetRow({"\"A\"", "1", "2"}), noScale);
     EXPECT_FALSE(refused.sheet);
     EXPECT_EQ(refused.problem, "Arkusz „\"A\"” pominięto: skala mapy musi być liczbą dodatnią.");
+
+    // An area of a thousand kilometres a side at 1:1000 is refused from the count of its sheets.
+    const FrameSheetRow huge = FrameSheetFromRow(
+        sheetRow({"\"Kraj\"", "5200000", "7332000", "1000000", "1000000", "", "", "", "", ""}), defaults);
+    EXPECT_FALSE(huge.sheet);
+    EXPECT_EQ(huge.problem, "Arkusz „Kraj” pominięto: obejmuje zbyt wiele sekcji mapy (najwięcej 10000).");
 }
 
 TEST(FrameSheet, CrossesAreAHundredMillimetresApartWithArmsOfFive)

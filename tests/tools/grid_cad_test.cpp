@@ -215,6 +215,27 @@ TEST_P(GridCadTest, TheSheetDivisionDrawsTheSheetsOfItsScaleWithTheirNames)
         EXPECT_NEAR(t->height, 100.0, 1e-9) << "a twentieth of the scale";
 }
 
+// A range reaching from a stray element at 0,0 to a town in the 2000 system holds millions of
+// 1:1000 sheets: refused from their count, before the abort window shows or a name is made.
+TEST_P(GridCadTest, TheSheetDivisionOfARangeOfTooManySheetsIsRefusedAtOnce)
+{
+    StopAtOnce launcher;
+    platform::ProcessLauncher::setInstance(&launcher);
+    GridRequest r = request(GridKind::Sheets);
+    r.scaleText = "1000";
+    r.range = {0, 0, 5'548'000, 7'530'000};
+    dialogs.answerMessage(mrOk);
+    RunGrid(r);
+    platform::ProcessLauncher::setInstance(nullptr);
+    const auto* warning = dialogs.last<MessageRequest>();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->text, "Zakres obejmuje zbyt wiele arkuszy (najwięcej 10000).");
+    EXPECT_TRUE(launcher.started.isEmpty()) << "no abort window";
+    EXPECT_TRUE(all<cadhost::TextData>(cadhost::EntityKind::Text).empty());
+    EXPECT_TRUE(segments().empty());
+    expectedMessages.removeAll(QStringLiteral("Polecenie: _.UNDO")); // no undo mark either
+}
+
 TEST_P(GridCadTest, TheStopButtonEndsTheDrawingWithWhatWasDrawnKept)
 {
     StopAtOnce launcher;

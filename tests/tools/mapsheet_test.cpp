@@ -50,6 +50,12 @@ TEST(SheetFromName, ReadsTheDesignationsOfEverySystem)
         {"7.125.24.15.3", 5'547'000, 7'530'400, 500, 800, 1000, "2000"},
         {"7.125.24.15.3.2", 5'547'250, 7'530'800, 250, 400, 500, "2000"},
         {" 7.125.24.1 ", 5'547'500, 7'524'000, 2500, 4000, 5000, "2000"},
+        // Shorter than ten characters a fourth part changes nothing: the sheet of row 99.
+        {"7.99.24.1", 5'415'000, 7'524'000, 5000, 8000, 10000, "2000"},
+        // A quarter code that is none of the four halves the sheet and moves nothing, like "3".
+        {"7.125.24.5", 5'545'000, 7'524'000, 2500, 4000, 5000, "2000"},
+        {"7.125.24.15.5", 5'547'000, 7'530'400, 500, 800, 1000, "2000"},
+        {"7.125.24.15.3.0", 5'547'000, 7'530'400, 250, 400, 500, "2000"},
         {"5.001.00", 4'925'000, 5'332'000, 5000, 8000, 10000, "2000"},
         // Warsaw: the three-value form also takes an "X" typed for "-".
         {"5N12X13O20X21", 17'700, 39'600, 300, 400, 500, "lokalny Warszawa"},
@@ -81,6 +87,9 @@ TEST(SheetFromName, ReadsTheDesignationsOfEverySystem)
         {"343.124.3", 5'990'000, 3'480'000, 2500, 4000, 5000, "1965"},
         {"1-00_1", 5'660'000, 4'352'000, 20'000, 32'000, 50'000, "1965"},
         {"599.444.25.44", 600'000, 768'000 - 400, 250, 400, 500, "1965"},
+        {"3430", 5'960'000, 3'456'000, 20'000, 32'000, 50'000, "1965"},
+        {"3435", 5'960'000, 3'456'000, 20'000, 32'000, 50'000, "1965"},
+        {"343.124.15.9", 5'992'000, 3'486'400, 500, 800, 1000, "1965"},
         // A three-digit 1965 sheet is a Gromnik number unless the caller knows better.
         {"343", 47'500, 81'600, 500, 800, 1000, "lokalny Gromnik"},
         {"343", 5'960'000, 3'456'000, 40'000, 64'000, 100'000, "1965", SheetSystem::System1965},
@@ -92,15 +101,15 @@ TEST(SheetFromName, ReadsTheDesignationsOfEverySystem)
 }
 
 // A name a system reads only in part, or with a field out of range, is no sheet: never a
-// sheet of the scale read so far.
+// sheet of the scale read so far. Gromnik "0" is a sheet of no place.
 TEST(SheetFromName, RefusesWhatItReadsOnlyInPart)
 {
     for (const char* name :
-         {"", "   ", "7.125.24.l5", "7.99.24.1", "7.125.24.5", "7.125.24.26", "7.125.24.15.5",
-          "7.125.24.15.1.2.3", "7.125.124", "7.1250.24", "9.125.24", "0", "1801a", "12E",
+         {"", "   ", "7.125.24.l5", "7.99.24.x", "7.125.24.a", "7.125.24.26", "7.125.24.15.x",
+          "7.125.24.00", "7.125.24.15.1.2.3", "7.125.124", "7.1250.24", "9.125.24", "0", "1801a", "12E",
           "7-2", "7-001", "4-1", "13-1 A", "7-1 E", "7-1 XXVI", "7-01 XII x", "7-01 XII ab",
           "7-1 B-5", "7-1 B-101", "7-1 Bx", "30N1-2O1-2", "0N1-2O1-2", "5N0-1O1-2", "5N1-3O1-3",
-          "6431", "3435", "343.124.15.1.2.3", "343.124.26", "0431.1"}) {
+          "6431", "343.124.15.1.2.3", "343.124.26", "0431.1"}) {
         SCOPED_TRACE(name);
         const MapSheet sheet = SheetFromName(QString::fromUtf8(name));
         EXPECT_EQ(sheet.Scale, 0);
@@ -229,6 +238,66 @@ TEST(SheetNamesInArea, ListsEverySheetOfTheAreaOnce)
         EXPECT_TRUE(listed.contains(name)) << name.toStdString();
     }
     EXPECT_EQ(area.size(), 7 * 13);
+}
+
+// A sheet is listed when its common part with the rectangle has an area: one that only touches
+// an edge is not, in every system and on every side.
+TEST(SheetNamesInArea, ListsTheSheetsSharingAnAreaWithTheRectangle)
+{
+    struct Case
+    {
+        const char* what;
+        int scale;
+        double X1, Y1, X2, Y2;
+        QStringList names;
+    };
+    // 2000 system, 1:1000: sheet 6.176.21.21.3 from 5 800 000, 6 500 000, 500 x 800.
+    const double x = 5'800'000, y = 6'500'000;
+    // 1965 system, 1:2000: sheet 343.124.15 from 5 992 000, 3 486 400, 1000 x 1600.
+    const double u = 5'992'000, v = 3'486'400;
+    // Gromnik, 1:1000: sheet 1 from 54 500, 80 000, 500 x 800.
+    const double g = 54'500, h = 80'000;
+    const Case cases[] = {
+        {"2000: the sheet's own edges", 1000, x, y, x + 500, y + 800, {"6.176.21.21.3"}},
+        {"2000: inside", 1000, x + 100, y + 100, x + 400, y + 700, {"6.176.21.21.3"}},
+        {"2000: touching from the north", 1000, x + 500, y, x + 900, y + 800, {"6.176.21.21.1"}},
+        {"2000: touching from the south", 1000, x - 400, y, x, y + 800, {"6.175.21.01.1"}},
+        {"2000: touching from the east", 1000, x, y + 800, x + 500, y + 1200, {"6.176.21.21.4"}},
+        {"2000: across the north edge", 1000, x + 400, y + 100, x + 600, y + 700, {"6.176.21.21.3", "6.176.21.21.1"}},
+        {"2000: across the east edge", 1000, x + 100, y + 700, x + 400, y + 900, {"6.176.21.21.3", "6.176.21.21.4"}},
+        {"2000: across the west edge", 1000, x + 100, y - 100, x + 400, y + 100, {"6.176.20.25.4", "6.176.21.21.3"}},
+        {"2000: across the corner", 1000, x + 400, y + 700, x + 600, y + 900,
+         {"6.176.21.21.3", "6.176.21.21.4", "6.176.21.21.1", "6.176.21.21.2"}},
+        {"1965: the sheet's own edges", 2000, u, v, u + 1000, v + 1600, {"343.124.15"}},
+        {"1965: touching from the south", 2000, u - 1000, v, u, v + 1600, {"343.124.20"}},
+        {"1965: across the north edge", 2000, u + 500, v + 100, u + 1500, v + 1500, {"343.124.15", "343.124.10"}},
+        {"1965: across the east edge", 2000, u + 100, v + 1500, u + 900, v + 1700, {"343.124.15", "343.213.11"}},
+        {"Gromnik: the sheet's own edges", 1000, g, h, g + 500, h + 800, {"1"}},
+        {"Gromnik: touching from the north", 1000, g + 500, h, g + 900, h + 800, {"1291"}},
+        {"Gromnik: across the east edge", 1000, g + 100, h + 700, g + 400, h + 900, {"1", "2"}},
+        {"Gromnik: across the south edge", 1000, g - 100, h + 100, g + 100, h + 700, {"11", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SheetNamesInArea(c.scale, c.X1, c.Y1, c.X2, c.Y2), c.names);
+        EXPECT_EQ(SheetCountInArea(c.scale, c.X1, c.Y1, c.X2, c.Y2), c.names.size());
+    }
+}
+
+// The sheets of a range are counted from its extents; past the limit none is named.
+TEST(SheetNamesInArea, AnAreaOfTooManySheetsIsCountedAndNotListed)
+{
+    // Zone 7 of the 2000 system at 1:500: 3600 rows of 250 m and 2000 columns of 400 m.
+    EXPECT_EQ(SheetCountInArea(500, 5'200'000, 7'332'000, 6'100'000, 8'132'000), 3600LL * 2000);
+    EXPECT_TRUE(SheetNamesInArea(500, 5'200'000, 7'332'000, 6'100'000, 8'132'000).isEmpty());
+    // A range from a stray element at 0,0 to a town.
+    EXPECT_GT(SheetCountInArea(1000, 0, 0, 5'548'000, 7'530'000), kMostSheetsInArea);
+    EXPECT_TRUE(SheetNamesInArea(1000, 0, 0, 5'548'000, 7'530'000).isEmpty());
+    // 100 x 100 sheets of 1:500 are listed whole.
+    const QStringList limit = SheetNamesInArea(500, 5'545'000, 7'524'000, 5'545'000 + 100 * 250, 7'524'000 + 100 * 400);
+    EXPECT_EQ(limit.size(), kMostSheetsInArea);
+    EXPECT_EQ(SheetCountInArea(500, 5'545'000, 7'524'000, 5'545'000 + 100 * 250, 7'524'000 + 100 * 400 + 1), 10'100);
+    EXPECT_EQ(SheetCountInArea(500, 1, 1, 1, 2), 0) << "an empty rectangle";
 }
 
 TEST(SheetNamesInArea, GivesNothingForAnEmptyAreaOrAScaleOfNoSheets)

@@ -53,6 +53,12 @@ FrameSheetRow FrameSheetFromRow(const QStringList& cells, const FrameDefaults& d
         sheet.H = paperLength(cell(cells, 4), defaults.heightMm, sheet.S);
         sheet.W = paperLength(cell(cells, 5), defaults.widthMm, sheet.S);
         sheet.name = QString(first).remove(u'"');
+        if (SheetCountInArea(sheet.S, sheet.X0, sheet.Y0, sheet.X0 + sheet.H, sheet.Y0 + sheet.W) >
+            kMostSheetsInArea)
+            return {std::nullopt,
+                    QStringLiteral("Arkusz „%1” pominięto: obejmuje zbyt wiele sekcji mapy (najwięcej %2).")
+                        .arg(sheet.name)
+                        .arg(kMostSheetsInArea)};
         sheet.designation = SheetNamesInArea(sheet.S, sheet.X0, sheet.Y0, sheet.X0 + sheet.H,
                                              sheet.Y0 + sheet.W)
                                 .join(u',');

@@ -853,6 +853,12 @@ void TTolvMainFrm::AddSheetsInArea()
     endInteraction();
     if (picked < 1)
         return;
+    if (SheetCountInArea(S, area.X1, area.Y1, area.X2, area.Y2) > kMostSheetsInArea) {
+        DialogService::current().showMessage(
+            {QStringLiteral("Obszar obejmuje zbyt wiele sekcji (najwięcej %1).").arg(kMostSheetsInArea),
+             MsgDlgType::Warning, mbOK});
+        return;
+    }
     AppendSheetNames(SheetNamesInArea(S, area.X1, area.Y1, area.X2, area.Y2));
 }
 

@@ -35,7 +35,6 @@ namespace {
 constexpr int kNodesPerMacro = 200;
 // The bridge's primitives look for the stop file at every fifth node.
 constexpr int kStopTestEvery = 5;
-constexpr int kMostSheets = 10'000;
 const QString kExportFilter = QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki|*.*");
 
 class BlockFolderKept
@@ -247,15 +246,25 @@ void drawByVba(GridKind kind, const Lattice& lattice, const GridRequest& request
     QFile::remove(input);
 }
 
+int sheetScale(const QString& scaleText)
+{
+    return IsNumber(scaleText) ? int(StrToFloatTolerant(scaleText)) : 1000;
+}
+
+// Counted from the range's extents before any name is made: a range reaching a stray element
+// far away would otherwise name millions of sheets first.
+std::optional<QString> sheetsProblem(const GridRange& r, const QString& scaleText)
+{
+    if (SheetCountInArea(sheetScale(scaleText), r.xmin, r.ymin, r.xmax, r.ymax) <= kMostSheetsInArea)
+        return std::nullopt;
+    return QStringLiteral("Zakres obejmuje zbyt wiele arkuszy (najwięcej %1).").arg(kMostSheetsInArea);
+}
+
 void drawSheets(const Lattice& lattice, const QString& scaleText, const GridStopFiles& stop)
 {
-    const int scale = IsNumber(scaleText) ? int(StrToFloatTolerant(scaleText)) : 1000;
+    const int scale = sheetScale(scaleText);
     const GridRange& r = lattice.range;
     const QStringList names = SheetNamesInArea(scale, r.xmin, r.ymin, r.xmax, r.ymax);
-    if (names.size() > kMostSheets) {
-        ToolWarning(QStringLiteral("Zakres obejmuje zbyt wiele arkuszy (najwięcej %1).").arg(kMostSheets));
-        return;
-    }
     vkSetTextJustification(30);
     vkSetTextSize(0.05 * scale, 0.05 * scale, -1.0);
     int drawn = 0;
@@ -344,6 +353,8 @@ void RunGrid(const GridRequest& request)
         lattice.range = RoundGridRange(lattice.range, lattice.spacing);
         problem = GridProblem(lattice.range, lattice.spacing, most);
     }
+    if (!problem && kind == GridKind::Sheets)
+        problem = sheetsProblem(lattice.range, request.scaleText);
     if (!problem && (kind == GridKind::Numbers || kind == GridKind::Export))
         problem = prefixProblem(request.prefix, kind == GridKind::Numbers && route == Route::Macro);
     if (problem) {

@@ -49,8 +49,18 @@ SheetDesignation SheetNameAt(int scale, double X, double Y);
 // The system a name of SheetNameAt was made in, for reading it back.
 SheetSystem SheetSystemOf(const SheetDesignation& designation);
 
-// The designations of every sheet of a scale that covers the rectangle of two corners, each
-// once, row by row from the south-west. Empty for an empty rectangle or a scale of 0 or less.
+// The most sheets an area is divided into; SheetNamesInArea lists none for a larger one.
+inline constexpr qint64 kMostSheetsInArea = 10'000;
+
+// How many sheets of a scale share an area with the rectangle of two corners, from its extents
+// alone (places of the tiling that no system names count too): what SheetNamesInArea would have
+// to look at. 0 where it lists nothing for an empty rectangle or no sheet of the scale near it.
+qint64 SheetCountInArea(int scale, double X1, double Y1, double X2, double Y2);
+
+// The designations of every sheet of a scale that shares an area with the rectangle of two
+// corners (a sheet that only touches its edge is not one), each once, row by row from the
+// south-west. Empty for an empty rectangle, a scale of 0 or less, or an area of more than
+// kMostSheetsInArea sheets: callers tell that case apart with SheetCountInArea.
 QStringList SheetNamesInArea(int scale, double X1, double Y1, double X2, double Y2);
 
 // A neighbour's designation for a label beside a sheet: only the part after its last "." when

@@ -5,17 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-bool TakeQuarter(MapSheet& sheet, int quarter)
+void TakeQuarter(MapSheet& sheet, int quarter)
 {
-    if (quarter < 1 || quarter > 4)
-        return false;
     sheet.dX /= 2;
     sheet.dY /= 2;
-    if (quarter <= 2)
+    if (quarter == 1 || quarter == 2)
         sheet.X += sheet.dX;
     if (quarter == 2 || quarter == 4)
         sheet.Y += sheet.dY;
-    return true;
 }
 
 bool TakeGridPart(MapSheet& sheet, int n, int part)

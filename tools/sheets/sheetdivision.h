@@ -5,8 +5,9 @@ struct MapSheet;
 // How the systems divide a sheet. Quarters are numbered 1 upper-left, 2 upper-right,
 // 3 lower-left, 4 lower-right; the twenty-five parts row by row from the upper-left.
 
-// The quarter of a sheet; false for a code other than 1 to 4 (the sheet is left as it was).
-bool TakeQuarter(MapSheet& sheet, int quarter);
+// The quarter of a sheet. A code other than 1 to 4 is read as the lower-left quarter: the
+// extents are halved and the corner stays.
+void TakeQuarter(MapSheet& sheet, int quarter);
 // The part of a sheet divided n x n (n rows from the top, n columns from the left), numbered
 // 1 to n*n; false for a number outside that range.
 bool TakeGridPart(MapSheet& sheet, int n, int part);

@@ -62,8 +62,7 @@ SheetReading Read1965Sheet(const QString& name, MapSheet& sheet)
     const int quarters = code.size() == 7 ? 4 : std::min<int>(int(code.size()) - 3, 3);
     constexpr int quarterScales[] = {50'000, 25'000, 10'000, 5000};
     for (int i = 0; i < quarters; ++i) {
-        if (!TakeQuarter(read, digit(3 + i)))
-            return SheetReading::Invalid;
+        TakeQuarter(read, digit(3 + i));
         read.Scale = quarterScales[i];
     }
     if (code.size() >= 8) {
@@ -71,8 +70,7 @@ SheetReading Read1965Sheet(const QString& name, MapSheet& sheet)
             return SheetReading::Invalid;
         read.Scale = 2000;
         for (int i = 8; i < code.size(); ++i) {
-            if (!TakeQuarter(read, digit(i)))
-                return SheetReading::Invalid;
+            TakeQuarter(read, digit(i));
             read.Scale /= 2;
         }
     }

@@ -13,6 +13,7 @@ constexpr double originX = 4'920'000.0;
 constexpr double originY = 332'000.0;
 constexpr double sheetX = 5000.0;
 constexpr double sheetY = 8000.0;
+constexpr int kAnyCode = 999'999'999;
 
 } // namespace
 
@@ -32,26 +33,24 @@ SheetReading Read2000Sheet(const QString& name, MapSheet& sheet)
         return SheetReading::NotOfSystem;
     MapSheet read{originX + *row * sheetX, zone * 1'000'000.0 + originY + *column * sheetY,
                   sheetX, sheetY, 10000, QStringLiteral("2000")};
-    // The length tells a quarter (z.rrr.cc.q, ten characters) from a twenty-fifth.
+    // Quarter codes other than 1 to 4 are read too (as the lower-left quarter).
+    for (int i = 3; i < parts.size(); ++i)
+        if (!SheetField(parts[i], 0, kAnyCode))
+            return SheetReading::NotOfSystem;
+    // The length of the whole name decides the level of the fourth part: ten characters make it
+    // a quarter (z.rrr.cc.q), more a twenty-fifth with its quarters; a shorter name, as
+    // "7.99.24.1", stays the 1:10 000 sheet.
     if (parts.size() == 4 && name.size() == 10) {
-        const std::optional<int> quarter = SheetField(parts[3], 1, 4);
-        if (!quarter)
-            return SheetReading::NotOfSystem;
-        TakeQuarter(read, *quarter);
+        TakeQuarter(read, *SheetField(parts[3], 0, kAnyCode));
         read.Scale = 5000;
-    } else if (parts.size() >= 4) {
-        if (name.size() <= 10)
-            return SheetReading::NotOfSystem;
+    } else if (parts.size() >= 4 && name.size() > 10) {
         const std::optional<int> part = SheetField(parts[3], 1, 25);
         if (!part)
             return SheetReading::NotOfSystem;
         TakeTwentyFifth(read, *part);
         read.Scale = 2000;
         for (int i = 4; i < parts.size(); ++i) {
-            const std::optional<int> quarter = SheetField(parts[i], 1, 4);
-            if (!quarter)
-                return SheetReading::NotOfSystem;
-            TakeQuarter(read, *quarter);
+            TakeQuarter(read, *SheetField(parts[i], 0, kAnyCode));
             read.Scale /= 2;
         }
     }
