@@ -147,7 +147,7 @@ TEST_F(DrawingToolsMenuTest, StairsAndWallsAskForTheirSpacingAndDrawWhatThePerso
     dialogs.answerInput("1");
     user.point({0, 0, 0}).point({10, 0, 0}).point({10, 4, 0}).point({0, 4, 0}).enter();
     special(frm, "Schody");
-    EXPECT_EQ(count(cadhost::EntityKind::Line), 9) << "between the 10 m sides, 1 m apart";
+    EXPECT_EQ(count(cadhost::EntityKind::Line), 11) << "across the 10 m sides, 1 m apart, the end sides included";
     EXPECT_EQ(user.pending(), 0);
     const auto* query = dialogs.last<InputQueryRequest>();
     ASSERT_NE(query, nullptr);

@@ -40,7 +40,8 @@ protected:
 
 // A Shift-click is refused with a beep and asked again; "undo" (in any case) takes a point
 // back; the reset draws the outline as a shape and the step edges between its first and last
-// sides: the same lines as the automation route draws for that outline.
+// sides: the lines the automation route draws for that outline less the two along its end
+// sides, which are the shape's own.
 TEST_P(StairsMacroTest, TheProgramDrawsTheShapeAndTheStepsOfTheAutomationRoute)
 {
     user.pointHolding(Qt::ShiftModifier, {50, 50, 0}).point(stairsCorners[0]).point(stairsCorners[1]);
@@ -57,9 +58,11 @@ TEST_P(StairsMacroTest, TheProgramDrawsTheShapeAndTheStepsOfTheAutomationRoute)
     std::vector<PointXYZ> corners;
     for (const Point3& p : stairsCorners)
         corners.push_back({p.x, p.y, p.z});
-    const StairSteps expected = ComputeStairSteps(corners, false, 0.3);
-    ASSERT_EQ(drawn.size(), expected.lines.size());
-    for (const auto& [from, to] : expected.lines) {
+    const StairSteps automation = ComputeStairSteps(corners, false, 0.3);
+    ASSERT_GE(automation.lines.size(), 2u);
+    const std::vector<std::pair<PointXYZ, PointXYZ>> inside(automation.lines.begin() + 1, automation.lines.end() - 1);
+    ASSERT_EQ(drawn.size(), inside.size());
+    for (const auto& [from, to] : inside) {
         const bool there = std::any_of(drawn.begin(), drawn.end(), [&](const cadhost::Entity* e) {
             const auto& l = e->data<cadhost::LineData>();
             return std::hypot(l.start.x - from.x, l.start.y - from.y) < 1e-6 &&
@@ -69,7 +72,7 @@ TEST_P(StairsMacroTest, TheProgramDrawsTheShapeAndTheStepsOfTheAutomationRoute)
     }
     if (!pythonWithEzdxf().isEmpty())
         ExpectDraftingOracle(drawing(), sandbox.root(), "stairs",
-                             {OraclePoints(stairsCorners), QString::number(expected.lines.size())});
+                             {OraclePoints(stairsCorners), QString::number(inside.size())});
 }
 
 // More than 99 steps: the outline stays, the program says so and draws no step; also where the

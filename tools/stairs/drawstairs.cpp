@@ -67,7 +67,7 @@ int automationStairs(bool reverse, double spacing)
     }
     closeOutline();
     if (steps.status == StairSteps::Status::TooManySteps) {
-        ToolWarning(QStringLiteral("Zbyt długie te schody."));
+        ToolWarning(QStringLiteral("Schody miałyby zbyt wiele stopni (najwięcej %1).").arg(StairStepLimit));
         return 0;
     }
     FillBatch batch(QStringLiteral("Schody"), connectPause);

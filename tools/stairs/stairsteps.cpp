@@ -24,18 +24,6 @@ bool same(const PointXYZ& a, const PointXYZ& b)
     return Distance2D(a.xy(), b.xy()) <= kSameVertex;
 }
 
-// True when a-b joins two neighbouring vertices of the closed outline.
-bool isOutlineSide(std::span<const PointXYZ> outline, const PointXYZ& a, const PointXYZ& b)
-{
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const PointXYZ& p = outline[i];
-        const PointXYZ& q = outline[(i + 1) % outline.size()];
-        if ((same(a, p) && same(b, q)) || (same(a, q) && same(b, p)))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 StairSteps ComputeStairSteps(std::span<const PointXYZ> outline, bool reverse, double spacing)
@@ -56,7 +44,7 @@ StairSteps ComputeStairSteps(std::span<const PointXYZ> outline, bool reverse, do
     const Side one = reverse ? Side{vertices[0], vertices[n - 1]} : Side{vertices[0], vertices[1]};
     const Side two = reverse ? Side{vertices[1], vertices[n - 2]} : Side{vertices[n - 1], vertices[n - 2]};
     const double count = std::round((one.length() + two.length()) / (2.0 * spacing));
-    if (count > StairStepLimit) {
+    if (!(count <= StairStepLimit)) {
         steps.status = StairSteps::Status::TooManySteps;
         return steps;
     }
@@ -65,7 +53,7 @@ StairSteps ComputeStairSteps(std::span<const PointXYZ> outline, bool reverse, do
         const double t = double(m) / steps.intervals;
         const PointXYZ u = one.at(t);
         const PointXYZ v = two.at(t);
-        if (same(u, v) || isOutlineSide(vertices, u, v))
+        if (same(u, v))
             continue;
         steps.lines.emplace_back(u, v);
     }

@@ -6,14 +6,16 @@
 #include <utility>
 #include <vector>
 
-// The most steps one flight of stairs takes; a longer one is refused ("Zbyt długie te schody.").
-inline constexpr int StairStepLimit = 99;
+// The most steps drawn over automation: a bound against a spacing typed far too small, not a
+// length of stairs anyone builds.
+inline constexpr int StairStepLimit = 10'000;
 
 // The step edges of stairs drawn inside their outline (plane points of the drawing, with
 // heights). Two opposite sides carry the steps: P0->P1 and P(n-1)->P(n-2), or with `reverse`
 // P0->P(n-1) and P1->P(n-2). Both are divided into N = round((e + f) / 2 spacing) equal parts
-// (at least 1) and the division points joined; a joining line that is a side of the outline
-// itself (or has no length) is not drawn again. A closing vertex repeating the first is dropped.
+// (at least 1) and the division points joined: N + 1 lines, the first and the last along the
+// outline's end sides; a line of no length (at the tip of a triangle) is left out. A closing
+// vertex repeating the first is dropped.
 struct StairSteps
 {
     enum class Status { Ok, TooFewVertices, TooManySteps, BadSpacing };
