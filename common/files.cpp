@@ -47,6 +47,23 @@ bool SaveTextToFile(const QString& text, const QString& fileName)
     return platform::writeFileAtomically(fileName, platform::toCp1250(text));
 }
 
+bool AppendTextToFile(const QString& text, const QString& fileName)
+{
+    QByteArray earlier;
+    if (QFileInfo::exists(fileName)) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        earlier = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        // Content ending without a line break keeps its last line.
+        if (!earlier.isEmpty() && !earlier.endsWith('\n'))
+            earlier += "\r\n";
+    }
+    return platform::writeFileAtomically(fileName, {QByteArrayView(earlier), QByteArrayView(platform::toCp1250(text))});
+}
+
 QString GetTempDir()
 {
     return platform::tempFolder() + u'/';

@@ -13,6 +13,9 @@ void ListFiles(const QString& mask, QStringList& strings, int mode);
 
 // Rewrites the file with the text (code page 1250), replacing it atomically; false on any error.
 bool SaveTextToFile(const QString& text, const QString& fileName);
+// Adds the text (code page 1250) after the file's content: the whole file is written anew and
+// replaced atomically, a missing one made. False on any error, the file then left as it was.
+bool AppendTextToFile(const QString& text, const QString& fileName);
 
 // The temporary folder with a trailing separator.
 QString GetTempDir();

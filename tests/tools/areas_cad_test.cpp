@@ -1,7 +1,7 @@
 // The parcel areas of a drawing in each CAD: the drawing read, the report (with the 2000
 // system's reduction), the batch file and the parcels of the input file's points written into
-// the reports folder (the batch file anew at every run), the report opened, the new boundary
-// points handed to the last table, and what is said when nothing is found.
+// the reports folder (the batch file growing with every run), the report opened, the new
+// boundary points handed to the last table, and what is said when nothing is found.
 
 #include "tools/areas/areasrun.h"
 
@@ -14,6 +14,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -89,7 +91,59 @@ protected:
     QString layer;
 };
 
-TEST_P(AreasCadTest, TheReportAndABatchFileOfThisRunAreWrittenAndTheReportOpened)
+// A parcel of the batch file, its corners as "X Y".
+struct BatchRecord
+{
+    QString number;
+    QSet<QString> corners;
+};
+
+// The records of a batch file, each checked against the layout a reader of the format expects:
+// the number right-aligned in 20, "  0.00  0.00", the count of corners + 1, each corner's number
+// in 20, X and Y in 11 with two decimals, the first corner again, an empty line.
+std::vector<BatchRecord> batchRecords(const QString& text)
+{
+    std::vector<BatchRecord> records;
+    const QRegularExpression corner(QStringLiteral("^ *(\\S+) {1,11}(-?\\d+\\.\\d\\d) {1,11}(-?\\d+\\.\\d\\d)$"));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.takeLast(), "") << "the file ends with a line break";
+    for (qsizetype i = 0; i < lines.size();) {
+        BatchRecord record;
+        record.number = lines[i].trimmed();
+        EXPECT_EQ(lines[i].size(), 20) << lines[i].toStdString();
+        EXPECT_EQ(lines.value(i + 1), "  0.00  0.00");
+        bool ok = false;
+        const int count = lines.value(i + 2).toInt(&ok);
+        if (!ok || count < 4 || i + 3 + count >= lines.size()) {
+            ADD_FAILURE() << "no corner count at line " << i + 2 << ": " << lines.value(i + 2).toStdString();
+            return records;
+        }
+        for (int k = 0; k < count; ++k) {
+            const QString& line = lines[i + 3 + k];
+            EXPECT_EQ(line.size(), 44) << line.toStdString();
+            const QRegularExpressionMatch m = corner.match(line);
+            EXPECT_TRUE(m.hasMatch()) << line.toStdString();
+            if (k < count - 1)
+                record.corners.insert(m.captured(2) + u' ' + m.captured(3));
+        }
+        EXPECT_EQ(lines[i + 3 + count - 1], lines[i + 3]) << "the first corner closes the ring";
+        EXPECT_EQ(lines[i + 3 + count], "") << "an empty line ends the record";
+        records.push_back(record);
+        i += 3 + count + 1;
+    }
+    return records;
+}
+
+QSet<QString> rectangleCorners(double X, double Y, double dX, double dY)
+{
+    QSet<QString> corners;
+    for (const double x : {X, X + dX})
+        for (const double y : {Y, Y + dY})
+            corners.insert(QString::asprintf("%.2f %.2f", x, y));
+    return corners;
+}
+
+TEST_P(AreasCadTest, TheReportIsWrittenAndOpenedAndTheBatchOfEachRunAppended)
 {
     // Two parcels of 30 m x 20 m and 20 m x 20 m side by side, in zone 7 of the 2000 system.
     const double x = 7'450'000, y = 5'800'000;
@@ -126,10 +180,69 @@ TEST_P(AreasCadTest, TheReportAndABatchFileOfThisRunAreWrittenAndTheReportOpened
     EXPECT_TRUE(opener.opened.value(0).endsWith("Obliczenia powierzchni.txt")) << opener.opened.join('\n').toStdString();
 
     const QString batch = read("DZIALKI.txt");
-    EXPECT_EQ(batch.count("  0.00  0.00"), 2);
-    // A second run writes the batch file of its own parcels only.
+    const std::vector<BatchRecord> records = batchRecords(batch);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].number, "101/1");
+    EXPECT_EQ(records[0].corners, rectangleCorners(y, x, 20, 30));
+    EXPECT_EQ(records[1].number, "101/2");
+    // A second run adds its batch after the first one's.
     EXPECT_EQ(RunAreas(request, tables), "n7");
-    EXPECT_EQ(read("DZIALKI.txt"), batch);
+    EXPECT_EQ(read("DZIALKI.txt"), batch + batch);
+}
+
+// "Powierzchnie działek" run on one part of a town and then on another: the batch file holds
+// the parcels of both, the earlier first, each record in the batch file's layout, and what was
+// in the file before them stays.
+TEST_P(AreasCadTest, TwoRunsOnTwoPartsOfATownLeaveBothBatchesInTheBatchFile)
+{
+    const auto cornerLine = [](const char* number, const char* X, const char* Y) {
+        return QString(number).rightJustified(20) + ' ' + QString(X).rightJustified(11) + ' ' +
+               QString(Y).rightJustified(11) + "\r\n";
+    };
+    const QString earlier = QString("77").rightJustified(20) + "\r\n  0.00  0.00\r\n4\r\n" +
+                            cornerLine("p1", "100.00", "200.00") + cornerLine("p2", "100.00", "210.00") +
+                            cornerLine("p3", "110.00", "200.00") + cornerLine("p1", "100.00", "200.00") + "\r\n";
+    sandbox.writeFile("commondocuments/Ovra/Velmar/Raporty/DZIALKI.txt", earlier.toLatin1());
+    AreasRequest request;
+    request.batchFile = true;
+    request.numberNew = true;
+    AreasTables tables;
+    CoordinateSystemTable systems;
+    tables.systems = &systems;
+    tables.addToLastTable = [](const QString&, double, double) {};
+
+    // The old town: two parcels side by side.
+    const double x = 7'450'000, y = 5'800'000;
+    addRing({{x, y, 0}, {x + 30, y, 0}, {x + 30, y + 20, 0}, {x, y + 20, 0}});
+    addRing({{x + 30, y, 0}, {x + 50, y, 0}, {x + 50, y + 20, 0}, {x + 30, y + 20, 0}});
+    addNumber("101/1", {x + 10, y + 10, 0});
+    addNumber("101/2", {x + 40, y + 10, 0});
+    request.nextNumber = RunAreas(request, tables);
+    EXPECT_EQ(request.nextNumber, "n7");
+
+    // The new estate, a kilometre east, drawn after the old town was taken off the drawing.
+    while (drawing().modelSpace().count() > 0)
+        drawing().erase(drawing().modelSpace().at(0).handle);
+    const double e = x + 1000;
+    addRing({{e, y, 0}, {e + 40, y, 0}, {e + 40, y + 25, 0}, {e, y + 25, 0}});
+    addNumber("205", {e + 20, y + 10, 0});
+    EXPECT_EQ(RunAreas(request, tables), "n11");
+
+    const QString text = read("DZIALKI.txt");
+    EXPECT_TRUE(text.startsWith(earlier)) << text.toStdString();
+    const std::vector<BatchRecord> records = batchRecords(text);
+    ASSERT_EQ(records.size(), 4u) << text.toStdString();
+    EXPECT_EQ(records[0].number, "77");
+    EXPECT_EQ(records[1].number, "101/1");
+    EXPECT_EQ(records[1].corners, rectangleCorners(y, x, 20, 30));
+    EXPECT_EQ(records[2].number, "101/2");
+    EXPECT_EQ(records[2].corners, rectangleCorners(y, x + 30, 20, 20));
+    EXPECT_EQ(records[3].number, "205");
+    EXPECT_EQ(records[3].corners, rectangleCorners(y, e, 25, 40));
+    // The report is of the last run alone.
+    const QString report = read("Obliczenia powierzchni.txt");
+    EXPECT_TRUE(report.contains("Numer działki: 205\r\n"));
+    EXPECT_FALSE(report.contains("101/1"));
 }
 
 TEST_P(AreasCadTest, NothingOnTheLayersIsToldAndWritesNoReport)

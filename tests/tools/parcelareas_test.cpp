@@ -459,8 +459,10 @@ TEST(ParcelAreas, ASharedCornerHasOneNumber)
     }
 }
 
-// An enclave is cut out of the parcel round it, in the report's area and in the batch file,
-// where its ring follows the outer one; a text in the enclave numbers the enclave only.
+// An enclave is cut out of the parcel round it in the report's area, and the report lists its
+// boundary; in the batch file the parcel's record holds the outline alone, in its layout: the
+// number, "  0.00  0.00", the count of corners + 1, the corners, the first again, an empty line.
+// A text in the enclave numbers the enclave only.
 TEST(ParcelAreas, AnEnclaveIsARingOfTheParcelRoundIt)
 {
     ParcelModel d;
@@ -477,19 +479,24 @@ TEST(ParcelAreas, AnEnclaveIsARingOfTheParcelRoundIt)
     EXPECT_EQ(squareMetres(parcels["5"], "Powierzchnia analityczna"), 400.0);
     EXPECT_TRUE(parcels["?"].contains("Granica wewnętrzna:"));
 
-    const QString q = QString("?").rightJustified(20);
-    const int start = int(analysis.batch.indexOf(q));
-    ASSERT_GE(start, 0) << analysis.batch.join('\n').toStdString();
-    const QStringList record = analysis.batch.mid(start, 15);
-    ASSERT_EQ(record.size(), 15);
-    EXPECT_EQ(record[1], "  0.00  0.00");
-    EXPECT_EQ(record[2], "5") << "four corners and the first again";
-    EXPECT_EQ(record[3], record[7]) << "the outer ring closes";
-    EXPECT_EQ(record[8], "5") << "the enclave's ring";
-    EXPECT_EQ(record[9], record[13]) << "the inner ring closes";
-    EXPECT_EQ(record[14], "");
-    EXPECT_TRUE(record.mid(9, 4).contains(QString("?").rightJustified(20) + ' ' + QString("40.00").rightJustified(11) +
-                                          ' ' + QString("40.00").rightJustified(11)));
+    // Both records, one after the other, each of one ring.
+    ASSERT_EQ(analysis.batch.size(), 2 * 9) << analysis.batch.join('\n').toStdString();
+    for (const QString& number : {QString("?"), QString("5")}) {
+        SCOPED_TRACE(number.toStdString());
+        const int start = int(analysis.batch.indexOf(number.rightJustified(20)));
+        ASSERT_GE(start, 0);
+        const QStringList record = analysis.batch.mid(start, 9);
+        EXPECT_EQ(record[1], "  0.00  0.00");
+        EXPECT_EQ(record[2], "5") << "four corners and the first again";
+        EXPECT_EQ(record[3], record[7]) << "the ring closes";
+        EXPECT_EQ(record[8], "");
+    }
+    const int outer = int(analysis.batch.indexOf(QString("?").rightJustified(20)));
+    const auto corner = [](const char* x, const char* y) {
+        return QString("?").rightJustified(20) + ' ' + QString(x).rightJustified(11) + ' ' + QString(y).rightJustified(11);
+    };
+    EXPECT_TRUE(analysis.batch.mid(outer + 3, 4).contains(corner("100.00", "100.00")));
+    EXPECT_FALSE(analysis.batch.mid(outer, 9).contains(corner("40.00", "40.00"))) << "no enclave in the outer record";
 
     // Left out without a number by default.
     EXPECT_EQ(parcelsOf(analyse(d.model).report).keys(), QStringList{"5"});

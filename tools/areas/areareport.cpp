@@ -67,22 +67,22 @@ void AreaReport::Add(const ReportedParcel& parcel)
                     column(QStringLiteral("Y")) + u'\t' + column(QStringLiteral("Czoł.obl."));
     if (m_batch)
         m_batchLines << PadSpaces(parcel.number, -20) << QStringLiteral("  0.00  0.00");
-    addRing(outline);
-    // The inner boundaries follow the outer one: in the batch file each ring as its own count
-    // of points, closed, so that a reader gets the parcel with its enclaves cut out.
+    addRing(outline, m_batch);
+    // The report lists the inner boundaries too; the batch file's record holds one ring, and a
+    // second one would be read as the next parcel.
     for (const ParcelRing& hole : parcel.holes) {
         m_report << QStringLiteral("Granica wewnętrzna:");
-        addRing(hole);
+        addRing(hole, false);
     }
     if (m_batch)
         m_batchLines << QString();
     m_report << QString() << QString();
 }
 
-void AreaReport::addRing(const ParcelRing& ring)
+void AreaReport::addRing(const ParcelRing& ring, bool batch)
 {
     const std::size_t count = ring.corners.size();
-    if (m_batch)
+    if (batch)
         m_batchLines << QString::number(count + 1);
     QString firstLine;
     for (std::size_t i = 0; i < count; ++i) {
@@ -90,7 +90,7 @@ void AreaReport::addRing(const ParcelRing& ring)
         const PointXY next = ring.corners[(i + 1) % count];
         // A straight side runs from the point used to the next corner as drawn.
         const double side = ring.arcSides[i] ? ring.sides[i] : std::hypot(next.y - p.X, next.x - p.Y);
-        if (m_batch) {
+        if (batch) {
             m_batchLines << batchLine(p);
             if (i == 0)
                 firstLine = m_batchLines.back();
@@ -98,6 +98,6 @@ void AreaReport::addRing(const ParcelRing& ring)
         m_report << column(p.number) + u'\t' + column(RoundFloatToStr(2, p.X)) + u'\t' +
                         column(RoundFloatToStr(2, p.Y)) + u'\t' + column(RoundFloatToStr(2, side));
     }
-    if (m_batch)
+    if (batch)
         m_batchLines << firstLine;
 }

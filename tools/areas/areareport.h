@@ -36,8 +36,8 @@ public:
     const QStringList& Batch() const { return m_batchLines; }
 
 private:
-    // The ring's points, numbered, into both lists.
-    void addRing(const ParcelRing& ring);
+    // The ring's points, numbered, into the report and, with `batch`, into the batch file.
+    void addRing(const ParcelRing& ring, bool batch);
 
     CornerNumbers& m_corners;
     SystemAt m_systemAt;

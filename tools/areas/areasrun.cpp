@@ -66,9 +66,12 @@ private:
     std::vector<ProjLine> m_lines;
 };
 
-bool saveLines(const QStringList& lines, const QString& fileName)
+enum class Writing { Anew, Appended };
+
+bool saveLines(const QStringList& lines, const QString& fileName, Writing writing = Writing::Anew)
 {
-    if (SaveTextToFile(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), fileName))
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    if (writing == Writing::Appended ? AppendTextToFile(text, fileName) : SaveTextToFile(text, fileName))
         return true;
     ToolWarning(LangMsg(QStringLiteral("AreasMsgSave"), QStringLiteral("Nie można zapisać pliku %1")).arg(fileName));
     return false;
@@ -204,9 +207,9 @@ QString RunAreas(const AreasRequest& request, const AreasTables& tables)
         for (const CornerPoint& p : analysis.newPoints)
             tables.addToLastTable(p.number, p.X, p.Y);
     vkShowPrompt(kTitle, LangMsg(QStringLiteral("AreasMsg6"), QStringLiteral("Zakończono.")));
-    // Each run writes its own batch file: parcels of an earlier run are not repeated in it.
+    // The batch file grows with every run: batches made before are kept, the new one after them.
     const QString batchFile = folder + QStringLiteral("/DZIALKI.txt");
-    const bool batchSaved = request.batchFile && saveLines(analysis.batch, batchFile);
+    const bool batchSaved = request.batchFile && saveLines(analysis.batch, batchFile, Writing::Appended);
     const QString reportFile = folder + QStringLiteral("/Obliczenia powierzchni.txt");
     if (saveLines(analysis.report, reportFile))
         RunProgram(reportFile, QString(), QString(), SW_SHOWNORMAL);
