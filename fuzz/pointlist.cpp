@@ -1,5 +1,6 @@
 // The point-list text file: any file reads without failing, and the points read are written
-// and read back as the same points (blanks in numbers and codes becoming "_").
+// and read back as the same points (blanks in numbers and codes becoming "_"), no line of what
+// was written being skipped.
 #include "support/fuzzinput.h"
 #include "tools/pointtable/pointlistfile.h"
 
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int replaced = 0;
     const QByteArray written = PointListText(points, &replaced);
     TGeoPntList back;
-    ReadPointList(written, collect(back));
+    const PointListSkipped skipped = ReadPointList(written, collect(back));
+    check(skipped.lines == 0);
     check(back.size() == points.size());
     for (std::size_t i = 0; i < back.size() && i < points.size(); ++i) {
         QString number = points[i].Number, code = points[i].Code;

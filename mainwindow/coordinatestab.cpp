@@ -188,10 +188,13 @@ void CoordinatesTab::attach(const QString& fileName)
         RxCheckListBoxTabWsp->addItem(item);
     }
     QString error;
-    LoadPointBase([&](const QString& number, const QString& code, double x, double y,
-                      double h) { tables.AddPointToLastTable(number, code, x, y, h); },
-                  fileName, error);
+    const PointListSkipped skipped =
+        LoadPointBase([&](const QString& number, const QString& code, double x, double y,
+                          double h) { tables.AddPointToLastTable(number, code, x, y, h); },
+                      fileName, error);
     m_frm.SetStatusText(error);
+    if (skipped.lines > 0)
+        m_frm.ShowMessageDlg(SkippedLinesMessage(fileName, skipped), MsgDlgType::Warning, mbOK);
     // "Import..." and "Robocze..." work on the ticked tables, whatever is selected.
     BitBtn3->setEnabled(true);
     BtnImpWorkCoords->setEnabled(true);

@@ -204,6 +204,35 @@ TEST_F(CoordinatesTabTest, DroppedFilesAreAttachedAfterAQuestionOnOtherTabs)
     closeWindow(frm);
 }
 
+TEST_F(CoordinatesTabTest, ATableWithBrokenLinesKeepsItsPointsAndTellsWhatWasSkipped)
+{
+    const QString broken = sandbox.writeFile("pomiar/zepsuta.txt", "1001 5000.00 6000.00 101.11 RK1\r\n"
+                                                                    "1003 abc 6001.00 101.22 RK1\r\n"
+                                                                    "1004 5020.00\r\n"
+                                                                    "1005 5030.00 6030.00\r\n");
+    TVelmarFrm& frm = started();
+    CoordinatesTab& t = frm.coordinatesTab();
+    dialogs.answerFile({broken, first});
+    dialogs.answerMessage(mrOk);
+    QTest::mouseClick(t.BitBtn5, Qt::LeftButton);
+    ASSERT_EQ(frm.coordinateTables().Count(), 2);
+    EXPECT_EQ(frm.coordinateTables().Table(0).Points.size(), 2u);
+    EXPECT_EQ(frm.coordinateTables().Table(1).Points.size(), 2u);
+    // One warning, for the broken file alone.
+    int warnings = 0;
+    for (const auto& asked : dialogs.asked())
+        if (const auto* message = std::get_if<MessageRequest>(&asked)) {
+            ++warnings;
+            EXPECT_EQ(message->type, MsgDlgType::Warning);
+            EXPECT_TRUE(message->text.contains(broken)) << message->text.toStdString();
+            EXPECT_TRUE(message->text.contains(": 2.")) << message->text.toStdString();
+            EXPECT_TRUE(message->text.contains("\"1003 abc 6001.00 101.22 RK1\"")) << message->text.toStdString();
+        }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
+    closeWindow(frm);
+}
+
 // The label of a clicked point in the running program: the definition's user command "$RZEDNE2"
 // looks the height up in the ticked table only.
 TEST_F(CoordinatesTabTest, AHeightLabelTakesItsHeightFromTheTickedTable)

@@ -11,12 +11,15 @@
 
 namespace {
 
-TGeoPntList read(const QByteArray& bytes)
+TGeoPntList read(const QByteArray& bytes, PointListSkipped* skipped = nullptr)
 {
     TGeoPntList points;
-    ReadPointList(bytes, [&](const QString& number, const QString& code, double x, double y, double h) {
-        points.push_back({x, y, h, code, number});
-    });
+    const PointListSkipped passed =
+        ReadPointList(bytes, [&](const QString& number, const QString& code, double x, double y, double h) {
+            points.push_back({x, y, h, code, number});
+        });
+    if (skipped)
+        *skipped = passed;
     return points;
 }
 
@@ -69,9 +72,19 @@ TEST(PointListFile, FilesOfOtherProgramsAreReadAsFarAsTheyHoldPoints)
                             "3 10 20 - PL\n"             // a height that is no number
                             "4 1e20 7 8\n"               // a coordinate may be missing too
                             "# uwaga\n"
-                            "5 abc 7 8\n";
-    const TGeoPntList points = read(text);
+                            "5 abc 7 8\n"
+                            "1004 5020.00\r\n";         // cut short
+    PointListSkipped skipped;
+    const TGeoPntList points = read(text, &skipped);
     ASSERT_EQ(points.size(), 4u);
+    // Every line that gave no point is counted; the person is told of them and of the first.
+    EXPECT_EQ(skipped.lines, 4);
+    EXPECT_EQ(skipped.first, "Nr X Y H Kod");
+    const QString message = SkippedLinesMessage("C:\\pomiar.txt", skipped);
+    EXPECT_TRUE(message.contains("C:\\pomiar.txt")) << message.toStdString();
+    EXPECT_TRUE(message.contains(": 4.")) << message.toStdString();
+    EXPECT_TRUE(message.contains("\"Nr X Y H Kod\"")) << message.toStdString();
+    EXPECT_EQ(SkippedLinesMessage("a.txt", {}), "");
     EXPECT_EQ(points[0].Number, "1");
     EXPECT_DOUBLE_EQ(points[0].X, 5000.25);
     EXPECT_DOUBLE_EQ(points[0].Y, 6000.5);

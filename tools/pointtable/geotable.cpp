@@ -204,7 +204,7 @@ int TGeoTable::LoadFromPointBase(const QString& fileName)
     std::optional<TOvGridModel::UpdateScope> scope;
     if (GeoTableType == TGeoTableType::gttOvGrid && m_grid)
         scope.emplace(&m_grid->gridModel());
-    LoadPointBase(
+    const PointListSkipped skipped = LoadPointBase(
         [&](const QString& number, const QString& code, double x, double y, double h) {
             bool numberCut = false;
             AddPoint(number, code, x, y, h, &numberCut);
@@ -212,6 +212,9 @@ int TGeoTable::LoadFromPointBase(const QString& fileName)
         },
         fileName, error);
     scope.reset();
+    if (skipped.lines > 0)
+        DialogService::current().showMessage(
+            MessageRequest(SkippedLinesMessage(fileName, skipped), MsgDlgType::Warning, mbOK));
     if (cut > 0)
         DialogService::current().showMessage(MessageRequest(
             LangMsg(QStringLiteral("GeoTableMsgNumbersCut"),

@@ -30,26 +30,26 @@ bool CheckPointBaseProgram()
     return false;
 }
 
-void LoadPointBase(const PointCallback& callback, const QString& fileName, QString& errorText)
+PointListSkipped LoadPointBase(const PointCallback& callback, const QString& fileName, QString& errorText)
 {
     errorText.clear();
     if (!QFileInfo(fileName).isFile()) {
         errorText = LangMsg(QStringLiteral("PointBaseMsgNoFile"), QStringLiteral("Nie znalazłem bazy punktów ")) +
                     fileName;
-        return;
+        return {};
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         errorText = LangMsg(QStringLiteral("PointBaseMsgUnreadable"), QStringLiteral("Nie mogę odczytać pliku ")) +
                     fileName;
-        return;
+        return {};
     }
     const QByteArray bytes = file.readAll();
     if (fileName.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) {
         const QString problem = ReadCGeoPoints(bytes, callback);
         if (!problem.isEmpty())
             errorText = fileName + QStringLiteral(": ") + problem;
-        return;
+        return {};
     }
-    ReadPointList(bytes, callback);
+    return ReadPointList(bytes, callback);
 }

@@ -17,7 +17,8 @@ bool CheckPointBaseProgram();
 
 // Reads the file point by point into the callback. ErrorText is empty when the file was read;
 // otherwise it says why not. A file that is read only in part keeps the points reported so far.
-void LoadPointBase(const PointCallback& callback, const QString& fileName, QString& errorText);
+// The result counts the lines of a point list that held no point.
+PointListSkipped LoadPointBase(const PointCallback& callback, const QString& fileName, QString& errorText);
 
 // The message of a missing point-base program, as the link's warning shows it.
 QString PointBaseProgramMissingMessage();

@@ -1,5 +1,6 @@
 #include "tools/pointtable/pointlistfile.h"
 
+#include "common/language.h"
 #include "common/numbers.h"
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
@@ -46,12 +47,12 @@ bool isBlank(QChar c)
 }
 
 // Our own files keep an empty number or code as an empty field between single blanks; other
-// files align their columns with runs of blanks or tabs.
-void readLine(QStringView line, const PointCallback& point)
+// files align their columns with runs of blanks or tabs. False when the line holds no point.
+bool readLine(QStringView line, const PointCallback& point)
 {
     const QList<QStringView> single = line.split(u' ');
     if (single.size() >= 3 && single.size() <= 5 && readFields(single, point))
-        return;
+        return true;
     QList<QStringView> fields;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= line.size(); ++i) {
@@ -63,7 +64,7 @@ void readLine(QStringView line, const PointCallback& point)
             start = i;
         }
     }
-    readFields(fields, point);
+    return readFields(fields, point);
 }
 
 QString fieldText(const QString& text, int& replaced)
@@ -82,8 +83,9 @@ QString fieldText(const QString& text, int& replaced)
 
 } // namespace
 
-void ReadPointList(const QByteArray& bytes, const PointCallback& point)
+PointListSkipped ReadPointList(const QByteArray& bytes, const PointCallback& point)
 {
+    PointListSkipped skipped;
     const QString text = platform::decodeText(bytes);
     const QStringView all(text);
     qsizetype start = 0;
@@ -92,10 +94,27 @@ void ReadPointList(const QByteArray& bytes, const PointCallback& point)
         while (end < all.size() && all[end] != u'\n' && all[end] != u'\r')
             ++end;
         const QStringView line = all.mid(start, end - start);
-        if (!line.trimmed().isEmpty())
-            readLine(line, point);
+        if (!line.trimmed().isEmpty() && !readLine(line, point) && skipped.lines++ == 0)
+            skipped.first = line.trimmed().toString();
         start = end + 1;
     }
+    return skipped;
+}
+
+QString SkippedLinesMessage(const QString& fileName, const PointListSkipped& skipped)
+{
+    if (skipped.lines == 0)
+        return {};
+    // A line of a binary file may be long: the person needs only its beginning.
+    constexpr int kShown = 60;
+    const QString first = skipped.first.size() > kShown ? skipped.first.left(kShown) + QStringLiteral("…")
+                                                        : skipped.first;
+    return LangMsg(QStringLiteral("PointListMsgSkipped"),
+                   QStringLiteral("W pliku %1 pominięto wiersze bez punktu (nie odczytano numeru, X i Y): %2.\n"
+                                  "Pierwszy z nich: \"%3\""))
+        .arg(fileName)
+        .arg(skipped.lines)
+        .arg(first);
 }
 
 QByteArray PointListText(const TGeoPntList& points, int* replaced)

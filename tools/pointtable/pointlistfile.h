@@ -18,8 +18,18 @@
 using PointCallback = std::function<void(const QString& number, const QString& code, double x,
                                          double y, double h)>;
 
-// Reads the points of a file's text (code page 1250 or UTF-8).
-void ReadPointList(const QByteArray& bytes, const PointCallback& point);
+// The lines of a file that held text but no point (titles, comments, broken lines).
+struct PointListSkipped
+{
+    int lines = 0;
+    QString first; // the first of them, as it stands in the file
+};
+
+// Reads the points of a file's text (code page 1250 or UTF-8); says which lines gave none.
+PointListSkipped ReadPointList(const QByteArray& bytes, const PointCallback& point);
+
+// The person's message about the skipped lines of the file; empty when none was skipped.
+QString SkippedLinesMessage(const QString& fileName, const PointListSkipped& skipped);
 
 // The file's text for the points. The format has no quoting, so a blank, a tab or any other
 // control character inside a number or a code would shift the fields of its line on reading:
