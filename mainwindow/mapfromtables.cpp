@@ -74,6 +74,13 @@ void MapFromTables::DrawMapFromTables()
     }
     vkSetBatchMode(false);
     HideSmallMessage();
+    // A run that drew nothing would otherwise look like one that did not start.
+    if (!m_drewAny && !batch.StopRequested())
+        m_frm.ShowMessageDlg(LangMsg(QStringLiteral("CoordMsgNoCodeMatched"),
+                                     QStringLiteral("Nic nie narysowano: żaden kod punktów zaznaczonych tabel "
+                                                    "współrzędnych nie odpowiada kodom definicji aktualnej "
+                                                    "konfiguracji (kolumna \"kod\").")),
+                             MsgDlgType::Information, mbOK);
 }
 
 void MapFromTables::drawEntry(const TImpElm& entry, const BatchAbort& batch)
@@ -116,6 +123,7 @@ void MapFromTables::drawPass(const TImpElm& entry, Pass& pass, bool& activated, 
                 m_frm.ActivateDefinition(entry.Path[std::size_t(entry.Depth)]);
                 state.ActivationMode = 0;
                 activated = true;
+                m_drewAny = true;
                 m_frm.raise();
                 ShowSmallMessage(QStringLiteral("Kreślenie: ") +
                                  m_frm.definitionTable().ActiveCell(QStringLiteral("opis")));

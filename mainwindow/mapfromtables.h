@@ -39,4 +39,5 @@ private:
     void flushLine(Pass& pass);
 
     TVelmarFrm& m_frm;
+    bool m_drewAny = false; // a point of some table had a definition's code
 };

@@ -181,6 +181,25 @@ TEST_F(MapFromTablesTest, CancelledOrStoppedTheRunEndsCleanly)
     EXPECT_TRUE(frm.FormClose());
 }
 
+TEST_F(MapFromTablesTest, CodesThatNoDefinitionHasDrawNothingAndSaySo)
+{
+    TVelmarFrm& frm = startedBesideAcad();
+    frm.PageControl1->setCurrentWidget(frm.TabSheetWspolrzedne);
+    frm.coordinatesTab().DropFiles({sandbox.writeFile("obce.txt", "1 5000.000 6000.000 101.000 XX1\r\n"
+                                                                  "2 5010.000 6000.000 101.000 XX1\r\n")});
+    dialogs.answerMessage(mrOk);
+    dialogs.answerMessage(mrOk);
+    QTest::mouseClick(frm.coordinatesTab().BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(drawing().modelSpace().count(), 0);
+    const MessageRequest* told = dialogs.last<MessageRequest>();
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->text.startsWith("Nic nie narysowano: żaden kod")) << told->text.toStdString();
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    expectTheRunOver();
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
 // A road edge of 1000 points: polylines of at most 499 vertices, each going on from the last
 // vertex of the one before, so that the edge has no gap.
 TEST_F(MapFromTablesTest, ALongLineGoesOnInPolylinesWithoutAGap)
