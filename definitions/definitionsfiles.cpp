@@ -1,6 +1,7 @@
 #include "definitions/definitionsfiles.h"
 
 #include "common/dialogservice.h"
+#include "common/fileerrors.h"
 #include "common/language.h"
 #include "common/paths.h"
 #include "definitions/catalogue.h"
@@ -81,7 +82,7 @@ int DefinitionsFiles::LoadDefinitionsFile(const QString& fileName, QString* mess
         if (status)
             result = Loaded;
     } catch (const std::exception& error) {
-        status = GridFileStatus::failure(QString::fromLocal8Bit(error.what()));
+        status = GridFileStatus::failure(ExceptionText(error));
         result = Failed;
     }
     if (result != Loaded) {

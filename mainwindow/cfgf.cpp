@@ -2,6 +2,7 @@
 
 #include "common/appinifile.h"
 #include "common/dialogservice.h"
+#include "common/fileerrors.h"
 #include "common/files.h"
 #include "common/inputquery.h"
 #include "common/language.h"
@@ -293,13 +294,13 @@ bool TCfgF::createFrom(const QString& source, const QString& caption, const QStr
     QFile file(source);
     QString reason;
     if (!file.open(QIODevice::ReadOnly)) {
-        reason = QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(source), file.errorString());
+        reason = QStringLiteral("Nie można odczytać pliku %1: %2").arg(QDir::toNativeSeparators(source), FileErrorText(file));
     } else {
         // Replaced whole or not at all; the reason a write failed is told.
         const QByteArray content = file.readAll();
         QSaveFile out(target);
         if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
-            reason = QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(target), out.errorString());
+            reason = QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(target), FileErrorText(out));
     }
     if (!reason.isEmpty()) {
         ask(failure + QStringLiteral(".\n") + reason, MsgDlgType::Error, mbOK);
@@ -337,7 +338,7 @@ void TCfgF::Usu1Click()
     if (!(file.permissions() & QFileDevice::WriteOwner))
         ask(QStringLiteral("Nie można usunąć konfiguracji %1: plik jest tylko do odczytu.").arg(name), MsgDlgType::Error, mbOK);
     else if (!file.remove())
-        ask(QStringLiteral("Nie można usunąć konfiguracji %1: %2").arg(name, file.errorString()), MsgDlgType::Error, mbOK);
+        ask(QStringLiteral("Nie można usunąć konfiguracji %1: %2").arg(name, FileErrorText(file)), MsgDlgType::Error, mbOK);
     RefreshList();
 }
 

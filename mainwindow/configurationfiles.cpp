@@ -7,6 +7,7 @@
 #include "common/appinifile.h"
 #include "common/controlstates.h"
 #include "common/dialogservice.h"
+#include "common/fileerrors.h"
 #include "common/files.h"
 #include "common/language.h"
 #include "common/ovgridmodel.h"
@@ -162,7 +163,7 @@ bool ConfigurationFiles::LoadConfiguration()
             showWarning(dictionaryError);
     } catch (const std::exception& error) {
         problem = LangMsg(QStringLiteral("CfgMsgFailed"), QStringLiteral("Wczytanie konfiguracji %1 nie powiodło się."));
-        problem += QLatin1Char('\n') + QString::fromLocal8Bit(error.what());
+        problem += QLatin1Char('\n') + ExceptionText(error);
         m_loaded = false;
     }
     if (!problem.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
 #include "common/distances.h"
+#include "common/fileerrors.h"
 #include "common/files.h"
 #include "common/language.h"
 #include "common/paramstring.h"
@@ -131,7 +132,7 @@ public:
         } catch (const ImportFailure& failure) {
             failed(failure.text());
         } catch (const std::exception& error) {
-            failed(QString::fromUtf8(error.what()));
+            failed(ExceptionText(error));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "exchange/geoportal/parceldownload.h"
 
+#include "common/fileerrors.h"
 #include "common/language.h"
 
 #include <QFile>
@@ -57,7 +58,7 @@ DownloadResult DownloadToFile(const QString& url, const QString& fileName, int t
     QFile out(fileName);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         result.message = downloadMessage("GeoportalMsgCannotWrite", "Nie można zapisać pliku %1: %2")
-                             .arg(fileName, out.errorString());
+                             .arg(fileName, FileErrorText(out));
         return result;
     }
     QNetworkAccessManager manager;
@@ -117,7 +118,7 @@ DownloadResult DownloadToFile(const QString& url, const QString& fileName, int t
                              .arg(reply->errorString());
     } else if (unwritten || out.error() != QFileDevice::NoError) {
         result.message = downloadMessage("GeoportalMsgCannotWrite", "Nie można zapisać pliku %1: %2")
-                             .arg(fileName, out.errorString());
+                             .arg(fileName, FileErrorText(out));
     } else {
         result.status = DownloadResult::Status::Done;
     }

@@ -5,6 +5,7 @@
 #include "cadbridge/input/drawingrange.h"
 #include "cadbridge/state/bridgestate.h"
 #include "common/appinifile.h"
+#include "common/fileerrors.h"
 #include "common/language.h"
 #include "common/tempfiles.h"
 #include "common/valedit.h"
@@ -186,7 +187,7 @@ GmlWriteResult GmlExport::GML_ExportToFile(const QString& fileName, const QStrin
     } catch (const std::exception& error) {
         // Whatever failed inside, the export ends with its message; the file stays as it was.
         GmlWriteResult result;
-        result.error = QString::fromUtf8(error.what());
+        result.error = ExceptionText(error);
         vkShowPrompt(kCommand, LangMsg(QStringLiteral("GmlExpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu.")));
         return result;
     }

@@ -1,5 +1,6 @@
 #include "exchange/gml/gmlreader.h"
 
+#include "common/fileerrors.h"
 #include "common/language.h"
 #include "exchange/gml/gmlfeatureitems.h"
 #include "exchange/gml/gmlgeometryreader.h"
@@ -51,7 +52,7 @@ public:
         QFile file(m_request.fileName);
         if (!file.open(QIODevice::ReadOnly)) {
             m_result.error = LangMsg(QStringLiteral("GmlReadMsgOpen"), QStringLiteral("Nie można otworzyć pliku: %1"))
-                                 .arg(file.errorString());
+                                 .arg(FileErrorText(file));
             return m_result;
         }
         m_size = std::max<qint64>(1, file.size());
@@ -69,7 +70,7 @@ private:
     {
         m_result.error = LangMsg(QStringLiteral("GmlReadMsgBroken"), QStringLiteral("Błąd w pliku GML (wiersz %1): %2"))
                              .arg(xml.lineNumber())
-                             .arg(xml.errorString());
+                             .arg(XmlErrorText(xml));
     }
 
     void readCollection(QXmlStreamReader& xml)

@@ -1,5 +1,6 @@
 #include "exchange/gml/gmlwriter.h"
 
+#include "common/fileerrors.h"
 #include "exchange/gml/gmlcontext.h"
 #include "exchange/gml/gmlfeaturewriter.h"
 #include "exchange/gml/gmlrunstate.h"
@@ -134,7 +135,7 @@ GmlWriteResult WriteGml(const GmlWriteRequest& request)
 
     QSaveFile file(request.fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
+        result.error = FileErrorText(file);
         return result;
     }
     std::unordered_set<const CmEntity*> consumed; // the parts of pairs, written as their outline
@@ -185,7 +186,7 @@ GmlWriteResult WriteGml(const GmlWriteRequest& request)
         return result;
     }
     if (xml.hasError() || !file.commit()) {
-        result.error = file.errorString();
+        result.error = FileErrorText(file);
         return result;
     }
     result.written = true;

@@ -1,5 +1,6 @@
 #include "exchange/tango/tangofile.h"
 
+#include "common/fileerrors.h"
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
 
@@ -52,7 +53,7 @@ bool WriteTangoFile(const QString& fileName, const TangoLines& lines, bool appen
     if (append && QFileInfo::exists(fileName)) {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("Nie można odczytać pliku %1: %2").arg(fileName, file.errorString());
+            error = QStringLiteral("Nie można odczytać pliku %1: %2").arg(fileName, FileErrorText(file));
             return false;
         }
         before = file.readAll();
