@@ -40,6 +40,9 @@ Drawing* Documents::add()
     drawing->setUntitledName(QStringLiteral("Rysunek%1.dwg").arg(++m_untitled));
     takeProfileVariables(*drawing);
     Drawing* raw = drawing.get();
+    if (m_untitled == 1) {
+        m_startDrawing = raw;
+    }
     m_drawings.push_back(std::move(drawing));
     setActive(raw);
     return raw;
@@ -73,6 +76,9 @@ Drawing* Documents::open(const QString& fileName, DxfResult* result)
     Drawing* raw = drawing.get();
     m_drawings.push_back(std::move(drawing));
     setActive(raw);
+    if (Drawing* start = m_startDrawing; start && start->fullName().isEmpty() && !start->isContentModified()) {
+        close(start);
+    }
     return raw;
 }
 
@@ -103,6 +109,9 @@ bool Documents::close(Drawing* drawing)
             continue;
         }
         emit closing(drawing);
+        if (m_startDrawing == drawing) {
+            m_startDrawing = nullptr;
+        }
         std::unique_ptr<Drawing> closed = std::move(*it);
         m_drawings.erase(it);
         if (m_active == drawing) {

@@ -27,7 +27,9 @@ public:
     // A new untitled drawing ("Rysunek1.dwg", "Rysunek2.dwg", ...), made active.
     Drawing* add();
     // Opens a DXF file and makes it active; a drawing of that file already open is only
-    // made active. Null with the reason in result when the file cannot be read.
+    // made active. Null with the reason in result when the file cannot be read. The untitled
+    // drawing the CAD started with goes when it is still unsaved and nothing was drawn or
+    // defined in it (its system variables may have been set).
     Drawing* open(const QString& fileName, DxfResult* result = nullptr);
     Drawing* find(const QString& fileName) const;
     DxfResult save(Drawing* drawing); // to its own file; refused while it has none
@@ -44,6 +46,7 @@ private:
 
     std::vector<std::unique_ptr<Drawing>> m_drawings;
     Drawing* m_active = nullptr;
+    Drawing* m_startDrawing = nullptr; // the first untitled drawing, while it is open
     int m_untitled = 0;
 };
 

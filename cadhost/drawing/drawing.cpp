@@ -39,7 +39,7 @@ Drawing::Drawing(QObject* parent, Handle firstHandle)
     addMLineStyle(mline);
     registerApplication(QStringLiteral("ACAD"));
     m_reverting = false;
-    m_modified = false;
+    m_modified = m_contentModified = false;
 }
 
 Drawing::~Drawing() = default;
@@ -195,6 +195,11 @@ void Drawing::record(std::function<void()> revert)
 }
 
 void Drawing::changed()
+{
+    m_modified = m_contentModified = true;
+}
+
+void Drawing::settingChanged()
 {
     m_modified = true;
 }

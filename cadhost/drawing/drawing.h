@@ -53,7 +53,10 @@ public:
     QString name() const;
     void setUntitledName(const QString& name) { m_untitledName = name; }
     bool isModified() const { return m_modified; }
-    void setModified(bool modified) { m_modified = modified; }
+    void setModified(bool modified) { m_modified = m_contentModified = modified; }
+    // Changed beyond its settings (system variables): what the CAD counts when it decides
+    // whether an untitled start-up drawing may go when another one is opened.
+    bool isContentModified() const { return m_contentModified; }
 
     // --- handles
     Handle allocateHandle() { return m_handSeed++; }
@@ -212,6 +215,7 @@ private:
     Handle takeHandle(Handle given);
     void record(std::function<void()> revert);
     void changed();
+    void settingChanged();
     template <class T>
     const T& addRecord(SymbolTable<T>& table, T item);
     template <class T>
@@ -227,6 +231,7 @@ private:
     QString m_fullName;
     QString m_untitledName = QStringLiteral("Rysunek1.dwg");
     bool m_modified = false;
+    bool m_contentModified = false;
     Handle m_handSeed = 0x20;
     std::vector<std::unique_ptr<Block>> m_blocks;
     QHash<Handle, Block*> m_owners;    // main entity -> its block

@@ -125,7 +125,7 @@ SetVariableResult Drawing::setVariable(const QString& name, const GroupValue& va
                 emit variableChanged(key);
             });
         }
-        changed();
+        settingChanged();
         emit variableChanged(key);
     }
     return result;
@@ -165,7 +165,7 @@ void Drawing::setWorldUcs()
             emit variableChanged(name);
         }
     });
-    changed();
+    settingChanged();
 }
 
 // --- view

@@ -351,6 +351,8 @@ TEST_F(MapProcessingTest, EveryLayerOfTheConfigurationIsCreatedWithItsColour)
     TVelmarFrm& frm = startedBesideAcad();
     ConfigOptions& o = *frm.options();
     o.CheckBoxCreateLayers->setChecked(true);
+    // A layer of each element: many layers, colours taken from definitions far apart.
+    o.EditLayerNameScheme->setText("$KTG - $ELM");
     {
         // As a configuration sets it: without the check of conflicting layers.
         const QSignalBlocker quiet(o.CheckBoxAcColorByLayer);

@@ -14,6 +14,7 @@
 #include "definitions/definitionsfiles.h"
 #include "definitions/definitiontable.h"
 #include "definitions/dictionaries.h"
+#include "definitions/layernaming.h"
 #include "definitions/definitionoptions.h"
 #include "definitions/definitionsfilehost.h"
 #include "definitions/definitionstate.h"
@@ -180,6 +181,27 @@ TEST_F(SampleConfiguration, EveryElementNamesResourcesTheConfigurationBrings)
                 EXPECT_GT(QString(e.textHeight).replace(',', '.').toDouble(), 0.0) << e.textHeight.toStdString();
         }
     }
+}
+
+// The exports and the look-ups by layer name a definition's layer by the scheme; the sample
+// draws by its column "nazwa warstwy": its scheme must name the same layer in both families.
+TEST_F(SampleConfiguration, ItsLayerSchemeNamesTheLayersItDrawsOn)
+{
+    options.layerScheme = configuration.readString("TEdit", "EditLayerNameScheme", QString());
+    for (const int kind : {int(CadKind::Acad), int(CadKind::Ustn)}) {
+        vkCadKind = kind;
+        vkUstnV8 = kind == CadKind::Ustn;
+        int walked = 0;
+        ForEachDefinition(catalogue, true, [&](bool&) {
+            const QString drawn = DefinitionLayerName(table, options, false);
+            EXPECT_EQ(DefinitionLayerName(table, options, true), drawn) << kind << ": " << table.ActiveCell("opis").toStdString();
+            EXPECT_FALSE(drawn.isEmpty());
+            ++walked;
+        });
+        EXPECT_GT(walked, 50);
+    }
+    vkCadKind = CadKind::None;
+    vkUstnV8 = false;
 }
 
 TEST_F(SampleConfiguration, DictionariesServeTheAttributesOfTheDefinitions)

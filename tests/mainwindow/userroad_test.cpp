@@ -16,14 +16,17 @@
 #include "cadhost/window/palette.h"
 #include "cadhost/window/ustnwindow.h"
 #include "common/valedit.h"
+#include "exchange/exchangemenu.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/pointerform.h"
+#include "platform/codepage.h"
 #include "tests/cadbridge/windowscript.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -357,6 +360,118 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
 INSTANTIATE_TEST_SUITE_P(EveryCad, UserRoadTest,
                          ::testing::Values(RoadCad::AutoCad, RoadCad::Connect, RoadCad::V8,
                                            RoadCad::V7),
+                         RoadCadName);
+
+} // namespace
+
+namespace {
+
+class UserRoadOpenTest : public UserRoadTest
+{
+};
+
+// A drawing opened with "Plik" › "Otwórz..." takes the place of the CAD's untitled start-up
+// drawing, which the program only set up: "Koniec" asks about the opened drawing alone and
+// saves it to its own file.
+TEST_P(UserRoadOpenTest, TheOpenedDrawingReplacesTheUntouchedStartDrawing)
+{
+    dialogs.answerMessage(mrYes); // the sample's line types copied where the CAD looks
+    TVelmarFrm& frm = start();
+    ASSERT_EQ(acad->documents().count(), 1);
+    EXPECT_EQ(drawing().name(), "Rysunek1.dwg");
+
+    cadhost::Drawing old;
+    old.add(cadhost::Entity::line({0, 0, 0}, {10, 0, 0}));
+    const QString file = sandbox.root() + "/stary.dwg";
+    ASSERT_TRUE(cadhost::saveDxf(old, file).ok);
+    dialogs.answerFile({file});
+    chooseMenuItem(frm, {"Plik", "Otwórz..."});
+    ASSERT_EQ(acad->documents().count(), 1);
+    EXPECT_EQ(drawing().name(), "stary.dwg");
+
+    acad->typeFromOutside("_LINE 0,0 50,50 \r");
+    ASSERT_TRUE(drawing().isModified());
+    QString asked;
+    WindowScript closing;
+    closing.expect("CadSaveChanges", [&](QDialog& question) {
+        asked = question.findChild<QLabel*>("qt_msgbox_label")->text();
+        clickButton(question, "Yes");
+    });
+    dialogs.answerMessage(mrNo);
+    chooseMenuItem(frm, {"Plik", "Koniec"});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closing.problems().isEmpty()) << closing.problems().join('\n').toStdString();
+    EXPECT_EQ(asked, "Zapisać zmiany w stary.dwg?");
+    EXPECT_EQ(quits, 1) << "the program did not end";
+    cadhost::DxfResult read;
+    const auto again = cadhost::openDxf(file, &read);
+    ASSERT_TRUE(again) << read.message.toStdString();
+    EXPECT_EQ(again->modelSpace().count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoCadFamily, UserRoadOpenTest, ::testing::Values(RoadCad::AutoCad), RoadCadName);
+
+} // namespace
+
+namespace {
+
+class UserRoadEwMapaTest : public UserRoadTest
+{
+};
+
+// A building, a tree and a parcel boundary drawn from the catalogue with the sample as it ships,
+// then "Eksport" › "EwMapa": each element is in the file under its EwMapa layer.
+TEST_P(UserRoadEwMapaTest, TheSamplesDrawingExportsToEwMapa)
+{
+    if (!microStation())
+        dialogs.answerMessage(mrYes);
+    TVelmarFrm& frm = start();
+    ExchangeMenu exchange(frm);
+    frm.setExchangeCommands(&exchange);
+
+    search(frm, "obrys budynku mieszkalnego");
+    user.point({10, 10, 0}).point({30, 10, 0}).point({30, 30, 0}).point({10, 30, 0});
+    microStation() ? user.point({10, 10, 0}) : user.type("_C");
+    clickElement(frm, "Obrys budynku mieszkalnego");
+    search(frm, "drzewo li");
+    user.point({50, 50, 0});
+    clickElement(frm, "Drzewo liściaste");
+    search(frm, "ewidencyjnej");
+    personDrawsALine(100);
+    clickElement(frm, "Granica działki ewidencyjnej");
+    EXPECT_EQ(user.pending(), 0);
+
+    const QString path = sandbox.root() + "/mapa.war";
+    WindowScript window;
+    window.expect("EwMapa_ExportFrm", [](QDialog& operat) { clickButton(operat, "BtnOK"); });
+    dialogs.answerFile({path});
+    chooseMenuItem(frm, {"Plik", "Eksport", "EwMapa"});
+    EXPECT_TRUE(window.problems().isEmpty()) << window.problems().join('\n').toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly))
+        << (dialogs.last<MessageRequest>() ? dialogs.last<MessageRequest>()->text.toStdString() : "no file");
+    const QStringList lines = platform::fromCp1250(file.readAll()).split("\r\n");
+    const auto block = [&](const QString& key) {
+        QStringList records;
+        for (qsizetype i = lines.indexOf(key) + 1; i > 0 && i < lines.size() && !lines[i].startsWith("*"); ++i)
+            records << lines[i];
+        return records;
+    };
+    const QStringList building = block("BUDYNKI 151");
+    ASSERT_EQ(building.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_TRUE(building[0].startsWith("1 3 20  1.00000000000000E+0001  1.00000000000000E+0001  "
+                                       "1.00000000000000E+0001  3.00000000000000E+0001 0 1 _"))
+        << building[0].toStdString();
+    const QStringList tree = block("ROSLINNOSC 249");
+    ASSERT_EQ(tree.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(tree[0].startsWith("1 8  5.00000000000000E+0001  5.00000000000000E+0001 ")) << tree[0].toStdString();
+    EXPECT_TRUE(tree[0].endsWith(QStringLiteral("\"\u0163DRZEWO_LISCIASTE\" _"))) << tree[0].toStdString();
+    const QStringList parcel = block("DZIALKI 151");
+    EXPECT_EQ(parcel.size(), 2) << lines.join('\n').toStdString();
+    frm.setExchangeCommands(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedLayers, UserRoadEwMapaTest, ::testing::Values(RoadCad::AutoCad, RoadCad::Connect),
                          RoadCadName);
 
 } // namespace
