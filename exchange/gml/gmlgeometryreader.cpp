@@ -371,6 +371,11 @@ std::unique_ptr<CmEntity> GmlGeometryReader::readLine(const GmlNode& node, bool 
         line->Closed = true;
         return line->Vertices.Count() >= 3 ? std::move(line) : nullptr;
     }
+    // A curve that ends where it began is the closed outline it was drawn as.
+    if (line->Vertices.Count() > 3 && line->Vertices.first() == line->Vertices.last()) {
+        line->Vertices.Delete(line->Vertices.Count() - 1);
+        line->Closed = true;
+    }
     return line->Vertices.Count() >= 2 ? std::move(line) : nullptr;
 }
 

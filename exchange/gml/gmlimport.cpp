@@ -4,6 +4,7 @@
 #include "cadbridge/input/undomarks.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/operationframe.h"
+#include "common/fileerrors.h"
 #include "common/language.h"
 #include "common/paramstring.h"
 #include "common/tempfiles.h"
@@ -74,16 +75,24 @@ void makeLayers(const GmlImportNeeds& needs)
     }
 }
 
-// Block files beside the configured block folder for the blocks the drawing does not define.
+// Block files beside the configured block folder for the blocks the drawing does not define,
+// before the merge: a block the file brings (a placeholder) never replaces one the drawing has.
+// The CAD here keeps its drawings as DXF: a block file may be either.
 void loadMissingBlocks(const QStringList& blockNames)
 {
     const QStringList existing = vkGetBlockNames().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const qsizetype cut = std::max(vkBlockFolder.lastIndexOf(u'\\'), vkBlockFolder.lastIndexOf(u'/'));
     const QString folder = cut >= 0 ? vkBlockFolder.left(cut) : QString();
     for (const QString& block : blockNames) {
-        const QString path = folder + u'\\' + block + QStringLiteral(".dwg");
-        if (!existing.contains(FileNameNoExt(path), Qt::CaseInsensitive) && QFileInfo(LocalPath(path)).isFile())
-            vkLoadBlockDefinition(LocalPath(path), false);
+        const QString base = folder + u'\\' + block;
+        if (existing.contains(FileNameNoExt(base + QStringLiteral(".dwg")), Qt::CaseInsensitive))
+            continue;
+        for (const QString& path : {base + QStringLiteral(".dwg"), base + QStringLiteral(".dxf")}) {
+            if (QFileInfo(LocalPath(path)).isFile()) {
+                vkLoadBlockDefinition(LocalPath(path), false);
+                break;
+            }
+        }
     }
 }
 
@@ -183,7 +192,7 @@ GmlImportResult GmlImport::GML_Import(const QString& fileName)
         if (m_undoMarked)
             vkUndoBack();
         result.drawn = false;
-        result.error = QString::fromUtf8(error.what());
+        result.error = ExceptionText(error);
         importPrompt(importMessage("GmlImpMsgFailed", "Nie wykonano z powodu błędu."));
     }
     if (opened)

@@ -723,6 +723,38 @@ TEST_F(GmlReaderTest, TheGeometryIsTheNamedPropertyOnly)
               "GPt=1;GNt=egb;GOn=EGB_Budynek;egb:punktOdniesienia=(gml:Point(gml:id='p1')=(gml:pos=5 5));$geom");
 }
 
+// A curve whose last point is its first is a closed outline (the stairs drawn closed come back
+// closed, not open with their first vertex twice); an open one, or a line there and back, stays.
+TEST_F(GmlReaderTest, ACurveEndingWhereItBeganIsClosed)
+{
+    struct Case
+    {
+        const char* posList;
+        bool closed;
+        int vertices;
+    };
+    const Case cases[] = {
+        {"0 0 0 6 3 6 3 0 0 0", true, 4},
+        {"0 0 0 6 3 6 3 0", false, 4},
+        {"0 0 0 6 0 0", false, 3},
+    };
+    for (const Case& c : cases) {
+        const QString path = writeText("schody.gml",
+            QByteArray("<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
+                       "<gml:description>Ukl.Mat.</gml:description><gml:featureMember><x:A><x:geometria>"
+                       "<gml:LineString><gml:posList>") + c.posList +
+            "</gml:posList></gml:LineString></x:geometria></x:A></gml:featureMember></gml:FeatureCollection>");
+        const GmlReadResult result = read(path);
+        ASSERT_TRUE(result.complete) << result.error.toStdString();
+        ASSERT_EQ(model->Count(), 1) << c.posList;
+        const auto* line = ExactlyAs<CmPolylineEntity>(entity(0));
+        ASSERT_NE(line, nullptr) << c.posList;
+        EXPECT_EQ(line->Closed, c.closed) << c.posList;
+        EXPECT_EQ(line->Vertices.Count(), c.vertices) << c.posList;
+        emptyModel();
+    }
+}
+
 // The values of a file come into the drawing as parameter strings hold them (";" and "|" as ",";
 // parentheses, "=", quotes and Polish letters as they stand), with no character of the
 // program's own in them, and the attributes go out again as they came.
