@@ -38,10 +38,20 @@ TEST(Documents, OpenDrawingsWithOneActive)
 
     EXPECT_TRUE(documents.close(second));
     EXPECT_EQ(documents.active(), first);
+    // The untitled start-up drawing, unchanged but for a setting, goes when a file is opened.
+    first->setVariable(QStringLiteral("CLAYER"), GroupValue(QStringLiteral("0")));
     Drawing* reopened = documents.open(path);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->modelSpace().count(), 1);
-    EXPECT_TRUE(documents.close(first));
+    EXPECT_EQ(documents.count(), 1);
+    EXPECT_FALSE(documents.close(first)) << "already closed";
     EXPECT_TRUE(documents.close(reopened));
     EXPECT_EQ(documents.active(), nullptr);
+
+    // One the person drew in stays.
+    Documents others;
+    Drawing* drawn = others.add();
+    drawn->add(Entity::circle({1, 1, 0}, 1));
+    ASSERT_NE(others.open(path), nullptr);
+    EXPECT_EQ(others.count(), 2);
 }

@@ -16,6 +16,7 @@
 #include "exchange/tango/tangoexport.h"
 #include "exchange/tango/tangoexportfrm.h"
 #include "exchange/tango/tangoexportsetupfrm.h"
+#include "mainwindow/configoptions.h"
 #include "platform/codepage.h"
 #include "model/cadmodel.h"
 #include "model/dxffilewriter.h"
@@ -191,6 +192,8 @@ TEST_F(ExchangeCommandsTest, TangoNeedsALayerColumnAndItsWindowsShowTheirChoices
 TEST_F(ExchangeCommandsTest, TangoExportWritesTheDrawingByTheDefinitionsInBothFormats)
 {
     TVelmarFrm& frm = startedBesideAcad();
+    // A layer of each element, so that each drawn element names its own definition.
+    frm.options()->EditLayerNameScheme->setText(QStringLiteral("$KTG - $ELM"));
     ExchangeMenu menu(frm);
     frm.setExchangeCommands(&menu);
     DefinitionTable& table = frm.definitionTable();
