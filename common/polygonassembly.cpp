@@ -321,6 +321,13 @@ private:
         m_edges = std::move(pieces);
     }
 
+    // Whether an edge ending at the node meets another there: the node ends more than one
+    // of the edges still kept (`degree` counts them).
+    static bool FindTouchingSegment(const std::vector<int>& degree, int node)
+    {
+        return degree[std::size_t(node)] > 1;
+    }
+
     // Drops edges with an end that no other edge reaches, until none is left.
     void pruneDanglingEdges()
     {
@@ -334,7 +341,7 @@ private:
         std::vector<bool> dropped(m_edges.size(), false);
         std::vector<int> loose;
         for (std::size_t n = 0; n < degree.size(); ++n)
-            if (degree[n] == 1)
+            if (degree[n] > 0 && !FindTouchingSegment(degree, int(n)))
                 loose.push_back(int(n));
         while (!loose.empty()) {
             const int n = loose.back();
@@ -344,7 +351,7 @@ private:
                     continue;
                 dropped[std::size_t(i)] = true;
                 for (const int m : {m_edges[std::size_t(i)].from, m_edges[std::size_t(i)].to})
-                    if (--degree[std::size_t(m)] == 1)
+                    if (--degree[std::size_t(m)] > 0 && !FindTouchingSegment(degree, m))
                         loose.push_back(m);
             }
         }
@@ -398,6 +405,9 @@ private:
         return t;
     }
 
+    // The half edge a walk arriving by h goes on with at h's end.
+    static std::size_t FindNextSegment(const Turns& t, std::size_t h) { return t.next[h]; }
+
     // Every edge can start two rings, first against its direction, then along it. Each half
     // edge lies on exactly one walk, so no walk takes more steps than there are half edges.
     std::vector<Outline> traceFaces() const
@@ -418,7 +428,7 @@ private:
                 do {
                     used[h] = true;
                     ring.push_back(m_nodes[origin(h)]);
-                    const std::size_t next = t.next[h];
+                    const std::size_t next = FindNextSegment(t, h);
                     double sweep = t.angle[next] - t.angle[h ^ 1];
                     if (sweep < 0)
                         sweep += fullTurn;

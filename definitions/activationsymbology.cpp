@@ -98,11 +98,11 @@ void DrawingEngine::ApplyColor(const QString& colorText)
         byLayer = false;
     }
     if (!vkIsAcadFamily() || !byLayer) {
-        m_state.ActiveColor = vkColorIndexFromText(text);
-        vkSetActiveColor(m_state.ActiveColor);
+        ActiveColorIndex = vkColorIndexFromText(text);
+        vkSetActiveColor(ActiveColorIndex);
         return;
     }
-    m_state.ActiveColor = -1;
+    ActiveColorIndex = -1;
     vkSetActiveColorUstn(-1);
     vkSetLayerColor(vkColorIndexFromText(text));
 }

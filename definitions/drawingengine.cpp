@@ -36,6 +36,7 @@ DrawingEngine::DrawingEngine(DefinitionTable& table, const DefinitionOptions& de
                              const ActivationOptions& options, ActivationHost& host)
     : m_table(table)
     , m_state(table.state())
+    , ActiveColorIndex(m_state.ActiveColor)
     , m_definitionOptions(definitionOptions)
     , m_options(options)
     , m_host(host)

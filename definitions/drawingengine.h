@@ -47,7 +47,7 @@ public:
 
     // The colour of a definition's colour text made active: "!" forces the colour itself,
     // otherwise the AutoCAD family takes it by layer when that option is on and gives the
-    // colour to the layer. ActiveColor follows.
+    // colour to the layer. ActiveColorIndex follows.
     void ApplyColor(const QString& colorText);
 
     // Starts the CAD's placement command of the definition's "typ" (mode 6: draws the text or
@@ -97,6 +97,9 @@ private:
 
     DefinitionTable& m_table;
     DefinitionState& m_state;
+    // The colour index last set from a definition, -1 while the layer gives it: the state's
+    // ActiveColor, which the drawing and conversion commands read.
+    int& ActiveColorIndex;
     const DefinitionOptions& m_definitionOptions;
     const ActivationOptions& m_options;
     ActivationHost& m_host;

@@ -314,7 +314,8 @@ bool ElementIdentification::CheckLayerPropertyConflicts(const QString& columnNam
     };
     QVector<Entry> entries;
     DefinitionState& state = m_table.state();
-    ForEachDefinition(m_catalogue, true, [&](bool&) {
+    // Every element's layer, value and path; it never stops the walk.
+    const auto CollectLayerProperty = [&](bool&) {
         Entry entry;
         entry.layer =
             DefinitionLayerName(m_table, m_catalogue.options(), m_options.createLayers);
@@ -326,7 +327,8 @@ bool ElementIdentification::CheckLayerPropertyConflicts(const QString& columnNam
         }
         entry.path = path.join(QLatin1String(" > "));
         entries.append(entry);
-    });
+    };
+    ForEachDefinition(m_catalogue, true, CollectLayerProperty);
 
     for (const Entry& b : entries) {
         if (b.value.startsWith(u'!'))

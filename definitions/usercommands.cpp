@@ -206,10 +206,10 @@ bool UserCommands::runNamedKeyword(const QString& name, QStringList args, int ro
     if (name == u"SKARPAU") {
         if (args.size() == 1 && args[0] == u"?") {
             if (!OvInputQuery(QStringLiteral("Szrafura skarpy"), QStringLiteral("Rozstaw kresek:"),
-                              m_slopeSpacingText))
+                              SlopeSpacingText))
                 args = {QStringLiteral("0")};
             else
-                args = {m_slopeSpacingText};
+                args = {SlopeSpacingText};
         }
         const std::optional<double> spacing = number();
         if (spacing && *spacing > 0) {

@@ -34,7 +34,7 @@ public:
     void RunUserCommand(const QString& command, int row);
 
     // The last hachure spacing typed for "SKARPAU(?)".
-    const QString& slopeSpacingText() const { return m_slopeSpacingText; }
+    const QString& slopeSpacingText() const { return SlopeSpacingText; }
 
 private:
     void runSegment(const QString& segment, int row);
@@ -51,5 +51,5 @@ private:
     const ActivationOptions& m_options;
     ActivationHost& m_host;
     UserCommandTools& m_tools;
-    QString m_slopeSpacingText;
+    QString SlopeSpacingText; // kept from one "SKARPAU(?)" to the next
 };

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (sheet.Scale == 0)
             continue;
         check(sheet.dX > 0 && sheet.dY > 0 && std::isfinite(sheet.X) && std::isfinite(sheet.Y));
-        check(!sheet.systemName.isEmpty());
+        check(!sheet.LastSystemName.isEmpty());
         const double X = sheet.X + sheet.dX / 2, Y = sheet.Y + sheet.dY / 2;
         const SheetDesignation designation = SheetNameAt(sheet.Scale, X, Y);
         if (designation.name.isEmpty())

@@ -392,11 +392,18 @@ bool ConfigurationFiles::writeConfiguration(const QString& path, bool controls, 
 void ConfigurationFiles::UpdateCellScaleFactor()
 {
     CellScaleFactor = 1.0;
+    UpdateCellScale();
+    CellScaleFactor = m_table.state().CellScale;
+}
+
+void ConfigurationFiles::UpdateCellScale()
+{
+    double scale = 1.0;
     const double resolution = double(m_options.ValEditCellResolution->value());
     if (m_options.CheckBoxSetCellScaleAuto->isChecked() && resolution > 0) {
         vkEnsureInitialized();
         if (vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn)
-            CellScaleFactor = vkGetUorsPerMasterUnit() / resolution;
+            scale = vkGetUorsPerMasterUnit() / resolution;
     }
-    m_table.state().CellScale = CellScaleFactor;
+    m_table.state().CellScale = scale;
 }

@@ -73,6 +73,8 @@ private:
     bool writeConfiguration(const QString& path, bool controls, bool view);
     void viewIntoSettingsFile();
     void loadViewSettings(const QString& path);
+    // The drawing engine's symbol scale: 1, or from the design's resolution on MicroStation.
+    void UpdateCellScale();
 
     ProgramState& m_program;
     ConfigOptions& m_options;

@@ -87,7 +87,8 @@ public:
 
     const AutoValue& textStyle() const { return m_textStyle; }
 
-    void entity(CmEntity& e)
+    // One entity created as an element, with its dependants; raises on automation errors.
+    void DrawEntityUstn(CmEntity& e)
     {
         switch (e.Kind()) {
         case CmKind::Polyline:
@@ -97,7 +98,7 @@ public:
         case CmKind::Group:
             for (const auto& member : static_cast<CmEntities&>(e).EntList()) {
                 member->XDataString = e.XDataString;
-                entity(*member);
+                DrawEntityUstn(*member);
             }
             break;
         case CmKind::Circle:
@@ -186,7 +187,7 @@ private:
             // The text names its cell; the cell's value names the text that shows it.
             QString own = QStringLiteral("LINK=") + e.Handle;
             std::swap(own, attribute->XDataString);
-            entity(*attribute);
+            DrawEntityUstn(*attribute);
             std::swap(own, attribute->XDataString);
             LinkAttributeText(e.XDataString, *attribute, attribute->Handle);
             attribute->XDataString = own;
@@ -231,7 +232,7 @@ private:
             element.put(QStringLiteral("Color"), e.Color);
         add(element, e);
         if (e.Leader)
-            entity(*e.Leader);
+            DrawEntityUstn(*e.Leader);
     }
 
     void primitive(CmEntity& e)
@@ -292,7 +293,7 @@ UstnDrawResult DrawModelUstn(CmEntities& model)
         for (int i = 0; i < count; ++i) {
             CmEntity& e = *model.GetEntity(i);
             try {
-                writer.entity(e);
+                writer.DrawEntityUstn(e);
                 ++result.drawn;
             } catch (const AutomationError& error) {
                 // One refused member does not cost the others: it is counted and left out.

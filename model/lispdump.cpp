@@ -174,7 +174,8 @@ public:
 private:
     // The value trimmed; `raw` gets it as the line stands.
     bool nextPair(int& group, QString& value, QString* raw = nullptr);
-    void readEntity(const QString& type, CmEntity* entity);
+    // The pairs of one entity into it (read past without one), up to and with the next -1 pair.
+    void ReadLispDumpEntity(const QString& type, CmEntity* entity);
     void applyPoint(const QString& type, CmEntity* entity, int group, const Vec3& p);
 
     DumpLines& m_lines;
@@ -229,7 +230,7 @@ std::unique_ptr<CmEntities> LispDumpReader::read()
         if (type == u"ATTRIB" && !m_symbol)
             target = nullptr;
         const QString entityType = type; // value is reused by the reading
-        readEntity(entityType, target);
+        ReadLispDumpEntity(entityType, target);
         if (!entity)
             continue;
         if (entityType == u"ATTRIB") {
@@ -272,7 +273,7 @@ void LispDumpReader::applyPoint(const QString& type, CmEntity* entity, int group
     }
 }
 
-void LispDumpReader::readEntity(const QString& type, CmEntity* entity)
+void LispDumpReader::ReadLispDumpEntity(const QString& type, CmEntity* entity)
 {
     auto* text = ExactlyAs<CmTextEntity>(entity);
     auto* symbol = ExactlyAs<CmSymbolEntity>(entity);

@@ -34,7 +34,8 @@ public:
         : m_lines(lines)
     {
     }
-    std::unique_ptr<CmEntity> readElement();
+    // One block after its "StartElement" line, with the blocks nested in it.
+    std::unique_ptr<CmEntity> ReadUstnDumpElement();
     bool atEnd() const { return m_lines.AtEnd(); }
     // Past the end a line is empty and the number stays that of the dump's last line.
     QString line()
@@ -134,7 +135,7 @@ void copyCommon(const CmEntity& from, CmEntity& to)
     }
 }
 
-std::unique_ptr<CmEntity> UstnDumpReader::readElement()
+std::unique_ptr<CmEntity> UstnDumpReader::ReadUstnDumpElement()
 {
     integer(QStringLiteral("poziom zagnieżdżenia"));
     line(); // "Type"
@@ -163,7 +164,7 @@ std::unique_ptr<CmEntity> UstnDumpReader::readElement()
                 throw DumpError{QStringLiteral("Wiersz %1 zrzutu elementów: elementy zagnieżdżone głębiej niż %2 poziomów.")
                                     .arg(m_lineNumber)
                                     .arg(kMaxDepth)};
-            takeComponent(e, readElement());
+            takeComponent(e, ReadUstnDumpElement());
             --m_depth;
         } else if (key == u"FilePos") {
             const QString v = TrimDumpValue(line());
@@ -343,7 +344,7 @@ std::unique_ptr<CmEntities> ReadUstnDumpLines(DumpLines& lines, QString* error)
             reader.line(); // "StartElement"
             if (reader.atEnd())
                 break;
-            model->AddEntity(reader.readElement());
+            model->AddEntity(reader.ReadUstnDumpElement());
         }
     } catch (const DumpError& e) {
         if (error)

@@ -26,7 +26,7 @@ public:
                   std::function<void(const QString&)> status);
     ~DraftingTools() override;
     // The handle of the first line the last slope, ditch or retaining-wall tool picked.
-    QString ToolFirstLineHandle() const override { return m_context.ToolFirstLineHandle; }
+    QString ToolFirstLineHandle() const override { return m_context.LastPickedHandle; }
     ToolContext& context() { return m_context; }
     // The labels from the coordinate tables and beside placed symbols; without them those
     // commands say they are not there.

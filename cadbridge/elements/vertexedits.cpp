@@ -21,8 +21,8 @@ using platform::AutoValue;
 namespace {
 
 constexpr int kRedrawNormal = 0; // MicroStation's normal draw mode
-constexpr int kMultilineCode = 40;
-constexpr int kPolylinePairsCode = 25; // a polyline whose coordinates come in pairs
+constexpr vkEntityKindCode kMultilineCode = 40;
+constexpr vkEntityKindCode kPolylinePairsCode = 25; // a polyline whose coordinates come in pairs
 
 bool usesPointObjects()
 {

@@ -9,7 +9,7 @@ using platform::AutoValue;
 
 namespace {
 
-int acadTypeCode(const AutoValue& entity)
+vkEntityKindCode acadTypeCode(const AutoValue& entity)
 {
     QString name;
     for (const char* member : {"EntityName", "ObjectName"}) {
@@ -57,7 +57,7 @@ int acadTypeCode(const AutoValue& entity)
     }
 }
 
-int ustnTypeCode(const AutoValue& element)
+vkEntityKindCode ustnTypeCode(const AutoValue& element)
 {
     try {
         auto is = [&element](const char* test) {
@@ -84,7 +84,7 @@ QString vkAcadEntityClass(const QString& name)
     return upper;
 }
 
-int vkGetEntityTypeCode(const AutoValue& entity)
+vkEntityKindCode vkGetEntityTypeCode(const AutoValue& entity)
 {
     switch (vkCadKind) {
     case CadKind::AcadR14:

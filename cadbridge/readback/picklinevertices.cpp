@@ -114,7 +114,7 @@ int vkPickLineVertices(const QString& prompt, std::vector<double>& X, std::vecto
         return 0;
     AutoValue element;
     element = vkElementFromHandleInModel(handle, vkLastPickModel);
-    int typeCode = vkGetEntityTypeCode(element);
+    vkEntityKindCode typeCode = vkGetEntityTypeCode(element);
     if (!isLineKind(typeCode))
         return 0;
     vkDetectModelSpaceIndexBase();

@@ -202,9 +202,9 @@ void GmlFeatureWriter::writeEntity(CmEntity& entity, const GmlRule& rule, const 
         if (oldModel)
             compareVersion(entity, attrs, *oldModel);
     }
-    writeFeatureStart(&entity, rule, attrs);
+    WriteFeatureStart(&entity, rule, attrs);
     writeGeometry(entity, rule);
-    writeFeatureEnd(&entity, rule, attrs);
+    WriteFeatureEnd(&entity, rule, attrs);
     m_used.insert(&entity);
     ++m_result.features;
 
@@ -218,7 +218,7 @@ void GmlFeatureWriter::writeEntity(CmEntity& entity, const GmlRule& rule, const 
                       symbol != nullptr, rule, attrs);
 }
 
-void GmlFeatureWriter::writeFeatureStart(const CmEntity* entity, const GmlRule& rule,
+void GmlFeatureWriter::WriteFeatureStart(const CmEntity* entity, const GmlRule& rule,
                                          const QString& attrs)
 {
     GmlRunState& run = m_context.run();
@@ -251,7 +251,7 @@ void GmlFeatureWriter::writeFeatureStart(const CmEntity* entity, const GmlRule& 
     WriteParamTree(m_xml, ParamsBeforeGeometry(attrs), rule.NsId, version);
 }
 
-void GmlFeatureWriter::writeFeatureEnd(CmEntity* entity, const GmlRule& rule, const QString& attrs)
+void GmlFeatureWriter::WriteFeatureEnd(CmEntity* entity, const GmlRule& rule, const QString& attrs)
 {
     if (entity) {
         entity->Selected = true;

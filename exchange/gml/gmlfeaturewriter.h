@@ -81,15 +81,15 @@ private:
                      CmEntities* oldModel);
     void compareVersion(CmEntity& entity, QString& attrs, CmEntities& oldModel);
 
-    void writeFeatureStart(const CmEntity* entity, const GmlRule& rule, const QString& attrs);
-    void writeFeatureEnd(CmEntity* entity, const GmlRule& rule, const QString& attrs);
+    void WriteFeatureStart(const CmEntity* entity, const GmlRule& rule, const QString& attrs);
+    void WriteFeatureEnd(CmEntity* entity, const GmlRule& rule, const QString& attrs);
     void writeGeometry(const CmEntity& entity, const GmlRule& rule);
     void geometryStart(const GmlRule& rule, const char* object);
     void geometryEnd(const GmlRule& rule);
     void writeCurveSegments(const CmEntity& entity);
     void writeRing(const CmEntity& entity);
     void writeArcString(const CmPolylineEntity& line);
-    void writePosList(const TPointList& points, int count, bool close);
+    void WritePosList(const TPointList& points, int count, bool close);
     void writePos(double x, double y, const char* name = "gml:pos");
     void writeCoverSurface(const AssembledPolygon& polygon, const GmlRule& rule, const QString& attrs);
 
@@ -100,7 +100,8 @@ private:
     void writePresentation(const std::vector<Label>& labels, const QString& code,
                            const QString& layer, double rotation, bool rotated,
                            const GmlRule& rule, const QString& attrs);
-    void writeLabel(const Label& label);
+    // The bt:etykieta item of one label, written as it is built.
+    void BuildLabelParams(const Label& label);
 
     QString srsAttribute() const;
     GmlXmlWriter& m_xml;

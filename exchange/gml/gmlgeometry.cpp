@@ -53,7 +53,7 @@ void GmlFeatureWriter::writePos(double x, double y, const char* name)
     m_xml.textElement(QString::fromLatin1(name), FormatCoords(x, y, m_context.options().XYGeodeticOrder));
 }
 
-void GmlFeatureWriter::writePosList(const TPointList& points, int count, bool close)
+void GmlFeatureWriter::WritePosList(const TPointList& points, int count, bool close)
 {
     m_xml.textElement(QStringLiteral("gml:posList"),
                       FormatPointList(points, count, close, m_context.options().XYGeodeticOrder));
@@ -107,7 +107,7 @@ void GmlFeatureWriter::writeCurveSegments(const CmEntity& entity)
     } else if (const CmPolylineEntity* line = PolylineOrPolyarc(&entity)) {
         if (IsStraightPolyline(line)) {
             m_xml.startElement(QStringLiteral("gml:LineStringSegment"));
-            writePosList(line->Vertices, line->Vertices.Count(), line->Closed);
+            WritePosList(line->Vertices, line->Vertices.Count(), line->Closed);
             m_xml.endElement();
         } else {
             writeArcString(*line);
@@ -123,7 +123,7 @@ void GmlFeatureWriter::writeRing(const CmEntity& entity)
         // Without the closed flag the last vertex repeats the first: it is written once.
         const int count = line->Closed ? line->Vertices.Count() : line->Vertices.Count() - 1;
         m_xml.startElement(QStringLiteral("gml:LinearRing"));
-        writePosList(line->Vertices, count, true);
+        WritePosList(line->Vertices, count, true);
         m_xml.endElement();
         return;
     }
@@ -189,7 +189,7 @@ void GmlFeatureWriter::writeCoverSurface(const AssembledPolygon& polygon, const 
         m_xml.textElement(QStringLiteral("gml:posList"), text);
         m_xml.endElement();
     };
-    writeFeatureStart(nullptr, rule, attrs);
+    WriteFeatureStart(nullptr, rule, attrs);
     geometryStart(rule, "gml:Surface");
     m_xml.startElement(QStringLiteral("gml:patches"));
     m_xml.startElement(QStringLiteral("gml:PolygonPatch"));
@@ -204,5 +204,5 @@ void GmlFeatureWriter::writeCoverSurface(const AssembledPolygon& polygon, const 
     m_xml.endElement();
     m_xml.endElement();
     geometryEnd(rule);
-    writeFeatureEnd(nullptr, rule, attrs);
+    WriteFeatureEnd(nullptr, rule, attrs);
 }

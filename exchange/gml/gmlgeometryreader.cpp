@@ -122,13 +122,13 @@ GmlGeometryReader::GmlGeometryReader(GmlAxisOrder& axes)
 
 void GmlGeometryReader::ReadSrsName(const GmlNode& node)
 {
-    if (!m_axes.srsCode.isEmpty())
+    if (!m_axes.SrsCode.isEmpty())
         return;
     const QString srs = node.attribute(u"srsName");
     if (srs.isEmpty())
         return;
-    m_axes.srsCode = EpsgCodeOfSrsName(srs);
-    if (m_axes.srsCode.isEmpty())
+    m_axes.SrsCode = EpsgCodeOfSrsName(srs);
+    if (m_axes.SrsCode.isEmpty())
         return;
     // The registry's forms take its order of the axes; the older ones are easting first by
     // the convention of the programs that wrote them.
@@ -140,15 +140,15 @@ void GmlGeometryReader::ReadSrsName(const GmlNode& node)
         m_axes.srsNorthingFirst = false;
 }
 
-void GmlGeometryReader::determineAxisOrder(double& x, double& y)
+void GmlGeometryReader::DetermineAxisOrder(double& x, double& y)
 {
     // x easting and y northing as the order reads them now; the look-ups take the northing first.
     const QString current = systemAt(m_axes.systems, y, x);
     const QString swapped = systemAt(m_axes.systems, x, y);
     int decision = 0; // 1 keep, 2 switch, 0 ask
-    if (!m_axes.srsCode.isEmpty()) {
-        const QString wanted = m_axes.systems ? m_axes.systems->SystemNameFromCode(m_axes.srsCode)
-                                              : SystemNameFromCode(m_axes.srsCode);
+    if (!m_axes.SrsCode.isEmpty()) {
+        const QString wanted = m_axes.systems ? m_axes.systems->SystemNameFromCode(m_axes.SrsCode)
+                                              : SystemNameFromCode(m_axes.SrsCode);
         if (!wanted.isEmpty()) {
             // Where both readings lie in the system, the form of the name tells.
             const bool formWanted = m_axes.srsNorthingFirst.has_value() &&
@@ -170,15 +170,15 @@ void GmlGeometryReader::determineAxisOrder(double& x, double& y)
         m_axes.geodetic = m_axes.askGeodetic();
     if (m_axes.geodetic != before)
         std::swap(x, y);
-    m_axes.unknown = false;
+    m_axes.AxisOrderUnknown = false;
 }
 
 void GmlGeometryReader::addPoint(TPointList& points, double first, double second, double z)
 {
     double x = m_axes.geodetic ? second : first;
     double y = m_axes.geodetic ? first : second;
-    if (m_axes.unknown)
-        determineAxisOrder(x, y);
+    if (m_axes.AxisOrderUnknown)
+        DetermineAxisOrder(x, y);
     points.AddPoint(x, y, z);
 }
 

@@ -16,9 +16,9 @@ struct GmlNode;
 // description, its srsName or the first points, and asked of the person when nothing tells.
 struct GmlAxisOrder
 {
-    bool geodetic = false; // northing first
-    bool unknown = true;   // still to be found from the first point
-    QString srsCode;       // the EPSG code of the first srsName met, digits only
+    bool geodetic = false;        // northing first
+    bool AxisOrderUnknown = true; // still to be found from the first point
+    QString SrsCode;              // the EPSG code of the first srsName met, digits only
     // The srsName's own order: the forms of EPSG's registry ("urn:ogc:def:crs:EPSG::2180",
     // "http://www.opengis.net/def/crs/EPSG/0/2180") keep the system's axes, northing first for
     // the national systems; the older short forms ("EPSG:2180",
@@ -62,7 +62,7 @@ public:
 private:
     GmlGeometry readShape(const GmlNode& node);
     void addPoint(TPointList& points, double first, double second, double z);
-    void determineAxisOrder(double& x, double& y);
+    void DetermineAxisOrder(double& x, double& y);
     std::unique_ptr<CmEntity> readPoint(const GmlNode& node);
     std::unique_ptr<CmEntity> readArcByCentre(const GmlNode& node, bool circle);
     std::unique_ptr<CmEntity> readArc(const GmlNode& node);

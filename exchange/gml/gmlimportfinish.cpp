@@ -43,7 +43,7 @@ public:
         , m_finishing(finishing)
     {
         m_axes.geodetic = finishing.geodeticOrder;
-        m_axes.unknown = false;
+        m_axes.AxisOrderUnknown = false;
     }
 
     void entity(const CmEntity& e)

@@ -161,7 +161,7 @@ std::vector<GmlFeatureWriter::Label> GmlFeatureWriter::findLabels(CmEntity& enti
     return labels;
 }
 
-void GmlFeatureWriter::writeLabel(const Label& label)
+void GmlFeatureWriter::BuildLabelParams(const Label& label)
 {
     const CmTextEntity& text = *label.text;
     const GmlOptions& options = m_context.options();
@@ -269,7 +269,7 @@ void GmlFeatureWriter::writePresentation(const std::vector<Label>& labels, const
     m_xml.textElement(QStringLiteral("bt:kodKarto"), code);
     m_xml.textElement(QStringLiteral("bt:geometriaKarto"), QString());
     for (const Label& label : labels)
-        writeLabel(label);
+        BuildLabelParams(label);
     m_xml.textElement(QStringLiteral("bt:parametr"), QStringLiteral("0"));
     m_xml.textElement(QStringLiteral("bt:warstwa"), layer);
     if (symbol && options.BtVersion >= 2 && std::abs(rotation) >= kMinLabelRotation)

@@ -159,7 +159,7 @@ private:
         if (!text.contains(QLatin1String("Ukl.Geod.")) && !text.contains(QLatin1String("Ukl.Mat.")))
             return;
         m_axes.geodetic = text.contains(QLatin1String("Ukl.Geod."));
-        m_axes.unknown = false;
+        m_axes.AxisOrderUnknown = false;
         m_options.TextRotZero = text.contains(QLatin1String("Obr.Tekst.90")) ? 90.0 : 0.0;
     }
 

@@ -17,12 +17,12 @@ GmlRunState::GmlRunState(const QDateTime& now)
 
 QString GmlRunState::NextGmlId()
 {
-    return QStringLiteral("ID-") + m_idPrefix + QString::number(++m_gmlIds);
+    return QStringLiteral("ID-") + m_idPrefix + QString::number(++GmlIdCounter);
 }
 
 QString GmlRunState::ObjectGuid(const QString& handle)
 {
     if (handle.isEmpty())
-        return HandleToGuid(m_idPrefix + u'X' + QString::number(++m_localIds));
+        return HandleToGuid(m_idPrefix + u'X' + QString::number(++LocalIdCounter));
     return HandleToGuid(m_idPrefix + QStringLiteral("XIDH") + handle);
 }

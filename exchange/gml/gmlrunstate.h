@@ -28,6 +28,6 @@ private:
     QString m_idPrefix;
     QString m_versionId;
     QString m_versionStamp;
-    qint64 m_gmlIds = 0;
-    qint64 m_localIds = 0;
+    qint64 GmlIdCounter = 0;   // gml:ids generated
+    qint64 LocalIdCounter = 0; // local identifiers of elements without a handle
 };

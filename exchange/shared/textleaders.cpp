@@ -66,11 +66,11 @@ public:
             if (m_taken[std::size_t(i)])
                 continue;
             if (auto* text = ExactlyAs<CmTextEntity>(e)) {
-                find(*text);
+                FindTextLeader(*text);
             } else if (auto* symbol = ExactlyAs<CmSymbolEntity>(e)) {
                 for (int a = 0; a < symbol->Attributes.Count(); ++a) {
                     if (auto* attribute = ExactlyAs<CmTextEntity>(symbol->Attributes.GetEntity(a)))
-                        find(*attribute);
+                        FindTextLeader(*attribute);
                 }
             }
         }
@@ -91,7 +91,8 @@ private:
         m_pending.push_back({&text, line, swapEnds});
     }
 
-    void find(CmTextEntity& text)
+    // The leader of one text without one, if a line of the drawing is it.
+    void FindTextLeader(CmTextEntity& text)
     {
         if (text.Leader)
             return;

@@ -48,7 +48,7 @@ int ustnScale(int kind, double factor)
 
 void scaleEntity(const AutoValue& entity, int kind, double factor, EntityMatrix& matrix)
 {
-    const int code = vkGetEntityTypeCode(entity);
+    const vkEntityKindCode code = vkGetEntityTypeCode(entity);
     if (kind != 0 && !PassesKindFilter(kind, code))
         return;
     TransformAboutOrigin(entity, kind == 0 || code == kAcadTextCode, QStringLiteral("ScaleEntity"), factor, matrix);

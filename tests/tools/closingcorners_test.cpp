@@ -51,10 +51,10 @@ TEST(ClosingCorners, OfferedCornersLieWhereTheirLinesCross)
     for (const CornerCase& c : cases) {
         SCOPED_TRACE(c.name);
         const ClosingCorners corners = FindClosingCorners(c.vertices);
-        expectCorner(corners.intersection, c.intersection, "intersection");
-        expectCorner(corners.firstPerpendicular, c.firstPerpendicular, "first perpendicular");
-        expectCorner(corners.lastPerpendicular, c.lastPerpendicular, "last perpendicular");
-        expectCorner(corners.perpendiculars, c.perpendiculars, "perpendiculars");
+        expectCorner(corners.IntersectionPoint, c.intersection, "intersection");
+        expectCorner(corners.FirstPerpendicularPoint, c.firstPerpendicular, "first perpendicular");
+        expectCorner(corners.LastPerpendicularPoint, c.lastPerpendicular, "last perpendicular");
+        expectCorner(corners.PerpendicularsPoint, c.perpendiculars, "perpendiculars");
     }
 }
 
@@ -62,7 +62,7 @@ TEST(ClosingCorners, OfferedCornersLieWhereTheirLinesCross)
 TEST(ClosingCorners, ACornerTenThousandAwayIsNotOffered)
 {
     const auto crossingAt = [](double x) {
-        return FindClosingCorners({{0, 0, 0}, {1, 0, 0}, {x, 7, 0}, {x, 3, 0}, {x, 1, 0}}).intersection;
+        return FindClosingCorners({{0, 0, 0}, {1, 0, 0}, {x, 7, 0}, {x, 3, 0}, {x, 1, 0}}).IntersectionPoint;
     };
     EXPECT_TRUE(crossingAt(9999.99).has_value());
     EXPECT_FALSE(crossingAt(10000.0).has_value());
@@ -72,15 +72,15 @@ TEST(ClosingCorners, ACornerTenThousandAwayIsNotOffered)
 TEST(ClosingCorners, EndSegmentsOfNoLengthOfferNothingThatNeedsThem)
 {
     const ClosingCorners firstFlat = FindClosingCorners({{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
-    EXPECT_FALSE(firstFlat.intersection);
-    EXPECT_FALSE(firstFlat.firstPerpendicular);
-    EXPECT_FALSE(firstFlat.lastPerpendicular);
-    EXPECT_FALSE(firstFlat.perpendiculars);
+    EXPECT_FALSE(firstFlat.IntersectionPoint);
+    EXPECT_FALSE(firstFlat.FirstPerpendicularPoint);
+    EXPECT_FALSE(firstFlat.LastPerpendicularPoint);
+    EXPECT_FALSE(firstFlat.PerpendicularsPoint);
     const ClosingCorners lastFlat = FindClosingCorners({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 10, 0}});
-    EXPECT_FALSE(lastFlat.intersection);
-    EXPECT_FALSE(lastFlat.firstPerpendicular);
-    EXPECT_FALSE(lastFlat.lastPerpendicular);
-    EXPECT_FALSE(lastFlat.perpendiculars);
+    EXPECT_FALSE(lastFlat.IntersectionPoint);
+    EXPECT_FALSE(lastFlat.FirstPerpendicularPoint);
+    EXPECT_FALSE(lastFlat.LastPerpendicularPoint);
+    EXPECT_FALSE(lastFlat.PerpendicularsPoint);
 }
 
 } // namespace

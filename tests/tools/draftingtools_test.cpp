@@ -25,7 +25,7 @@ TEST_F(DraftingToolsTest, AToolNotThereSaysSo)
 // it in the attribute key set.
 TEST_F(DraftingToolsTest, AdoptionMakesTheFirstLineThePlacedElementLinkedToTheLastPick)
 {
-    tools.context().ToolFirstLineHandle = "2A";
+    tools.context().LastPickedHandle = "2A";
     vkPlacedHandle = "FF";
     state.AttrKodParams = "KOD=SK";
     tools.RecordSpecialCommand(tools.ToolFirstLineHandle(), "2B");

@@ -29,7 +29,7 @@ void expectSheet(const NameCase& c)
     const MapSheet sheet = SheetFromName(QString::fromUtf8(c.name), c.hint);
     SCOPED_TRACE(c.name);
     EXPECT_EQ(sheet.Scale, c.scale);
-    EXPECT_EQ(sheet.systemName, QString::fromUtf8(c.system));
+    EXPECT_EQ(sheet.LastSystemName, QString::fromUtf8(c.system));
     if (c.scale == 0)
         return;
     EXPECT_DOUBLE_EQ(sheet.X, c.X);
@@ -113,7 +113,7 @@ TEST(SheetFromName, RefusesWhatItReadsOnlyInPart)
         SCOPED_TRACE(name);
         const MapSheet sheet = SheetFromName(QString::fromUtf8(name));
         EXPECT_EQ(sheet.Scale, 0);
-        EXPECT_TRUE(sheet.systemName.isEmpty());
+        EXPECT_TRUE(sheet.LastSystemName.isEmpty());
     }
 }
 
@@ -160,7 +160,7 @@ TEST(SheetNameAt, NamesThePointsSheetInItsSystem)
         SCOPED_TRACE(QStringLiteral("%1 at %2 %3").arg(c.scale).arg(c.X, 0, 'f', 1).arg(c.Y, 0, 'f', 1).toStdString());
         const SheetDesignation designation = SheetNameAt(c.scale, c.X, c.Y);
         EXPECT_EQ(designation.name, QString::fromUtf8(c.name));
-        EXPECT_EQ(designation.systemName, QString::fromUtf8(c.system));
+        EXPECT_EQ(designation.LastSystemName, QString::fromUtf8(c.system));
     }
 }
 

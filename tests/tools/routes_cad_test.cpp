@@ -24,7 +24,7 @@ TEST_P(RouteInTheCad, DitchMarksRunAtFortyFiveDegreesToBothEdges)
     pickLine(rightEdge, {30, 0, 0});
     const RouteCentre route = DrawRouteCentre(context, 1.0);
     EXPECT_EQ(route.result, 1);
-    EXPECT_EQ(context.ToolFirstLineHandle, handleText(leftEdge));
+    EXPECT_EQ(context.LastPickedHandle, handleText(leftEdge));
     EXPECT_EQ(user.prompts(), (QStringList{"Wskaż lewy brzeg:", "Wskaż prawy brzeg:"}));
     ASSERT_GE(route.centre.size(), 2u);
     EXPECT_GE(lines(), 2 * 8) << "a mark about every 10 m";

@@ -23,7 +23,7 @@ TEST_P(SlopeInTheCad, StrokesRunFromTheTopLineToTheFootLineLongAndShortWithoutCr
     pickLine(topLine, {25, 10, 0});
     pickLine(footLine, {25, 0, 0});
     EXPECT_EQ(DrawSlope(context, 1, 0.0), 1);
-    EXPECT_EQ(context.ToolFirstLineHandle, handleText(topLine));
+    EXPECT_EQ(context.LastPickedHandle, handleText(topLine));
     EXPECT_EQ(user.prompts(), (QStringList{"Wskaż szczyt skarpy", "Wskaż podnóże skarpy"}));
     EXPECT_EQ(lines(), 8) << "six strokes 8.3 m apart along the 50 m, two along the bend";
     expectOracle("slope", slopeTop, slopeFoot, "strokes:");
@@ -35,12 +35,12 @@ TEST_P(SlopeInTheCad, ACancelledPickDrawsNothing)
     addLine(slopeFoot);
     user.escape();
     EXPECT_EQ(DrawSlope(context, 1, 0.0), 0);
-    EXPECT_TRUE(context.ToolFirstLineHandle.isEmpty());
+    EXPECT_TRUE(context.LastPickedHandle.isEmpty());
 
     pickLine(topLine, {25, 10, 0});
     user.escape();
     EXPECT_EQ(DrawSlope(context, 2, 0.0), 0);
-    EXPECT_EQ(context.ToolFirstLineHandle, handleText(topLine)) << "the first line was picked";
+    EXPECT_EQ(context.LastPickedHandle, handleText(topLine)) << "the first line was picked";
     EXPECT_EQ(lines(), 0);
 }
 

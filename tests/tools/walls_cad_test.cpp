@@ -46,7 +46,7 @@ TEST_P(WallsCadTest, TheWholeWallGetsGroupsOfStrokesEndingOnTheSecondLine)
     pickBoth();
     EXPECT_EQ(DrawRetainingWallHatch2(context, true, 1.0), 1);
     EXPECT_EQ(lines(), 27);
-    EXPECT_FALSE(context.ToolFirstLineHandle.isEmpty());
+    EXPECT_FALSE(context.LastPickedHandle.isEmpty());
     expectStrokesEndOnTheSecondLine();
 }
 

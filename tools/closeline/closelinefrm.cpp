@@ -128,10 +128,10 @@ void TCloseLineFrm::CloseGeometry()
         return;
     BitBtn1->setEnabled(true);
     m_corners = FindClosingCorners(modelVertices(*line));
-    BitBtn2->setEnabled(m_corners.intersection.has_value());
-    BitBtn3->setEnabled(m_corners.firstPerpendicular.has_value());
-    BitBtn4->setEnabled(m_corners.lastPerpendicular.has_value());
-    BitBtn5->setEnabled(m_corners.perpendiculars.has_value());
+    BitBtn2->setEnabled(m_corners.IntersectionPoint.has_value());
+    BitBtn3->setEnabled(m_corners.FirstPerpendicularPoint.has_value());
+    BitBtn4->setEnabled(m_corners.LastPerpendicularPoint.has_value());
+    BitBtn5->setEnabled(m_corners.PerpendicularsPoint.has_value());
 }
 
 void TCloseLineFrm::closeWith(const std::function<bool(platform::AutoValue&)>& option)
@@ -151,29 +151,29 @@ void TCloseLineFrm::BitBtn1Click()
 
 void TCloseLineFrm::BitBtn2Click()
 {
-    if (m_corners.intersection)
-        closeWith([this](platform::AutoValue& e) { return CloseAtCrossing(e, m_vertexCount, *m_corners.intersection); });
+    if (m_corners.IntersectionPoint)
+        closeWith([this](platform::AutoValue& e) { return CloseAtCrossing(e, m_vertexCount, *m_corners.IntersectionPoint); });
 }
 
 void TCloseLineFrm::BitBtn3Click()
 {
-    if (m_corners.firstPerpendicular)
+    if (m_corners.FirstPerpendicularPoint)
         closeWith([this](platform::AutoValue& e) {
-            return CloseSquareToFirst(e, m_vertexCount, *m_corners.firstPerpendicular);
+            return CloseSquareToFirst(e, m_vertexCount, *m_corners.FirstPerpendicularPoint);
         });
 }
 
 void TCloseLineFrm::BitBtn4Click()
 {
-    if (m_corners.lastPerpendicular)
-        closeWith([this](platform::AutoValue& e) { return CloseSquareToLast(e, *m_corners.lastPerpendicular); });
+    if (m_corners.LastPerpendicularPoint)
+        closeWith([this](platform::AutoValue& e) { return CloseSquareToLast(e, *m_corners.LastPerpendicularPoint); });
 }
 
 void TCloseLineFrm::BitBtn5Click()
 {
-    if (m_corners.perpendiculars)
+    if (m_corners.PerpendicularsPoint)
         closeWith([this](platform::AutoValue& e) {
-            return CloseThroughCorner(e, m_vertexCount, *m_corners.perpendiculars);
+            return CloseThroughCorner(e, m_vertexCount, *m_corners.PerpendicularsPoint);
         });
 }
 

@@ -39,12 +39,12 @@ ClosingCorners FindClosingCorners(const std::vector<PointXYZ>& vertices)
     const std::optional<PointExt> q = OffsetPointExt(p0, p1, 0.0L, 100.0L);
     const std::optional<PointExt> r = OffsetPointExt(pl, pp, 0.0L, 100.0L);
     if (n > 3)
-        corners.intersection = cornerAt(p0, p1, pp, pl, v0, vl);
+        corners.IntersectionPoint = cornerAt(p0, p1, pp, pl, v0, vl);
     if (q)
-        corners.firstPerpendicular = cornerAt(p0, *q, pp, pl, v0, vl);
+        corners.FirstPerpendicularPoint = cornerAt(p0, *q, pp, pl, v0, vl);
     if (r)
-        corners.lastPerpendicular = cornerAt(p0, p1, *r, pl, v0, vl);
+        corners.LastPerpendicularPoint = cornerAt(p0, p1, *r, pl, v0, vl);
     if (q && r)
-        corners.perpendiculars = cornerAt(p0, *q, *r, pl, v0, vl);
+        corners.PerpendicularsPoint = cornerAt(p0, *q, *r, pl, v0, vl);
     return corners;
 }

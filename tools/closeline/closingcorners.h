@@ -13,10 +13,10 @@
 // its height is interpolated along the segment first vertex - last vertex.
 struct ClosingCorners
 {
-    std::optional<PointXYZ> intersection; // only with more than 3 vertices
-    std::optional<PointXYZ> firstPerpendicular;
-    std::optional<PointXYZ> lastPerpendicular;
-    std::optional<PointXYZ> perpendiculars;
+    std::optional<PointXYZ> IntersectionPoint; // only with more than 3 vertices
+    std::optional<PointXYZ> FirstPerpendicularPoint;
+    std::optional<PointXYZ> LastPerpendicularPoint;
+    std::optional<PointXYZ> PerpendicularsPoint;
 };
 
 // Nothing is offered for fewer than 3 vertices; a segment of zero length offers none of the

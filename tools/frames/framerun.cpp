@@ -108,7 +108,8 @@ public:
     {
     }
 
-    void run(FrameRunReport& report);
+    // Every row of the sheet list framed in turn, with batch mode on meanwhile.
+    void KreslRamki(FrameRunReport& report);
 
 private:
     void stopTest();
@@ -147,7 +148,7 @@ void FrameRun::stopTest()
         throw FrameRunEnd{};
 }
 
-void FrameRun::run(FrameRunReport& report)
+void FrameRun::KreslRamki(FrameRunReport& report)
 {
     QFile::remove(m_stopFile);
     const FrameBatch batch;
@@ -457,7 +458,7 @@ FrameRunReport DrawFrames(const FrameProject& project, const FrameFolders& folde
     const CadOperation link;
     FrameRun run(project, folders, workFolder, seedPath, files.stopFile());
     try {
-        run.run(report);
+        run.KreslRamki(report);
     } catch (const FrameRunEnd& end) {
         report.stopped = end.error.isEmpty();
         report.error = end.error;

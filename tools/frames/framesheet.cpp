@@ -35,7 +35,7 @@ FrameSheetRow FrameSheetFromRow(const QStringList& cells, const FrameDefaults& d
             sheet.W = map.dY;
             sheet.S = map.Scale;
             sheet.designation = first;
-            sheet.systemName = map.systemName;
+            sheet.systemName = map.LastSystemName;
         }
     }
     if (!sheet.designationRow) {
@@ -63,7 +63,7 @@ FrameSheetRow FrameSheetFromRow(const QStringList& cells, const FrameDefaults& d
                                              sheet.Y0 + sheet.W)
                                 .join(u',');
         sheet.systemName =
-            SheetNameAt(sheet.S, sheet.X0 + sheet.H / 2, sheet.Y0 + sheet.W / 2).systemName;
+            SheetNameAt(sheet.S, sheet.X0 + sheet.H / 2, sheet.Y0 + sheet.W / 2).LastSystemName;
     }
     sheet.left = paperLength(cell(cells, 6), defaults.leftMm, sheet.S);
     sheet.right = paperLength(cell(cells, 7), defaults.rightMm, sheet.S);

@@ -23,7 +23,7 @@ RouteCentre DrawRouteCentre(ToolContext& context, double spacing)
     auto left = PickToolLine(QStringLiteral("Wskaż lewy brzeg:"));
     if (!left)
         return route;
-    context.ToolFirstLineHandle = vkLastPickHandle;
+    context.LastPickedHandle = vkLastPickHandle;
     auto right = PickToolLine(QStringLiteral("Wskaż prawy brzeg:"));
     if (!right)
         return route;

@@ -11,7 +11,7 @@
 struct ToolContext
 {
     std::function<void(const QString&)> status;
-    QString ToolFirstLineHandle;
+    QString LastPickedHandle;
     // "Kropka jako separator dziesiętny" of the main window; a comma when nobody says.
     std::function<bool()> decimalSeparatorDot;
     // "Inteligentne wypełnienia": outline fills keep off texts and cells; off when nobody says.

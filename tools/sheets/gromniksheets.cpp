@@ -110,7 +110,7 @@ std::optional<SheetDesignation> GromnikSheetNameAt(int scale, double X, double Y
     if (scale == 1000)
         return designation;
     if (scale != 500)
-        return SheetDesignation{QString(), designation.systemName};
+        return SheetDesignation{QString(), designation.LastSystemName};
     const MapSheet sheet{block->bottom + up * blockSheetX, block->left + across * blockSheetY, blockSheetX, blockSheetY,
                          1000, {}};
     designation.name += QChar(u'a' + QuarterAt(sheet, X, Y, OwnedEdge::Lower) - 1);

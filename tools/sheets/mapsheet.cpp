@@ -54,7 +54,7 @@ SheetDesignation SheetNameAt(int scale, double X, double Y)
 
 SheetSystem SheetSystemOf(const SheetDesignation& designation)
 {
-    const QString& system = designation.systemName;
+    const QString& system = designation.LastSystemName;
     if (system.startsWith(QLatin1String("2000")))
         return SheetSystem::System2000;
     if (system.startsWith(QLatin1String("1965")))

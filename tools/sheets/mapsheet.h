@@ -21,8 +21,9 @@ struct MapSheet
     double dX = 0.0;
     double dY = 0.0;
     int Scale = 0;
-    // "2000", "1965", "lokalny Warszawa", "lokalny Gromnik" or "lokalny Szczecin".
-    QString systemName;
+    // The system that read the designation: "2000", "1965", "lokalny Warszawa", "lokalny
+    // Gromnik" or "lokalny Szczecin".
+    QString LastSystemName;
 
     // The sheet's closed rectangle holds the point.
     bool contains(double x, double y) const
@@ -42,7 +43,7 @@ MapSheet SheetFromName(const QString& name, SheetSystem system = SheetSystem::An
 struct SheetDesignation
 {
     QString name;
-    QString systemName;
+    QString LastSystemName;
 };
 SheetDesignation SheetNameAt(int scale, double X, double Y);
 

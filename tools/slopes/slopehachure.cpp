@@ -30,7 +30,7 @@ int DrawSlope(ToolContext& context, int kind, double spacing)
     const auto top = PickToolLine(QStringLiteral("Wskaż szczyt skarpy"));
     if (!top)
         return 0;
-    context.ToolFirstLineHandle = vkLastPickHandle;
+    context.LastPickedHandle = vkLastPickHandle;
     const auto foot = PickToolLine(QStringLiteral("Wskaż podnóże skarpy"));
     if (!foot)
         return 0;

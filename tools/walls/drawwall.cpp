@@ -36,7 +36,7 @@ std::optional<WallLines> pickWallLines(ToolContext& context)
     auto first = PickToolLine(QStringLiteral("Wskaż pierwszą linię:"));
     if (!first)
         return std::nullopt;
-    context.ToolFirstLineHandle = vkLastPickHandle;
+    context.LastPickedHandle = vkLastPickHandle;
     auto second = PickToolLine(QStringLiteral("Wskaż drugą linię:"));
     if (!second)
         return std::nullopt;

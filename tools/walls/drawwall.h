@@ -4,7 +4,7 @@ struct ToolContext;
 
 // Retaining-wall hatching between two edge lines the user picks ("Wskaż pierwszą linię:",
 // "Wskaż drugą linię:"), grouped as "ScianaOporowa" with "Grupuj wypełnienia"; the first line's
-// handle becomes context.ToolFirstLineHandle. Groups of two strokes, three with `triple`.
+// handle becomes context.LastPickedHandle. Groups of two strokes, three with `triple`.
 // 1 when strokes were drawn, 0 when not, -100 for a CAD without this route.
 
 // The whole wall at a fixed interval.
