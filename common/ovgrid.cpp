@@ -273,6 +273,11 @@ void TOvGrid::setFixedCols(int count)
     syncCurrentFromGrid();
 }
 
+void TOvGrid::setEditing(bool on)
+{
+    setEditTriggers(on ? DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed : NoEditTriggers);
+}
+
 void TOvGrid::setColumnMoving(bool on)
 {
     horizontalHeader()->setSectionsMovable(on);

@@ -5,10 +5,10 @@
 #include <QTableView>
 
 // The program's string grid on screen: a view of its own TOvGridModel. Row 0 (the titles) is
-// the column header and, with FixedCols 1, column 0 is the row header; the user moves and edits
-// only the other cells. The grid adds the keyboard of the program's tables: Down on the last
-// row and Enter in the last cell add a row (with RowCountChanging), F5 marks a row, Ctrl+W and
-// Ctrl+K insert and delete rows (with RowCountChanging).
+// the column header and, with FixedCols 1, column 0 is the row header; the user moves in and
+// (with editing on) edits only the other cells. The grid adds the keyboard of the program's
+// tables: Down on the last row and Enter in the last cell add a row (with RowCountChanging), F5
+// marks a row, Ctrl+W and Ctrl+K insert and delete rows (with RowCountChanging).
 class TOvGrid : public QTableView
 {
     Q_OBJECT
@@ -35,6 +35,10 @@ public:
     // 0 or 1 columns shown as the row header.
     int fixedCols() const { return m_fixedCols; }
     void setFixedCols(int count);
+    // The user may type into the cells, through the grid's own editor: typing a character,
+    // F2, Enter, a double click or a click on the current cell opens it. Off as created.
+    bool editing() const { return editTriggers() != NoEditTriggers; }
+    void setEditing(bool on);
     // The user may drag columns or rows to another place; the cells move with them.
     void setColumnMoving(bool on);
     void setRowMoving(bool on);

@@ -29,6 +29,7 @@ TLayerCvtFrm::TLayerCvtFrm(QWidget* parent)
     OvGrid1->setRowIndexDisplay(true);
     OvGrid1->setFixedCols(1);
     OvGrid1->setRowCountChanging(true);
+    OvGrid1->setEditing(true);
     grid.setColWidth(0, 25);
     grid.setColWidth(1, 183);
     grid.setColWidth(2, 173);

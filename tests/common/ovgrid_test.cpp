@@ -1,10 +1,14 @@
 #include "common/ovgrid.h"
 
 #include "common/scripteddialogservice.h"
+#include "tests/support/menuclicks.h"
 #include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -279,4 +283,55 @@ TEST(OvGrid, ImportAndExportAskForAFile)
     EXPECT_EQ(message->type, MsgDlgType::Error);
     EXPECT_TRUE(message->text.contains("brak.csv"));
     EXPECT_TRUE(script.problems().isEmpty());
+}
+
+// With editing on, the person opens the cell's editor as in any table; a grid made without it
+// takes no typing.
+TEST(OvGrid, EditingOnOpensTheEditorByTypingAndByClicking)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TOvGrid&, QPoint)> open;
+        QString typed; // what the editor holds after opening and typing "7"
+    };
+    const Case cases[] = {
+        {"a character typed", [](TOvGrid& g, QPoint) { QTest::keyClick(&g, Qt::Key_4); }, "47"},
+        {"F2", [](TOvGrid& g, QPoint) { QTest::keyClick(&g, Qt::Key_F2); }, "7"},
+        {"a double click", [](TOvGrid& g, QPoint at) { DoubleClick(g.viewport(), at); },
+         "7"},
+        {"a click on the current cell",
+         [](TOvGrid& g, QPoint at) {
+             // The editor opens once the time of a double click has passed.
+             QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, at);
+             QTest::qWait(QApplication::doubleClickInterval() + 100);
+         },
+         "7"},
+    };
+    for (const bool editing : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (editing ? "" : ", editing off"));
+            ShownGrid shown;
+            shown.grid.setEditTriggers(QAbstractItemView::NoEditTriggers); // as the grid is made
+            shown.grid.setEditing(editing);
+            EXPECT_EQ(shown.grid.editing(), editing);
+            shown.goTo(2, 1);
+            const QPoint at = shown.grid.visualRect(shown.grid.currentIndex()).center();
+            c.open(shown.grid, at);
+            QCoreApplication::processEvents();
+            auto* editor = shown.grid.viewport()->findChild<QLineEdit*>();
+            if (!editing) {
+                EXPECT_TRUE(editor == nullptr || !editor->isVisible());
+                EXPECT_EQ(shown.cells().cell(2, 1), "");
+                continue;
+            }
+            ASSERT_NE(editor, nullptr);
+            if (c.typed == "7")
+                editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_7);
+            EXPECT_EQ(editor->text(), c.typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(shown.cells().cell(2, 1), c.typed);
+        }
 }

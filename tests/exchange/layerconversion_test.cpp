@@ -11,12 +11,14 @@
 #include "mainwindow/configoptions.h"
 #include "tests/cadbridge/windowscript.h"
 #include "tests/mainwindow/mainwindowfixture.h"
+#include "tests/support/menuclicks.h"
 #include "tests/support/picture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -203,4 +205,21 @@ TEST_F(LayerConversionTest, TheCommandFillsTheTableFromTheOldAndTheNewScheme)
     EXPECT_EQ(dialogs.asked().size(), asked);
     EXPECT_LE(rows, 1);
     frm.setExchangeCommands(nullptr);
+}
+
+// The person types the old and the new name into the table: Enter moves from the one to the other.
+TEST(LayerConversionTable, TakesTheNamesTypedIntoIt)
+{
+    TLayerCvtFrm window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TOvGrid* grid = window.OvGrid1;
+    grid->gridModel().SelectCell(1, 1);
+    grid->setFocus();
+    TypeIntoCurrentCell(grid, "BUDYNKI");
+    TypeIntoCurrentCell(grid, "BUD");
+    const std::vector<LayerRenameRow> rows = window.Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().oldName, "BUDYNKI");
+    EXPECT_EQ(rows.front().newName, "BUD");
 }

@@ -1,15 +1,20 @@
 // The frame generator's window: its project files keep every control, templates leave the sheet
 // list alone, the defaults project tells whether an unnamed project changed, a foreign form
-// becomes a template; and the pictures of its tabs.
+// becomes a template, every table takes what is typed into it; and the pictures of its tabs.
 
+#include "common/appinifile.h"
 #include "common/controlstates.h"
 #include "common/ovgrid.h"
+#include "common/paths.h"
 #include "common/scripteddialogservice.h"
 #include "common/valedit.h"
+#include "platform/profilefile.h"
+#include "tests/support/menuclicks.h"
 #include "tests/support/picture.h"
 #include "tests/support/sandbox.h"
 #include "tools/frames/tolvmainfrm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +23,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -103,11 +111,37 @@ TEST_F(FrameWindow, AProjectReadBackKeepsEveryControl)
     TTolvMainFrm read(sandbox.programFolder());
     read.ReadFile(file);
     EXPECT_EQ(states(read), states(saved));
-    EXPECT_EQ(read.ProjectControls().size(), 41) << "the 37 of the form and the four options of a run";
     EXPECT_EQ(read.MLG->gridModel().cell(1, 0), "t   lNr sekcji lub \"nazwa\"") << "the form's titles stay";
     EXPECT_EQ(RestoreGridHeaderRow, headerRows) << "other callers keep their setting";
     EXPECT_TRUE(read.EditSeedFile->isEnabled()) << "multi-file mode enables the seed";
     EXPECT_TRUE(dialogs.asked().empty());
+}
+
+// The file holds the 37 controls of the form and nothing of a run's options: the scale, "Kreśl",
+// "Podłączaj pliki odniesienia" and "Twórz nowe pliki" stay as the person set them.
+TEST_F(FrameWindow, AProjectFileHoldsTheFormsControlsOnly)
+{
+    TTolvMainFrm saved(sandbox.programFolder());
+    fill(saved);
+    const QString file = sandbox.root() + "/projekt.tvq";
+    ASSERT_TRUE(saved.SaveFile(file));
+    const platform::ProfileFile ini(file);
+    QStringList sections = ini.readSections();
+    sections.sort();
+    EXPECT_EQ(sections, QStringList({"MLG", "MemoTxtConst", "OvGridDwgIns", "OvGridFixTxt", "OvGridLines", "TCheckBox",
+                                     "TEdit", "TRadioButton"}));
+    EXPECT_EQ(ini.readSection("TCheckBox"),
+              QStringList({"CheckBoxMapRect", "CheckBoxSheetRect", "CheckBoxPlaceGrid", "CheckBoxSzUS"}));
+    EXPECT_EQ(ini.readSection("TRadioButton"), QStringList({"RadioButtonMultiFiles", "RadioButtonActiveFile"}));
+    EXPECT_EQ(ini.readSection("TEdit").size(), 26) << ini.readSection("TEdit").join(' ').toStdString();
+
+    TTolvMainFrm read(sandbox.programFolder());
+    read.CheckBoxAttachRef->setChecked(false);
+    read.ReadFile(file);
+    EXPECT_EQ(read.ComboBoxScale->currentText(), "1000");
+    EXPECT_TRUE(read.CheckBoxDraw->isChecked()) << "the saved window had it off";
+    EXPECT_FALSE(read.CheckBoxAttachRef->isChecked());
+    EXPECT_TRUE(read.CheckBoxCeateNewFiles->isChecked());
 }
 
 TEST_F(FrameWindow, AProjectWithFewerColumnsStillHasThirteen)
@@ -139,8 +173,12 @@ TEST_F(FrameWindow, ATemplateLeavesTheSheetsSeedFolderAndConstantsAlone)
     EXPECT_EQ(w.EditWorkDir->text(), "/moje");
     EXPECT_EQ(w.MemoTxtConst->toPlainText(), "x=1");
     EXPECT_EQ(w.OvGridFixTxt->gridModel().cell(0, 1), "Arkusz $NRSEKCJI");
-    EXPECT_EQ(w.ComboBoxScale->currentText(), "2000");
     EXPECT_TRUE(w.RadioButtonMultiFiles->isChecked());
+    // The run's options are no part of a template.
+    EXPECT_EQ(w.ComboBoxScale->currentText(), "1000");
+    EXPECT_TRUE(w.CheckBoxDraw->isChecked());
+    EXPECT_TRUE(w.CheckBoxAttachRef->isChecked());
+    EXPECT_TRUE(w.CheckBoxCeateNewFiles->isChecked());
 }
 
 // The changes of an unnamed project are measured against "_new.tv_", a named one's against its
@@ -176,8 +214,10 @@ TEST_F(FrameWindow, OnlyAChangedProjectAsksToBeSaved)
     EXPECT_EQ(w.ProjectPath(), file);
     EXPECT_TRUE(w.windowTitle().endsWith(" [nowy.tvq]")) << w.windowTitle().toStdString();
 
-    // An edit of the constants alone is a change.
+    // A scale or an option of the run is no change of the project; an edit of the constants is.
     const size_t asked = dialogs.asked().size();
+    w.SetScale("2000");
+    w.CheckBoxDraw->setChecked(false);
     EXPECT_TRUE(w.SaveProject());
     EXPECT_EQ(dialogs.asked().size(), asked);
     w.MemoTxtConst->appendPlainText("nowa=1");
@@ -203,6 +243,28 @@ TEST_F(FrameWindow, CancelKeepsAChangedProjectOpenWhicheverWayItIsClosed)
     w.BitBtn2->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(dialogs.asked().size(), 3u);
+}
+
+// Whichever folder a template came from last, the dialog opens in the frames folder; the last
+// one is only noted in the settings.
+TEST_F(FrameWindow, TheTemplateDialogOpensInTheFramesFolder)
+{
+    TTolvMainFrm source(sandbox.programFolder());
+    const QString elsewhere = sandbox.root() + "/inne";
+    QDir().mkpath(elsewhere);
+    const QString file = elsewhere + "/szablon.tvq";
+    ASSERT_TRUE(source.SaveFile(file));
+
+    TTolvMainFrm w(sandbox.programFolder());
+    for (int run = 0; run < 2; ++run) {
+        dialogs.answerFile({file});
+        w.Wczytajszablon1Click();
+        const auto* request = dialogs.last<FileDialogRequest>();
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->initialDir, w.RamkiFolder()) << "run " << run;
+    }
+    EXPECT_EQ(IncludeTrailingPathDelimiter(AppIniReadString("Setup", "LastTemplatePath", "")),
+              IncludeTrailingPathDelimiter(elsewhere));
 }
 
 TEST_F(FrameWindow, AForeignFormBecomesTheTemplatesLinesAndTexts)
@@ -232,6 +294,51 @@ TEST_F(FrameWindow, AForeignFormBecomesTheTemplatesLinesAndTexts)
     EXPECT_EQ(drawn.size(), 9) << drawn.join(" | ").toStdString();
     EXPECT_EQ(drawn.value(8), "0.0 0.0 0.0 800.0");
     EXPECT_EQ(w.OvGridFixTxt->gridModel().cell(0, 1), "Mapa zasadnicza");
+}
+
+// A person types into every table of the window: a key typed into the current cell, or a double
+// click on another, opens the cell's editor; Enter keeps the text, and "Start" draws from it.
+TEST_F(FrameWindow, EveryTableTakesWhatIsTypedIntoIt)
+{
+    TTolvMainFrm w(sandbox.programFolder());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    struct Case
+    {
+        TOvGrid* grid;
+        int col;
+        QString text;
+        std::function<QString(const FrameProject&)> drawn;
+    };
+    const Case cases[] = {
+        {w.MLG, 1, "7.125.24.15.3.3", [](const FrameProject& p) { return p.sheets.value(0).value(1); }},
+        {w.OvGridFixTxt, 0, "Arkusz $NRSEKCJI", [](const FrameProject& p) { return p.texts.value(0).value(0); }},
+        {w.OvGridLines, 2, "40,5", [](const FrameProject& p) { return p.lines.value(0).value(2); }},
+        {w.OvGridDwgIns, 0, "podklad.dwg", [](const FrameProject& p) { return p.references.value(0).value(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        for (const bool doubleClick : {false, true}) {
+            w.PageControl1->setCurrentWidget(w.PageControl1->indexOf(c.grid) >= 0 ? c.grid : c.grid->parentWidget());
+            c.grid->gridModel().ClearRow();
+            // Typing goes into the current cell; the double click is on a cell beside it.
+            c.grid->gridModel().SelectCell(doubleClick ? c.col + 1 : c.col, 1);
+            c.grid->setFocus();
+            const QModelIndex cell = c.grid->model()->index(0, c.col - c.grid->fixedCols());
+            if (doubleClick)
+                DoubleClick(c.grid->viewport(), c.grid->visualRect(cell).center());
+            else
+                QTest::keyClick(c.grid, c.text.at(0).toLatin1());
+            auto* editor = c.grid->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr) << (doubleClick ? "a double click" : "typing") << " opens no editor";
+            if (doubleClick)
+                editor->selectAll();
+            QTest::keyClicks(editor, doubleClick ? c.text : c.text.mid(1));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(c.drawn(w.Project()), c.text) << (doubleClick ? "double click" : "typed");
+        }
+    }
 }
 
 TEST_F(FrameWindow, PicturesOfEveryTab)

@@ -81,6 +81,7 @@ TOvGrid* frameGrid(QWidget* parent, const char* name, const QStringList& header,
     grid->setRowIndexDisplay(rowNumbers);
     grid->setFixedCols(rowNumbers ? 1 : 0);
     grid->setRowCountChanging(true);
+    grid->setEditing(true);
     return grid;
 }
 
@@ -560,12 +561,7 @@ QList<QObject*> TTolvMainFrm::ProjectControls() const
             ValEditXTOfs,
             ValEditYROfs,
             ValEditXBOfs,
-            MemoTxtConst,
-            // Also kept, so that a project draws as it was left.
-            ComboBoxScale,
-            CheckBoxDraw,
-            CheckBoxAttachRef,
-            CheckBoxCeateNewFiles};
+            MemoTxtConst};
 }
 
 QList<QObject*> TTolvMainFrm::TemplateControls() const
@@ -744,7 +740,7 @@ void TTolvMainFrm::Wczytajszablon1Click()
 {
     FileDialogRequest request;
     request.filter = kProjectFilter + QStringLiteral("|Formularz C-GEO (*.frm)|*.frm");
-    request.initialDir = AppIniReadString(QStringLiteral("Setup"), QStringLiteral("LastTemplatePath"), RamkiFolder());
+    request.initialDir = RamkiFolder();
     request.fileMustExist = true;
     beginInteraction();
     const FileDialogResult result = DialogService::current().chooseFile(request);
