@@ -1,6 +1,7 @@
 #include "common/windowutils.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFontDatabase>
 
 void SetTopMost(platform::WindowHandle window, bool onTop)
@@ -17,6 +18,11 @@ void SetTopMost(QWidget* window, bool onTop)
     if (!handle)
         handle = list.addWidget(window, QString::fromLatin1(window->metaObject()->className()));
     list.setTopMost(handle, onTop);
+}
+
+void MakeModalToOwner(QDialog* window)
+{
+    window->setWindowModality(Qt::WindowModal);
 }
 
 platform::WindowHandle FindWindowByTitle(const QString& text, int mode)

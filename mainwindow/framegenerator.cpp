@@ -37,7 +37,7 @@ void TVelmarFrm::Tolv1Click()
     const Qt::WindowStates state = windowState();
     showMinimized();
     {
-        TTolvMainFrm frames(m_program.ProgramFolder);
+        TTolvMainFrm frames(m_program.ProgramFolder, this); // modal to the program's windows only
         frames.RadioButtonActiveFile->setChecked(true);
         QString folder = IncludeTrailingPathDelimiter(m_program.ConfigsFolder + m_options->EditResFolder->text()) +
                          QStringLiteral("Ramki/");

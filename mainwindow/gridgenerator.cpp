@@ -18,7 +18,7 @@ void TVelmarFrm::Generatorsiatki1Click()
     const Qt::WindowStates state = windowState();
     showMinimized();
     {
-        TGenSiatkiF grid;
+        TGenSiatkiF grid(this); // modal to the program's windows, never to the CAD's
         grid.CBsc->setCurrentText(QString::number(std::lround(double(m_options->ValEditDefScale->value()))));
         grid.exec();
     }

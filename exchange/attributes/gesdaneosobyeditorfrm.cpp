@@ -8,6 +8,7 @@
 #include "cadbridge/xdata/xdatatext.h"
 #include "cadbridge/xdata/xdata.h"
 #include "common/dialogservice.h"
+#include "common/windowutils.h"
 #include "exchange/attributes/typedvalue.h"
 #include "platform/automationerror.h"
 
@@ -27,6 +28,8 @@ TGES_DaneOsobyEditorFrm::TGES_DaneOsobyEditorFrm(int baseModelVersion, QWidget* 
 {
     setObjectName(QStringLiteral("GES_DaneOsobyEditorFrm"));
     setWindowTitle(QStringLiteral("GES_DaneOsoby - edycja"));
+    // "Wskaż" picks in the CAD while the editor is open.
+    MakeModalToOwner(this);
     auto* layout = new QVBoxLayout(this);
     StringGrid1 = new QTableWidget(0, 2);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));

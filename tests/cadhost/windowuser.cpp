@@ -1,12 +1,18 @@
 #include "windowuser.h"
 
+#include "cadhost/drawing/drawing.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 #include <QWheelEvent>
 #include <QTimer>
+
+#include <utility>
 
 using namespace cadhost;
 
@@ -15,8 +21,9 @@ namespace {
 constexpr int maximumWaits = 10000;
 } // namespace
 
-WindowUser::WindowUser(DrawingWindow& window)
+WindowUser::WindowUser(DrawingWindow& window, Delivery delivery)
     : m_window(window)
+    , m_delivery(delivery)
 {
 }
 
@@ -43,6 +50,17 @@ void WindowUser::mouse(QEvent::Type type, Point3 world, Qt::MouseButton button) 
     const QPointF at(pixel(world));
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button)
                                                                     : Qt::MouseButtons();
+    if (m_delivery == Delivery::ThroughDesktop) {
+        QWidget* top = m_window.view()->window();
+        if (QWindow* handle = top->windowHandle()) {
+            // Each event a second after the one before: two clicks are never a double click.
+            static int timestamp = 0;
+            timestamp += 1000;
+            qt_handleMouseEvent(handle, m_window.view()->mapTo(top, at), m_window.view()->mapToGlobal(at),
+                                held, button, type, Qt::NoModifier, timestamp);
+        }
+        return;
+    }
     QMouseEvent event(type, at, m_window.view()->mapToGlobal(at), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(m_window.view(), &event);
 }
@@ -50,6 +68,14 @@ void WindowUser::mouse(QEvent::Type type, Point3 world, Qt::MouseButton button) 
 void WindowUser::key(Qt::Key code, const QString& text) const
 {
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (m_delivery == Delivery::ThroughDesktop) {
+            // To the window's focus, the input line, as the desktop sends a person's keys.
+            if (QWindow* handle = m_window.window()->windowHandle()) {
+                m_window.inputLine()->setFocus();
+                qt_handleKeyEvent(handle, type, code, Qt::NoModifier, text);
+            }
+            continue;
+        }
         QKeyEvent event(type, code, Qt::NoModifier, text);
         QCoreApplication::sendEvent(m_window.inputLine(), &event);
     }
@@ -111,9 +137,27 @@ WindowUser& WindowUser::then(std::function<void()> look)
     return add(std::move(look));
 }
 
+WindowUser& WindowUser::whenAsked()
+{
+    return add({});
+}
+
 void WindowUser::next()
 {
     if (!m_running) {
+        return;
+    }
+    // The step after whenAsked() waits until the window asks; the empty step marks it.
+    if (!m_steps.empty() && !m_steps.front()) {
+        if (m_window.isAsking()) {
+            m_steps.pop_front();
+            m_waits = 0;
+        } else if (++m_waits > maximumWaits) {
+            m_problems << QStringLiteral("the window was never asked for the next step");
+            m_steps.clear();
+            m_waits = 0;
+        }
+        QTimer::singleShot(0, this, [this] { next(); });
         return;
     }
     const bool ready = m_window.isAsking() || m_window.isIdle();
@@ -124,7 +168,10 @@ void WindowUser::next()
             m_steps.clear();
             m_waits = 0;
             if (m_window.isAsking()) {
+                // Straight to the window: a window the desktop blocks would never end the question.
+                const Delivery delivery = std::exchange(m_delivery, Delivery::ToWidgets);
                 key(Qt::Key_Escape, QString());
+                m_delivery = delivery;
             }
         }
         QTimer::singleShot(0, this, [this] { next(); });
@@ -142,6 +189,18 @@ void WindowUser::next()
     step();
 }
 
+QStringList WindowUser::clickWhenAsked(DrawingWindow& window, const std::function<void()>& start,
+                                       const std::vector<Point3>& points)
+{
+    WindowUser person(window, Delivery::ThroughDesktop);
+    person.then(start);
+    for (const Point3& p : points)
+        person.whenAsked().click(p);
+    if (person.run())
+        return {};
+    return person.problems().isEmpty() ? QStringList{QStringLiteral("steps left undone")} : person.problems();
+}
+
 bool WindowUser::run()
 {
     m_running = true;
@@ -155,4 +214,18 @@ bool WindowUser::run()
         m_running = false;
     }
     return m_problems.isEmpty() && m_steps.empty();
+}
+
+bool ShowCadWindow(DrawingWindow& window, Point3 centre, double height)
+{
+    window.resize(900, 700);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window) || !window.drawing())
+        return false;
+    View view;
+    view.centre = centre;
+    view.height = height;
+    window.drawing()->setView(view);
+    QCoreApplication::processEvents();
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "tests/support/menuclicks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -80,30 +81,7 @@ QMenu* MainWindowTest::openElementPopUp(TVelmarFrm& frm, QListWidgetItem* item)
 
 void MainWindowTest::chooseMenuItem(TVelmarFrm& frm, const QStringList& path)
 {
-    const auto entryOf = [](const QList<QAction*>& actions, const QString& caption) -> QAction* {
-        for (QAction* action : actions)
-            if (!action->isSeparator() && action->text() == caption)
-                return action;
-        ADD_FAILURE() << "no menu entry " << caption.toStdString();
-        return nullptr;
-    };
-    QMenuBar* bar = frm.menuBar();
-    QAction* entry = entryOf(bar->actions(), path.value(0));
-    if (!entry)
-        return;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
-    QMenu* menu = entry->menu();
-    for (int i = 1; i < path.size() && menu; ++i) {
-        for (int wait = 0; wait < 100 && !menu->isVisible(); ++wait)
-            QTest::qWait(10);
-        ASSERT_TRUE(menu->isVisible()) << "the menu of " << path[i - 1].toStdString();
-        QAction* item = entryOf(menu->actions(), path[i]);
-        if (!item)
-            return;
-        ASSERT_TRUE(item->isEnabled()) << path[i].toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        menu = item->menu();
-    }
+    ChooseMenuItem(frm.menuBar(), path);
 }
 
 MainWindowTest::MainWindowTest()

@@ -131,7 +131,7 @@ TTolvMainFrm::TTolvMainFrm(const QString& programFolder, QWidget* parent)
 {
     setObjectName(QStringLiteral("TolvMainFrm"));
     setWindowTitle(kFrameToolTitle);
-    setModal(true);
+    MakeModalToOwner(this);
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

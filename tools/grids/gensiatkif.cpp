@@ -56,6 +56,7 @@ TGenSiatkiF::TGenSiatkiF(QWidget* parent)
 {
     setObjectName(QStringLiteral("GenSiatkiF"));
     setWindowTitle(QStringLiteral("Generator siatki "));
+    MakeModalToOwner(this);
 
     exmin = coordinateEdit("exmin");
     exmax = coordinateEdit("exmax");
