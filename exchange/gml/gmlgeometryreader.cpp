@@ -6,6 +6,7 @@
 #include "exchange/gml/gmlnode.h"
 #include "model/joinentities.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -85,8 +86,66 @@ QString systemAt(CoordinateSystemTable* systems, double northing, double easting
 
 } // namespace
 
+namespace {
+
+// The plain form most files write, [+-]digits[.digits][e[+-]digits], read from the characters
+// themselves without making a string of them. False for any other form, which the general
+// reading takes.
+bool readPlainNumber(QStringView text, double& value)
+{
+    constexpr qsizetype kLongest = 48;
+    const qsizetype n = text.size();
+    if (n == 0 || n > kLongest)
+        return false;
+    char digits[kLongest];
+    qsizetype i = 0;
+    qsizetype out = 0;
+    if (text[0] == u'+' || text[0] == u'-') {
+        if (text[0] == u'-')
+            digits[out++] = '-';
+        ++i;
+    }
+    int mantissa = 0;
+    auto takeDigits = [&](int& count) {
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            digits[out++] = char(text[i++].unicode());
+            ++count;
+        }
+    };
+    takeDigits(mantissa);
+    if (i < n && text[i] == u'.') {
+        digits[out++] = '.';
+        ++i;
+        takeDigits(mantissa);
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        digits[out++] = 'e';
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            digits[out++] = char(text[i++].unicode());
+        int exponent = 0;
+        takeDigits(exponent);
+        if (exponent == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    double v = 0.0;
+    const auto [end, error] = std::from_chars(digits, digits + out, v);
+    if (error != std::errc() || end != digits + out || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
 bool ReadGmlNumber(QStringView text, double& value)
 {
+    if (readPlainNumber(text, value))
+        return true;
     bool read = false;
     double v = 0.0;
     if (text.contains(u',')) {
@@ -210,22 +269,47 @@ int GmlGeometryReader::ReadCoordinates(const GmlNode& node, TPointList& points)
         return -1;
     };
     for (const auto& c : node.children) {
-        if (c->localName == u"posList" || c->localName == u"coordinates") {
-            QString text = c->text.simplified();
-            int dimension = 2;
-            if (c->localName == u"coordinates") {
-                // "x,y x,y" or "x,y,z x,y,z": the commas of one tuple tell its dimension.
-                const QString decimal = c->attribute(u"decimal");
-                const QString cs = c->attribute(u"cs").isEmpty() ? QStringLiteral(",") : c->attribute(u"cs");
-                const QString firstTuple = text.section(u' ', 0, 0, QString::SectionSkipEmpty);
-                dimension = int(firstTuple.count(cs)) + 1;
-                text.replace(cs, QStringLiteral(" "));
-                if (!decimal.isEmpty() && decimal != u".")
-                    text.replace(decimal, QStringLiteral("."));
-            } else {
-                const int d = c->attribute(u"srsDimension").toInt();
-                dimension = d >= 2 && d <= 4 ? d : 2;
+        if (c->localName == u"posList") {
+            const int d = c->attribute(u"srsDimension").toInt();
+            const int dimension = d >= 2 && d <= 4 ? d : 2;
+            // The numbers are read in place: a list of a million points makes no copy of itself.
+            // A text that is no number stands as NaN, which no number read is.
+            m_numbers.clear();
+            const QStringView text(c->text);
+            for (qsizetype i = 0; i < text.size();) {
+                if (text[i].isSpace()) {
+                    ++i;
+                    continue;
+                }
+                qsizetype end = i;
+                while (end < text.size() && !text[end].isSpace())
+                    ++end;
+                double v = 0.0;
+                m_numbers.push_back(ReadGmlNumber(text.sliced(i, end - i), v) ? v : std::nan(""));
+                i = end;
             }
+            const std::size_t count = m_numbers.size();
+            if (count % std::size_t(dimension) != 0)
+                return malformed();
+            points.reserve(points.Count() + int(count / std::size_t(dimension)));
+            // A fourth number (a measure) is not drawn and not looked at.
+            for (std::size_t i = 0; i < count; i += std::size_t(dimension)) {
+                const double a = m_numbers[i], b = m_numbers[i + 1];
+                const double z = dimension > 2 ? m_numbers[i + 2] : 0.0;
+                if (std::isnan(a) || std::isnan(b) || std::isnan(z))
+                    return malformed();
+                addPoint(points, a, b, z);
+            }
+        } else if (c->localName == u"coordinates") {
+            QString text = c->text.simplified();
+            // "x,y x,y" or "x,y,z x,y,z": the commas of one tuple tell its dimension.
+            const QString decimal = c->attribute(u"decimal");
+            const QString cs = c->attribute(u"cs").isEmpty() ? QStringLiteral(",") : c->attribute(u"cs");
+            const QString firstTuple = text.section(u' ', 0, 0, QString::SectionSkipEmpty);
+            const int dimension = int(firstTuple.count(cs)) + 1;
+            text.replace(cs, QStringLiteral(" "));
+            if (!decimal.isEmpty() && decimal != u".")
+                text.replace(decimal, QStringLiteral("."));
             text = text.simplified();
             const QList<QStringView> numbers = QStringView(text).split(u' ', Qt::SkipEmptyParts);
             if (dimension < 2 || numbers.size() % dimension != 0)

@@ -4,6 +4,9 @@
 
 #include <QXmlStreamReader>
 
+#include <deque>
+#include <unordered_map>
+
 namespace {
 
 // Far deeper than a schema nests: a hostile file cannot exhaust the stack.
@@ -14,6 +17,54 @@ QString qualified(QStringView namespaceUri, QStringView prefix, QStringView loca
 {
     const QString ours = GmlPrefixOf(namespaceUri, prefix);
     return ours.isEmpty() ? localName.toString() : ours + u':' + localName.toString();
+}
+
+// The names of a file's elements and attributes, made once and shared by every node that
+// bears them: a file of a million features names a few dozen things.
+class NameTable
+{
+public:
+    struct Names
+    {
+        QString namespaceUri;
+        QString prefix; // the file's
+        QString localName;
+        QString name; // qualified with our prefix
+    };
+
+    const Names& of(QStringView namespaceUri, QStringView prefix, QStringView localName)
+    {
+        const std::size_t key = qHash(localName, qHash(prefix, qHash(namespaceUri)));
+        const auto [first, last] = m_byKey.equal_range(key);
+        for (auto it = first; it != last; ++it) {
+            const Names& n = m_names[it->second];
+            if (n.localName == localName && n.prefix == prefix && n.namespaceUri == namespaceUri)
+                return n;
+        }
+        Names made{namespaceUri.toString(), prefix.toString(), localName.toString(),
+                   qualified(namespaceUri, prefix, localName)};
+        // A file that names ever new things keeps no more than this of them.
+        if (m_names.size() >= kMost) {
+            m_spare = std::move(made);
+            return m_spare;
+        }
+        m_byKey.emplace(key, m_names.size());
+        m_names.push_back(std::move(made));
+        return m_names.back();
+    }
+
+private:
+    static constexpr std::size_t kMost = 4096;
+    std::deque<Names> m_names;
+    std::unordered_multimap<std::size_t, std::size_t> m_byKey;
+    Names m_spare;
+};
+
+NameTable& names()
+{
+    // The reader runs on one thread at a time, but nothing forbids two.
+    thread_local NameTable table;
+    return table;
 }
 
 std::unique_ptr<GmlNode> readNode(QXmlStreamReader& xml, int depth, qsizetype& items, qsizetype limit)
@@ -28,11 +79,17 @@ std::unique_ptr<GmlNode> readNode(QXmlStreamReader& xml, int depth, qsizetype& i
         return nullptr;
     }
     auto node = std::make_unique<GmlNode>();
-    node->localName = xml.name().toString();
-    node->namespaceUri = xml.namespaceUri().toString();
-    node->name = qualified(xml.namespaceUri(), xml.prefix(), xml.name());
-    for (const QXmlStreamAttribute& a : xml.attributes())
-        node->attributes.append({qualified(a.namespaceUri(), a.prefix(), a.name()), a.value().toString()});
+    NameTable& table = names();
+    const NameTable::Names& named = table.of(xml.namespaceUri(), xml.prefix(), xml.name());
+    node->localName = named.localName;
+    node->namespaceUri = named.namespaceUri;
+    node->name = named.name;
+    const QXmlStreamAttributes attributes = xml.attributes();
+    if (!attributes.isEmpty()) {
+        node->attributes.reserve(attributes.size());
+        for (const QXmlStreamAttribute& a : attributes)
+            node->attributes.append({table.of(a.namespaceUri(), a.prefix(), a.name()).name, a.value().toString()});
+    }
     QString text;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -49,7 +106,7 @@ std::unique_ptr<GmlNode> readNode(QXmlStreamReader& xml, int depth, qsizetype& i
                 text += xml.text();
             break;
         case QXmlStreamReader::EndElement:
-            node->text = text.trimmed();
+            node->text = std::move(text).trimmed();
             return node;
         default:
             break;

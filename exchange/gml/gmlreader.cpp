@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 // The property that holds the feature's geometry; any other child, a geometry in it or not, is
@@ -201,10 +203,24 @@ private:
         }
         CmEntity& entity = *geometry.entity;
         entity.Handle = feature.attribute(u"id");
-        entity.Layer = QStringLiteral("_nierozpoznane_") + feature.localName;
+        // Features of one kind share their layer's and prefix's strings.
+        if (feature.name != m_lastName) {
+            m_lastName = feature.name;
+            m_lastLayer = QStringLiteral("_nierozpoznane_") + feature.localName;
+            m_lastPrefix = feature.name.contains(u':') ? feature.name.section(u':', 0, 0) : QString();
+        }
+        entity.Layer = m_lastLayer;
         entity.Color = 7;
-        const QString prefix = feature.name.contains(u':') ? feature.name.section(u':', 0, 0) : QString();
-        entity.XDataString = QStringLiteral("GNt=") + prefix + QStringLiteral(";GOn=") + feature.localName + u';' + items;
+        const QString& prefix = m_lastPrefix;
+        QString attributes;
+        attributes.reserve(9 + prefix.size() + feature.localName.size() + items.size());
+        attributes += QLatin1String("GNt=");
+        attributes += prefix;
+        attributes += QLatin1String(";GOn=");
+        attributes += feature.localName;
+        attributes += u';';
+        attributes += items;
+        entity.XDataString = std::move(attributes);
         for (auto& part : geometry.parts) {
             part->Layer = entity.Layer;
             part->Color = entity.Color;
@@ -238,51 +254,79 @@ private:
     // References by identifier become references by the handle of the feature read.
     void localiseReferences()
     {
-        QHash<QString, QString> handles;
-        for (const GmlReadFeature& f : m_features) {
-            const QString& handle = f.entity->Handle;
+        // The features by a hash of their identifier, in file order within one hash: a
+        // million identifiers are not held twice as text.
+        std::vector<std::pair<std::size_t, int>> byUrn;
+        for (int i = 0; i < int(m_features.size()); ++i) {
+            const QString& handle = m_features[std::size_t(i)].entity->Handle;
             const QString urn = UrnFromGmlId(handle);
-            if (!handle.isEmpty() && urn != handle && !handles.contains(urn))
-                handles.insert(urn, handle);
+            if (!handle.isEmpty() && urn != handle)
+                byUrn.emplace_back(qHash(urn), i);
         }
-        if (handles.isEmpty())
+        if (byUrn.empty())
             return;
+        std::sort(byUrn.begin(), byUrn.end());
+        // The handle of the first feature of that identifier, null when none has it.
+        const auto handleOf = [&](QStringView urn) -> const QString* {
+            const std::size_t key = qHash(urn);
+            auto it = std::lower_bound(byUrn.begin(), byUrn.end(), std::pair<std::size_t, int>(key, -1));
+            for (; it != byUrn.end() && it->first == key; ++it) {
+                const QString& handle = m_features[std::size_t(it->second)].entity->Handle;
+                if (UrnFromGmlId(handle) == urn)
+                    return &handle;
+            }
+            return nullptr;
+        };
         for (const GmlReadFeature& f : m_features) {
             QString& attrs = f.entity->XDataString;
             if (attrs.contains(QLatin1String("urn:pzgik:id:")))
-                attrs = replaceReferences(attrs, handles);
+                attrs = replaceReferences(attrs, handleOf);
         }
     }
 
     // One pass over the text: a whole reference that names a feature of the file becomes its
     // handle, "#" + handle inside an href.
-    static QString replaceReferences(const QString& attrs, const QHash<QString, QString>& handles)
+    template <class HandleOf>
+    static QString replaceReferences(const QString& attrs, const HandleOf& handleOf)
     {
         auto isDelimiter = [](QChar c) {
             return c == u';' || c == u'|' || c == u'=' || c == u'(' || c == u')' || c == u'"' || c == u'\'' ||
                    c.isSpace();
         };
+        // Every identifier looked up is a URN: other words are copied as they stand, and a text
+        // that names no feature is handed back as it is.
+        static const QLatin1String urn("urn:pzgik:id:");
         QString out;
-        out.reserve(attrs.size());
+        bool replaced = false;
+        qsizetype copied = 0; // attrs before this are in out
         qsizetype i = 0;
         while (i < attrs.size()) {
             if (isDelimiter(attrs[i])) {
-                out += attrs[i++];
+                ++i;
                 continue;
             }
             qsizetype end = i;
             while (end < attrs.size() && !isDelimiter(attrs[end]))
                 ++end;
-            const QString token = attrs.mid(i, end - i);
-            const auto it = handles.constFind(token);
-            if (it == handles.cend()) {
-                out += token;
-            } else {
-                const bool inHref = out.endsWith(QLatin1String("href='")) || out.endsWith(QLatin1String("href=\""));
-                out += inHref ? u'#' + *it : *it;
+            const QStringView word = QStringView(attrs).sliced(i, end - i);
+            if (word.startsWith(urn)) {
+                if (const QString* handle = handleOf(word)) {
+                    if (!replaced)
+                        out.reserve(attrs.size());
+                    replaced = true;
+                    out += QStringView(attrs).sliced(copied, i - copied);
+                    const bool inHref = out.endsWith(QLatin1String("href='")) || out.endsWith(QLatin1String("href=\""));
+                    if (inHref)
+                        out += u'#';
+                    out += *handle;
+                    copied = end;
+                }
             }
             i = end;
         }
+        if (!replaced)
+            return attrs;
+        out += QStringView(attrs).sliced(copied);
         return out;
     }
 
@@ -305,6 +349,8 @@ private:
         m_result.skipped += presented.bad;
         m_result.features = int(m_features.size());
         for (GmlReadFeature& f : m_features) {
+            // What the passes took off the attributes is not held on to.
+            f.entity->XDataString.squeeze();
             if (f.rule >= 0)
                 ++m_result.recognised;
             for (auto& part : f.parts) {
@@ -328,6 +374,9 @@ private:
     int m_members = 0; // members read so far
     QElapsedTimer m_timer;
     QString m_lastProgress;
+    QString m_lastName; // of the last feature read, with its layer and prefix
+    QString m_lastLayer;
+    QString m_lastPrefix;
     bool m_stopped = false;
 };
 

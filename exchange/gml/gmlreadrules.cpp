@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace {
 
 bool suitsTarget(const CmEntity* e, const QString& target)
@@ -47,6 +49,17 @@ QChar networkLetter(const CmEntity& e)
     return layer[3];
 }
 
+// Text put in front, the string made to its size: one prepended to keeps room for as much
+// again in front of it, and a file's million attribute strings would hold twice their size.
+void prependExactly(QString& attrs, QStringView front)
+{
+    QString joined;
+    joined.reserve(front.size() + attrs.size());
+    joined += front;
+    joined += attrs;
+    attrs = std::move(joined);
+}
+
 class RuleAssignment
 {
 public:
@@ -55,12 +68,8 @@ public:
         , m_rules(rules)
         , m_btVersion(btVersion)
     {
-        for (int i = 0; i < int(features.size()); ++i) {
+        for (int i = 0; i < int(features.size()); ++i)
             m_byName[features[std::size_t(i)].localName].push_back(i);
-            const QString& handle = features[std::size_t(i)].entity->Handle;
-            if (!handle.isEmpty() && !m_byHandle.contains(handle))
-                m_byHandle.insert(handle, i);
-        }
     }
 
     void run()
@@ -73,10 +82,14 @@ public:
             const auto candidates = m_byName.constFind(local);
             if (candidates == m_byName.cend())
                 continue;
+            std::optional<Taking> taking;
             for (const int i : *candidates) {
                 GmlReadFeature& f = m_features[std::size_t(i)];
-                if (f.rule < 0 && fits(f, rule))
-                    take(f, rule, k);
+                if (f.rule < 0 && fits(f, rule)) {
+                    if (!taking)
+                        taking.emplace(rule);
+                    take(f, *taking, k);
+                }
             }
         }
         for (GmlReadFeature& f : m_features) {
@@ -85,7 +98,7 @@ public:
                 DeleteParam(attrs, QStringLiteral("GNt"));
                 DeleteParam(attrs, QStringLiteral("GOn"));
             } else if (f.wrapped) {
-                attrs.prepend(QStringLiteral("GPt=1;"));
+                prependExactly(attrs, u"GPt=1;");
             }
             DeleteParam(attrs, QStringLiteral("gml:identifier"));
         }
@@ -125,6 +138,15 @@ private:
         if (named.isEmpty())
             named = GetParam(f.entity->XDataString, QStringLiteral("obiekt2"));
         if (!named.isEmpty()) {
+            // Made at the first point that names its object: most files have none.
+            if (!m_byHandleBuilt) {
+                for (int i = 0; i < int(m_features.size()); ++i) {
+                    const QString& handle = m_features[std::size_t(i)].entity->Handle;
+                    if (!handle.isEmpty() && !m_byHandle.contains(handle))
+                        m_byHandle.insert(handle, i);
+                }
+                m_byHandleBuilt = true;
+            }
             const auto it = m_byHandle.constFind(named);
             return it == m_byHandle.cend() ? nullptr : m_features[std::size_t(*it)].entity;
         }
@@ -144,16 +166,30 @@ private:
         return m_pointOwners.value(f.entity->Handle, nullptr);
     }
 
-    void take(GmlReadFeature& f, const GmlRule& rule, int k)
+    // What a rule gives every feature it takes, read of it once.
+    struct Taking
+    {
+        explicit Taking(const GmlRule& rule)
+            : style(rule)
+            , prefix(rule.NsId.isEmpty() ? QString() : rule.NsId + u':')
+            , code(QStringLiteral("KOD=") + GetParam(rule.Key, QStringLiteral("KOD")) + u';')
+        {
+        }
+        GmlRuleStyle style;
+        QString prefix; // taken off the items
+        QString code;   // put in front of them
+    };
+
+    void take(GmlReadFeature& f, const Taking& taking, int k)
     {
         QString& attrs = f.entity->XDataString;
-        if (!rule.NsId.isEmpty())
-            attrs.remove(rule.NsId + u':');
+        if (!taking.prefix.isEmpty())
+            attrs.remove(taking.prefix);
         // The rule's index stays with the feature (f.rule) for its labels.
-        attrs.prepend(QStringLiteral("KOD=") + GetParam(rule.Key, QStringLiteral("KOD")) + u';');
-        ApplyRuleStyle(rule, *f.entity);
+        prependExactly(attrs, taking.code);
+        taking.style.ApplyTo(*f.entity);
         for (auto& part : f.parts)
-            ApplyRuleStyle(rule, *part);
+            taking.style.ApplyTo(*part);
         f.rule = k;
     }
 
@@ -162,24 +198,40 @@ private:
     const int m_btVersion;
     QHash<QString, std::vector<int>> m_byName;
     QHash<QString, int> m_byHandle;
+    bool m_byHandleBuilt = false;
     QHash<QString, const CmEntity*> m_pointOwners;
     bool m_pointOwnersBuilt = false;
 };
 
 } // namespace
 
-void ApplyRuleStyle(const GmlRule& rule, CmEntity& entity)
+GmlRuleStyle::GmlRuleStyle(const GmlRule& rule)
+    : layer(GetParam(rule.Key, QStringLiteral("LA")))
+    , color(GetParam(rule.Key, QStringLiteral("CO")).toInt())
+    , weight(float(StrToFloatDot(GetParam(rule.Key, QStringLiteral("LW")))))
+    , lineStyle(GetParam(rule.Key, QStringLiteral("LS")))
+    , symbolName(GetParam(rule.Key, QStringLiteral("SN")))
 {
-    entity.Layer = GetParam(rule.Key, QStringLiteral("LA"));
-    entity.Color = GetParam(rule.Key, QStringLiteral("CO")).toInt();
+    if (lineStyle.isEmpty())
+        lineStyle = QStringLiteral("0");
+}
+
+void GmlRuleStyle::ApplyTo(CmEntity& entity) const
+{
+    entity.Layer = layer;
+    entity.Color = color;
     auto* graphic = dynamic_cast<CmGraphicEntity*>(&entity);
     if (!graphic)
         return;
-    graphic->Weight = float(StrToFloatDot(GetParam(rule.Key, QStringLiteral("LW"))));
-    const QString style = GetParam(rule.Key, QStringLiteral("LS"));
-    graphic->LineStyle = style.isEmpty() ? QStringLiteral("0") : style;
+    graphic->Weight = weight;
+    graphic->LineStyle = lineStyle;
     if (auto* symbol = ExactlyAs<CmSymbolEntity>(&entity))
-        symbol->SymbolName = GetParam(rule.Key, QStringLiteral("SN"));
+        symbol->SymbolName = symbolName;
+}
+
+void ApplyRuleStyle(const GmlRule& rule, CmEntity& entity)
+{
+    GmlRuleStyle(rule).ApplyTo(entity);
 }
 
 void AssignImportRules(std::vector<GmlReadFeature>& features, const std::vector<GmlRule>& rules, int btVersion)

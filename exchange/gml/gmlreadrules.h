@@ -7,7 +7,21 @@
 
 // The rules of a GML import applied to the features read.
 
-// The layer, colour, weight, line style and symbol of the rule's key (ApplyRuleStyle).
+// The layer, colour, weight, line style and symbol of a rule's key, read once for all the
+// entities the rule takes, which then share its strings.
+struct GmlRuleStyle
+{
+    explicit GmlRuleStyle(const GmlRule& rule);
+    void ApplyTo(CmEntity& entity) const;
+
+    QString layer;
+    int color = 0;
+    float weight = 0;
+    QString lineStyle;
+    QString symbolName;
+};
+
+// The rule's style given to the entity (GmlRuleStyle).
 void ApplyRuleStyle(const GmlRule& rule, CmEntity& entity);
 
 // Each feature gets the first rule that takes it (by element name, geometry, fixed attributes
