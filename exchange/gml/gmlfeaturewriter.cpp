@@ -226,8 +226,9 @@ void GmlFeatureWriter::WriteFeatureStart(const CmEntity* entity, const GmlRule& 
     QString id;
     QString identifier;
     if (entity) {
-        id = GmlIdFromAttributes(entity->XDataString, version);
-        identifier = IdentifierFromAttributes(entity->XDataString, version);
+        GmlIdentity identity = IdentityFromAttributes(entity->XDataString, version);
+        id = std::move(identity.gmlId);
+        identifier = std::move(identity.identifier);
         // An id that is no XML name, or one another element already has (a copy made in the
         // CAD keeps its original's identifiers), is made from the element's own handle.
         if (!id.isEmpty() && (!GmlXmlWriter::IsNcName(id) || m_ids.contains(id)))

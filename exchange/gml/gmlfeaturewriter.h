@@ -5,6 +5,7 @@
 
 #include "common/pointgrid.h"
 #include "common/polygonassembly.h"
+#include "exchange/gml/gmlidset.h"
 
 #include <QHash>
 #include <QSet>
@@ -110,7 +111,7 @@ private:
     GmlWriteResult& m_result;
     std::vector<BoundarySegment> m_segments;
     std::unordered_set<const CmEntity*> m_used;
-    QSet<QString> m_ids;
+    GmlIdSet m_ids;
     // Texts by what they refer to, for the labels: by the handle they link to, and by layer
     // (in upper case) where the points they refer to lie.
     struct LayerTexts

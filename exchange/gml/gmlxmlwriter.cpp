@@ -10,24 +10,25 @@
 
 // Every LF the stream writer puts out becomes CR LF; the bytes are UTF-8, so an LF byte is never
 // part of another character. The stream writer hands over its text in small pieces: they are
-// gathered and passed on in large blocks.
-class GmlXmlWriter::LineEndDevice : public QIODevice
+// gathered in a buffer of their own, copied in place without the machinery of an array, and
+// passed on in large blocks.
+class GmlXmlWriter::Output : public QIODevice
 {
 public:
-    explicit LineEndDevice(QIODevice& target)
+    explicit Output(QIODevice& target)
         : m_target(target)
+        , m_buffer(std::make_unique<char[]>(std::size_t(kCapacity)))
     {
-        m_buffer.reserve(kBlock + kBlock / 8);
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    ~LineEndDevice() override { passOn(); }
+    ~Output() override { passOn(); }
 
     bool passOn()
     {
-        if (m_buffer.isEmpty())
+        if (m_size == 0)
             return m_ok;
-        m_ok = m_target.write(m_buffer) == m_buffer.size() && m_ok;
-        m_buffer.resize(0);
+        m_ok = m_target.write(m_buffer.get(), m_size) == m_size && m_ok;
+        m_size = 0;
         return m_ok;
     }
 
@@ -37,24 +38,31 @@ protected:
     {
         const char* end = data + size;
         for (const char* p = data; p < end;) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-            if (!lf) {
-                m_buffer.append(p, end - p);
-                break;
+            // A piece always fits after the block has gone: it is cut to a block's size.
+            if (m_size >= kBlock && !passOn())
+                return -1;
+            const char* stop = std::min(end, p + kBlock);
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(stop - p)));
+            const char* upTo = lf ? lf : stop;
+            std::memcpy(m_buffer.get() + m_size, p, std::size_t(upTo - p));
+            m_size += upTo - p;
+            if (lf) {
+                m_buffer[std::size_t(m_size++)] = '\r';
+                m_buffer[std::size_t(m_size++)] = '\n';
+                p = lf + 1;
+            } else {
+                p = stop;
             }
-            m_buffer.append(p, lf - p);
-            m_buffer.append("\r\n", 2);
-            p = lf + 1;
         }
-        if (m_buffer.size() >= kBlock && !passOn())
-            return -1;
         return m_ok ? size : -1;
     }
 
 private:
-    static constexpr qsizetype kBlock = 1 << 16;
+    static constexpr qint64 kBlock = 1 << 16;
+    static constexpr qint64 kCapacity = 2 * kBlock + 2;
     QIODevice& m_target;
-    QByteArray m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    qint64 m_size = 0;
     bool m_ok = true;
 };
 
@@ -94,8 +102,8 @@ QStringView prefixOf(QStringView qualifiedName)
 } // namespace
 
 GmlXmlWriter::GmlXmlWriter(QIODevice& device)
-    : m_lineEnds(std::make_unique<LineEndDevice>(device))
-    , m_xml(m_lineEnds.get())
+    : m_output(std::make_unique<Output>(device))
+    , m_xml(m_output.get())
 {
     m_xml.setAutoFormatting(true);
     m_xml.setAutoFormattingIndent(1);
@@ -137,7 +145,7 @@ void GmlXmlWriter::startDocument()
 void GmlXmlWriter::endDocument()
 {
     m_xml.writeEndDocument();
-    m_lineEnds->passOn();
+    m_output->passOn();
 }
 
 bool GmlXmlWriter::IsNcName(QStringView name)
@@ -295,5 +303,5 @@ bool GmlXmlWriter::textElement(const QString& qualifiedName, const QString& text
 
 bool GmlXmlWriter::hasError() const
 {
-    return m_xml.hasError() || !m_lineEnds->passOn();
+    return m_xml.hasError() || !m_output->passOn();
 }

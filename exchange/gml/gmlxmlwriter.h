@@ -66,11 +66,11 @@ public:
     static QString XmlSafe(const QString& text);
 
 private:
-    class LineEndDevice;
+    class Output;
     bool declared(QStringView prefix) const;
     void declareNow(const QString& prefix);
 
-    std::unique_ptr<LineEndDevice> m_lineEnds;
+    std::unique_ptr<Output> m_output;
     QXmlStreamWriter m_xml;
     QHash<QString, QString> m_namespaces;
     // The prefixes declared by the open elements, innermost last, and how many each open

@@ -44,23 +44,36 @@ IdParts idParts(const QString& attrs, int btVersion)
     return parts;
 }
 
+QString gmlIdOf(const IdParts& parts)
+{
+    if (parts.space.isEmpty() || parts.local.isEmpty())
+        return QString();
+    return parts.space + u'_' + parts.local + u'_' + QString(parts.version).replace(u':', u'-');
+}
+
+QString identifierOf(const IdParts& parts)
+{
+    if (parts.space.isEmpty() || parts.local.isEmpty())
+        return QString();
+    return parts.space + u':' + parts.local + u':' + parts.version;
+}
+
 } // namespace
 
 QString GmlIdFromAttributes(const QString& attrs, int btVersion)
 {
-    IdParts parts = idParts(attrs, btVersion);
-    if (parts.space.isEmpty() || parts.local.isEmpty())
-        return QString();
-    parts.version.replace(u':', u'-');
-    return parts.space + u'_' + parts.local + u'_' + parts.version;
+    return gmlIdOf(idParts(attrs, btVersion));
 }
 
 QString IdentifierFromAttributes(const QString& attrs, int btVersion)
 {
+    return identifierOf(idParts(attrs, btVersion));
+}
+
+GmlIdentity IdentityFromAttributes(const QString& attrs, int btVersion)
+{
     const IdParts parts = idParts(attrs, btVersion);
-    if (parts.space.isEmpty() || parts.local.isEmpty())
-        return QString();
-    return parts.space + u':' + parts.local + u':' + parts.version;
+    return {gmlIdOf(parts), identifierOf(parts)};
 }
 
 QString UrnFromGmlId(const QString& gmlId)

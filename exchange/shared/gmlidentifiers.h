@@ -21,6 +21,13 @@ QString GmlIdFromAttributes(const QString& attrs, int btVersion);
 // przestrzenNazw + ":" + lokalnyId + ":" + wersjaId (the version kept as it is, but for the
 // blanks of model version 1); empty without lokalnyId or przestrzenNazw.
 QString IdentifierFromAttributes(const QString& attrs, int btVersion);
+// Both of them, the items read once.
+struct GmlIdentity
+{
+    QString gmlId;
+    QString identifier;
+};
+GmlIdentity IdentityFromAttributes(const QString& attrs, int btVersion);
 // An identifier's URN from a gml:id made by GmlIdFromAttributes: the first "_" read as ":",
 // and when a second "_" stands after the tenth character, "urn:pzgik:id:" + the text before
 // it; any other id comes back unchanged.
