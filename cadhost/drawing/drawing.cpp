@@ -77,14 +77,14 @@ Handle Drawing::takeHandle(Handle given)
 EntityRef Drawing::locate(Handle handle) const
 {
     if (const Entity* e = entity(handle)) {
-        return {e, m_owners.value(handle), -1};
+        return {e, placeOf(handle)->block, -1};
     }
     const Handle owner = m_subOwners.value(handle, 0);
     const Entity* e = owner ? entity(owner) : nullptr;
     if (!e) {
         return {};
     }
-    EntityRef ref{e, m_owners.value(owner), -1};
+    EntityRef ref{e, placeOf(owner)->block, -1};
     if (const auto* p = std::get_if<PolylineData>(&e->geometry)) {
         for (size_t i = 0; i < p->vertices.size(); ++i) {
             if (p->vertices[i].handle == handle) {
@@ -244,7 +244,7 @@ Handle Drawing::add(Entity entity, const QString& blockName)
     const Handle handle = entity.handle;
     Entity* added =
         target->insertEntity(target->count(), std::make_unique<Entity>(std::move(entity)));
-    m_owners.insert(handle, target);
+    m_owners[handle] = {target, added};
     indexSubHandles(*added);
     if (added->kind() == EntityKind::AttributeDefinition) {
         target->flags |= 2;
@@ -255,29 +255,31 @@ Handle Drawing::add(Entity entity, const QString& blockName)
     return handle;
 }
 
+const Drawing::EntityPlace* Drawing::placeOf(Handle handle) const
+{
+    const auto it = m_owners.find(handle);
+    return it == m_owners.end() ? nullptr : &it->second;
+}
+
 const Entity* Drawing::entity(Handle handle) const
 {
-    Block* block = m_owners.value(handle, nullptr);
-    if (!block) {
-        return nullptr;
-    }
-    const int index = block->indexOf(handle);
-    return index < 0 ? nullptr : &block->at(index);
+    const EntityPlace* place = placeOf(handle);
+    return place ? place->entity : nullptr;
 }
 
 const Block* Drawing::ownerOf(Handle handle) const
 {
-    return m_owners.value(handle, nullptr);
+    const EntityPlace* place = placeOf(handle);
+    return place ? place->block : nullptr;
 }
 
 bool Drawing::modify(Handle handle, const std::function<void(Entity&)>& change)
 {
-    Block* block = m_owners.value(handle, nullptr);
-    const int index = block ? block->indexOf(handle) : -1;
-    if (index < 0) {
+    const EntityPlace* place = placeOf(handle);
+    if (!place) {
         return false;
     }
-    Entity* current = block->mutableAt(index);
+    Entity* current = place->entity;
     Entity before = *current;
     unindexSubHandles(*current);
     change(*current);
@@ -294,12 +296,11 @@ bool Drawing::modify(Handle handle, const std::function<void(Entity&)>& change)
 void Drawing::restoreEntity(const Entity& before)
 {
     // Undo puts the entity back exactly, the handles of its vertices and attributes too.
-    Block* block = m_owners.value(before.handle, nullptr);
-    const int index = block ? block->indexOf(before.handle) : -1;
-    if (index < 0) {
+    const EntityPlace* place = placeOf(before.handle);
+    if (!place) {
         return;
     }
-    Entity* current = block->mutableAt(index);
+    Entity* current = place->entity;
     unindexSubHandles(*current);
     *current = before;
     indexSubHandles(*current);
@@ -309,14 +310,15 @@ void Drawing::restoreEntity(const Entity& before)
 
 bool Drawing::removeEntityRaw(Handle handle, bool keepErased)
 {
-    Block* block = m_owners.value(handle, nullptr);
+    const EntityPlace* place = placeOf(handle);
+    Block* block = place ? place->block : nullptr;
     const int index = block ? block->indexOf(handle) : -1;
     if (index < 0) {
         return false;
     }
     std::unique_ptr<Entity> taken = block->takeEntity(index);
     unindexSubHandles(*taken);
-    m_owners.remove(handle);
+    m_owners.erase(handle);
     m_selectionSets.forget(handle);
     if (keepErased) {
         m_erased[handle] = {std::move(taken), block, index};
@@ -337,7 +339,8 @@ bool Drawing::erase(Handle handle)
 
 bool Drawing::moveToEnd(Handle handle)
 {
-    Block* block = m_owners.value(handle, nullptr);
+    const EntityPlace* place = placeOf(handle);
+    Block* block = place ? place->block : nullptr;
     const int index = block ? block->indexOf(handle) : -1;
     if (index < 0) {
         return false;
@@ -366,7 +369,7 @@ bool Drawing::unerase(Handle handle)
     ErasedEntity erased = std::move(it->second);
     m_erased.erase(it);
     Entity* back = erased.block->insertEntity(erased.index, std::move(erased.entity));
-    m_owners.insert(handle, erased.block);
+    m_owners[handle] = {erased.block, back};
     indexSubHandles(*back);
     record([this, handle] { removeEntityRaw(handle, true); });
     changed();

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace cadhost {
 
@@ -234,7 +235,17 @@ private:
     bool m_contentModified = false;
     Handle m_handSeed = 0x20;
     std::vector<std::unique_ptr<Block>> m_blocks;
-    QHash<Handle, Block*> m_owners;    // main entity -> its block
+    // Where a main entity stands: its block, and the entity, which keeps its place in memory
+    // while a block or the erased hold it. Handles are given out in turn and hashed as they
+    // are, so that entities made one after another are looked up one after another in the
+    // table too: a drawing of millions is walked without a miss of the caches at each.
+    struct EntityPlace
+    {
+        Block* block = nullptr;
+        Entity* entity = nullptr;
+    };
+    std::unordered_map<Handle, EntityPlace> m_owners; // main entity -> its place
+    const EntityPlace* placeOf(Handle handle) const;
     QHash<Handle, Handle> m_subOwners; // vertex, attribute or SEQEND -> main entity
     std::map<Handle, ErasedEntity> m_erased;
     SymbolTable<Layer> m_layers;

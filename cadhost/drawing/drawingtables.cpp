@@ -224,7 +224,7 @@ const Block& Drawing::addBlock(const QString& name, Point3 base, int flags)
         if (it != m_blocks.end()) {
             for (int i = 0; i < (*it)->count(); ++i) {
                 unindexSubHandles((*it)->at(i));
-                m_owners.remove((*it)->at(i).handle);
+                m_owners.erase((*it)->at(i).handle);
             }
             m_blocks.erase(it);
             emit tablesChanged();
@@ -284,14 +284,14 @@ bool Drawing::removeBlock(const QString& name)
     const int index = static_cast<int>(it - m_blocks.begin());
     for (int i = 0; i < (*it)->count(); ++i) {
         unindexSubHandles((*it)->at(i));
-        m_owners.remove((*it)->at(i).handle);
+        m_owners.erase((*it)->at(i).handle);
     }
     auto holder = std::make_shared<std::unique_ptr<Block>>(std::move(*it));
     m_blocks.erase(it);
     record([this, index, holder] {
         Block* b = holder->get();
         for (int i = 0; i < b->count(); ++i) {
-            m_owners.insert(b->at(i).handle, b);
+            m_owners[b->at(i).handle] = {b, b->mutableAt(i)};
             indexSubHandles(b->at(i));
         }
         m_blocks.insert(m_blocks.begin() + std::min<int>(index, blockCount()), std::move(*holder));
