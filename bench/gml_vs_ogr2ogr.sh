@@ -3,8 +3,9 @@
 # turn (ours, theirs, ours, ...) so that a change of the machine's speed meets both alike:
 #   writing: bench_gmlpeer write N   against  ogr2ogr -f GML (GML 3.2) from a CSV of WKT
 #   reading: bench_gmlpeer read      against  ogr2ogr -f CSV of the file we wrote
-# Prints, per size, the median wall seconds and peak resident MiB of each and the ratio
-# theirs / ours (above 1: ours is faster).
+# Prints, per size, the median wall seconds, processor seconds (user and system) and peak
+# resident MiB of each, and the ratios theirs / ours of both times (above 1: ours is faster). On
+# a busy machine the processor time is the steadier of the two.
 # Usage: bench/gml_vs_ogr2ogr.sh [build folder] [runs] [sizes...]
 set -euo pipefail
 build="${1:-build}"
@@ -18,10 +19,10 @@ command -v ogr2ogr >/dev/null || { echo "ogr2ogr is not installed"; exit 2; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-# One run: wall seconds and peak MiB on one line.
+# One run: wall seconds, peak MiB and processor seconds on one line.
 timed() {
-    /usr/bin/time -f '%e %M' -o "$dir/time" "$@" >/dev/null 2>"$dir/err" || { cat "$dir/err"; exit 1; }
-    awk '{ printf "%s %.0f\n", $1, $2 / 1024 }' "$dir/time"
+    /usr/bin/time -f '%e %M %U %S' -o "$dir/time" "$@" >/dev/null 2>"$dir/err" || { cat "$dir/err"; exit 1; }
+    awk '{ printf "%s %.0f %.2f\n", $1, $2 / 1024, $3 + $4 }' "$dir/time"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -32,11 +33,13 @@ compare() {
         timed "${ours_cmd[@]}" >>"$dir/ours"
         timed "${theirs_cmd[@]}" >>"$dir/theirs"
     done
-    local ot om tt tm
+    local ot om oc tt tm tc
     ot=$(cut -d' ' -f1 "$dir/ours" | median); om=$(cut -d' ' -f2 "$dir/ours" | median)
+    oc=$(cut -d' ' -f3 "$dir/ours" | median)
     tt=$(cut -d' ' -f1 "$dir/theirs" | median); tm=$(cut -d' ' -f2 "$dir/theirs" | median)
-    printf '%-6s %8d  ours %7.2f s %6d MiB  ogr2ogr %7.2f s %6d MiB  ratio %.2f\n' \
-        "$what" "$size" "$ot" "$om" "$tt" "$tm" "$(echo "$tt / $ot" | bc -l)"
+    tc=$(cut -d' ' -f3 "$dir/theirs" | median)
+    printf '%-6s %8d  ours %7.2f s (cpu %7.2f) %6d MiB  ogr2ogr %7.2f s (cpu %7.2f) %6d MiB  ratio %.2f (cpu %.2f)\n' \
+        "$what" "$size" "$ot" "$oc" "$om" "$tt" "$tc" "$tm" "$(echo "$tt / $ot" | bc -l)" "$(echo "$tc / $oc" | bc -l)"
 }
 
 for n in "${sizes[@]}"; do
