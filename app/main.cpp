@@ -11,12 +11,6 @@
 #include "cadhost/window/ustnwindow.h"
 #include "common/commonunits.h"
 #include "common/memorysettings.h"
-#include "exchange/closedarea/closedareaexport.h"
-#include "exchange/geoportal/geoportalimport.h"
-#include "exchange/gml/gmldefaultlabels.h"
-#include "exchange/gml/gmlmenu.h"
-#include "exchange/attributes/atrybutyfrm.h"
-#include "exchange/exchangemenu.h"
 #include "mainwindow/velmarfrm.h"
 #include "model/entitymodelvertices.h"
 #include "model/sidefilestore.h"
@@ -84,19 +78,7 @@ int main(int argc, char* argv[])
     cadWindow->show();
 
     TVelmarFrm mainWindow;
-    GmlMenu gmlMenu(mainWindow);
-    mainWindow.setGmlCommands(&gmlMenu);
-    ExchangeMenu exchangeMenu(mainWindow);
-    mainWindow.setExchangeCommands(&exchangeMenu);
-    ClosedAreaExport closedAreas(mainWindow);
-    mainWindow.setClosedAreaExchange(&closedAreas);
-    GeoportalImport geoportal(mainWindow);
-    mainWindow.setGeoportalCommand(&geoportal);
-    mainWindow.setAttributeWindow(std::make_unique<TAtrybutyFrm>(mainWindow));
-    mainWindow.setConduitLabeller([&mainWindow](const QString& attributes, const QString& name,
-                                                const QString& letter) {
-        return GesConduitLabel(attributes, name, letter, mainWindow.BaseModelVersion());
-    });
+    mainWindow.WireExchangeCommands();
     CloseCadWithProgram(mainWindow, *cadWindow, [&application] { application.quit(); });
     mainWindow.show();
     return QApplication::exec();

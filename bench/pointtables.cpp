@@ -4,8 +4,8 @@
 
 #include "bench/support/benchmain.h"
 #include "common/ovgrid.h"
-#include "mainwindow/drawncodes.h"
 #include "mainwindow/tablepointindex.h"
+#include "model/drawncodes.h"
 #include "tools/pointtable/geotable.h"
 #include "tools/pointtable/pointlistfile.h"
 

@@ -12,10 +12,10 @@
 #include "cadbridge/symbology/symbologycache.h"
 #include "cadbridge/symbology/textsettings.h"
 #include "common/numbers.h"
+#include "common/textjustification.h"
 #include "definitions/activationhost.h"
 #include "definitions/activationoptions.h"
 #include "definitions/definitionstate.h"
-#include "model/textjustification.h"
 #include "platform/automationerror.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "definitions/definitiontableeditor.h"
 
-#include "cadbridge/readback/pickproperties.h"
 #include "cadbridge/state/cadkinds.h"
 #include "common/numbers.h"
 #include "common/ovgridmodel.h"
 #include "definitions/catalogue.h"
 #include "definitions/definitiontable.h"
+#include "model/pickproperties.h"
 
 namespace {
 

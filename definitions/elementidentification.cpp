@@ -3,7 +3,6 @@
 #include "cadbridge/attach/cadwindow.h"
 #include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/readback/lastpick.h"
-#include "cadbridge/readback/pickproperties.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
@@ -24,6 +23,7 @@
 #include "definitions/definitiontable.h"
 #include "definitions/k1codelist.h"
 #include "definitions/layernaming.h"
+#include "model/pickproperties.h"
 
 #include <QVector>
 

@@ -3,7 +3,6 @@
 #include "cadbridge/input/commandcontrol.h"
 #include "cadbridge/input/undomarks.h"
 #include "cadbridge/placement/celllibrary.h"
-#include "cadbridge/readback/pickproperties.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
@@ -17,6 +16,7 @@
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
 #include "definitions/layernaming.h"
+#include "model/pickproperties.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "exchange/exchangemenu.h"
 
-ExchangeMenu::ExchangeMenu(TVelmarFrm& frm)
+ExchangeMenu::ExchangeMenu(ExchangeHost& frm)
     : m_frm(frm)
     , m_layers(frm)
     , m_ewMapa(frm)

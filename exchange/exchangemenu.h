@@ -1,17 +1,17 @@
 #pragma once
 
 #include "exchange/ewmapa/ewmapaexport.h"
+#include "exchange/exchangecommands.h"
 #include "exchange/layers/layerconversion.h"
 #include "exchange/tango/tangoexport.h"
-#include "mainwindow/exchangecommands.h"
 
-class TVelmarFrm;
+class ExchangeHost;
 
 // The exchange commands the main window's menus call, each keeping its window between uses.
 class ExchangeMenu : public ExchangeCommands
 {
 public:
-    explicit ExchangeMenu(TVelmarFrm& frm);
+    explicit ExchangeMenu(ExchangeHost& frm);
     ~ExchangeMenu() override;
 
     void ExportEwMapa() override;
@@ -22,7 +22,7 @@ public:
     TangoExport& tango() { return m_tango; }
 
 private:
-    TVelmarFrm& m_frm;
+    ExchangeHost& m_frm;
     LayerConversion m_layers;
     EwMapaExport m_ewMapa;
     TangoExport m_tango;

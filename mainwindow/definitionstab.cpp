@@ -7,7 +7,6 @@
 
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
-#include "cadbridge/readback/pickproperties.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
@@ -23,6 +22,7 @@
 #include "mainwindow/configoptions.h"
 #include "mainwindow/elementhelp.h"
 #include "mainwindow/finddialog.h"
+#include "model/pickproperties.h"
 
 #include <QAction>
 #include <QApplication>

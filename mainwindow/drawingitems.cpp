@@ -1,8 +1,8 @@
 // The free texts and symbols of the menu "Kreśl", the CAD's own placement commands, the front
 // measures and the heights from the coordinate tables.
 
-#include "mainwindow/velmarfrm.h"
 #include "mainwindow/menuitems.h"
+#include "mainwindow/velmarfrm.h"
 
 #include "cadbridge/attach/cadwindow.h"
 #include "cadbridge/commands/commands.h"
@@ -20,9 +20,9 @@
 #include "cadbridge/symbology/symbologycache.h"
 #include "cadbridge/symbology/textsettings.h"
 #include "common/inputquery.h"
-#include "exchange/shared/textleaders.h"
 #include "mainwindow/configoptions.h"
 #include "model/readelements.h"
+#include "model/textleaders.h"
 
 #include <QAction>
 #include <QMenu>

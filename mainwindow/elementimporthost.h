@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cadbridge/commands/batchabort.h"
 #include "definitions/conversion/elementconversion.h"
 #include "definitions/conversion/schemarun.h"
 #include "definitions/elementimport.h"
-#include "mainwindow/batchabort.h"
 
 #include <QPointer>
 

@@ -1,19 +1,19 @@
 // The menus and docking toolbars of the main window, and how their items are enabled and ticked
 // as a menu opens. Commands whose windows this program does not have yet stay disabled.
 
-#include "mainwindow/velmarfrm.h"
 #include "mainwindow/menuitems.h"
+#include "mainwindow/velmarfrm.h"
 
 #include "cadbridge/state/bridgesettings.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
 #include "common/dialogservice.h"
+#include "exchange/exchangecommands.h"
+#include "exchange/geoportal/geoportalcommand.h"
+#include "exchange/gml/gmlmenucommands.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/designfiles.h"
-#include "mainwindow/exchangecommands.h"
-#include "mainwindow/geoportalcommand.h"
-#include "mainwindow/gmlmenucommands.h"
 
 #include <QAction>
 #include <QComboBox>

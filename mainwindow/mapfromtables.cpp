@@ -1,5 +1,6 @@
 #include "mainwindow/mapfromtables.h"
 
+#include "cadbridge/commands/batchabort.h"
 #include "cadbridge/primitives/blocks.h"
 #include "cadbridge/primitives/polylines.h"
 #include "cadbridge/primitives/texts.h"
@@ -11,7 +12,6 @@
 #include "common/smallmessage.h"
 #include "definitions/catalogue.h"
 #include "definitions/k1codelist.h"
-#include "mainwindow/batchabort.h"
 #include "mainwindow/codedefinitionmap.h"
 #include "mainwindow/velmarfrm.h"
 

@@ -5,6 +5,7 @@
 #include "mainwindow/velmarfrm.h"
 
 #include "cadbridge/attach/cadversion.h"
+#include "cadbridge/commands/batchabort.h"
 #include "cadbridge/entities/blockdefinitions.h"
 #include "cadbridge/input/commandcontrol.h"
 #include "cadbridge/input/pointinput.h"
@@ -23,7 +24,6 @@
 #include "definitions/cellrules.h"
 #include "definitions/conversion/elementconversion.h"
 #include "definitions/layernaming.h"
-#include "mainwindow/batchabort.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/elementimporthost.h"
 #include "mainwindow/mapadjustment.h"

@@ -9,9 +9,9 @@
 #include "mainwindow/configoptions.h"
 #include "mainwindow/coordinatestab.h"
 #include "mainwindow/coordsexportfrm.h"
-#include "mainwindow/drawncodes.h"
 #include "mainwindow/pointsfromdrawing.h"
 #include "mainwindow/velmarfrm.h"
+#include "model/drawncodes.h"
 #include "tools/pointtable/pointlistfile.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "mainwindow/velmarfrm.h"
 
 #include "cadbridge/attach/cadversion.h"
+#include "cadbridge/commands/batchabort.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/windows/vkfrm.h"
-#include "mainwindow/batchabort.h"
 #include "mainwindow/configoptions.h"
 
 #include <QCheckBox>

@@ -11,9 +11,9 @@
 #include "common/controlstates.h"
 #include "common/dialogservice.h"
 #include "common/files.h"
-#include "common/ovgrid.h"
 #include "common/language.h"
 #include "common/numbers.h"
+#include "common/ovgrid.h"
 #include "common/paths.h"
 #include "common/shfolders.h"
 #include "definitions/k1codelist.h"
@@ -134,6 +134,7 @@ void TVelmarFrm::Activation::ActivateDefinition(int row)
 
 TVelmarFrm::~TVelmarFrm()
 {
+    m_exchangeWiring.reset();
     // A window destroyed without being closed still lets go of the CAD.
     if (!m_shutDown && m_started) {
         m_historyExists = false;

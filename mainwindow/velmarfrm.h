@@ -15,11 +15,12 @@
 #include "definitions/drawas.h"
 #include "definitions/drawingengine.h"
 #include "definitions/elementhistory.h"
+#include "definitions/usercommands.h"
+#include "exchange/attributes/attributewindow.h"
+#include "exchange/shared/exchangehost.h"
 #include "mainwindow/cadlibrarycheck.h"
 #include "mainwindow/configurationfiles.h"
 #include "mainwindow/coordinatetables.h"
-#include "definitions/usercommands.h"
-#include "mainwindow/attributewindow.h"
 #include "mainwindow/programstate.h"
 #include "tools/descriptions/conduitdescriptions.h"
 #include "tools/descriptions/descriptionhost.h"
@@ -82,7 +83,8 @@ class TVelmarFrm : public QMainWindow,
                    public DefinitionOptions,
                    public DefinitionsFileHost,
                    public ActivationHost,
-                   public AttributeWindowHost
+                   public AttributeWindowHost,
+                   public ExchangeHost
 {
     Q_OBJECT
 public:
@@ -107,14 +109,14 @@ public:
 
     ProgramState& program() { return m_program; }
     ConfigurationFiles& configurationFiles() { return m_configurationFiles; }
-    DefinitionTable& definitionTable() { return m_table; }
-    Catalogue& catalogue() { return m_catalogue; }
+    DefinitionTable& definitionTable() override { return m_table; }
+    Catalogue& catalogue() override { return m_catalogue; }
     CatalogueSearch& search() { return m_search; }
     ConfigOptions* options() { return m_options; }
     const QList<THistElm>* ElementHistory() const;
     bool shutDown() const { return m_shutDown; }
     // The run's temporary base name (no extension); the rule caches add their endings.
-    const QString& TempBaseName() const { return m_tempBaseName; }
+    const QString& TempBaseName() const override { return m_tempBaseName; }
 
     // The program's arguments (without the program itself); the process's by default.
     void setArguments(const QStringList& arguments) { m_arguments = arguments; }
@@ -142,7 +144,7 @@ public:
     void Konwersjawarstw1Click();
 
     // Activates a definition row through the catalogue's activation (setActivation).
-    void ActivateDefinition(int row) { m_activationRelay.ActivateDefinition(row); }
+    void ActivateDefinition(int row) override { m_activationRelay.ActivateDefinition(row); }
     // The K-1 code list of a K-1 configuration; null otherwise.
     const K1CodeList* k1Codes() const { return m_k1Codes.get(); }
 
@@ -161,12 +163,15 @@ public:
     // The attribute window ("Atrybuty"), made at start-up and kept until shutdown; without one
     // the elements get no attributes.
     void setAttributeWindow(std::unique_ptr<AttributeWindow> window);
+    // Makes the exchange's commands (GML, EwMapa, TANGO, layer conversion, closed areas, the
+    // Geoportal's parcels), the attribute window and the conduit labels, and sets them.
+    void WireExchangeCommands();
     AttributeWindow* attributeWindow() const { return m_attributeWindow.get(); }
     // Shows the element a link names in the CAD, or says on the prompt line why not.
     void ZoomToLinkedObject(const QString& handle) override;
 
     // The options the drawing engine reads, as the controls stand.
-    const ActivationOptions& activationOptions();
+    const ActivationOptions& activationOptions() override;
     // The options of the labels from the coordinate tables, as the controls stand.
     const LabelOptions& labelOptions();
     // The conduit labels of an attribute map, which the GML exchange composes.
@@ -315,7 +320,7 @@ public:
     DesignFileCommands& designFiles() { return *m_designFiles; }
     // The configuration's prototype drawing, told why none when `showMessages`; empty when none
     // was found or chosen. Nothing is made.
-    QString CreateDrawingFromSeed(bool showMessages);
+    QString CreateDrawingFromSeed(bool showMessages) override;
     // The prototype found last; forgotten when a configuration with a definitions file loads.
     const QString& LastSeedFile() const { return m_lastSeedFile; }
 
@@ -367,6 +372,19 @@ public:
     QString LoadPointBase(const QString& fileName, const PointCallback& point) override;
     int BaseModelVersion() const override;
     bool StayOnTop() const override;
+    // ExchangeHost
+    QWidget* dialogOwner() override { return this; }
+    const DefinitionOptions& definitionOptions() override { return *this; }
+    std::optional<ExchangeWindowOptions> exchangeOptions() override;
+    QString LayerNameSchemeText() override;
+    void SetLayerNameSchemeText(const QString& scheme) override;
+    bool RulesCacheValid() const override;
+    void SetRulesCacheValid(bool valid) override;
+    double ImportedSymbolScale() const override;
+    void ShowDrawingTab(bool visible) override;
+    std::vector<const TGeoPntList*> TickedTablePoints() const override;
+    const PointTables* TablePointLookup() const override;
+    TGeoPntList PointsFromDrawing(const CmEntities* entities, const QString& codeColumn, bool useKod) override;
 
     QTabWidget* PageControl1;
     QWidget* TabSheetKreslenie;
@@ -603,5 +621,9 @@ private:
     bool m_drawingTabWasCurrent = false;
     // Last, so that it goes first: it holds on to the window as its host.
     std::unique_ptr<AttributeWindow> m_attributeWindow;
+    // The exchange commands the window made (WireExchangeCommands); let go of first.
+    // Shared only so that its type stays out of this header.
+    struct ExchangeWiring;
+    std::shared_ptr<ExchangeWiring> m_exchangeWiring;
     int m_objectRowBeforePress = -1; // the object list's row as a mouse press found it
 };

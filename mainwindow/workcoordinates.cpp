@@ -1,6 +1,7 @@
 #include "mainwindow/workcoordinates.h"
 
 #include "cadbridge/attach/cadversion.h"
+#include "cadbridge/commands/batchabort.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
@@ -14,7 +15,6 @@
 #include "common/dialogservice.h"
 #include "common/language.h"
 #include "common/numbers.h"
-#include "mainwindow/batchabort.h"
 #include "mainwindow/configoptions.h"
 #include "mainwindow/velmarfrm.h"
 #include "mainwindow/worktextstyle.h"

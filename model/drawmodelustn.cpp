@@ -11,11 +11,11 @@
 #include "cadbridge/xdata/xdata.h"
 #include "cadbridge/xdata/xdatatext.h"
 #include "common/debuglog.h"
+#include "common/textjustification.h"
 #include "model/attributelinks.h"
 #include "model/cadmodel.h"
 #include "model/drawmodel.h"
 #include "model/entitylayers.h"
-#include "model/textjustification.h"
 #include "model/transferstate.h"
 #include "platform/automationerror.h"
 

@@ -1,10 +1,10 @@
 #include "model/ustndump.h"
 
 #include "common/angles.h"
+#include "common/textjustification.h"
 #include "model/dumplines.h"
 #include "model/entityshapes.h"
 #include "model/joinentities.h"
-#include "model/textjustification.h"
 
 #include <cmath>
 #include <set>

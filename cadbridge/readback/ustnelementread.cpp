@@ -1,6 +1,6 @@
 #include "cadbridge/readback/ustnelementread.h"
 
-#include "model/textjustification.h"
+#include "common/textjustification.h"
 #include "platform/automationerror.h"
 
 #include <cmath>

@@ -3,12 +3,12 @@
 #include "cadbridge/commands/answermacro.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
-#include "cadbridge/symbology/colortables.h"
 #include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
+#include "cadbridge/symbology/colortables.h"
 #include "cadbridge/symbology/weighttables.h"
 #include "common/numbers.h"
-#include "model/textjustification.h"
+#include "common/textjustification.h"
 #include "platform/automationerror.h"
 
 #include <cmath>

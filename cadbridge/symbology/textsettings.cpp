@@ -1,17 +1,17 @@
 #include "cadbridge/symbology/textsettings.h"
 
+#include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
-#include "cadbridge/commands/commands.h"
 #include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
 #include "cadbridge/symbology/symbologycache.h"
 #include "cadbridge/symbology/tablerecords.h"
 #include "common/debuglog.h"
 #include "common/numbers.h"
+#include "common/textjustification.h"
 #include "common/tokenizer.h"
-#include "model/textjustification.h"
 #include "platform/automationerror.h"
 
 using platform::AutomationError;

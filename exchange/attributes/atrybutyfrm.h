@@ -2,7 +2,7 @@
 
 #include "exchange/attributes/attributelist.h"
 #include "exchange/attributes/attributestring.h"
-#include "mainwindow/attributewindow.h"
+#include "exchange/attributes/attributewindow.h"
 #include "platform/autovalue.h"
 
 #include <QHash>

@@ -3,11 +3,11 @@
 
 #include "exchange/attributes/atrybutyfrm.h"
 
+#include "cadbridge/commands/batchabort.h"
 #include "cadbridge/readback/picklinevertices.h"
 #include "common/files.h"
 #include "common/language.h"
 #include "definitions/definitionstate.h"
-#include "mainwindow/batchabort.h"
 
 #include <QApplication>
 #include <QClipboard>

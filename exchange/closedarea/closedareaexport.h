@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/closedareatango.h"
+#include "exchange/closedarea/closedareaexchange.h"
 
 #include <QPointer>
 

@@ -3,13 +3,13 @@
 #include "common/dialogservice.h"
 #include "exchange/ewmapa/ewmapaexportfrm.h"
 #include "exchange/ewmapa/ewmapawriter.h"
+#include "exchange/shared/exchangehost.h"
 #include "exchange/shared/exportsteps.h"
-#include "exchange/shared/textleaders.h"
-#include "mainwindow/velmarfrm.h"
 #include "model/cadmodel.h"
+#include "model/textleaders.h"
 #include "platform/atomicfile.h"
 
-EwMapaExport::EwMapaExport(TVelmarFrm& frm)
+EwMapaExport::EwMapaExport(ExchangeHost& frm)
     : m_frm(frm)
 {
 }
@@ -22,7 +22,7 @@ EwMapaExport::~EwMapaExport()
 TEwMapa_ExportFrm* EwMapaExport::window()
 {
     if (!m_window)
-        m_window = new TEwMapa_ExportFrm(&m_frm);
+        m_window = new TEwMapa_ExportFrm(m_frm.dialogOwner());
     return m_window;
 }
 
@@ -45,7 +45,7 @@ bool EwMapaExport::ExportEwMapa(const QString& fileName)
     }
     AttachTextLeaders(*model);
     model->DeselectAll();
-    const std::vector<EwMapaRule> rules = BuildEwMapaRules(m_frm.catalogue(), m_frm.definitionTable(), m_frm);
+    const std::vector<EwMapaRule> rules = BuildEwMapaRules(m_frm.catalogue(), m_frm.definitionTable(), m_frm.definitionOptions());
     const EwMapaOutput output = WriteEwMapa(*model, rules, window()->OperatText());
     if (output.records == 0) {
         m_frm.ShowMessageDlg(QStringLiteral("Nic nie zostało wyeksportowane."), MsgDlgType::Information, mbOK);

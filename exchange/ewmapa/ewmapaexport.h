@@ -4,14 +4,14 @@
 #include <QString>
 
 class TEwMapa_ExportFrm;
-class TVelmarFrm;
+class ExchangeHost;
 
 // "Eksport do EWMAPA" of the main window: the window (made once and kept) and the export of the
 // whole drawing into a layer file.
 class EwMapaExport
 {
 public:
-    explicit EwMapaExport(TVelmarFrm& frm);
+    explicit EwMapaExport(ExchangeHost& frm);
     ~EwMapaExport();
 
     // The window, then the file asked for, then the export.
@@ -23,6 +23,6 @@ public:
     TEwMapa_ExportFrm* window();
 
 private:
-    TVelmarFrm& m_frm;
+    ExchangeHost& m_frm;
     QPointer<TEwMapa_ExportFrm> m_window;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/pointerform.h"
+#include "common/pointerform.h"
 
 class QComboBox;
 class QLineEdit;

@@ -23,7 +23,7 @@
 #include "exchange/geoportal/serviceexception.h"
 #include "exchange/gml/gmlreader.h"
 #include "exchange/gml/hiddendrawingtab.h"
-#include "mainwindow/velmarfrm.h"
+#include "exchange/shared/exchangehost.h"
 #include "model/cadmodel.h"
 #include "model/drawmodel.h"
 #include "model/drawmodelviadxf.h"
@@ -96,7 +96,7 @@ QString identifierOf(const CmEntity& e)
 class ParcelRun
 {
 public:
-    ParcelRun(TVelmarFrm& frm, CoordinateSystemTable& systems, GeoportalImportResult& result)
+    ParcelRun(ExchangeHost& frm, CoordinateSystemTable& systems, GeoportalImportResult& result)
         : m_frm(frm)
         , m_systems(systems)
         , m_result(result)
@@ -210,7 +210,7 @@ private:
     {
         for (;;) {
             const DownloadResult fetched =
-                DownloadToFile(m_result.url, fileName, GeoportalTimeoutSeconds(), &m_frm);
+                DownloadToFile(m_result.url, fileName, GeoportalTimeoutSeconds(), m_frm.dialogOwner());
             if (fetched.status == DownloadResult::Status::Cancelled) {
                 prompt(message("GeoportalMsgCancelled", "Przerwano pobieranie."));
                 return false;
@@ -345,7 +345,7 @@ private:
         m_undoMarked = false;
     }
 
-    TVelmarFrm& m_frm;
+    ExchangeHost& m_frm;
     CoordinateSystemTable& m_systems;
     GeoportalImportResult& m_result;
     QString m_systemName;
@@ -356,7 +356,7 @@ private:
 
 } // namespace
 
-GeoportalImport::GeoportalImport(TVelmarFrm& frm)
+GeoportalImport::GeoportalImport(ExchangeHost& frm)
     : m_frm(frm)
 {
 }

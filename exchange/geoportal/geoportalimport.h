@@ -1,11 +1,11 @@
 #pragma once
 
-#include "mainwindow/geoportalcommand.h"
+#include "exchange/geoportal/geoportalcommand.h"
 
 #include <QString>
 
 class CoordinateSystemTable;
-class TVelmarFrm;
+class ExchangeHost;
 
 struct GeoportalImportResult
 {
@@ -24,7 +24,7 @@ struct GeoportalImportResult
 class GeoportalImport : public GeoportalCommand
 {
 public:
-    explicit GeoportalImport(TVelmarFrm& frm);
+    explicit GeoportalImport(ExchangeHost& frm);
 
     // PobierzdziakizGeoportalu1Click.
     void DownloadParcels() override { Run(); }
@@ -34,6 +34,6 @@ public:
     void setCoordinateSystems(CoordinateSystemTable* systems) { m_systems = systems; }
 
 private:
-    TVelmarFrm& m_frm;
+    ExchangeHost& m_frm;
     CoordinateSystemTable* m_systems = nullptr;
 };

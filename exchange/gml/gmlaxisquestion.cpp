@@ -1,9 +1,9 @@
 #include "exchange/gml/gmlaxisquestion.h"
 
 #include "common/language.h"
-#include "mainwindow/velmarfrm.h"
+#include "exchange/shared/exchangehost.h"
 
-bool AskGeodeticOrder(TVelmarFrm& frm)
+bool AskGeodeticOrder(ExchangeHost& frm)
 {
     const QString text =
         LangMsg(QStringLiteral("GmlReadMsgAxisOrder"),

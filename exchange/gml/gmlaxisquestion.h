@@ -1,7 +1,7 @@
 #pragma once
 
-class TVelmarFrm;
+class ExchangeHost;
 
 // Asks the person in which order a GML file holds its coordinates when nothing in the file
 // tells: true for the northing first (anything but "Nie").
-bool AskGeodeticOrder(TVelmarFrm& frm);
+bool AskGeodeticOrder(ExchangeHost& frm);

@@ -1,6 +1,7 @@
 #include "exchange/gml/gmlexport.h"
 #include "exchange/gml/gmlwindowoptions.h"
 
+#include "cadbridge/commands/batchabort.h"
 #include "cadbridge/commands/cadview.h"
 #include "cadbridge/input/drawingrange.h"
 #include "cadbridge/state/bridgestate.h"
@@ -10,18 +11,18 @@
 #include "common/tempfiles.h"
 #include "common/valedit.h"
 #include "coordsys/systemtable.h"
+#include "definitions/definitionstate.h"
+#include "definitions/definitiontable.h"
 #include "exchange/gml/gesutattributes.h"
 #include "exchange/gml/gmlaxisquestion.h"
 #include "exchange/gml/gmlcontext.h"
 #include "exchange/gml/gmlexportfrm.h"
 #include "exchange/gml/gmlreader.h"
 #include "exchange/gml/linkattributes.h"
+#include "exchange/shared/exchangehost.h"
 #include "exchange/shared/gmlidentifiers.h"
 #include "exchange/shared/rulebuilder.h"
 #include "exchange/shared/rulecache.h"
-#include "mainwindow/batchabort.h"
-#include "mainwindow/configoptions.h"
-#include "mainwindow/velmarfrm.h"
 #include "model/cadmodel.h"
 #include "model/readelements.h"
 
@@ -42,7 +43,7 @@ void prompt(const QString& text)
 
 } // namespace
 
-GmlExport::GmlExport(TVelmarFrm& frm)
+GmlExport::GmlExport(ExchangeHost& frm)
     : m_frm(frm)
 {
 }
@@ -65,7 +66,8 @@ QString GmlExport::IdentifierCodeSpace()
 
 void GmlExport::readMainWindowOptions()
 {
-    TakeMainWindowGmlOptions(*m_frm.options(), m_options);
+    if (const std::optional<ExchangeWindowOptions> options = m_frm.exchangeOptions())
+        TakeMainWindowGmlOptions(*options, m_options);
 }
 
 void GmlExport::ExportGml()
@@ -77,7 +79,7 @@ void GmlExport::ExportGml()
         return;
     }
     if (!m_window)
-        m_window = new TGML_ExportFrm(&m_frm);
+        m_window = new TGML_ExportFrm(m_frm.dialogOwner());
     m_window->setMessageHandler([this](const QString& text) {
         m_frm.ShowMessageDlg(text, MsgDlgType::Warning, mbOK);
     });
@@ -100,19 +102,18 @@ void GmlExport::ExportGml()
 std::vector<GmlRule> GmlExport::ExportRules(const QString& baseFilter, QString* refusal)
 {
     m_opisPrzewRow = ConduitDescriptionRow(m_frm.definitionTable());
-    ConfigurationFiles& configuration = m_frm.configurationFiles();
     const DefinitionState& state = m_frm.definitionTable().state();
-    const RulesCacheContext context{m_frm.TempBaseName(), m_frm.program().ConfigName, state.MapScale,
+    const RulesCacheContext context{m_frm.TempBaseName(), m_frm.ActiveConfigurationName(), state.MapScale,
                                     m_options.BtVersion, vkCadKind};
     const QString cache = ExportRulesCacheName(context, baseFilter);
-    if (!configuration.RulesCacheValid) {
+    if (!m_frm.RulesCacheValid()) {
         // The definitions changed: no cache of this run holds any longer.
         DeleteRulesCaches(m_frm.TempBaseName());
-        configuration.RulesCacheValid = true;
+        m_frm.SetRulesCacheValid(true);
     }
     if (std::optional<std::vector<GmlRule>> cached = LoadRules(cache, QString()))
         return std::move(*cached);
-    const RuleSource source{m_frm.definitionTable(), m_frm, m_frm.activationOptions(), m_options.BtVersion,
+    const RuleSource source{m_frm.definitionTable(), m_frm.definitionOptions(), m_frm.activationOptions(), m_options.BtVersion,
                             m_opisPrzewRow};
     QString refused;
     std::vector<GmlRule> rules = BuildExportRules(m_frm.catalogue(), source, baseFilter, &refused);

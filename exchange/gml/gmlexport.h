@@ -14,14 +14,14 @@
 class CmEntities;
 class CoordinateSystemTable;
 class TGML_ExportFrm;
-class TVelmarFrm;
+class ExchangeHost;
 
 // The GML export of the main window: the window "Eksport do GML" and the export of the whole
 // drawing (GML_ExportToFile). The options keep their values between exports of a run.
 class GmlExport
 {
 public:
-    explicit GmlExport(TVelmarFrm& frm);
+    explicit GmlExport(ExchangeHost& frm);
     ~GmlExport();
 
     // "Eksport" / "GML" (MenuItemGMLClick).
@@ -54,7 +54,7 @@ private:
     // it holds none or cannot be read (the message is shown).
     std::unique_ptr<CmEntities> readOldFile(const QString& fileName, QString& error);
 
-    TVelmarFrm& m_frm;
+    ExchangeHost& m_frm;
     GmlOptions m_options;
     QPointer<TGML_ExportFrm> m_window;
     CoordinateSystemTable* m_systems = nullptr;

@@ -1,36 +1,36 @@
 #include "exchange/gml/gmlimport.h"
 
 #include "cadbridge/commands/cadview.h"
+#include "cadbridge/entities/blockdefinitions.h"
+#include "cadbridge/entities/entitycolors.h"
 #include "cadbridge/input/undomarks.h"
+#include "cadbridge/placement/celllibrary.h"
+#include "cadbridge/state/bridgealiases.h"
 #include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
+#include "cadbridge/tables/namelists.h"
+#include "common/filedialogs.h"
 #include "common/fileerrors.h"
 #include "common/language.h"
 #include "common/paramstring.h"
+#include "common/paths.h"
 #include "common/tempfiles.h"
+#include "definitions/definitionstate.h"
+#include "definitions/definitiontable.h"
 #include "exchange/gml/gmlaxisquestion.h"
-#include "exchange/gml/hiddendrawingtab.h"
-#include "exchange/shared/rulecache.h"
-#include "mainwindow/configurationfiles.h"
-#include "mainwindow/velmarfrm.h"
-#include "model/cadmodel.h"
-#include "model/drawmodel.h"
-#include "model/drawmodelviadxf.h"
-#include "model/entityhandles.h"
-#include "model/transferstate.h"
 #include "exchange/gml/gmlimportfinish.h"
 #include "exchange/gml/gmlimportpreparation.h"
 #include "exchange/gml/gmlwindowoptions.h"
-#include "cadbridge/placement/celllibrary.h"
-#include "common/filedialogs.h"
-#include "mainwindow/configoptions.h"
+#include "exchange/gml/hiddendrawingtab.h"
+#include "exchange/shared/exchangehost.h"
+#include "exchange/shared/rulecache.h"
+#include "model/cadmodel.h"
+#include "model/drawmodel.h"
 #include "model/drawmodelustn.h"
-#include "cadbridge/entities/blockdefinitions.h"
-#include "cadbridge/entities/entitycolors.h"
-#include "cadbridge/state/bridgealiases.h"
-#include "cadbridge/state/cadkinds.h"
-#include "cadbridge/tables/namelists.h"
-#include "common/paths.h"
+#include "model/drawmodelviadxf.h"
+#include "model/entityhandles.h"
+#include "model/transferstate.h"
 #include "platform/automationerror.h"
 
 #include <QCheckBox>
@@ -122,7 +122,7 @@ bool remapLinks(CmEntities& model, const QStringList& before, const QStringList&
 
 } // namespace
 
-GmlImport::GmlImport(TVelmarFrm& frm)
+GmlImport::GmlImport(ExchangeHost& frm)
     : m_frm(frm)
 {
 }
@@ -135,9 +135,9 @@ void GmlImport::ImportGml()
     if (!OpenDialogImport.Execute())
         return;
     importPrompt(importMessage("GmlImpMsgPreparing", "Dostosowuję ustawienia aktywnego rysunku..."));
-    const ConfigOptions* options = m_frm.options();
+    const std::optional<ExchangeWindowOptions> options = m_frm.exchangeOptions();
     if (vkCadKind == CadKind::Ustn) {
-        if (options && options->CheckBoxUstnEmbedLineStyles->isChecked())
+        if (options && options->embedLineStyles)
             m_frm.EmbedLineStyles();
         vkAttachCellLibrary();
     } else if (autoCadFamily()) {
@@ -153,13 +153,12 @@ void GmlImport::ImportGml()
 ImportRuleSet GmlImport::ImportRules()
 {
     m_opisPrzewRow = ConduitDescriptionRow(m_frm.definitionTable());
-    ConfigurationFiles& configuration = m_frm.configurationFiles();
-    const RulesCacheContext context{m_frm.TempBaseName(), m_frm.program().ConfigName,
+    const RulesCacheContext context{m_frm.TempBaseName(), m_frm.ActiveConfigurationName(),
                                     m_frm.definitionTable().state().MapScale, m_options.BtVersion, vkCadKind};
     const QString cache = ImportRulesCacheName(context);
-    if (!configuration.RulesCacheValid) {
+    if (!m_frm.RulesCacheValid()) {
         DeleteRulesCaches(m_frm.TempBaseName());
-        configuration.RulesCacheValid = true;
+        m_frm.SetRulesCacheValid(true);
     }
     if (std::optional<std::vector<GmlRule>> cached = LoadRules(cache, QString())) {
         // The special commands and slope styles stay as the last build left them.
@@ -167,7 +166,7 @@ ImportRuleSet GmlImport::ImportRules()
         set.rules = std::move(*cached);
         return set;
     }
-    const RuleSource source{m_frm.definitionTable(), m_frm, m_frm.activationOptions(), m_options.BtVersion,
+    const RuleSource source{m_frm.definitionTable(), m_frm.definitionOptions(), m_frm.activationOptions(), m_options.BtVersion,
                             m_opisPrzewRow};
     ImportRuleSet set = BuildImportRules(m_frm.catalogue(), source);
     if (!set.refusal.isEmpty())
@@ -236,12 +235,11 @@ void GmlImport::drawFile(const QString& fileName, GmlImportResult& result)
         importPrompt(doneMessage(result));
         return;
     }
-    const ConfigOptions* options = m_frm.options();
-    const bool colourByLayer = autoCadFamily() && options && options->CheckBoxAcColorByLayer->isChecked();
+    const std::optional<ExchangeWindowOptions> options = m_frm.exchangeOptions();
+    const bool colourByLayer = autoCadFamily() && options && options->colourByLayer;
     const GmlImportNeeds needs = PrepareImportedModel(model, colourByLayer);
     result.shortenedAttributes = needs.shortenedAttributes;
-    const ConfigurationFiles& configuration = m_frm.configurationFiles();
-    SymbolScale = configuration.GlobalRescale * configuration.SymbolRescale * configuration.CellScaleFactor;
+    SymbolScale = m_frm.ImportedSymbolScale();
 
     vkUndoMark();
     m_undoMarked = true;

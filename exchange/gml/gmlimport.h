@@ -9,7 +9,7 @@
 
 class CmEntities;
 class CoordinateSystemTable;
-class TVelmarFrm;
+class ExchangeHost;
 
 struct GmlImportResult
 {
@@ -28,7 +28,7 @@ struct GmlImportResult
 class GmlImport
 {
 public:
-    explicit GmlImport(TVelmarFrm& frm);
+    explicit GmlImport(ExchangeHost& frm);
 
     // "Import" / "GML" (GML1Click): the file chosen, the drawing given the configuration's
     // cells or blocks, the geodetic order of the axes taken, and the file imported.
@@ -44,7 +44,7 @@ private:
     void drawFile(const QString& fileName, GmlImportResult& result);
     void drawViaDxf(CmEntities& model);
 
-    TVelmarFrm& m_frm;
+    ExchangeHost& m_frm;
     GmlOptions m_options;
     CoordinateSystemTable* m_systems = nullptr;
     bool m_undoMarked = false;

@@ -13,10 +13,12 @@
 #include "cadbridge/symbology/weightsetter.h"
 #include "common/numbers.h"
 #include "common/paramstring.h"
+#include "definitions/catalogue.h"
+#include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
 #include "exchange/gml/gmlgeometryreader.h"
 #include "exchange/gml/gmlslopechains.h"
-#include "mainwindow/velmarfrm.h"
+#include "exchange/shared/exchangehost.h"
 #include "model/cadmodel.h"
 #include "platform/automationerror.h"
 #include "tools/slopes/slopehachure.h"
@@ -38,7 +40,7 @@ const QStringList& slopeCodes()
 class ImportFinisher
 {
 public:
-    ImportFinisher(TVelmarFrm& frm, const ImportFinishing& finishing)
+    ImportFinisher(ExchangeHost& frm, const ImportFinishing& finishing)
         : m_frm(frm)
         , m_finishing(finishing)
     {
@@ -151,7 +153,7 @@ private:
         }
     }
 
-    TVelmarFrm& m_frm;
+    ExchangeHost& m_frm;
     const ImportFinishing& m_finishing;
     GmlAxisOrder m_axes;
 };
@@ -168,7 +170,7 @@ public:
 
 } // namespace
 
-ImportFinishResult FinishImportedObjects(TVelmarFrm& frm, const CmEntities& model,
+ImportFinishResult FinishImportedObjects(ExchangeHost& frm, const CmEntities& model,
                                          const ImportFinishing& finishing)
 {
     const FinishBatch batch;

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class CmEntities;
-class TVelmarFrm;
+class ExchangeHost;
 
 // What the model writers cannot draw by themselves, done on the drawn model (every entity's
 // handle names its new element): slope hachures, the objects of definitions that draw through
@@ -27,5 +27,5 @@ struct ImportFinishResult
 };
 
 // FinishImportedObjects, in one batch of the CAD.
-ImportFinishResult FinishImportedObjects(TVelmarFrm& frm, const CmEntities& model,
+ImportFinishResult FinishImportedObjects(ExchangeHost& frm, const CmEntities& model,
                                          const ImportFinishing& finishing);

@@ -3,6 +3,7 @@
 #include "common/distances.h"
 #include "common/numbers.h"
 #include "common/paramstring.h"
+#include "common/textjustification.h"
 #include "definitions/dictionaries.h"
 #include "exchange/gml/finiteentity.h"
 #include "exchange/gml/gmldefaultlabels.h"
@@ -10,7 +11,6 @@
 #include "exchange/gml/gmlnode.h"
 #include "exchange/gml/gmlreadrules.h"
 #include "model/textbox.h"
-#include "model/textjustification.h"
 
 #include <QHash>
 

@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "common/paramstring.h"
+#include "common/textjustification.h"
 #include "definitions/dictionaries.h"
 #include "exchange/gml/gmlcontext.h"
 #include "exchange/gml/gmlcoords.h"
@@ -15,7 +16,6 @@
 #include "model/cadmodel.h"
 #include "model/entityshapes.h"
 #include "model/textbox.h"
-#include "model/textjustification.h"
 
 #include <algorithm>
 #include <array>

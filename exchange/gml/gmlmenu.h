@@ -2,14 +2,14 @@
 
 #include "exchange/gml/gmlexport.h"
 #include "exchange/gml/gmlimport.h"
-#include "mainwindow/gmlmenucommands.h"
+#include "exchange/gml/gmlmenucommands.h"
 
 // The GML commands the main window's menus call: the export and the import of a run, each
 // keeping its options between uses.
 class GmlMenu : public GmlMenuCommands
 {
 public:
-    explicit GmlMenu(TVelmarFrm& frm)
+    explicit GmlMenu(ExchangeHost& frm)
         : m_export(frm)
         , m_import(frm)
     {

@@ -1,7 +1,7 @@
 #pragma once
 
-class ConfigOptions;
+struct ExchangeWindowOptions;
 struct GmlOptions;
 
 // The model version and the label rotation set among the main window's options.
-void TakeMainWindowGmlOptions(const ConfigOptions& window, GmlOptions& options);
+void TakeMainWindowGmlOptions(const ExchangeWindowOptions& window, GmlOptions& options);

@@ -6,8 +6,8 @@
 #include "exchange/gml/gmlrunstate.h"
 #include "exchange/gml/gmlxmlwriter.h"
 #include "exchange/gml/modelpreparation.h"
-#include "exchange/shared/textleaders.h"
 #include "model/cadmodel.h"
+#include "model/textleaders.h"
 
 #include <QElapsedTimer>
 #include <QSaveFile>

@@ -1,10 +1,9 @@
 #include "exchange/gml/hiddendrawingtab.h"
 
-#include "mainwindow/velmarfrm.h"
+#include "exchange/shared/exchangehost.h"
 
-#include <QTabWidget>
 
-HiddenDrawingTab::HiddenDrawingTab(TVelmarFrm& frm)
+HiddenDrawingTab::HiddenDrawingTab(ExchangeHost& frm)
     : m_frm(frm)
 {
     setVisible(false);
@@ -17,6 +16,5 @@ HiddenDrawingTab::~HiddenDrawingTab()
 
 void HiddenDrawingTab::setVisible(bool visible)
 {
-    if (m_frm.PageControl1 && m_frm.TabSheetKreslenie)
-        m_frm.PageControl1->setTabVisible(m_frm.PageControl1->indexOf(m_frm.TabSheetKreslenie), visible);
+    m_frm.ShowDrawingTab(visible);
 }

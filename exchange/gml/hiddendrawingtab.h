@@ -1,13 +1,13 @@
 #pragma once
 
-class TVelmarFrm;
+class ExchangeHost;
 
 // The main window's "Kreślenie" tab is out of reach while an import draws, and back however
 // the import ends.
 class HiddenDrawingTab
 {
 public:
-    explicit HiddenDrawingTab(TVelmarFrm& frm);
+    explicit HiddenDrawingTab(ExchangeHost& frm);
     ~HiddenDrawingTab();
     HiddenDrawingTab(const HiddenDrawingTab&) = delete;
     HiddenDrawingTab& operator=(const HiddenDrawingTab&) = delete;
@@ -15,5 +15,5 @@ public:
 private:
     void setVisible(bool visible);
 
-    TVelmarFrm& m_frm;
+    ExchangeHost& m_frm;
 };

@@ -7,14 +7,12 @@
 #include "common/dialogservice.h"
 #include "common/inputquery.h"
 #include "definitions/catalogue.h"
+#include "definitions/definitiontable.h"
 #include "definitions/layernaming.h"
 #include "exchange/layers/layercvtfrm.h"
-#include "mainwindow/configoptions.h"
-#include "mainwindow/velmarfrm.h"
+#include "exchange/shared/exchangehost.h"
 #include "platform/automationerror.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 
 #include <memory>
 
@@ -183,17 +181,16 @@ QString LayerConversionSummary(const LayerConversionReport& report)
 
 void LayerConversion::Run()
 {
-    ConfigOptions& options = *m_frm.options();
     int answer = mrNo;
-    if (options.CheckBoxCreateLayers->isChecked()) {
+    if (const std::optional<ExchangeWindowOptions> options = m_frm.exchangeOptions(); options && options->createLayers) {
         answer = m_frm.ShowMessageDlg(QStringLiteral("Czy chcesz zmienić schemat warstw w konfiguracji i dostosować "
                                                      "warstwy do nowego schematu?"),
                                       MsgDlgType::Information, mbYesNoCancel);
         if (answer == mrCancel)
             return;
     }
-    TLayerCvtFrm window(&m_frm);
-    const QString oldScheme = options.EditLayerNameScheme->text();
+    TLayerCvtFrm window(m_frm.dialogOwner());
+    const QString oldScheme = m_frm.LayerNameSchemeText();
     QString newScheme;
     if (answer == mrYes) {
         newScheme = OvInputBox(QStringLiteral("Konwersja warstw"), QStringLiteral("Wprowadź nowy schemat warstw"),
@@ -203,13 +200,13 @@ void LayerConversion::Run()
                 window.StartFilling(column);
                 ForEachDefinition(m_frm.catalogue(), true, [&](bool&) {
                     if (m_frm.definitionTable().ActiveCell(QStringLiteral("typ")) != u"UserOnly")
-                        window.AddLayerName(MakeLayerName(m_frm.definitionTable(), m_frm));
+                        window.AddLayerName(MakeLayerName(m_frm.definitionTable(), m_frm.definitionOptions()));
                 });
             };
             walk(1);
-            options.EditLayerNameScheme->setText(newScheme);
+            m_frm.SetLayerNameSchemeText(newScheme);
             walk(2);
-            options.EditLayerNameScheme->setText(oldScheme);
+            m_frm.SetLayerNameSchemeText(oldScheme);
             window.FinishFilling();
         } else {
             m_frm.ShowMessageDlg(QStringLiteral("Nie wprowadzono nowego schematu warstw - musisz wprowadzić "
@@ -227,5 +224,5 @@ void LayerConversion::Run()
     if (answer == mrYes &&
         m_frm.ShowMessageDlg(QStringLiteral("Czy chcesz ustawić nowy schemat warstw dla bieżącej konfiguracji?"),
                              MsgDlgType::Confirmation, mbYesNo) == mrYes)
-        options.EditLayerNameScheme->setText(newScheme);
+        m_frm.SetLayerNameSchemeText(newScheme);
 }

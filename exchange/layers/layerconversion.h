@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class TVelmarFrm;
+class ExchangeHost;
 
 // What a conversion did to the drawing's layers.
 struct LayerConversionReport
@@ -28,14 +28,14 @@ LayerConversionReport RenameDrawingLayers(const std::vector<LayerRenameRow>& row
 class LayerConversion
 {
 public:
-    explicit LayerConversion(TVelmarFrm& frm)
+    explicit LayerConversion(ExchangeHost& frm)
         : m_frm(frm)
     {
     }
     void Run();
 
 private:
-    TVelmarFrm& m_frm;
+    ExchangeHost& m_frm;
 };
 
 // The text shown after a conversion: how many layers were renamed and each skipped row.

@@ -2,15 +2,14 @@
 
 #include "cadbridge/commands/cadview.h"
 #include "common/dialogservice.h"
+#include "definitions/definitiontable.h"
+#include "exchange/shared/exchangehost.h"
 #include "exchange/shared/exportsteps.h"
-#include "exchange/shared/textleaders.h"
 #include "exchange/tango/tangoexportfrm.h"
 #include "exchange/tango/tangowriter.h"
-#include "mainwindow/coordinatetables.h"
-#include "mainwindow/drawncodes.h"
-#include "mainwindow/pointsfromdrawing.h"
-#include "mainwindow/velmarfrm.h"
 #include "model/cadmodel.h"
+#include "model/drawncodes.h"
+#include "model/textleaders.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -25,7 +24,7 @@ void prompt(const QString& text)
 
 } // namespace
 
-TangoExport::TangoExport(TVelmarFrm& frm)
+TangoExport::TangoExport(ExchangeHost& frm)
     : m_frm(frm)
 {
 }
@@ -38,7 +37,7 @@ TangoExport::~TangoExport()
 TTANGO_ExportFrm* TangoExport::window()
 {
     if (!m_window)
-        m_window = new TTANGO_ExportFrm(&m_frm);
+        m_window = new TTANGO_ExportFrm(m_frm.dialogOwner());
     return m_window;
 }
 
@@ -66,18 +65,18 @@ bool TangoExport::ExportTango(const QString& fileName)
     }
     prompt(QStringLiteral("Tworzenie listy obsługiwanych obiektów..."));
     const QString layerColumn = geoInfo6 ? QStringLiteral("GI6 nazwa warstwy") : QStringLiteral("GIV nazwa warstwy");
-    std::vector<TangoRule> rules = BuildTangoRules(m_frm.catalogue(), m_frm.definitionTable(), m_frm, geoInfo6);
+    std::vector<TangoRule> rules = BuildTangoRules(m_frm.catalogue(), m_frm.definitionTable(), m_frm.definitionOptions(), geoInfo6);
     prompt(QStringLiteral("Analiza topologii..."));
     AttachTextLeaders(*model);
     model->DeselectAll();
 
     TGeoPntList points;
-    const CoordinateTables& tables = m_frm.coordinateTables();
-    if (tables.Exists()) {
+    const PointTables* tables = m_frm.TablePointLookup();
+    if (tables) {
         prompt(QStringLiteral("Zapis punktów..."));
-        for (const TGeoPntList* list : tables.TickedPointLists())
+        for (const TGeoPntList* list : m_frm.TickedTablePoints())
             points.insert(points.end(), list->begin(), list->end());
-        const TGeoPntList drawn = PointsFromDrawing(m_frm, model.get(), layerColumn, false);
+        const TGeoPntList drawn = m_frm.PointsFromDrawing(model.get(), layerColumn, false);
         AssignCodesFromDrawing(drawn, points, true, false);
         model->DeselectAll();
     }
@@ -89,7 +88,7 @@ bool TangoExport::ExportTango(const QString& fileName)
     options.k1Configuration = QFileInfo(m_frm.ActiveConfigurationName()).fileName().contains(QStringLiteral("K1"));
     prompt(QStringLiteral("Zapis obiektów..."));
     const TangoLines lines =
-        WriteTango(*model, std::move(rules), options, points, tables.Exists() ? &tables : nullptr, [](int percent) {
+        WriteTango(*model, std::move(rules), options, points, tables, [](int percent) {
             prompt(QStringLiteral("Zapis obiektów [wykonano %1%]").arg(percent));
         });
     QString error;

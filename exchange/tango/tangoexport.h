@@ -4,14 +4,14 @@
 #include <QString>
 
 class TTANGO_ExportFrm;
-class TVelmarFrm;
+class ExchangeHost;
 
 // "Eksport do TANGO" of the main window: the window (made once and kept) and the export of the
 // drawing and the ticked coordinate tables into a TANGO file.
 class TangoExport
 {
 public:
-    explicit TangoExport(TVelmarFrm& frm);
+    explicit TangoExport(ExchangeHost& frm);
     ~TangoExport();
 
     // The window, then the file asked for, then the export.
@@ -22,6 +22,6 @@ public:
     TTANGO_ExportFrm* window();
 
 private:
-    TVelmarFrm& m_frm;
+    ExchangeHost& m_frm;
     QPointer<TTANGO_ExportFrm> m_window;
 };

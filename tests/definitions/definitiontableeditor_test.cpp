@@ -1,8 +1,8 @@
 #include "definitionfixture.h"
 
-#include "cadbridge/readback/pickproperties.h"
 #include "cadbridge/state/cadkinds.h"
 #include "definitions/definitiontableeditor.h"
+#include "model/pickproperties.h"
 
 #include <functional>
 

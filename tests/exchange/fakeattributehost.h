@@ -1,7 +1,7 @@
 #pragma once
 
 #include "definitions/definitionstate.h"
-#include "mainwindow/attributewindow.h"
+#include "exchange/attributes/attributewindow.h"
 
 #include <QStringList>
 

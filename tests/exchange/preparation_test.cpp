@@ -2,8 +2,8 @@
 // height points and manholes attached to their objects.
 
 #include "exchange/gml/modelpreparation.h"
-#include "exchange/shared/textleaders.h"
 #include "model/textbox.h"
+#include "model/textleaders.h"
 #include "tests/exchange/gmltestsupport.h"
 
 #include <gtest/gtest.h>

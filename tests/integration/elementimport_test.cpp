@@ -1,13 +1,13 @@
 #include "tests/integration/enginefixture.h"
 
 #include "cadbridge/primitives/lines.h"
-#include "cadbridge/readback/pickproperties.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/operationframe.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/handle.h"
 #include "common/dialogservice.h"
 #include "definitions/elementimport.h"
+#include "model/pickproperties.h"
 #include "platform/codepage.h"
 
 #include <QFile>

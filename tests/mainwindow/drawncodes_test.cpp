@@ -1,7 +1,7 @@
 // Codes for table points from the points of the map: a drawn point with a code less than 8 mm
 // away gives it, each table point listed once per code with "all codes".
 
-#include "mainwindow/drawncodes.h"
+#include "model/drawncodes.h"
 
 #include <gtest/gtest.h>
 

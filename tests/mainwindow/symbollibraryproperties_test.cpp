@@ -5,6 +5,7 @@
 
 #include "tests/mainwindow/mainwindowfixture.h"
 
+#include "cadbridge/commands/batchabort.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/symbology/colortexts.h"
@@ -13,7 +14,6 @@
 #include "cadhost/dxf/dxffile.h"
 #include "cadhost/ustn/symbology.h"
 #include "definitions/catalogue.h"
-#include "mainwindow/batchabort.h"
 #include "mainwindow/cadlibrarycheck.h"
 #include "mainwindow/configoptions.h"
 #include "platform/processlauncher.h"

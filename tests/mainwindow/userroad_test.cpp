@@ -15,10 +15,10 @@
 #include "cadhost/window/acadwindow.h"
 #include "cadhost/window/palette.h"
 #include "cadhost/window/ustnwindow.h"
+#include "common/pointerform.h"
 #include "common/valedit.h"
 #include "exchange/exchangemenu.h"
 #include "mainwindow/configoptions.h"
-#include "mainwindow/pointerform.h"
 #include "platform/codepage.h"
 #include "tests/cadbridge/windowscript.h"
 

@@ -1,4 +1,4 @@
-#include "model/textjustification.h"
+#include "common/textjustification.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "tools/areas/areasfrm.h"
 
-#include "cadbridge/readback/pickproperties.h"
 #include "cadbridge/state/operationframe.h"
 #include "common/language.h"
 #include "common/windowutils.h"
 #include "definitions/activationhost.h"
+#include "model/pickproperties.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -21,7 +21,7 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "common/paths.h"
-#include "model/textjustification.h"
+#include "common/textjustification.h"
 #include "tools/frames/framecrosses.h"
 #include "tools/frames/framereference.h"
 #include "tools/frames/framereferencecad.h"

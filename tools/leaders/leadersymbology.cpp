@@ -2,7 +2,6 @@
 
 #include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/readback/lastpick.h"
-#include "cadbridge/readback/pickproperties.h"
 #include "cadbridge/state/bridgealiases.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/connectedkind.h"
@@ -11,6 +10,7 @@
 #include "cadbridge/symbology/linestyles.h"
 #include "cadbridge/symbology/weightsetter.h"
 #include "cadbridge/windows/vkfrm.h"
+#include "model/pickproperties.h"
 #include "platform/automationerror.h"
 
 #include <cmath>

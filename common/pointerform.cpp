@@ -1,4 +1,4 @@
-#include "mainwindow/pointerform.h"
+#include "common/pointerform.h"
 
 TPointerform::TPointerform(QWidget* mainWindow)
     : QDialog(mainWindow)

@@ -1,4 +1,4 @@
-#include "exchange/shared/textleaders.h"
+#include "model/textleaders.h"
 
 #include "common/paramstring.h"
 #include "common/pointgrid.h"

@@ -1,11 +1,11 @@
-#include "cadbridge/readback/pickproperties.h"
+#include "model/pickproperties.h"
 
 #include "cadbridge/commands/cadvariables.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/entities/entitycolors.h"
 #include "cadbridge/entities/entitykinds.h"
-#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/readback/kindwords.h"
 #include "cadbridge/readback/lastpick.h"
 #include "cadbridge/readback/locatemacro.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/batchabort.h"
+#include "cadbridge/commands/batchabort.h"
 
 #include "cadbridge/commands/cancelhelper.h"
 #include "common/files.h"

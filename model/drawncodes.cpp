@@ -1,4 +1,4 @@
-#include "mainwindow/drawncodes.h"
+#include "model/drawncodes.h"
 
 #include "common/distances.h"
 #include "common/pointgrid.h"
