@@ -113,7 +113,12 @@ bool UstnHost::openDesignFile(const QString& fileName, bool keepView, QString* m
         showError(result.message);
         return false;
     }
-    if (old && old != d) {
+    // Opening may already have closed an untouched untitled drawing.
+    bool oldOpen = false;
+    for (int i = 0; i < m_documents.count(); ++i) {
+        oldOpen = oldOpen || m_documents.at(i) == old;
+    }
+    if (old && old != d && oldOpen) {
         if (!old->fullName().isEmpty() && old->isModified()) {
             m_documents.save(old);
         }
