@@ -156,7 +156,12 @@ TAtrybutyFrm::TAtrybutyFrm(AttributeWindowHost& host, QWidget* parent)
     resize(260, 320);
 }
 
-TAtrybutyFrm::~TAtrybutyFrm() = default;
+TAtrybutyFrm::~TAtrybutyFrm()
+{
+    // An editor that loses its focus as the children go must not reach a window half gone.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void TAtrybutyFrm::createControls()
 {
