@@ -4,6 +4,7 @@
 #include "cadbridge/commands/cadview.h"
 #include "cadbridge/commands/vbamacros.h"
 #include "cadbridge/elements/elementhandles.h"
+#include "cadbridge/placement/celllibrary.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "common/debuglog.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <vector>
 
 using platform::AutomationError;
 using platform::AutoValue;
@@ -126,6 +128,34 @@ AutoValue pointOfCell(const AutoValue& copy, const AutoValue& active)
     return point;
 }
 
+// The file holds a placeholder in each cell and expects the CAD's own definition to win. A
+// copied shared cell takes the definition the design file has, so each cell the file places
+// is defined there first: the design file's own definition stays, else the attached library's
+// is brought in. A cell that neither has comes with the file's placeholder.
+void defineCellsBeforeCopies(const std::vector<AutoValue>& elements)
+{
+    QStringList names;
+    for (const AutoValue& element : elements) {
+        if (element.get(QStringLiteral("Type")).toInt() != kSharedCellType)
+            continue;
+        const QString name = element.get(QStringLiteral("Name")).toText();
+        if (!name.isEmpty() && name.compare(QLatin1String("POINT_DISPLAY"), Qt::CaseInsensitive) != 0 &&
+            !names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    }
+    if (names.isEmpty())
+        return;
+    vkAttachCellLibrary();
+    const AutoValue origin = AutoValue::point(0, 0, 0);
+    for (const QString& name : names) {
+        try {
+            vkAppIntf.call(QStringLiteral("CreateSharedCellElement"), {name, origin, false});
+        } catch (const AutomationError& error) {
+            DebugLog(QStringLiteral("Komórka ") + name + QStringLiteral(" bez definicji: ") + error.message());
+        }
+    }
+}
+
 } // namespace
 
 int vkMergeDxfByVbaMacro(const QString& fileName, bool wantHandles, QStringList& handles)
@@ -177,8 +207,11 @@ int vkMergeDxfInProcess(const QString& fileName, bool wantHandles, QStringList& 
         const AutoValue criteria = helperObject(QStringLiteral("MicroStationDGN.ElementScanCriteria"));
         const AutoValue context = helperObject(QStringLiteral("MicroStationDGN.CopyContext"));
         const AutoValue found = source.call(QStringLiteral("Scan"), {criteria});
-        while (found.call(QStringLiteral("MoveNext")).toBool()) {
-            const AutoValue element = found.get(QStringLiteral("Current"));
+        std::vector<AutoValue> elements;
+        while (found.call(QStringLiteral("MoveNext")).toBool())
+            elements.push_back(found.get(QStringLiteral("Current")));
+        defineCellsBeforeCopies(elements);
+        for (const AutoValue& element : elements) {
             const int type = element.get(QStringLiteral("Type")).toInt();
             QString cellName;
             if (type == kSharedCellType) {

@@ -10,5 +10,6 @@
 int vkMergeDxfByVbaMacro(const QString& fileName, bool wantHandles, QStringList& handles);
 
 // Through automation: the DXF opened for the program, its elements copied into the active
-// model (shared cells rebuilt, points made lines of no length, "#MASK#" texts masked).
+// model (the cells it places defined first from the design file or the attached cell library,
+// points made lines of no length, "#MASK#" texts masked).
 int vkMergeDxfInProcess(const QString& fileName, bool wantHandles, QStringList& handles);

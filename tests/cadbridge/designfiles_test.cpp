@@ -217,6 +217,54 @@ TEST_F(DesignFiles, AMergeAnswersTheHandlesOfExactlyWhatItMade)
         GTEST_SKIP() << "no python3 with ezdxf: only the embedded CAD's file was merged";
 }
 
+// MicroStation V8 merging the program's DXF, whose cells hold only a placeholder circle: a
+// cell the design file defines keeps its definition, one it lacks comes from the configured
+// cell library, one that neither has keeps the file's placeholder.
+TEST_F(DesignFiles, MergedCellsShowTheDesignFilesOrTheLibrarysDefinitionNotThePlaceholder)
+{
+    const auto withCells = [](cadhost::Drawing& d, const QStringList& names, double radius) {
+        for (const QString& name : names) {
+            d.addBlock(name);
+            d.add(Entity::circle({0, 0, 0}, radius), name);
+        }
+    };
+    cadhost::Drawing file;
+    withCells(file, {"HYDRANT", "SLUP", "NIEZNANY"}, 0.1);
+    file.add(Entity::insert("HYDRANT", {10, 10, 0}));
+    file.add(Entity::insert("SLUP", {20, 10, 0}));
+    file.add(Entity::insert("NIEZNANY", {30, 10, 0}));
+    file.add(Entity::insert("HYDRANT", {40, 10, 0}));
+    const QString source = folder() + "/komorki z programu.dxf";
+    ASSERT_TRUE(cadhost::saveDxf(file, source).ok);
+    cadhost::Drawing library;
+    withCells(library, {"HYDRANT", "SLUP"}, 0.5);
+    vkCellLibrary = folder() + "/mapa.cel";
+    ASSERT_TRUE(cadhost::saveDxf(library, vkCellLibrary).ok);
+
+    attachV8();
+    vkPreferVbaMacro = false; // the bridge's VBA project is not installed here
+    withCells(drawing(), {"SLUP"}, 2.0);
+    drawing().add(Entity::insert("SLUP", {0, 0, 0}));
+    const std::set<Handle> before = present();
+    QStringList handles;
+    ASSERT_EQ(vkMergePreparedDxf(source, true, handles), vkDone);
+
+    QStringList placed;
+    const cadhost::Block& space = drawing().modelSpace();
+    for (int i = 0; i < space.count(); ++i) {
+        const Entity& e = space.at(i);
+        if (before.count(e.handle) || e.kind() != cadhost::EntityKind::Insert)
+            continue;
+        const cadhost::Block* cell = drawing().block(e.data<cadhost::InsertData>().block);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->count(), 1);
+        ASSERT_EQ(cell->at(0).kind(), cadhost::EntityKind::Circle);
+        placed << QString("%1 r=%2").arg(cell->name).arg(cell->at(0).data<cadhost::CircleData>().radius);
+    }
+    EXPECT_EQ(placed, (QStringList{"HYDRANT r=0.5", "SLUP r=2", "NIEZNANY r=0.1", "HYDRANT r=0.5"}));
+    EXPECT_EQ(handles.size(), 4);
+}
+
 TEST_F(DesignFiles, AMissingDxfIsNotMerged)
 {
     for (const Route route : {Route::AcadAutomation, Route::Connect}) {

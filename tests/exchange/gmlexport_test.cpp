@@ -942,15 +942,11 @@ TEST_P(GmlRoundTrip, ANewDrawingGetsTheConfigurationsSymbolsAndClosedOutlines)
     const QJsonObject read = QJsonDocument::fromJson(output.toUtf8()).object();
     const QJsonObject blocks = read["blocks"].toObject();
     EXPECT_EQ(blocks.keys(), QStringList{"HYDRANT"}) << output.toStdString();
-    // V8 from 8.05 merges the file's cells as they come (their placeholders): not mended yet.
-    const bool placeholders = QByteArray(cad.name) == "V8_811";
     for (const QString& name : blocks.keys()) {
-        if (placeholders)
-            break;
         const QJsonObject block = blocks[name].toObject();
         ASSERT_TRUE(block["library"].isArray()) << name.toStdString() << " is not in " << library.toStdString();
         EXPECT_FALSE(block["library"].toArray().isEmpty()) << name.toStdString();
-        EXPECT_EQ(block["drawing"], block["library"]) << name.toStdString();
+        EXPECT_EQ(block["drawing"], block["library"]) << name.toStdString() << ": " << output.toStdString();
     }
     int closed = 0;
     for (const QJsonValue& v : read["polylines"].toArray()) {
