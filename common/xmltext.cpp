@@ -230,18 +230,29 @@ QString XmlTextToParamValue(const QString& text)
     return value;
 }
 
+const char* XmlReferenceFor(char16_t c, bool inAttribute)
+{
+    switch (c) {
+    case u'"': return "&quot;";
+    case u'&': return "&amp;";
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    case u'\t': return inAttribute ? "&#9;" : nullptr;
+    case u'\n': return inAttribute ? "&#10;" : nullptr;
+    case u'\r': return inAttribute ? "&#13;" : nullptr;
+    default: return nullptr;
+    }
+}
+
 QString XmlEscape(const QString& s)
 {
     QString out;
     out.reserve(s.size());
     for (const QChar c : s) {
-        switch (c.unicode()) {
-        case u'"': out += QLatin1String("&quot;"); break;
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        default: out += c;
-        }
+        if (const char* reference = XmlReferenceFor(c.unicode(), false))
+            out += QLatin1String(reference);
+        else
+            out += c;
     }
     return out;
 }

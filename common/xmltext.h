@@ -7,6 +7,10 @@
 
 // '"', "&", "<" and ">" as entities; the apostrophe and everything else are copied.
 QString XmlEscape(const QString& s);
+// The reference a character is written as: one of those four entities; in an attribute value
+// also tab, line feed and carriage return, so that they read back as themselves. Null for a
+// character written as it is.
+const char* XmlReferenceFor(char16_t c, bool inAttribute);
 
 // Decodes "&amp;", "&lt;", "&gt;", "&quot;", "&nbsp;" (a blank) and numeric references
 // ("&#65;", "&#x41;"). Anything else, an invalid reference included, stays as it stands.

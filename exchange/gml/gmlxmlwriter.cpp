@@ -1,68 +1,107 @@
 #include "exchange/gml/gmlxmlwriter.h"
 
+#include "common/xmltext.h"
 #include "exchange/shared/xmlnames.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <string_view>
 
-#include <cstring>
+namespace {
 
-// Every LF the stream writer puts out becomes CR LF; the bytes are UTF-8, so an LF byte is never
-// part of another character. The stream writer hands over its text in small pieces: they are
-// gathered in a buffer of their own, copied in place without the machinery of an array, and
-// passed on in large blocks.
-class GmlXmlWriter::Output : public QIODevice
+enum class Escaping { None, Text, Attribute };
+
+// UTF-8 of the text, escaped as asked.
+void AppendUtf8(std::string& out, QStringView text, Escaping escaping)
+{
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (escaping != Escaping::None) {
+            if (const char* reference = XmlReferenceFor(c, escaping == Escaping::Attribute)) {
+                out.append(reference);
+                continue;
+            }
+            if (c == u'\n') {
+                out.append("\r\n");
+                continue;
+            }
+        }
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *p++);
+            out.push_back(char(0xF0 | (u >> 18)));
+            out.push_back(char(0x80 | ((u >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (u & 0x3F)));
+        } else if (QChar::isSurrogate(c)) {
+            out.push_back('?'); // as Qt's encoder writes one alone
+        } else {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+} // namespace
+
+// The bytes of the file, UTF-8 with CR LF line ends, gathered in a buffer of their own and passed
+// on to the device in large blocks.
+class GmlXmlWriter::Output
 {
 public:
     explicit Output(QIODevice& target)
         : m_target(target)
-        , m_buffer(std::make_unique<char[]>(std::size_t(kCapacity)))
     {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        m_buffer.reserve(std::size_t(2 * kBlock));
     }
-    ~Output() override { passOn(); }
+    ~Output() { passOn(); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
 
     bool passOn()
     {
-        if (m_size == 0)
+        if (m_buffer.empty())
             return m_ok;
-        m_ok = m_target.write(m_buffer.get(), m_size) == m_size && m_ok;
-        m_size = 0;
+        m_ok = m_target.write(m_buffer.data(), qint64(m_buffer.size())) == qint64(m_buffer.size()) && m_ok;
+        m_buffer.clear();
         return m_ok;
     }
 
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
+    void bytes(std::string_view text)
     {
-        const char* end = data + size;
-        for (const char* p = data; p < end;) {
-            // A piece always fits after the block has gone: it is cut to a block's size.
-            if (m_size >= kBlock && !passOn())
-                return -1;
-            const char* stop = std::min(end, p + kBlock);
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(stop - p)));
-            const char* upTo = lf ? lf : stop;
-            std::memcpy(m_buffer.get() + m_size, p, std::size_t(upTo - p));
-            m_size += upTo - p;
-            if (lf) {
-                m_buffer[std::size_t(m_size++)] = '\r';
-                m_buffer[std::size_t(m_size++)] = '\n';
-                p = lf + 1;
-            } else {
-                p = stop;
-            }
-        }
-        return m_ok ? size : -1;
+        m_buffer.append(text);
+        if (m_buffer.size() >= std::size_t(kBlock))
+            passOn();
+    }
+    void lineEnd() { bytes("\r\n"); }
+
+    // Names, URIs and references: written as they are.
+    void text(QStringView text) { encode(text, Escaping::None); }
+    // Element text (a line feed ends a line) and attribute values (line ends as references).
+    void escaped(QStringView text, bool inAttribute)
+    {
+        encode(text, inAttribute ? Escaping::Attribute : Escaping::Text);
     }
 
 private:
+    void encode(QStringView text, Escaping escaping)
+    {
+        AppendUtf8(m_buffer, text, escaping);
+        if (m_buffer.size() >= std::size_t(kBlock))
+            passOn();
+    }
+
     static constexpr qint64 kBlock = 1 << 16;
-    static constexpr qint64 kCapacity = 2 * kBlock + 2;
     QIODevice& m_target;
-    std::unique_ptr<char[]> m_buffer;
-    qint64 m_size = 0;
+    std::string m_buffer;
     bool m_ok = true;
 };
 
@@ -103,10 +142,7 @@ QStringView prefixOf(QStringView qualifiedName)
 
 GmlXmlWriter::GmlXmlWriter(QIODevice& device)
     : m_output(std::make_unique<Output>(device))
-    , m_xml(m_output.get())
 {
-    m_xml.setAutoFormatting(true);
-    m_xml.setAutoFormattingIndent(1);
 }
 
 GmlXmlWriter::~GmlXmlWriter() = default;
@@ -139,13 +175,99 @@ void GmlXmlWriter::setNamespace(const QString& prefix, const QString& uri)
 
 void GmlXmlWriter::startDocument()
 {
-    m_xml.writeStartDocument();
+    finishStartTag(false);
+    m_output->bytes(R"(<?xml version="1.0" encoding="UTF-8"?>)");
 }
 
 void GmlXmlWriter::endDocument()
 {
-    m_xml.writeEndDocument();
+    while (!m_tags.empty())
+        writeEndTag();
+    m_output->lineEnd();
     m_output->passOn();
+}
+
+bool GmlXmlWriter::finishStartTag(bool contents)
+{
+    const bool hadSomethingWritten = m_wroteSomething;
+    m_wroteSomething = contents;
+    if (!m_inStartTag)
+        return hadSomethingWritten;
+    m_output->bytes(">");
+    m_inStartTag = false;
+    m_lastDeclaration = m_declarations.size();
+    return hadSomethingWritten;
+}
+
+void GmlXmlWriter::indent(std::size_t level)
+{
+    m_output->lineEnd();
+    for (std::size_t i = 0; i < level; ++i)
+        m_output->bytes(" ");
+}
+
+void GmlXmlWriter::writeStartTag(QStringView qualifiedName)
+{
+    if (!finishStartTag(false))
+        indent(m_tags.size());
+    const std::size_t nameStart = m_tagNames.size();
+    AppendUtf8(m_tagNames, qualifiedName, Escaping::None);
+    m_tags.push_back({nameStart, 0});
+    m_output->bytes("<");
+    m_output->bytes(std::string_view(m_tagNames).substr(nameStart));
+    m_inStartTag = m_lastWasStartTag = true;
+    // Declarations made between elements go on the next start tag.
+    for (std::size_t i = m_lastDeclaration; i < m_declarations.size(); ++i)
+        writeDeclaration(i);
+    m_tags.back().declarations = m_lastDeclaration;
+}
+
+void GmlXmlWriter::writeNamespace(const QString& uri, const QString& prefix)
+{
+    m_declarations.emplace_back(prefix.toUtf8().toStdString(), uri.toUtf8().toStdString());
+    if (m_inStartTag)
+        writeDeclaration(m_declarations.size() - 1);
+}
+
+void GmlXmlWriter::writeDeclaration(std::size_t i)
+{
+    const auto& [prefix, uri] = m_declarations[i];
+    m_output->bytes(" xmlns:");
+    m_output->bytes(prefix);
+    m_output->bytes("=\"");
+    m_output->bytes(uri);
+    m_output->bytes("\"");
+}
+
+void GmlXmlWriter::writeAttribute(QStringView qualifiedName, QStringView value)
+{
+    m_output->bytes(" ");
+    m_output->text(qualifiedName);
+    m_output->bytes("=\"");
+    m_output->escaped(value, true);
+    m_output->bytes("\"");
+}
+
+void GmlXmlWriter::writeEndTag()
+{
+    if (m_tags.empty())
+        return;
+    const Tag tag = m_tags.back();
+    if (m_inStartTag) {
+        m_output->bytes("/>");
+        m_lastWasStartTag = m_inStartTag = false;
+    } else {
+        if (!finishStartTag(false) && !m_lastWasStartTag)
+            indent(m_tags.size() - 1);
+        m_lastWasStartTag = false;
+        m_output->bytes("</");
+        m_output->bytes(std::string_view(m_tagNames).substr(tag.nameStart));
+        m_output->bytes(">");
+    }
+    m_tags.pop_back();
+    m_tagNames.resize(tag.nameStart);
+    m_declarations.resize(tag.declarations);
+    m_lastDeclaration = tag.declarations;
 }
 
 bool GmlXmlWriter::IsNcName(QStringView name)
@@ -206,7 +328,7 @@ void GmlXmlWriter::declareNow(const QString& prefix)
         uri = KnownNamespace(prefix);
     if (uri.isEmpty())
         uri = QStringLiteral("urn:ovra:specyfikacje:gmlas:nieznanaPrzestrzenNazw:") + prefix;
-    m_xml.writeNamespace(uri, prefix);
+    writeNamespace(uri, prefix);
     m_declared.push_back(prefix);
     ++m_scopes.back();
 }
@@ -227,7 +349,7 @@ bool GmlXmlWriter::startElement(const QString& qualifiedName, const Attributes& 
         m_scopes.push_back(kRefusedScope);
         return false;
     }
-    m_xml.writeStartElement(qualifiedName);
+    writeStartTag(qualifiedName);
     m_scopes.push_back(0);
     const QStringView prefix = prefixOf(qualifiedName);
     if (!declared(prefix))
@@ -244,7 +366,7 @@ bool GmlXmlWriter::startElement(const QString& qualifiedName, const Attributes& 
         const QStringView attributePrefix = prefixOf(name);
         if (!declared(attributePrefix))
             declareNow(attributePrefix.toString());
-        m_xml.writeAttribute(name, XmlSafe(value));
+        writeAttribute(name, XmlSafe(value));
     }
     return true;
 }
@@ -256,7 +378,7 @@ void GmlXmlWriter::attribute(const QString& qualifiedName, const QString& value)
     const QStringView prefix = prefixOf(qualifiedName);
     if (!declared(prefix))
         declareNow(prefix.toString());
-    m_xml.writeAttribute(qualifiedName, XmlSafe(value));
+    writeAttribute(qualifiedName, XmlSafe(value));
 }
 
 void GmlXmlWriter::endElement()
@@ -269,23 +391,25 @@ void GmlXmlWriter::endElement()
     m_scopes.pop_back();
     if (scope == kRefusedScope)
         return; // its start was never written
-    m_xml.writeEndElement();
+    writeEndTag();
     m_declared.resize(m_declared.size() - std::size_t(scope));
 }
 
 void GmlXmlWriter::characters(const QString& text)
 {
     const QString safe = XmlSafe(text);
+    if (safe.isEmpty())
+        return;
+    finishStartTag(true);
     // A carriage return would be read as a line end: it goes as a reference.
+    const QStringView view(safe);
     qsizetype from = 0;
-    for (qsizetype cr = safe.indexOf(u'\r'); cr >= 0; cr = safe.indexOf(u'\r', from)) {
-        if (cr > from)
-            m_xml.writeCharacters(safe.mid(from, cr - from));
-        m_xml.writeEntityReference(QStringLiteral("#13"));
+    for (qsizetype cr = view.indexOf(u'\r'); cr >= 0; cr = view.indexOf(u'\r', from)) {
+        m_output->escaped(view.mid(from, cr - from), false);
+        m_output->bytes("&#13;");
         from = cr + 1;
     }
-    if (from < safe.size())
-        m_xml.writeCharacters(from == 0 ? safe : safe.mid(from));
+    m_output->escaped(view.mid(from), false);
 }
 
 bool GmlXmlWriter::textElement(const QString& qualifiedName, const QString& text,
@@ -303,5 +427,5 @@ bool GmlXmlWriter::textElement(const QString& qualifiedName, const QString& text
 
 bool GmlXmlWriter::hasError() const
 {
-    return m_xml.hasError() || !m_output->passOn();
+    return !m_output->passOn();
 }

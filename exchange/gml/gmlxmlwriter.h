@@ -5,9 +5,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QXmlStreamWriter>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // The XML under a GML file: elements and attributes by qualified name, each prefix declared
@@ -67,11 +67,24 @@ public:
 
 private:
     class Output;
+    struct Tag
+    {
+        std::size_t nameStart; // in m_tagNames
+        std::size_t declarations; // how many of m_declarations stand outside the element
+    };
     bool declared(QStringView prefix) const;
     void declareNow(const QString& prefix);
+    // The markup as Qt's stream writer lays it out with automatic formatting (one blank a
+    // level), so that files stay byte for byte as they were.
+    bool finishStartTag(bool contents);
+    void indent(std::size_t level);
+    void writeStartTag(QStringView qualifiedName);
+    void writeNamespace(const QString& uri, const QString& prefix);
+    void writeDeclaration(std::size_t i);
+    void writeAttribute(QStringView qualifiedName, QStringView value);
+    void writeEndTag();
 
     std::unique_ptr<Output> m_output;
-    QXmlStreamWriter m_xml;
     QHash<QString, QString> m_namespaces;
     // The prefixes declared by the open elements, innermost last, and how many each open
     // element declared (kRefusedScope for one that was not written).
@@ -81,4 +94,14 @@ private:
     int m_refusals = 0;
     QString m_refused;
     bool m_unbalanced = false;
+
+    // The markup's own state: the open tags' names one after another, the namespace
+    // declarations in force (prefix and URI as UTF-8), and where the last start tag stands.
+    std::string m_tagNames;
+    std::vector<Tag> m_tags;
+    std::vector<std::pair<std::string, std::string>> m_declarations;
+    std::size_t m_lastDeclaration = 0;
+    bool m_inStartTag = false;
+    bool m_lastWasStartTag = false;
+    bool m_wroteSomething = false;
 };

@@ -10,7 +10,9 @@
 #include "tests/exchange/gmltestsupport.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,104 @@ TEST(GmlXmlWriter, ARefusedElementIsNotEndedAndTheDocumentIsIncomplete)
     EXPECT_EQ(xml.firstRefusedName(), "ges:");
     EXPECT_EQ(CompactXml(buffer.data()),
               "<gml:FeatureCollection><ges:a>1</ges:a><ges:w>4</ges:w></gml:FeatureCollection>");
+}
+
+// The writer lays its markup out as Qt's stream writer does with automatic formatting of one
+// blank, only with CR LF line ends and carriage returns in text as references: files written
+// before keep their bytes. Random documents of nested elements, attributes, texts with what
+// must be escaped and what lies beyond ASCII, prefixes declared at the start of an element or
+// between elements, empty elements and mixed content.
+TEST(GmlXmlWriter, LaysOutItsMarkupAsQtsStreamWriterDid)
+{
+    const QStringList texts{QStringLiteral("1"), QStringLiteral("a < b & c > \"d\" 'e'"),
+                            QString::fromUtf8("żółć Ω \xF0\x9F\x98\x80"), QStringLiteral("line\nnext\ttab"),
+                            QStringLiteral("cr\rhere\r"), QStringLiteral("]]>")};
+    const QStringList names{QStringLiteral("gml:a"), QStringLiteral("ges:b"), QString::fromUtf8("x:żółw"),
+                            QStringLiteral("c")};
+    const QStringList prefixes{QStringLiteral("ges"), QStringLiteral("x"), QStringLiteral("bt")};
+    QRandomGenerator random(20261217);
+    for (int run = 0; run < 300; ++run) {
+        QBuffer ours;
+        ours.open(QIODevice::WriteOnly);
+        QBuffer theirs;
+        theirs.open(QIODevice::WriteOnly);
+        GmlXmlWriter xml(ours);
+        xml.setNamespace(QStringLiteral("x"), QStringLiteral("urn:x"));
+        QXmlStreamWriter qt(&theirs);
+        qt.setAutoFormatting(true);
+        qt.setAutoFormattingIndent(1);
+        QStringList declared;
+        std::vector<int> scopes; // how many of `declared` each open element added
+        const auto declareIn = [&](const QString& prefix) {
+            if (declared.contains(prefix) || scopes.empty())
+                return;
+            xml.declare(prefix);
+            qt.writeNamespace(prefix == u"x" ? QStringLiteral("urn:x") : GmlXmlWriter::KnownNamespace(prefix), prefix);
+            declared << prefix;
+            ++scopes.back();
+        };
+        const auto start = [&](const QString& name) {
+            xml.startElement(name);
+            qt.writeStartElement(name);
+            scopes.push_back(0);
+            const QString prefix = name.section(u':', 0, 0);
+            if (name.contains(u':'))
+                declareIn(prefix);
+        };
+        const auto end = [&] {
+            xml.endElement();
+            qt.writeEndElement();
+            declared.resize(declared.size() - scopes.back());
+            scopes.pop_back();
+        };
+        xml.startDocument();
+        qt.writeStartDocument();
+        start(QStringLiteral("gml:FeatureCollection"));
+        for (int step = 0; step < 40; ++step) {
+            const quint32 what = random.bounded(10);
+            if (what < 3) {
+                start(names[random.bounded(names.size())]);
+                if (random.bounded(2)) {
+                    const QString value = texts[random.bounded(texts.size())];
+                    xml.attribute(QStringLiteral("gml:id"), value);
+                    qt.writeAttribute(QStringLiteral("gml:id"), value);
+                }
+            } else if (what < 5 && scopes.size() > 1) {
+                end();
+            } else if (what < 7) {
+                const QString text = texts[random.bounded(texts.size())];
+                xml.characters(text);
+                const QStringList pieces = text.split(u'\r');
+                for (qsizetype i = 0; i < pieces.size(); ++i) {
+                    if (i > 0)
+                        qt.writeEntityReference(QStringLiteral("#13"));
+                    if (!pieces[i].isEmpty())
+                        qt.writeCharacters(pieces[i]);
+                }
+            } else if (what == 7) {
+                declareIn(prefixes[random.bounded(prefixes.size())]);
+            } else {
+                const QString name = names[random.bounded(names.size())];
+                const QString prefix = name.section(u':', 0, 0);
+                if (name.contains(u':') && !declared.contains(prefix))
+                    continue;
+                const QString text = QString(texts[random.bounded(texts.size())]).remove(u'\r');
+                xml.textElement(name, text);
+                qt.writeStartElement(name);
+                if (!text.isEmpty())
+                    qt.writeCharacters(text);
+                qt.writeEndElement();
+            }
+        }
+        while (!scopes.empty())
+            end();
+        xml.endDocument();
+        qt.writeEndDocument();
+        QByteArray expected = theirs.data();
+        expected.replace("\n", "\r\n");
+        ASSERT_EQ(ours.data(), expected) << "run " << run;
+        ASSERT_TRUE(xml.complete());
+    }
 }
 
 } // namespace
