@@ -62,29 +62,6 @@ std::vector<int> groupDepths(const QString& list)
     return depth;
 }
 
-// The first item start of `needle` (key + "=" or key + "(") behind the boundary; with
-// `topLevelOnly` only one outside parentheses. -1 when none.
-qsizetype findItem(const QString& list, const QString& needle, const QString& separator,
-                   Boundary boundary, bool topLevelOnly)
-{
-    qsizetype from = 0;
-    std::vector<int> depth; // made at the first candidate that needs it
-    for (;;) {
-        const qsizetype at = list.indexOf(needle, from);
-        if (at < 0)
-            return -1;
-        if (itemStartsAt(list, at, separator, boundary)) {
-            if (!topLevelOnly)
-                return at;
-            if (depth.empty())
-                depth = groupDepths(list);
-            if (depth[std::size_t(at)] == 0)
-                return at;
-        }
-        from = at + 1;
-    }
-}
-
 // End of the value starting at `start`: before the separator at depth 0 or before the ")" that
 // closes the enclosing group; the list's end when neither comes. -1 when it does not balance.
 qsizetype valueEnd(const QString& list, qsizetype start, const QString& separator)
@@ -116,6 +93,49 @@ void readValue(const QString& list, qsizetype start, const QString& separator, I
     }
 }
 
+// Where the item of `key` begins: its first "key=" behind a separator or the list's start (with
+// `anyDepth` also inside parentheses, else only outside them), failing that its first
+// "key=" just after a "(" (with `anyDepth`), then the same two for "key(". -1 when none. One
+// pass over the list: every place the key stands is sorted into the first of these it meets.
+qsizetype findKey(const QString& list, QStringView key, const QString& separator, bool anyDepth,
+                  bool& withSub)
+{
+    enum { Plain, PlainInGroup, Sub, SubInGroup, Kinds };
+    qsizetype first[Kinds] = {-1, -1, -1, -1};
+    std::vector<int> depth; // made at the first candidate that needs it
+    const qsizetype n = list.size();
+    for (qsizetype at = list.indexOf(key); at >= 0; at = list.indexOf(key, at + 1)) {
+        const qsizetype after = at + key.size();
+        if (after >= n)
+            break;
+        int kind = list[after] == u'=' ? Plain : list[after] == u'(' ? Sub : -1;
+        if (kind < 0)
+            continue;
+        bool starts = itemStartsAt(list, at, separator, Boundary::SeparatorOrStart);
+        if (starts && !anyDepth) {
+            if (depth.empty())
+                depth = groupDepths(list);
+            starts = depth[std::size_t(at)] == 0;
+        }
+        if (!starts) {
+            if (!anyDepth || !itemStartsAt(list, at, separator, Boundary::Parenthesis))
+                continue;
+            ++kind;
+        }
+        if (first[kind] < 0)
+            first[kind] = at;
+        if (kind == Plain)
+            break;
+    }
+    for (const int kind : {Plain, PlainInGroup, Sub, SubInGroup}) {
+        if (first[kind] >= 0) {
+            withSub = kind >= Sub;
+            return first[kind];
+        }
+    }
+    return -1;
+}
+
 ItemMatch locateItem(const QString& list, const QString& key, const QString& separator,
                      bool anyDepth)
 {
@@ -123,23 +143,16 @@ ItemMatch locateItem(const QString& list, const QString& key, const QString& sep
     if (key.isEmpty())
         return match;
 
-    const QString plain = key + u'=';
-    qsizetype at = findItem(list, plain, separator, Boundary::SeparatorOrStart, !anyDepth);
-    if (at < 0 && anyDepth)
-        at = findItem(list, plain, separator, Boundary::Parenthesis, false);
-    if (at >= 0) {
-        match.keyStart = at;
-        readValue(list, at + plain.size(), separator, match);
-        return match;
-    }
-
-    const QString withSub = key + u'(';
-    at = findItem(list, withSub, separator, Boundary::SeparatorOrStart, !anyDepth);
-    if (at < 0 && anyDepth)
-        at = findItem(list, withSub, separator, Boundary::Parenthesis, false);
+    bool withSub = false;
+    const qsizetype at = findKey(list, key, separator, anyDepth, withSub);
     if (at < 0)
         return match;
-    const qsizetype subStart = at + withSub.size();
+    if (!withSub) {
+        match.keyStart = at;
+        readValue(list, at + key.size() + 1, separator, match);
+        return match;
+    }
+    const qsizetype subStart = at + key.size() + 1;
     int depth = 1;
     qsizetype i = subStart;
     for (; i < list.size(); ++i) {

@@ -65,10 +65,14 @@ const Dictionary* DictionaryList::FindDictionary(const QString& attrName) const
 {
     if (attrName.isEmpty())
         return nullptr;
-    const QString item = u';' + attrName + u';';
+    // The name whole among the dictionary's names, which ";" separates.
     for (const Dictionary& dictionary : m_dictionaries) {
-        if ((u';' + dictionary.AttrNames + u';').contains(item))
-            return &dictionary;
+        const QStringView names(dictionary.AttrNames);
+        for (qsizetype at = names.indexOf(attrName); at >= 0; at = names.indexOf(attrName, at + 1)) {
+            const qsizetype end = at + attrName.size();
+            if ((at == 0 || names[at - 1] == u';') && (end == names.size() || names[end] == u';'))
+                return &dictionary;
+        }
     }
     return nullptr;
 }

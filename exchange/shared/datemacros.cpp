@@ -2,7 +2,7 @@
 
 void ExpandDateMacros(QString& s, const QDateTime& now)
 {
-    if (!s.contains(u'$'))
+    if (!s.contains(QLatin1String("$gmldate")) && !s.contains(QLatin1String("$datapom")))
         return;
     const QString date = now.date().toString(QStringLiteral("yyyy-MM-dd"));
     // "$gmldate" begins "$gmldatetime": the longer one goes first.
