@@ -86,7 +86,7 @@ void GmlFeatureWriter::CoverPass(const std::vector<ParsedRule>& rules)
                 attrs = FillAttributeTemplate(m_context, e, rule->rule);
                 found = rule;
                 e->Selected = true;
-                m_used.insert(e);
+                m_used.push_back(e);
                 if (auto* text = ExactlyAs<CmTextEntity>(e); text && options.ExportEditorial)
                     labels.push_back({text, QString()});
             }
@@ -98,7 +98,7 @@ void GmlFeatureWriter::CoverPass(const std::vector<ParsedRule>& rules)
                                                   [&](PointXY p) { return PointInPolygonWithHoles(polygon, true, p); },
                                                   min, max)) {
                 text->Selected = true;
-                m_used.insert(text);
+                m_used.push_back(text);
                 labels.push_back({text, QString()});
             }
         }

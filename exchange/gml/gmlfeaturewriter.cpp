@@ -179,7 +179,7 @@ void GmlFeatureWriter::writeEntity(CmEntity& entity, const GmlRule& rule, const 
                 m_segments.push_back({v.GetX(k - 1), v.Gety(k - 1), v.GetX(k), v.Gety(k)});
             if (line->Closed && v.Count() > 1)
                 m_segments.push_back({v.last().x, v.last().y, v.x0(), v.y0()});
-            m_used.insert(&entity);
+            m_used.push_back(&entity);
         }
     }
     if (rule.NsId.isEmpty())
@@ -205,7 +205,7 @@ void GmlFeatureWriter::writeEntity(CmEntity& entity, const GmlRule& rule, const 
     WriteFeatureStart(&entity, rule, attrs);
     writeGeometry(entity, rule);
     WriteFeatureEnd(&entity, rule, attrs);
-    m_used.insert(&entity);
+    m_used.push_back(&entity);
     ++m_result.features;
 
     if (!options.ExportEditorial)
@@ -261,6 +261,14 @@ void GmlFeatureWriter::WriteFeatureEnd(CmEntity* entity, const GmlRule& rule, co
     WriteParamTree(m_xml, ParamsAfterGeometry(attrs), rule.NsId, m_context.options().BtVersion);
     m_xml.endElement();
     m_xml.endElement();
+}
+
+std::vector<const CmEntity*> GmlFeatureWriter::Used() const
+{
+    std::vector<const CmEntity*> used = m_used;
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    return used;
 }
 
 QString RefusedNameMessage(const QString& name, const CmEntity* entity)

@@ -67,8 +67,9 @@ public:
     void CoverPass(const std::vector<ParsedRule>& rules);
     // Old features: changed ones are written again as ended versions, removed ones ended.
     void DifferencePass(CmEntities& oldModel);
-    // Elements written, used as labels, boundaries or parts: what is not skipped.
-    const std::unordered_set<const CmEntity*>& Used() const { return m_used; }
+    // Elements written, used as labels, boundaries or parts: what is not skipped. In the order
+    // of their addresses, each once.
+    std::vector<const CmEntity*> Used() const;
 
 private:
     struct Label
@@ -110,7 +111,7 @@ private:
     const GmlFileSettings& m_settings;
     GmlWriteResult& m_result;
     std::vector<BoundarySegment> m_segments;
-    std::unordered_set<const CmEntity*> m_used;
+    std::vector<const CmEntity*> m_used; // may repeat
     GmlIdSet m_ids;
     // Texts by what they refer to, for the labels: by the handle they link to, and by layer
     // (in upper case) where the points they refer to lie.

@@ -136,7 +136,7 @@ std::vector<GmlFeatureWriter::Label> GmlFeatureWriter::findLabels(CmEntity& enti
                 if (!text || text->Selected)
                     continue;
                 text->Selected = true;
-                m_used.insert(text);
+                m_used.push_back(text);
                 labels.push_back({text, QString()});
             }
         }
@@ -154,7 +154,7 @@ std::vector<GmlFeatureWriter::Label> GmlFeatureWriter::findLabels(CmEntity& enti
                                               [&](PointXY p) { return PointInEntity(&entity, p.x, p.y); },
                                               min, max)) {
             text->Selected = true;
-            m_used.insert(text);
+            m_used.push_back(text);
             labels.push_back({text, QString()});
         }
     }

@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 struct BaseSchema
@@ -138,10 +140,11 @@ GmlWriteResult WriteGml(const GmlWriteRequest& request)
         result.error = FileErrorText(file);
         return result;
     }
-    std::unordered_set<const CmEntity*> consumed; // the parts of pairs, written as their outline
+    std::vector<const CmEntity*> consumed; // the parts of pairs, written as their outline
     for (const auto& member : model.EntList())
         if (member->Selected)
-            consumed.insert(member.get());
+            consumed.push_back(member.get());
+    std::sort(consumed.begin(), consumed.end());
 
     std::vector<ParsedRule> rules;
     rules.reserve(request.rules->size());
@@ -174,8 +177,10 @@ GmlWriteResult WriteGml(const GmlWriteRequest& request)
     }
     xml.endElement();
     xml.endDocument();
+    const std::vector<const CmEntity*> used = features.Used();
     for (const auto& member : model.EntList()) {
-        if (!features.Used().count(member.get()) && !consumed.count(member.get()))
+        if (!std::binary_search(used.begin(), used.end(), member.get()) &&
+            !std::binary_search(consumed.begin(), consumed.end(), member.get()))
             ++result.skipped;
     }
     if (!xml.complete()) {

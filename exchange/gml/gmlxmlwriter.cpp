@@ -12,12 +12,30 @@ namespace {
 
 enum class Escaping { None, Text, Attribute };
 
+// The ASCII characters an escaped text cannot copy as they are: what XmlReferenceFor may turn
+// into a reference, and the line feed.
+constexpr bool mayNeedEscaping(char16_t c)
+{
+    return c == u'"' || c == u'&' || c == u'<' || c == u'>' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
 // UTF-8 of the text, escaped as asked.
 void AppendUtf8(std::string& out, QStringView text, Escaping escaping)
 {
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     while (p < end) {
+        // Runs of plain ASCII, the most of any file, go over at once.
+        const char16_t* const run = p;
+        while (p < end && *p < 0x80 && (escaping == Escaping::None || !mayNeedEscaping(*p)))
+            ++p;
+        if (p > run) {
+            const std::size_t at = out.size();
+            out.resize(at + std::size_t(p - run));
+            std::transform(run, p, out.begin() + std::ptrdiff_t(at), [](char16_t c) { return char(c); });
+            if (p == end)
+                break;
+        }
         const char16_t c = *p++;
         if (escaping != Escaping::None) {
             if (const char* reference = XmlReferenceFor(c, escaping == Escaping::Attribute)) {
@@ -201,8 +219,9 @@ bool GmlXmlWriter::finishStartTag(bool contents)
 
 void GmlXmlWriter::indent(std::size_t level)
 {
-    m_output->lineEnd();
-    for (std::size_t i = 0; i < level; ++i)
+    static constexpr std::string_view kBlanks = "\r\n                                ";
+    m_output->bytes(kBlanks.substr(0, std::min(kBlanks.size(), level + 2)));
+    for (std::size_t i = kBlanks.size() - 2; i < level; ++i)
         m_output->bytes(" ");
 }
 
