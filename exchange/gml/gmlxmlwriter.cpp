@@ -19,15 +19,24 @@ constexpr bool mayNeedEscaping(char16_t c)
     return c == u'"' || c == u'&' || c == u'<' || c == u'>' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// UTF-8 of the text, escaped as asked.
+// What XML 1.0 cannot carry: controls other than tab, line feed and carriage return, U+FFFE
+// and U+FFFF (an unpaired surrogate is told where it stands).
+constexpr bool notXmlChar(char16_t c)
+{
+    return (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD) || c >= 0xFFFE;
+}
+
+// UTF-8 of the text. Escaped text and attribute values leave out what XML cannot carry, and
+// a carriage return goes as a reference, as it would otherwise be read as a line end.
 void AppendUtf8(std::string& out, QStringView text, Escaping escaping)
 {
+    const bool escaped = escaping != Escaping::None;
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     while (p < end) {
         // Runs of plain ASCII, the most of any file, go over at once.
         const char16_t* const run = p;
-        while (p < end && *p < 0x80 && (escaping == Escaping::None || !mayNeedEscaping(*p)))
+        while (p < end && *p < 0x80 && (!escaped || (*p >= 0x20 && !mayNeedEscaping(*p))))
             ++p;
         if (p > run) {
             const std::size_t at = out.size();
@@ -37,7 +46,7 @@ void AppendUtf8(std::string& out, QStringView text, Escaping escaping)
                 break;
         }
         const char16_t c = *p++;
-        if (escaping != Escaping::None) {
+        if (escaped) {
             if (const char* reference = XmlReferenceFor(c, escaping == Escaping::Attribute)) {
                 out.append(reference);
                 continue;
@@ -46,6 +55,14 @@ void AppendUtf8(std::string& out, QStringView text, Escaping escaping)
                 out.append("\r\n");
                 continue;
             }
+            if (c == u'\r') {
+                out.append("&#13;");
+                continue;
+            }
+            if (notXmlChar(c))
+                continue;
+            if (QChar::isSurrogate(c) && !(QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)))
+                continue;
         }
         if (c < 0x80) {
             out.push_back(char(c));
@@ -103,7 +120,8 @@ public:
 
     // Names, URIs and references: written as they are.
     void text(QStringView text) { encode(text, Escaping::None); }
-    // Element text (a line feed ends a line) and attribute values (line ends as references).
+    // Element text (a line feed ends a line) and attribute values (line ends as references),
+    // without what XML cannot carry.
     void escaped(QStringView text, bool inAttribute)
     {
         encode(text, inAttribute ? Escaping::Attribute : Escaping::Text);
@@ -301,27 +319,18 @@ bool GmlXmlWriter::IsQName(QStringView name)
 
 QString GmlXmlWriter::XmlSafe(const QString& text)
 {
-    bool clean = true;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || c.isSurrogate() || u >= 0xFFFE) {
-            clean = false;
-            break;
-        }
-    }
-    if (clean)
+    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return notXmlChar(c.unicode()) || c.isSurrogate(); }))
         return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        const char16_t u = c.unicode();
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             out += c;
             out += text[++i];
             continue;
         }
-        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || c.isSurrogate() || u >= 0xFFFE)
+        if (notXmlChar(c.unicode()) || c.isSurrogate())
             continue;
         out += c;
     }
@@ -337,7 +346,7 @@ bool GmlXmlWriter::declared(QStringView prefix) const
 {
     if (prefix.isEmpty() || prefix == u"xml")
         return true;
-    return std::any_of(m_declared.rbegin(), m_declared.rend(), [prefix](const QString& p) { return p == prefix; });
+    return std::any_of(m_declared.begin(), m_declared.end(), [prefix](const QString& p) { return p == prefix; });
 }
 
 void GmlXmlWriter::declareNow(const QString& prefix)
@@ -385,7 +394,7 @@ bool GmlXmlWriter::startElement(const QString& qualifiedName, const Attributes& 
         const QStringView attributePrefix = prefixOf(name);
         if (!declared(attributePrefix))
             declareNow(attributePrefix.toString());
-        writeAttribute(name, XmlSafe(value));
+        writeAttribute(name, value);
     }
     return true;
 }
@@ -397,7 +406,7 @@ void GmlXmlWriter::attribute(const QString& qualifiedName, const QString& value)
     const QStringView prefix = prefixOf(qualifiedName);
     if (!declared(prefix))
         declareNow(prefix.toString());
-    writeAttribute(qualifiedName, XmlSafe(value));
+    writeAttribute(qualifiedName, value);
 }
 
 void GmlXmlWriter::endElement()
@@ -416,19 +425,16 @@ void GmlXmlWriter::endElement()
 
 void GmlXmlWriter::characters(const QString& text)
 {
-    const QString safe = XmlSafe(text);
-    if (safe.isEmpty())
+    // A text of nothing XML can carry leaves the element as it was.
+    const bool carries = std::any_of(text.begin(), text.end(), [&](const QChar& c) {
+        if (c.isHighSurrogate())
+            return &c + 1 < text.end() && (&c + 1)->isLowSurrogate();
+        return !notXmlChar(c.unicode()) && !c.isSurrogate();
+    });
+    if (!carries)
         return;
     finishStartTag(true);
-    // A carriage return would be read as a line end: it goes as a reference.
-    const QStringView view(safe);
-    qsizetype from = 0;
-    for (qsizetype cr = view.indexOf(u'\r'); cr >= 0; cr = view.indexOf(u'\r', from)) {
-        m_output->escaped(view.mid(from, cr - from), false);
-        m_output->bytes("&#13;");
-        from = cr + 1;
-    }
-    m_output->escaped(view.mid(from), false);
+    m_output->escaped(text, false);
 }
 
 bool GmlXmlWriter::textElement(const QString& qualifiedName, const QString& text,

@@ -211,13 +211,16 @@ TEST(GmlXmlWriter, ARefusedElementIsNotEndedAndTheDocumentIsIncomplete)
 // The writer lays its markup out as Qt's stream writer does with automatic formatting of one
 // blank, only with CR LF line ends and carriage returns in text as references: files written
 // before keep their bytes. Random documents of nested elements, attributes, texts with what
-// must be escaped and what lies beyond ASCII, prefixes declared at the start of an element or
+// must be escaped, what XML cannot carry and what lies beyond ASCII, prefixes declared at the start of an element or
 // between elements, empty elements and mixed content.
 TEST(GmlXmlWriter, LaysOutItsMarkupAsQtsStreamWriterDid)
 {
     const QStringList texts{QStringLiteral("1"), QStringLiteral("a < b & c > \"d\" 'e'"),
                             QString::fromUtf8("żółć Ω \xF0\x9F\x98\x80"), QStringLiteral("line\nnext\ttab"),
-                            QStringLiteral("cr\rhere\r"), QStringLiteral("]]>")};
+                            QStringLiteral("cr\rhere\r"), QStringLiteral("]]>"),
+                            QStringLiteral("\x01" "bell\x07") + QChar(0xFFFE) + QChar(0xD800) +
+                                QStringLiteral(" lone") + QChar(0xDC00),
+                            QStringLiteral("\x02")};
     const QStringList names{QStringLiteral("gml:a"), QStringLiteral("ges:b"), QString::fromUtf8("x:żółw"),
                             QStringLiteral("c")};
     const QStringList prefixes{QStringLiteral("ges"), QStringLiteral("x"), QStringLiteral("bt")};
@@ -266,14 +269,14 @@ TEST(GmlXmlWriter, LaysOutItsMarkupAsQtsStreamWriterDid)
                 if (random.bounded(2)) {
                     const QString value = texts[random.bounded(texts.size())];
                     xml.attribute(QStringLiteral("gml:id"), value);
-                    qt.writeAttribute(QStringLiteral("gml:id"), value);
+                    qt.writeAttribute(QStringLiteral("gml:id"), GmlXmlWriter::XmlSafe(value));
                 }
             } else if (what < 5 && scopes.size() > 1) {
                 end();
             } else if (what < 7) {
                 const QString text = texts[random.bounded(texts.size())];
                 xml.characters(text);
-                const QStringList pieces = text.split(u'\r');
+                const QStringList pieces = GmlXmlWriter::XmlSafe(text).split(u'\r');
                 for (qsizetype i = 0; i < pieces.size(); ++i) {
                     if (i > 0)
                         qt.writeEntityReference(QStringLiteral("#13"));
@@ -290,8 +293,8 @@ TEST(GmlXmlWriter, LaysOutItsMarkupAsQtsStreamWriterDid)
                 const QString text = QString(texts[random.bounded(texts.size())]).remove(u'\r');
                 xml.textElement(name, text);
                 qt.writeStartElement(name);
-                if (!text.isEmpty())
-                    qt.writeCharacters(text);
+                if (!GmlXmlWriter::XmlSafe(text).isEmpty())
+                    qt.writeCharacters(GmlXmlWriter::XmlSafe(text));
                 qt.writeEndElement();
             }
         }
