@@ -33,6 +33,39 @@ QString urnOf(const CmEntity& entity)
     return QStringLiteral("urn:pzgik:id:") + space + u':' + local;
 }
 
+// Whether an item of the attribute string, read as ResolveLinkAttributes reads them (split at
+// the ";" outside parentheses, the name before the first "=" outside them, without its "(...)"
+// and prefix), names a link attribute. One look over the text, nothing copied: most strings
+// hold none.
+bool holdsLinkItem(const QString& attrs)
+{
+    int depth = 0;
+    qsizetype itemStart = 0;
+    bool named = false; // the item's name was looked at
+    for (qsizetype i = 0; i < attrs.size(); ++i) {
+        const QChar c = attrs[i];
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        if (depth != 0)
+            continue;
+        if (c == u';') {
+            itemStart = i + 1;
+            named = false;
+        } else if (c == u'=' && !named) {
+            named = true;
+            QStringView name = QStringView(attrs).mid(itemStart, i - itemStart);
+            if (const qsizetype paren = name.indexOf(u'('); paren >= 0)
+                name = name.left(paren);
+            name = name.mid(name.indexOf(u':') + 1);
+            if (IsLinkAttribute(QString::fromRawData(name.data(), name.size())))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void ExpandTextHandleMacros(GmlContext& context, QString& attrs)
@@ -93,6 +126,8 @@ void ResolveLocalLinks(GmlContext& context, QString& attrs)
 
 void ResolveLinkAttributes(GmlContext& context, const QString& base, QString& attrs)
 {
+    if (!holdsLinkItem(attrs))
+        return;
     const int version = context.options().BtVersion;
     GmlRunState& run = context.run();
     bool anyChanged = false;

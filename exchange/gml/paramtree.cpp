@@ -70,21 +70,27 @@ void writeItem(GmlXmlWriter& xml, QStringView item, const QString& defaultNs, in
     const qsizetype eq = findTopLevel(item, u'=');
     if (eq < 0)
         return;
-    QString name = item.left(eq).trimmed().toString();
+    const QStringView given = item.left(eq).trimmed();
     const QStringView value = item.mid(eq + 1);
-    if (name.isEmpty())
+    if (given.isEmpty())
         return;
-    const qsizetype colon = name.indexOf(u':');
-    const qsizetype paren = name.indexOf(u'(');
-    if (!defaultNs.isEmpty() && (colon < 0 || (paren >= 0 && paren < colon)))
-        name = defaultNs + u':' + name;
+    const qsizetype colon = given.indexOf(u':');
+    const qsizetype paren = given.indexOf(u'(');
+    QString name;
+    if (!defaultNs.isEmpty() && (colon < 0 || (paren >= 0 && paren < colon))) {
+        name.reserve(defaultNs.size() + 1 + given.size());
+        name += defaultNs;
+        name += u':';
+    }
+    name += given;
     QString attributeText;
     if (const qsizetype open = name.indexOf(u'('); open >= 0) {
         const qsizetype end = name.endsWith(u')') ? name.size() - 1 : name.size();
         attributeText = name.mid(open + 1, end - open - 1).trimmed();
         name.truncate(open);
     }
-    const QString local = name.mid(name.indexOf(u':') + 1);
+    const QStringView localName = QStringView(name).mid(name.indexOf(u':') + 1);
+    const QString local = QString::fromRawData(localName.data(), localName.size());
     const GmlXmlWriter::Attributes parsed = ParseXmlAttributes(attributeText);
     const bool link = IsLinkAttribute(local);
     const bool owned = IsOwnedLinkAttribute(local);
