@@ -5,10 +5,14 @@
 
 QString HandleToGuid(const QString& text)
 {
-    QString tail = text.right(32);
-    tail = QString(32 - tail.size(), u'X') + tail;
-    return tail.left(8) + u'-' + tail.mid(8, 4) + u'-' + tail.mid(12, 4) + u'-' +
-           tail.mid(16, 4) + u'-' + tail.mid(20);
+    // The last 32 characters, "X" in front of a shorter text, grouped 8-4-4-4-12.
+    const QStringView tail = QStringView(text).right(32);
+    const qsizetype pad = 32 - tail.size();
+    QString guid(36, u'-');
+    QChar* out = guid.data();
+    for (qsizetype i = 0; i < 32; ++i)
+        out[i + (i >= 8) + (i >= 12) + (i >= 16) + (i >= 20)] = i < pad ? QChar(u'X') : tail[i - pad];
+    return guid;
 }
 
 QString AttributeOrMain(const QString& attrs, const QString& name)
@@ -36,9 +40,15 @@ struct IdParts
 
 IdParts idParts(const QString& attrs, int btVersion)
 {
-    IdParts parts{AttributeOrMain(attrs, QStringLiteral("bt:przestrzenNazw")),
-                  AttributeOrMain(attrs, QStringLiteral("bt:lokalnyId")),
-                  AttributeOrMain(attrs, QStringLiteral("bt:wersjaId"))};
+    // An identity needs the space and the local id: without either the rest is not read.
+    IdParts parts;
+    parts.space = AttributeOrMain(attrs, QStringLiteral("bt:przestrzenNazw"));
+    if (parts.space.isEmpty())
+        return parts;
+    parts.local = AttributeOrMain(attrs, QStringLiteral("bt:lokalnyId"));
+    if (parts.local.isEmpty())
+        return parts;
+    parts.version = AttributeOrMain(attrs, QStringLiteral("bt:wersjaId"));
     if (btVersion == 1)
         parts.version.replace(u' ', u'_');
     return parts;
