@@ -36,11 +36,12 @@ public:
     static void operator delete(void* p, std::size_t size);
 
     QString Layer; // layer (AutoCAD family) or level name (MicroStation)
-    int Color = 0; // CAD colour number
     QString Handle;
     // The element's attribute string (a parameter string); for an attribute text of a symbol,
     // the attribute's tag.
     QString XDataString;
+    // The small members together, so that those of the derived classes follow them closely.
+    int Color = 0;         // CAD colour number
     bool Selected = false; // a caller's mark
 
 protected:

@@ -450,8 +450,11 @@ std::unique_ptr<CmEntity> GmlGeometryReader::readLine(const GmlNode& node, bool 
     auto line = std::make_unique<CmPolylineEntity>();
     ReadCoordinates(node, line->Vertices);
     if (ring) {
-        if (line->Vertices.Count() > 1 && line->Vertices.first() == line->Vertices.last())
+        if (line->Vertices.Count() > 1 && line->Vertices.first() == line->Vertices.last()) {
             line->Vertices.Delete(line->Vertices.Count() - 1);
+            // The point left out is not held for each of a million rings.
+            line->Vertices.items().shrink_to_fit();
+        }
         line->Closed = true;
         return line->Vertices.Count() >= 3 ? std::move(line) : nullptr;
     }

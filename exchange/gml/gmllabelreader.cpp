@@ -163,22 +163,26 @@ QString labelKey(const QString& key, const QString& name, const QString& ref, bo
 class PresentationApplier
 {
 public:
-    PresentationApplier(std::vector<GmlReadFeature>& features, const std::vector<GmlRule>& rules,
+    PresentationApplier(GmlReadFeatures& features, const std::vector<GmlRule>& rules,
                         const GmlOptions& options, CmEntities& model)
         : m_features(features)
         , m_rules(rules)
         , m_options(options)
         , m_model(model)
     {
-        for (GmlReadFeature& f : m_features) {
-            const QString key = idOf(f.entity->XDataString);
-            if (!key.isEmpty() && !m_byId.contains(key))
-                m_byId.insert(key, &f);
-        }
     }
 
     void apply(const GmlPresentation& p, GmlPresentationsResult& result)
     {
+        // Made at the first presentation: most files have none.
+        if (!m_byIdBuilt) {
+            for (GmlReadFeature& f : m_features) {
+                const QString key = idOf(f.entity->XDataString);
+                if (!key.isEmpty() && !m_byId.contains(key))
+                    m_byId.insert(key, &f);
+            }
+            m_byIdBuilt = true;
+        }
         const auto it = m_byId.constFind(p.localId + u'\n' + p.namespaceId);
         if (p.localId.isEmpty() || it == m_byId.cend())
             return;
@@ -407,11 +411,12 @@ private:
         t.Leader = std::move(leader);
     }
 
-    std::vector<GmlReadFeature>& m_features;
+    GmlReadFeatures& m_features;
     const std::vector<GmlRule>& m_rules;
     const GmlOptions& m_options;
     CmEntities& m_model;
     QHash<QString, GmlReadFeature*> m_byId;
+    bool m_byIdBuilt = false;
     QString m_attributeTag;
 };
 
@@ -445,7 +450,7 @@ GmlPresentation ReadPresentation(const GmlNode& object, GmlGeometryReader& geome
 }
 
 GmlPresentationsResult ApplyPresentations(const std::vector<GmlPresentation>& presentations,
-                                          std::vector<GmlReadFeature>& features,
+                                          GmlReadFeatures& features,
                                           const std::vector<GmlRule>& rules, const GmlOptions& options,
                                           CmEntities& model,
                                           const std::function<bool(const GmlPresentation&)>& next)

@@ -29,7 +29,7 @@ struct GmlPresentationsResult
 // a symbol) in the style of the rule's label keys. `next` is told of each presentation before
 // it is applied; false stops the pass.
 GmlPresentationsResult ApplyPresentations(const std::vector<GmlPresentation>& presentations,
-                                          std::vector<GmlReadFeature>& features,
+                                          GmlReadFeatures& features,
                                           const std::vector<GmlRule>& rules, const GmlOptions& options,
                                           CmEntities& model,
                                           const std::function<bool(const GmlPresentation&)>& next);

@@ -4,6 +4,7 @@
 #include "common/language.h"
 #include "exchange/gml/gmlfeatureitems.h"
 #include "exchange/gml/gmlgeometryreader.h"
+#include "exchange/gml/gmlidentifieritem.h"
 #include "exchange/gml/gmllabelreader.h"
 #include "exchange/gml/gmlnode.h"
 #include "exchange/gml/gmlreadrules.h"
@@ -17,6 +18,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -42,6 +44,8 @@ public:
         , m_options(*request.options)
         , m_model(model)
         , m_geometry(m_axes)
+        , m_identifier(request.rules ? *request.rules : std::vector<GmlRule>())
+        , m_rulesSeeNames(request.rules && RulesSeeFeatureNames(*request.rules))
     {
         m_axes.geodetic = m_options.XYGeodeticOrder;
         m_axes.systems = request.systems;
@@ -170,11 +174,16 @@ private:
         QString items;
         QString lastHead;
         const GmlNode* property = nullptr;
+        // Where the first identifier's item stands in items, with the repeats joined to it.
+        qsizetype idStart = -1;
+        qsizetype idEnd = -1;
+        bool inIdentifier = false;
         for (const auto& c : feature.children) {
             if (!property && isGeometryProperty(*c)) {
                 property = c.get();
                 items += items.isEmpty() ? QStringLiteral("$geom") : QStringLiteral(";$geom");
                 lastHead.clear();
+                inIdentifier = false;
                 continue;
             }
             // The end of the object's life, or of its version, ends what is read of it: before
@@ -187,7 +196,20 @@ private:
             if (endsLife(*c, QStringView(items).mid(before).toString())) {
                 items.truncate(before);
                 lastHead = headBefore;
+                if (idStart >= before)
+                    idStart = -1;
+                idEnd = std::min(idEnd, before);
                 break;
+            }
+            const bool joined = before > 0 && items[before] == u'|';
+            if (inIdentifier && joined) {
+                idEnd = items.size();
+            } else if (idStart < 0 && c->name == u"gml:identifier") {
+                idStart = before > 0 ? before + 1 : 0;
+                idEnd = items.size();
+                inIdentifier = true;
+            } else {
+                inIdentifier = false;
             }
         }
         if (!property) {
@@ -201,38 +223,58 @@ private:
             ++m_result.skipped;
             return;
         }
+        if (m_identifier.CanLeaveOut(items, idStart, idEnd))
+            items.remove(idStart, idEnd - idStart + 1);
         CmEntity& entity = *geometry.entity;
         entity.Handle = feature.attribute(u"id");
-        // Features of one kind share their layer's and prefix's strings.
+        // Features of one kind share their layer's and name's strings.
         if (feature.name != m_lastName) {
             m_lastName = feature.name;
             m_lastLayer = QStringLiteral("_nierozpoznane_") + feature.localName;
-            m_lastPrefix = feature.name.contains(u':') ? feature.name.section(u':', 0, 0) : QString();
+            m_lastFeatureName = featureNameOf(feature.name, feature.localName);
         }
         entity.Layer = m_lastLayer;
         entity.Color = 7;
-        const QString& prefix = m_lastPrefix;
-        QString attributes;
-        attributes.reserve(9 + prefix.size() + feature.localName.size() + items.size());
-        attributes += QLatin1String("GNt=");
-        attributes += prefix;
-        attributes += QLatin1String(";GOn=");
-        attributes += feature.localName;
-        attributes += u';';
-        attributes += items;
-        entity.XDataString = std::move(attributes);
-        for (auto& part : geometry.parts) {
-            part->Layer = entity.Layer;
-            part->Color = entity.Color;
+        const GmlFeatureName& name = *m_lastFeatureName;
+        // The height points' tests look for words in the whole string.
+        const bool namesInItems = m_rulesSeeNames || name.prefix.contains(QLatin1String("Gory")) ||
+                                  name.localName.contains(QLatin1String("Gory"));
+        if (namesInItems) {
+            const QString front = name.items();
+            QString attributes;
+            attributes.reserve(front.size() + items.size());
+            attributes += front;
+            attributes += items;
+            entity.XDataString = std::move(attributes);
+        } else {
+            items.squeeze();
+            entity.XDataString = std::move(items);
         }
         GmlReadFeature read;
         read.entity = geometry.entity.get();
-        read.prefix = prefix;
-        read.localName = feature.localName;
+        read.name = m_lastFeatureName;
         read.wrapped = wrapped;
-        read.parts = std::move(geometry.parts);
+        read.namesInItems = namesInItems;
+        for (auto& part : geometry.parts) {
+            part->Layer = entity.Layer;
+            part->Color = entity.Color;
+            m_parts.push_back({int(m_features.size()), std::move(part)});
+        }
         m_model.AddEntity(std::move(geometry.entity));
-        m_features.push_back(std::move(read));
+        m_features.push_back(read);
+    }
+
+    // The kinds of the features by their qualified names, one record each, which the features
+    // point to.
+    const GmlFeatureName* featureNameOf(const QString& qualified, const QString& localName)
+    {
+        const auto it = m_featureNameOf.constFind(qualified);
+        if (it != m_featureNameOf.cend())
+            return *it;
+        const QString prefix = qualified.contains(u':') ? qualified.section(u':', 0, 0) : QString();
+        m_featureNames.push_back({prefix, localName});
+        m_featureNameOf.insert(qualified, &m_featureNames.back());
+        return &m_featureNames.back();
     }
 
     // At every tenth member of a pass, and at most once a second while the text stays the same.
@@ -254,6 +296,11 @@ private:
     // References by identifier become references by the handle of the feature read.
     void localiseReferences()
     {
+        static const QLatin1String kUrn("urn:pzgik:id:");
+        const auto refers = [](const GmlReadFeature& f) { return f.entity->XDataString.contains(kUrn); };
+        // Files that refer to no identifier need no table of them.
+        if (std::none_of(m_features.begin(), m_features.end(), refers))
+            return;
         // The features by a hash of their identifier, in file order within one hash: a
         // million identifiers are not held twice as text.
         std::vector<std::pair<std::size_t, int>> byUrn;
@@ -278,9 +325,8 @@ private:
             return nullptr;
         };
         for (const GmlReadFeature& f : m_features) {
-            QString& attrs = f.entity->XDataString;
-            if (attrs.contains(QLatin1String("urn:pzgik:id:")))
-                attrs = replaceReferences(attrs, handleOf);
+            if (refers(f))
+                f.entity->XDataString = replaceReferences(f.entity->XDataString, handleOf);
         }
     }
 
@@ -336,7 +382,7 @@ private:
             localiseReferences();
         static const std::vector<GmlRule> kNoRules;
         const std::vector<GmlRule>& rules = m_request.rules ? *m_request.rules : kNoRules;
-        AssignImportRules(m_features, rules, m_options.BtVersion);
+        AssignImportRules(m_features, m_parts, rules, m_options.BtVersion);
         const int members = std::max(1, m_members);
         int ordinal = 0;
         const GmlPresentationsResult presented = ApplyPresentations(
@@ -353,11 +399,12 @@ private:
             f.entity->XDataString.squeeze();
             if (f.rule >= 0)
                 ++m_result.recognised;
-            for (auto& part : f.parts) {
-                m_result.parts.push_back({part.get(), f.entity});
-                m_model.AddEntity(std::move(part));
-            }
         }
+        for (GmlReadPart& p : m_parts) {
+            m_result.parts.push_back({p.part.get(), m_features[std::size_t(p.feature)].entity});
+            m_model.AddEntity(std::move(p.part));
+        }
+        m_parts.clear();
         m_model.DeselectAll();
     }
 
@@ -367,7 +414,9 @@ private:
     GmlAxisOrder m_axes;
     GmlGeometryReader m_geometry;
     GmlReadResult m_result;
-    std::vector<GmlReadFeature> m_features;
+    GmlIdentifierItem m_identifier;
+    GmlReadFeatures m_features;
+    GmlReadParts m_parts;
     std::vector<GmlPresentation> m_presentations;
     QFile* m_file = nullptr;
     qint64 m_size = 1;
@@ -376,7 +425,10 @@ private:
     QString m_lastProgress;
     QString m_lastName; // of the last feature read, with its layer and prefix
     QString m_lastLayer;
-    QString m_lastPrefix;
+    const GmlFeatureName* m_lastFeatureName = nullptr;
+    std::deque<GmlFeatureName> m_featureNames;
+    QHash<QString, const GmlFeatureName*> m_featureNameOf;
+    bool m_rulesSeeNames = true;
     bool m_stopped = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -63,13 +64,16 @@ void prependExactly(QString& attrs, QStringView front)
 class RuleAssignment
 {
 public:
-    RuleAssignment(std::vector<GmlReadFeature>& features, const std::vector<GmlRule>& rules, int btVersion)
+    RuleAssignment(GmlReadFeatures& features, GmlReadParts& parts, const std::vector<GmlRule>& rules,
+                   int btVersion)
         : m_features(features)
+        , m_parts(parts)
         , m_rules(rules)
         , m_btVersion(btVersion)
+        , m_takings(rules.size())
     {
         for (int i = 0; i < int(features.size()); ++i)
-            m_byName[features[std::size_t(i)].localName].push_back(i);
+            m_byName[features[std::size_t(i)].name->localName].push_back(i);
     }
 
     void run()
@@ -82,7 +86,7 @@ public:
             const auto candidates = m_byName.constFind(local);
             if (candidates == m_byName.cend())
                 continue;
-            std::optional<Taking> taking;
+            std::optional<Taking>& taking = m_takings[std::size_t(k)];
             for (const int i : *candidates) {
                 GmlReadFeature& f = m_features[std::size_t(i)];
                 if (f.rule < 0 && fits(f, rule)) {
@@ -92,13 +96,24 @@ public:
                 }
             }
         }
+        // The parts take their feature's style.
+        for (GmlReadPart& p : m_parts) {
+            if (const int k = m_features[std::size_t(p.feature)].rule; k >= 0)
+                m_takings[std::size_t(k)]->style.ApplyTo(*p.part);
+        }
         for (GmlReadFeature& f : m_features) {
             QString& attrs = f.entity->XDataString;
             if (f.rule >= 0) {
-                DeleteParam(attrs, QStringLiteral("GNt"));
-                DeleteParam(attrs, QStringLiteral("GOn"));
-            } else if (f.wrapped) {
-                prependExactly(attrs, u"GPt=1;");
+                if (f.namesInItems) {
+                    DeleteParam(attrs, QStringLiteral("GNt"));
+                    DeleteParam(attrs, QStringLiteral("GOn"));
+                }
+            } else {
+                QString front = f.wrapped ? QStringLiteral("GPt=1;") : QString();
+                if (!f.namesInItems)
+                    front += f.name->items();
+                if (!front.isEmpty())
+                    prependExactly(attrs, front);
             }
             DeleteParam(attrs, QStringLiteral("gml:identifier"));
         }
@@ -188,14 +203,14 @@ private:
         // The rule's index stays with the feature (f.rule) for its labels.
         prependExactly(attrs, taking.code);
         taking.style.ApplyTo(*f.entity);
-        for (auto& part : f.parts)
-            taking.style.ApplyTo(*part);
         f.rule = k;
     }
 
-    std::vector<GmlReadFeature>& m_features;
+    GmlReadFeatures& m_features;
+    GmlReadParts& m_parts;
     const std::vector<GmlRule>& m_rules;
     const int m_btVersion;
+    std::vector<std::optional<Taking>> m_takings; // by rule, made when a rule first takes one
     QHash<QString, std::vector<int>> m_byName;
     QHash<QString, int> m_byHandle;
     bool m_byHandleBuilt = false;
@@ -234,7 +249,19 @@ void ApplyRuleStyle(const GmlRule& rule, CmEntity& entity)
     GmlRuleStyle(rule).ApplyTo(entity);
 }
 
-void AssignImportRules(std::vector<GmlReadFeature>& features, const std::vector<GmlRule>& rules, int btVersion)
+bool RulesSeeFeatureNames(const std::vector<GmlRule>& rules)
 {
-    RuleAssignment(features, rules, btVersion).run();
+    return std::any_of(rules.begin(), rules.end(), [](const GmlRule& rule) {
+        for (const QString* text : {&rule.Childs, &rule.Key}) {
+            if (text->contains(QLatin1String("GNt")) || text->contains(QLatin1String("GOn")))
+                return true;
+        }
+        return false;
+    });
+}
+
+void AssignImportRules(GmlReadFeatures& features, GmlReadParts& parts, const std::vector<GmlRule>& rules,
+                       int btVersion)
+{
+    RuleAssignment(features, parts, rules, btVersion).run();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -11,15 +12,39 @@
 // beside its entity (holes, further members) and whether its geometry stood in a property of its own, and the presentation
 // objects, read as they come and applied once every feature is known.
 
+// The kind of a feature read: its element's namespace prefix (GNt) and local name (GOn).
+struct GmlFeatureName
+{
+    QString prefix;
+    QString localName;
+    // The "GNt=...;GOn=...;" that the unrecognised keep in front of their items.
+    QString items() const { return QStringLiteral("GNt=") + prefix + QStringLiteral(";GOn=") + localName + u';'; }
+};
+
+// A million of these are held until the passes end: the entity, the name and the parts are
+// held elsewhere and only pointed to.
 struct GmlReadFeature
 {
     CmEntity* entity = nullptr;
-    QString prefix;    // GNt: the feature element's namespace prefix
-    QString localName; // GOn: its local name
-    bool wrapped = false;
-    std::vector<std::unique_ptr<CmEntity>> parts;
+    const GmlFeatureName* name = nullptr; // of the reader's names
     int rule = -1; // the import rule that took it
+    bool wrapped = false;
+    // The attribute string holds the GNt and GOn items in front. When no rule can see them
+    // they are left out until the unrecognised get them back, and the recognised never hold
+    // them.
+    bool namesInItems = true;
 };
+
+// In blocks: a million features are not moved to a place twice their size.
+using GmlReadFeatures = std::deque<GmlReadFeature>;
+
+// A part of a feature read, in the order of the features.
+struct GmlReadPart
+{
+    int feature = 0; // its place among the features
+    std::unique_ptr<CmEntity> part;
+};
+using GmlReadParts = std::vector<GmlReadPart>;
 
 struct GmlLabelData
 {

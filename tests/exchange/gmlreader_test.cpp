@@ -607,6 +607,65 @@ TEST_F(GmlReaderTest, ReferencesBecomeTheHandlesTheyNameWhole)
     EXPECT_EQ(GetParam(attrs, "ges:uwagi"), "urn:pzgik:id:PL.PZGiK.1:123");
 }
 
+// Every feature loses the first gml:identifier item of its string, found as any item is found,
+// after the rules have been tried with it there; the recognised lose GNt and GOn, which the
+// rules may have looked at too.
+TEST_F(GmlReaderTest, TheIdentifierAndTheFeatureNamesGoAsTheRulesLeaveThem)
+{
+    const QByteArray id = "<gml:identifier codeSpace=\"\">urn:pzgik:id:PL.A:1</gml:identifier>";
+    const QByteArray geometry = "<g:geometria gml:id=\"g\"><gml:pos>5 5</gml:pos></g:geometria>";
+    const QByteArray code = "<g:kod>K</g:kod>";
+    const GmlRule plain = TestRule("KOD=P;LA=L", "GM_Point", "", "ges:GES_Obiekt");
+    GmlRule gmlPrefix = plain;
+    gmlPrefix.NsId = "gml";
+    gmlPrefix.ElementName = "gml:GES_Obiekt";
+    const struct
+    {
+        const char* what;
+        QByteArray children;
+        std::vector<GmlRule> rules;
+        QString attributes;
+    } cases[] = {
+        {"first", id + code + geometry, {}, "GNt=ges;GOn=GES_Obiekt;ges:kod=K;$geom"},
+        {"first, recognised", id + code + geometry, {plain}, "KOD=P;kod=K;$geom"},
+        {"last: its separator stays", code + geometry + id, {}, "GNt=ges;GOn=GES_Obiekt;ges:kod=K;$geom;"},
+        {"last, recognised", code + geometry + id, {plain}, "KOD=P;kod=K;$geom;"},
+        {"repeated: the whole item goes",
+         id + "<gml:identifier codeSpace=\"\">urn:pzgik:id:PL.A:2</gml:identifier>" + geometry, {plain}, "KOD=P;$geom"},
+        {"a second of other attributes stays",
+         id + "<gml:identifier codeSpace=\"b\">urn:pzgik:id:PL.A:2</gml:identifier>" + geometry, {},
+         "GNt=ges;GOn=GES_Obiekt;gml:identifier(codeSpace='b')=urn:pzgik:id:PL.A:2;$geom"},
+        {"one inside an earlier item goes first",
+         "<g:x><g:y>1</g:y><gml:identifier>w</gml:identifier></g:x>" + id + geometry, {plain},
+         "KOD=P;x=(y=1;);gml:identifier(codeSpace='')=urn:pzgik:id:PL.A:1;$geom"},
+        {"without codeSpace", "<gml:identifier>urn:pzgik:id:PL.A:1</gml:identifier>" + code + geometry, {plain},
+         "KOD=P;kod=K;$geom"},
+        {"a rule of the gml prefix keeps it, unprefixed", id + code + geometry, {gmlPrefix},
+         "KOD=P;identifier(codeSpace='')=urn:pzgik:id:PL.A:1;ges:kod=K;$geom"},
+        {"a rule that fixes it takes the feature by it", id + code + geometry,
+         {TestRule("KOD=I;LA=L", "GM_Point", "gml:identifier=urn:pzgik:id:PL.A:1", "ges:GES_Obiekt")}, "KOD=I;kod=K;$geom"},
+        {"a rule that fixes another is passed by", id + code + geometry,
+         {TestRule("KOD=I;LA=L", "GM_Point", "gml:identifier=urn:pzgik:id:PL.A:2", "ges:GES_Obiekt"), plain},
+         "KOD=P;kod=K;$geom"},
+        {"a rule that fixes the local name takes it", id + code + geometry,
+         {TestRule("KOD=N;LA=L", "GM_Point", "GOn=GES_Obiekt", "ges:GES_Obiekt")}, "KOD=N;kod=K;$geom"},
+        {"a rule that fixes another local name is passed by", id + code + geometry,
+         {TestRule("KOD=N;LA=L", "GM_Point", "GOn=GES_Inny", "ges:GES_Obiekt")}, "GNt=ges;GOn=GES_Obiekt;ges:kod=K;$geom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyModel();
+        const QString path = writeText("identyfikatory.gml",
+            "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\""
+            " xmlns:g=\"urn:gugik:specyfikacje:gmlas:geodezyjnaEwidencjaSieciUzbrojeniaTerenu:1.0\">"
+            "<gml:description>Ukl.Mat.</gml:description><gml:featureMember><g:GES_Obiekt gml:id=\"F1\">" +
+            c.children + "</g:GES_Obiekt></gml:featureMember></gml:FeatureCollection>");
+        ASSERT_TRUE(read(path, &c.rules).complete);
+        ASSERT_EQ(model->Count(), 1);
+        EXPECT_EQ(entity(0)->XDataString, c.attributes);
+    }
+}
+
 TEST_F(GmlReaderTest, ABrokenFileSaysWhyAndKeepsWhatWasRead)
 {
     const QByteArray start = "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
