@@ -201,15 +201,33 @@ void SetParam(QString& list, const QString& key, const QString& value)
 
 namespace {
 
+bool deleteParamItem(QString& list, const QString& key, const QString& separator, bool anyDepth);
+
 void setParamItem(QString& list, const QString& key, const QString& sub, const QString& value,
              const QString& separator, bool anyDepth)
 {
     const QString item = itemText(key, sub, value);
     const ItemMatch match = locateItem(list, key, separator, anyDepth);
-    if (match.found)
-        list.replace(match.keyStart, match.itemEnd - match.keyStart, item);
-    else
+    if (!match.found) {
         list += separator + item;
+        return;
+    }
+    QString edited = list;
+    edited.replace(match.keyStart, match.itemEnd - match.keyStart, item);
+    // An old value that does not balance may hold a "(" whose ")" lies beyond it: replaced,
+    // that ")" pairs with another "(" and the item falls inside a group, or its value no longer
+    // balances; removed, the same may bring another item of the key outside groups. Outside
+    // groups the old item then goes and the new one comes first, where nothing encloses it.
+    if (!anyDepth && !separator.isEmpty()) {
+        const ItemMatch moved = locateItem(edited, key, separator, false);
+        if (!moved.found || moved.keyStart != match.keyStart ||
+            QStringView(edited).mid(moved.valueStart, moved.valueEnd - moved.valueStart) != value) {
+            deleteParamItem(list, key, separator, false);
+            list = list.isEmpty() ? item : item + separator + list;
+            return;
+        }
+    }
+    list = std::move(edited);
 }
 
 } // namespace

@@ -105,6 +105,26 @@ TEST(ParamString, SetParamChangesOnlyTheItemFound)
     EXPECT_EQ(list, ";a=1;k(t)=w");
     SetParam(list, "g", "(x=1;y=2)");
     EXPECT_EQ(GetParam(list, "y"), "2") << "a value that is a list can be read back";
+
+    // Outside groups: an old value holding a "(" that a later ")" closes would, replaced in
+    // place, leave the item inside a group; it goes first instead, where it is found.
+    const struct
+    {
+        const char* list;
+        const char* result;
+    } topLevel[] = {
+        {"b=1;a=2;c=3", "b=1;a=v;c=3"},
+        {"x=(a=1);a=2", "x=(a=1);a=v"},
+        {"a((;a=1x((;a=1)", "a=v;a((;a=1)"},
+    };
+    for (const auto& c : topLevel) {
+        QString top = c.list;
+        SetParamTopLevel(top, "a", QString(), "v", ";");
+        EXPECT_EQ(top, c.result) << c.list;
+        bool found = false;
+        EXPECT_EQ(GetParamEx(top, "a", ";", false, &found), "v") << c.list;
+        EXPECT_TRUE(found) << c.list;
+    }
 }
 
 TEST(ParamString, DeleteParamRemovesOnlyTheItemFound)
