@@ -69,7 +69,7 @@ bool GmlIdentifierItem::CanLeaveOut(QStringView items, qsizetype start, qsizetyp
         return false;
     // The deletion takes the first identifier of the string: this must be the only one, and
     // stay so when a rule's prefix is taken off.
-    if (items.indexOf(kWord) != start + 4 || items.indexOf(kWord, start + 5) >= 0)
+    if (items.lastIndexOf(kWord) != start + 4 || items.first(start + 4).contains(kWord))
         return false;
     // A word made by taking a prefix off has a letter of it on either side of what went.
     const auto inWord = [&](qsizetype at) { return at >= 0 && at < items.size() && kWord.contains(items[at]); };

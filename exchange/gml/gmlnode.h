@@ -30,11 +30,26 @@ struct GmlNode
     bool isGml() const;
 };
 
+// The nodes of members read and done with, kept with their room for the next member: a file of
+// a million members does not make and free a million trees.
+class GmlNodePool
+{
+public:
+    // A node as a new one is, holding room of one read before.
+    std::unique_ptr<GmlNode> Take();
+    // The tree's nodes kept, as far as the pool holds them; the tree is gone.
+    void Recycle(std::unique_ptr<GmlNode> tree);
+
+private:
+    std::vector<std::unique_ptr<GmlNode>> m_free;
+};
+
 // Reads the element at which the reader stands (a StartElement) with everything in it, and
 // leaves the reader on its EndElement. Null when the XML breaks off or is not well-formed (the
 // reader's error tells why), when the element nests deeper than any GML schema does, or when it
-// holds more than itemLimit elements and attributes (the reader's error says so).
-std::unique_ptr<GmlNode> ReadGmlNode(QXmlStreamReader& xml, qsizetype itemLimit);
+// holds more than itemLimit elements and attributes (the reader's error says so). With a pool
+// the nodes come from it.
+std::unique_ptr<GmlNode> ReadGmlNode(QXmlStreamReader& xml, qsizetype itemLimit, GmlNodePool* pool = nullptr);
 
 // Our prefix of a namespace, or the file's own when we know no other.
 QString GmlPrefixOf(QStringView namespaceUri, QStringView filePrefix);

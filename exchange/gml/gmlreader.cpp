@@ -36,6 +36,14 @@ bool endsLife(const GmlNode& child, const QString& item)
            item.contains(QLatin1String("koniecWersjaObiekt="));
 }
 
+// A member's tree goes back to the pool however its reading ends.
+struct MemberDone
+{
+    GmlNodePool& pool;
+    std::unique_ptr<GmlNode>& node;
+    ~MemberDone() { pool.Recycle(std::move(node)); }
+};
+
 class GmlFileReader
 {
 public:
@@ -132,11 +140,12 @@ private:
     // feature itself. False when the file breaks off.
     bool readMember(QXmlStreamReader& xml, bool member)
     {
-        std::unique_ptr<GmlNode> node = ReadGmlNode(xml, m_request.memberItemLimit);
+        std::unique_ptr<GmlNode> node = ReadGmlNode(xml, m_request.memberItemLimit, &m_nodes);
         if (!node) {
             fail(xml);
             return false;
         }
+        const MemberDone done{m_nodes, node};
         if (member && node->localName == u"description" && node->children.empty()) {
             readDescription(node->text);
             return true;
@@ -415,6 +424,7 @@ private:
     GmlGeometryReader m_geometry;
     GmlReadResult m_result;
     GmlIdentifierItem m_identifier;
+    GmlNodePool m_nodes;
     GmlReadFeatures m_features;
     GmlReadParts m_parts;
     std::vector<GmlPresentation> m_presentations;

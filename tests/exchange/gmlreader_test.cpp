@@ -666,6 +666,30 @@ TEST_F(GmlReaderTest, TheIdentifierAndTheFeatureNamesGoAsTheRulesLeaveThem)
     }
 }
 
+// The elements of one feature carry nothing of those read before them: attributes, texts and
+// children of a feature of the same shape stay with it.
+TEST_F(GmlReaderTest, EachFeatureHoldsOnlyWhatItsOwnElementsHold)
+{
+    const QString path = writeText("kolejne.gml",
+        "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\""
+        " xmlns:g=\"urn:gugik:specyfikacje:gmlas:geodezyjnaEwidencjaSieciUzbrojeniaTerenu:1.0\">"
+        "<gml:description>Ukl.Mat.</gml:description>"
+        "<gml:featureMember><g:GES_Obiekt gml:id=\"F1\"><g:a x=\"1\">  pierwszy  </g:a><g:b><g:c>2</g:c><g:d>3</g:d></g:b>"
+        "<g:geometria gml:id=\"g1\"><gml:pos>5 5</gml:pos></g:geometria></g:GES_Obiekt></gml:featureMember>"
+        "<gml:featureMember><g:GES_Obiekt gml:id=\"F2\"><g:a/><g:b><g:c/></g:b>"
+        "<g:geometria gml:id=\"g2\"><gml:pos>6 6</gml:pos></g:geometria></g:GES_Obiekt></gml:featureMember>"
+        "<gml:featureMember><g:GES_Obiekt><g:a>trzeci</g:a>"
+        "<g:geometria gml:id=\"g3\"><gml:pos>7 7</gml:pos></g:geometria></g:GES_Obiekt></gml:featureMember>"
+        "</gml:FeatureCollection>");
+    ASSERT_TRUE(read(path).complete);
+    ASSERT_EQ(model->Count(), 3);
+    EXPECT_EQ(entity(0)->XDataString, "GNt=ges;GOn=GES_Obiekt;ges:a(x='1')=pierwszy;ges:b=(ges:c=2;ges:d=3);$geom");
+    EXPECT_EQ(entity(1)->XDataString, "GNt=ges;GOn=GES_Obiekt;ges:a=;ges:b=(ges:c=);$geom");
+    EXPECT_EQ(entity(1)->Handle, "F2");
+    EXPECT_EQ(entity(2)->XDataString, "GNt=ges;GOn=GES_Obiekt;ges:a=trzeci;$geom");
+    EXPECT_EQ(entity(2)->Handle, "");
+}
+
 TEST_F(GmlReaderTest, ABrokenFileSaysWhyAndKeepsWhatWasRead)
 {
     const QByteArray start = "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:x=\"urn:x\">"
