@@ -2,7 +2,9 @@
 // reads is geometry a model writer can draw (finite coordinates, radii, angles, text sizes and
 // rotations, arcs that run forward less than a full turn past their start, lines of two vertices
 // or more), and no attribute string holds a character the reader put there in place of one of
-// the file's.
+// the file's. The items a read holds apart while no rule can see them (the identifier, the
+// feature's names) change nothing: with a rule that sees them, of a feature the file does not
+// hold, every entity reads the same.
 // Input: a GML file.
 #include "exchange/gml/gmlreader.h"
 #include "exchange/shared/gmlrule.h"
@@ -97,21 +99,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rule.NsId = QStringLiteral("ges");
     rule.ElementName = QStringLiteral("ges:GES_PrzewodWodociagowy");
     const std::vector<GmlRule> rules{rule};
-    for (const int version : {1, 2}) {
+    GmlRule seeing;
+    seeing.Key = QStringLiteral("KOD=Z;LA=Z");
+    seeing.Target = QStringLiteral("GM_Point");
+    seeing.NsId = QStringLiteral("zz");
+    seeing.ElementName = QStringLiteral("zz:ZZ_Nieobecny");
+    seeing.Childs = QStringLiteral("gml:identifier=x;GOn=x");
+    const std::vector<GmlRule> seeingRules{rule, seeing};
+    const bool fileHoldsSeen = bytes.contains("ZZ_Nieobecny");
+    const auto readWith = [&](const std::vector<GmlRule>& ruleSet, int version, CmEntities& model) {
         GmlOptions options;
         options.BtVersion = version;
         GmlReadRequest request;
         request.fileName = file;
-        request.rules = &rules;
+        request.rules = &ruleSet;
         request.options = &options;
         request.askGeodetic = [] { return true; };
+        return ReadGmlFile(request, model);
+    };
+    for (const int version : {1, 2}) {
         CmEntities model;
-        const GmlReadResult result = ReadGmlFile(request, model);
+        const GmlReadResult result = readWith(rules, version, model);
         fuzzing::check(result.complete || !result.error.isEmpty());
         fuzzing::check(result.features >= 0 && result.skipped >= 0 && result.recognised <= result.features);
         for (const auto& e : model.EntList()) {
             checkEntity(*e);
             fuzzing::check(fileHoldsStandIns || !holdsStandIns(e->XDataString));
+        }
+        if (fileHoldsSeen)
+            continue;
+        CmEntities seen;
+        const GmlReadResult again = readWith(seeingRules, version, seen);
+        fuzzing::check(again.features == result.features && again.recognised == result.recognised &&
+                       seen.Count() == model.Count());
+        for (int i = 0; i < model.Count() && i < seen.Count(); ++i) {
+            const CmEntity& a = *model.GetEntity(i);
+            const CmEntity& b = *seen.GetEntity(i);
+            fuzzing::check(a.Kind() == b.Kind() && a.Handle == b.Handle && a.Layer == b.Layer &&
+                           a.XDataString == b.XDataString);
         }
     }
     return 0;

@@ -2,8 +2,8 @@
 
 namespace {
 
-const QLatin1String kKey("gml:identifier");
-const QLatin1String kWord("identifier");
+constexpr QStringView kKey(u"gml:identifier");
+constexpr QStringView kWord(u"identifier");
 
 bool isPlainPrefix(QStringView nsId)
 {
@@ -22,7 +22,7 @@ bool isInert(QStringView text)
         if (c == u'=' || c == u'(' || c == u')' || c == u';' || c == u'|' || c == u'\'' || c == u'"')
             return false;
     }
-    return !text.contains(QLatin1String("Gory"));
+    return !text.contains(QStringView(u"Gory"));
 }
 
 } // namespace
@@ -55,8 +55,8 @@ bool GmlIdentifierItem::CanLeaveOut(QStringView items, qsizetype start, qsizetyp
     if (!item.startsWith(kKey))
         return false;
     item = item.sliced(kKey.size());
-    if (item.startsWith(QLatin1String("(codeSpace='"))) {
-        const qsizetype close = item.indexOf(QLatin1String("')="));
+    if (item.startsWith(QStringView(u"(codeSpace='"))) {
+        const qsizetype close = item.indexOf(QStringView(u"')="));
         if (close < 0 || !isInert(item.sliced(12, close - 12)))
             return false;
         item = item.sliced(close + 3);

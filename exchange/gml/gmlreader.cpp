@@ -30,10 +30,10 @@ bool isGeometryProperty(const GmlNode& child)
     return n == u"geometria" || n == u"GEOMETRY" || n == u"SHAPE";
 }
 
-bool endsLife(const GmlNode& child, const QString& item)
+bool endsLife(const GmlNode& child, QStringView item)
 {
-    return child.localName == u"koniecObiekt" || item.contains(QLatin1String("koniecWersjiObiektu=")) ||
-           item.contains(QLatin1String("koniecWersjaObiekt="));
+    return child.localName == u"koniecObiekt" || item.contains(QStringView(u"koniecWersjiObiektu=")) ||
+           item.contains(QStringView(u"koniecWersjaObiekt="));
 }
 
 // A member's tree goes back to the pool however its reading ends.
@@ -202,7 +202,7 @@ private:
             const qsizetype before = items.size();
             const QString headBefore = lastHead;
             AppendGmlItem(items, lastHead, *c);
-            if (endsLife(*c, QStringView(items).mid(before).toString())) {
+            if (endsLife(*c, QStringView(items).sliced(before))) {
                 items.truncate(before);
                 lastHead = headBefore;
                 if (idStart >= before)
