@@ -3,8 +3,9 @@
 // rotations, arcs that run forward less than a full turn past their start, lines of two vertices
 // or more), and no attribute string holds a character the reader put there in place of one of
 // the file's. The items a read holds apart while no rule can see them (the identifier, the
-// feature's names) change nothing: with a rule that sees them, of a feature the file does not
-// hold, every entity reads the same.
+// feature's names), and the features it takes as soon as they are read, change nothing: with a
+// rule that sees those items and looks at other features, of a kind the file does not hold,
+// every entity reads the same.
 // Input: a GML file.
 #include "exchange/gml/gmlreader.h"
 #include "exchange/shared/gmlrule.h"
@@ -103,10 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     seeing.Key = QStringLiteral("KOD=Z;LA=Z");
     seeing.Target = QStringLiteral("GM_Point");
     seeing.NsId = QStringLiteral("zz");
-    seeing.ElementName = QStringLiteral("zz:ZZ_Nieobecny");
+    seeing.ElementName = QStringLiteral("zz:ZZ_GES_PunktOOkreslonejWysokosci");
     seeing.Childs = QStringLiteral("gml:identifier=x;GOn=x");
     const std::vector<GmlRule> seeingRules{rule, seeing};
-    const bool fileHoldsSeen = bytes.contains("ZZ_Nieobecny");
+    const bool fileHoldsSeen = bytes.contains("ZZ_GES_PunktOOkreslonejWysokosci");
     const auto readWith = [&](const std::vector<GmlRule>& ruleSet, int version, CmEntities& model) {
         GmlOptions options;
         options.BtVersion = version;

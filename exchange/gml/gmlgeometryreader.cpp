@@ -447,23 +447,33 @@ std::unique_ptr<CmEntity> GmlGeometryReader::readArcString(const GmlNode& node)
 
 std::unique_ptr<CmEntity> GmlGeometryReader::readLine(const GmlNode& node, bool ring)
 {
-    auto line = std::make_unique<CmPolylineEntity>();
-    ReadCoordinates(node, line->Vertices);
+    // Read into a list kept from line to line, so that each line holds its points at their
+    // number, without the closing point of a ring.
+    TPointList& read = m_points;
+    read.Clear();
+    ReadCoordinates(node, read);
+    int count = read.Count();
+    const bool endsAtStart = count > 1 && read.first() == read.last();
+    bool closed = false;
     if (ring) {
-        if (line->Vertices.Count() > 1 && line->Vertices.first() == line->Vertices.last()) {
-            line->Vertices.Delete(line->Vertices.Count() - 1);
-            // The point left out is not held for each of a million rings.
-            line->Vertices.items().shrink_to_fit();
+        if (endsAtStart)
+            --count;
+        closed = true;
+        if (count < 3)
+            return nullptr;
+    } else {
+        // A curve that ends where it began is the closed outline it was drawn as.
+        if (count > 3 && endsAtStart) {
+            --count;
+            closed = true;
         }
-        line->Closed = true;
-        return line->Vertices.Count() >= 3 ? std::move(line) : nullptr;
+        if (count < 2)
+            return nullptr;
     }
-    // A curve that ends where it began is the closed outline it was drawn as.
-    if (line->Vertices.Count() > 3 && line->Vertices.first() == line->Vertices.last()) {
-        line->Vertices.Delete(line->Vertices.Count() - 1);
-        line->Closed = true;
-    }
-    return line->Vertices.Count() >= 2 ? std::move(line) : nullptr;
+    auto line = std::make_unique<CmPolylineEntity>();
+    line->Vertices.items().assign(read.begin(), read.begin() + count);
+    line->Closed = closed;
+    return line;
 }
 
 std::unique_ptr<CmEntity> GmlGeometryReader::readJoined(const std::vector<const GmlNode*>& pieces, bool ring)

@@ -75,6 +75,7 @@ private:
     GmlAxisOrder& m_axes;
     bool m_malformed = false; // a coordinate of the geometry being read was no number
     std::vector<double> m_numbers; // of the list being read, kept for the next one
+    TPointList m_points;           // of the line being read, kept for the next one
 };
 
 // A number of a GML file: "." or "," as its separator; false for anything else, "nan", "inf"

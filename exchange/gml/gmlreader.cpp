@@ -52,7 +52,8 @@ public:
         , m_options(*request.options)
         , m_model(model)
         , m_geometry(m_axes)
-        , m_identifier(request.rules ? *request.rules : std::vector<GmlRule>())
+        , m_identifier(request.rules ? *request.rules : kNoRules)
+        , m_taker(request.rules ? *request.rules : kNoRules, request.options->BtVersion)
         , m_rulesSeeNames(request.rules && RulesSeeFeatureNames(*request.rules))
     {
         m_axes.geodetic = m_options.XYGeodeticOrder;
@@ -180,7 +181,10 @@ private:
 
     void readFeature(const GmlNode& feature)
     {
-        QString items;
+        // Built in a text kept from feature to feature: only the string the entity keeps is
+        // made for it, at its size, and no text grown and given up is left between them.
+        QString& items = m_items;
+        items.resize(0);
         QString lastHead;
         const GmlNode* property = nullptr;
         // Where the first identifier's item stands in items, with the repeats joined to it.
@@ -244,7 +248,7 @@ private:
         }
         entity.Layer = m_lastLayer;
         entity.Color = 7;
-        const GmlFeatureName& name = *m_lastFeatureName;
+        const GmlFeatureName& name = m_featureNames[m_lastFeatureName];
         // The height points' tests look for words in the whole string.
         const bool namesInItems = m_rulesSeeNames || name.prefix.contains(QLatin1String("Gory")) ||
                                   name.localName.contains(QLatin1String("Gory"));
@@ -256,8 +260,7 @@ private:
             attributes += items;
             entity.XDataString = std::move(attributes);
         } else {
-            items.squeeze();
-            entity.XDataString = std::move(items);
+            entity.XDataString = QString(items.constData(), items.size());
         }
         GmlReadFeature read;
         read.entity = geometry.entity.get();
@@ -271,19 +274,25 @@ private:
         }
         m_model.AddEntity(std::move(geometry.entity));
         m_features.push_back(read);
+        // Where no later pass can change which rule takes it, the feature is taken now, and
+        // holds its string as it will stay rather than as it is read.
+        static const QLatin1String kUrn("urn:pzgik:id:");
+        if (m_taker.TakesAlone() && (m_options.BtVersion < 2 || !entity.XDataString.contains(kUrn)))
+            m_taker.TakeFirst(m_features.back(), name.localName);
     }
 
     // The kinds of the features by their qualified names, one record each, which the features
     // point to.
-    const GmlFeatureName* featureNameOf(const QString& qualified, const QString& localName)
+    std::uint32_t featureNameOf(const QString& qualified, const QString& localName)
     {
         const auto it = m_featureNameOf.constFind(qualified);
         if (it != m_featureNameOf.cend())
             return *it;
         const QString prefix = qualified.contains(u':') ? qualified.section(u':', 0, 0) : QString();
         m_featureNames.push_back({prefix, localName});
-        m_featureNameOf.insert(qualified, &m_featureNames.back());
-        return &m_featureNames.back();
+        const auto index = std::uint32_t(m_featureNames.size() - 1);
+        m_featureNameOf.insert(qualified, index);
+        return index;
     }
 
     // At every tenth member of a pass, and at most once a second while the text stays the same.
@@ -389,9 +398,8 @@ private:
     {
         if (m_options.BtVersion >= 2)
             localiseReferences();
-        static const std::vector<GmlRule> kNoRules;
-        const std::vector<GmlRule>& rules = m_request.rules ? *m_request.rules : kNoRules;
-        AssignImportRules(m_features, m_parts, rules, m_options.BtVersion);
+        const std::vector<GmlRule>& rules = m_taker.Rules();
+        AssignImportRules(m_features, m_featureNames, m_parts, m_taker);
         const int members = std::max(1, m_members);
         int ordinal = 0;
         const GmlPresentationsResult presented = ApplyPresentations(
@@ -423,8 +431,11 @@ private:
     GmlAxisOrder m_axes;
     GmlGeometryReader m_geometry;
     GmlReadResult m_result;
+    static inline const std::vector<GmlRule> kNoRules;
     GmlIdentifierItem m_identifier;
+    GmlRuleTaker m_taker;
     GmlNodePool m_nodes;
+    QString m_items; // of the feature being read
     GmlReadFeatures m_features;
     GmlReadParts m_parts;
     std::vector<GmlPresentation> m_presentations;
@@ -435,9 +446,9 @@ private:
     QString m_lastProgress;
     QString m_lastName; // of the last feature read, with its layer and prefix
     QString m_lastLayer;
-    const GmlFeatureName* m_lastFeatureName = nullptr;
-    std::deque<GmlFeatureName> m_featureNames;
-    QHash<QString, const GmlFeatureName*> m_featureNameOf;
+    std::uint32_t m_lastFeatureName = 0;
+    GmlFeatureNames m_featureNames;
+    QHash<QString, std::uint32_t> m_featureNameOf;
     bool m_rulesSeeNames = true;
     bool m_stopped = false;
 };

@@ -61,19 +61,31 @@ void prependExactly(QString& attrs, QStringView front)
     attrs = std::move(joined);
 }
 
+// A rule of GES height points without a network of its own looks at the object the point
+// belongs to.
+bool needsRelated(const GmlRule& rule)
+{
+    return rule.ElementName.contains(QLatin1String("GES_PunktOOkreslonejWysokosci")) &&
+           !hasItem(rule.Childs, QStringLiteral("rodzajSieci"));
+}
+
 class RuleAssignment
 {
 public:
-    RuleAssignment(GmlReadFeatures& features, GmlReadParts& parts, const std::vector<GmlRule>& rules,
-                   int btVersion)
+    RuleAssignment(GmlReadFeatures& features, const GmlFeatureNames& names, GmlReadParts& parts, GmlRuleTaker& taker)
         : m_features(features)
+        , m_names(names)
         , m_parts(parts)
-        , m_rules(rules)
-        , m_btVersion(btVersion)
-        , m_takings(rules.size())
+        , m_taker(taker)
+        , m_rules(taker.Rules())
     {
-        for (int i = 0; i < int(features.size()); ++i)
-            m_byName[features[std::size_t(i)].name->localName].push_back(i);
+        // The features of each local name chained in file order.
+        m_nextOfName.assign(features.size(), -1);
+        for (int i = int(features.size()) - 1; i >= 0; --i) {
+            int& first = m_firstOfName[names[features[std::size_t(i)].name].localName];
+            m_nextOfName[std::size_t(i)] = first - 1;
+            first = i + 1;
+        }
     }
 
     void run()
@@ -83,23 +95,19 @@ public:
             const QString local = rule.ElementName.section(u':', 1);
             if (rule.ElementName != rule.NsId + u':' + local)
                 continue;
-            const auto candidates = m_byName.constFind(local);
-            if (candidates == m_byName.cend())
+            const auto candidates = m_firstOfName.constFind(local);
+            if (candidates == m_firstOfName.cend())
                 continue;
-            std::optional<Taking>& taking = m_takings[std::size_t(k)];
-            for (const int i : *candidates) {
+            for (int i = *candidates - 1; i >= 0; i = m_nextOfName[std::size_t(i)]) {
                 GmlReadFeature& f = m_features[std::size_t(i)];
-                if (f.rule < 0 && fits(f, rule)) {
-                    if (!taking)
-                        taking.emplace(rule);
-                    take(f, *taking, k);
-                }
+                if (f.rule < 0 && fits(f, rule))
+                    m_taker.Take(f, k);
             }
         }
         // The parts take their feature's style.
         for (GmlReadPart& p : m_parts) {
             if (const int k = m_features[std::size_t(p.feature)].rule; k >= 0)
-                m_takings[std::size_t(k)]->style.ApplyTo(*p.part);
+                m_taker.StyleOf(k).ApplyTo(*p.part);
         }
         for (GmlReadFeature& f : m_features) {
             QString& attrs = f.entity->XDataString;
@@ -111,7 +119,7 @@ public:
             } else {
                 QString front = f.wrapped ? QStringLiteral("GPt=1;") : QString();
                 if (!f.namesInItems)
-                    front += f.name->items();
+                    front += m_names[f.name].items();
                 if (!front.isEmpty())
                     prependExactly(attrs, front);
             }
@@ -122,19 +130,9 @@ public:
 private:
     bool fits(const GmlReadFeature& f, const GmlRule& rule)
     {
-        const CmEntity* e = f.entity;
-        if (!suitsTarget(e, rule.Target) || !FeatureMatchesRule(e->XDataString, rule))
+        if (!m_taker.FitsAlone(*f.entity, rule))
             return false;
-        const QString& attrs = e->XDataString;
-        if (rule.ElementName == u"bdz:BDZ_PunktOOkreslonejWysokosci") {
-            const QString sn = GetParam(rule.Key, QStringLiteral("SN"));
-            if (sn == u"rtpw02" || sn == u"rtpw01" || sn.contains(QLatin1String("wsp")) || sn.contains(QLatin1String("wsu")))
-                return m_btVersion == 1 ? hasItem(attrs, QStringLiteral("bdz:wysokosc"))
-                                        : !hasItem(attrs, QStringLiteral("bdz:rzednaDolu"));
-            return attrs.contains(m_btVersion == 1 ? QLatin1String("wysokoscGory") : QLatin1String("rzednaGory"));
-        }
-        if (rule.ElementName.contains(QLatin1String("GES_PunktOOkreslonejWysokosci")) &&
-            !hasItem(rule.Childs, QStringLiteral("rodzajSieci"))) {
+        if (needsRelated(rule)) {
             const CmEntity* related = relatedObject(f);
             if (!related)
                 return false;
@@ -181,37 +179,13 @@ private:
         return m_pointOwners.value(f.entity->Handle, nullptr);
     }
 
-    // What a rule gives every feature it takes, read of it once.
-    struct Taking
-    {
-        explicit Taking(const GmlRule& rule)
-            : style(rule)
-            , prefix(rule.NsId.isEmpty() ? QString() : rule.NsId + u':')
-            , code(QStringLiteral("KOD=") + GetParam(rule.Key, QStringLiteral("KOD")) + u';')
-        {
-        }
-        GmlRuleStyle style;
-        QString prefix; // taken off the items
-        QString code;   // put in front of them
-    };
-
-    void take(GmlReadFeature& f, const Taking& taking, int k)
-    {
-        QString& attrs = f.entity->XDataString;
-        if (!taking.prefix.isEmpty())
-            attrs.remove(taking.prefix);
-        // The rule's index stays with the feature (f.rule) for its labels.
-        prependExactly(attrs, taking.code);
-        taking.style.ApplyTo(*f.entity);
-        f.rule = k;
-    }
-
     GmlReadFeatures& m_features;
+    const GmlFeatureNames& m_names;
     GmlReadParts& m_parts;
+    GmlRuleTaker& m_taker;
     const std::vector<GmlRule>& m_rules;
-    const int m_btVersion;
-    std::vector<std::optional<Taking>> m_takings; // by rule, made when a rule first takes one
-    QHash<QString, std::vector<int>> m_byName;
+    QHash<QString, int> m_firstOfName; // by local name, the first feature of it + 1
+    std::vector<int> m_nextOfName;     // of each feature, the next of its local name, -1 none
     QHash<QString, int> m_byHandle;
     bool m_byHandleBuilt = false;
     QHash<QString, const CmEntity*> m_pointOwners;
@@ -260,8 +234,86 @@ bool RulesSeeFeatureNames(const std::vector<GmlRule>& rules)
     });
 }
 
-void AssignImportRules(GmlReadFeatures& features, GmlReadParts& parts, const std::vector<GmlRule>& rules,
-                       int btVersion)
+// What a rule gives every feature it takes, read of it once.
+struct GmlRuleTaker::Taking
 {
-    RuleAssignment(features, parts, rules, btVersion).run();
+    explicit Taking(const GmlRule& rule)
+        : style(rule)
+        , prefix(rule.NsId.isEmpty() ? QString() : rule.NsId + u':')
+        , code(QStringLiteral("KOD=") + GetParam(rule.Key, QStringLiteral("KOD")) + u';')
+    {
+    }
+    GmlRuleStyle style;
+    QString prefix; // taken off the items
+    QString code;   // put in front of them
+};
+
+GmlRuleTaker::GmlRuleTaker(const std::vector<GmlRule>& rules, int btVersion)
+    : m_rules(rules)
+    , m_btVersion(btVersion)
+    , m_alone(std::none_of(rules.begin(), rules.end(), needsRelated))
+    , m_takings(rules.size())
+{
+    for (int k = 0; k < int(rules.size()); ++k) {
+        const GmlRule& rule = rules[std::size_t(k)];
+        const QString local = rule.ElementName.section(u':', 1);
+        if (rule.ElementName == rule.NsId + u':' + local)
+            m_rulesOfName[local].push_back(k);
+    }
+}
+
+GmlRuleTaker::~GmlRuleTaker() = default;
+
+bool GmlRuleTaker::FitsAlone(const CmEntity& e, const GmlRule& rule) const
+{
+    if (!suitsTarget(&e, rule.Target) || !FeatureMatchesRule(e.XDataString, rule))
+        return false;
+    const QString& attrs = e.XDataString;
+    if (rule.ElementName == u"bdz:BDZ_PunktOOkreslonejWysokosci") {
+        const QString sn = GetParam(rule.Key, QStringLiteral("SN"));
+        if (sn == u"rtpw02" || sn == u"rtpw01" || sn.contains(QLatin1String("wsp")) || sn.contains(QLatin1String("wsu")))
+            return m_btVersion == 1 ? hasItem(attrs, QStringLiteral("bdz:wysokosc"))
+                                    : !hasItem(attrs, QStringLiteral("bdz:rzednaDolu"));
+        return attrs.contains(m_btVersion == 1 ? QLatin1String("wysokoscGory") : QLatin1String("rzednaGory"));
+    }
+    return true;
+}
+
+bool GmlRuleTaker::TakeFirst(GmlReadFeature& f, const QString& localName)
+{
+    const auto rules = m_rulesOfName.constFind(localName);
+    if (!m_alone || rules == m_rulesOfName.cend())
+        return false;
+    for (const int k : *rules) {
+        if (FitsAlone(*f.entity, m_rules[std::size_t(k)])) {
+            Take(f, k);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GmlRuleTaker::Take(GmlReadFeature& f, int k)
+{
+    std::unique_ptr<Taking>& taking = m_takings[std::size_t(k)];
+    if (!taking)
+        taking = std::make_unique<Taking>(m_rules[std::size_t(k)]);
+    QString& attrs = f.entity->XDataString;
+    if (!taking->prefix.isEmpty())
+        attrs.remove(taking->prefix);
+    // The rule's index stays with the feature (f.rule) for its labels.
+    prependExactly(attrs, taking->code);
+    taking->style.ApplyTo(*f.entity);
+    f.rule = k;
+}
+
+const GmlRuleStyle& GmlRuleTaker::StyleOf(int k) const
+{
+    return m_takings[std::size_t(k)]->style;
+}
+
+void AssignImportRules(GmlReadFeatures& features, const GmlFeatureNames& names, GmlReadParts& parts,
+                       GmlRuleTaker& taker)
+{
+    RuleAssignment(features, names, parts, taker).run();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -21,18 +22,21 @@ struct GmlFeatureName
     QString items() const { return QStringLiteral("GNt=") + prefix + QStringLiteral(";GOn=") + localName + u';'; }
 };
 
+// The kinds of the features of a read, in the order they were met.
+using GmlFeatureNames = std::deque<GmlFeatureName>;
+
 // A million of these are held until the passes end: the entity, the name and the parts are
 // held elsewhere and only pointed to.
 struct GmlReadFeature
 {
     CmEntity* entity = nullptr;
-    const GmlFeatureName* name = nullptr; // of the reader's names
     int rule = -1; // the import rule that took it
-    bool wrapped = false;
+    std::uint32_t name : 30 = 0; // its kind, of the read's GmlFeatureNames
+    std::uint32_t wrapped : 1 = 0;
     // The attribute string holds the GNt and GOn items in front. When no rule can see them
     // they are left out until the unrecognised get them back, and the recognised never hold
     // them.
-    bool namesInItems = true;
+    std::uint32_t namesInItems : 1 = 1;
 };
 
 // In blocks: a million features are not moved to a place twice their size.

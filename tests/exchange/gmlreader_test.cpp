@@ -652,17 +652,25 @@ TEST_F(GmlReaderTest, TheIdentifierAndTheFeatureNamesGoAsTheRulesLeaveThem)
         {"a rule that fixes another local name is passed by", id + code + geometry,
          {TestRule("KOD=N;LA=L", "GM_Point", "GOn=GES_Inny", "ges:GES_Obiekt")}, "GNt=ges;GOn=GES_Obiekt;ges:kod=K;$geom"},
     };
+    // A rule of GES height points, which looks at other features, has every feature wait for
+    // the last pass: the same comes of it.
+    const GmlRule heightPoints = TestRule("KOD=H;LA=L", "GM_Point", "", "ges:GES_PunktOOkreslonejWysokosci");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        emptyModel();
-        const QString path = writeText("identyfikatory.gml",
-            "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\""
-            " xmlns:g=\"urn:gugik:specyfikacje:gmlas:geodezyjnaEwidencjaSieciUzbrojeniaTerenu:1.0\">"
-            "<gml:description>Ukl.Mat.</gml:description><gml:featureMember><g:GES_Obiekt gml:id=\"F1\">" +
-            c.children + "</g:GES_Obiekt></gml:featureMember></gml:FeatureCollection>");
-        ASSERT_TRUE(read(path, &c.rules).complete);
-        ASSERT_EQ(model->Count(), 1);
-        EXPECT_EQ(entity(0)->XDataString, c.attributes);
+        for (const bool waiting : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (waiting ? ", waiting" : ""));
+            emptyModel();
+            const QString path = writeText("identyfikatory.gml",
+                "<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\""
+                " xmlns:g=\"urn:gugik:specyfikacje:gmlas:geodezyjnaEwidencjaSieciUzbrojeniaTerenu:1.0\">"
+                "<gml:description>Ukl.Mat.</gml:description><gml:featureMember><g:GES_Obiekt gml:id=\"F1\">" +
+                c.children + "</g:GES_Obiekt></gml:featureMember></gml:FeatureCollection>");
+            std::vector<GmlRule> rules = c.rules;
+            if (waiting)
+                rules.push_back(heightPoints);
+            ASSERT_TRUE(read(path, &rules).complete);
+            ASSERT_EQ(model->Count(), 1);
+            EXPECT_EQ(entity(0)->XDataString, c.attributes);
+        }
     }
 }
 
