@@ -3,10 +3,15 @@
 # turn (ours, theirs, ours, ...) so that a change of the machine's speed meets both alike:
 #   writing: bench_gmlpeer write N   against  ogr2ogr -f GML (GML 3.2) from a CSV of WKT
 #   reading: bench_gmlpeer read      against  ogr2ogr -f CSV of the file we wrote
+#   scan:    bench_gmlpeer scan      the same file through Qt's XML reader alone, against the
+#            same ogr2ogr: how much of its time the XML reader leaves to the rest of the reading
 # Prints, per size, the median wall seconds, processor seconds (user and system) and peak
 # resident MiB of each, and the ratios theirs / ours of both times (above 1: ours is faster). On
 # a busy machine the processor time is the steadier of the two.
-# Usage: bench/gml_vs_ogr2ogr.sh [build folder] [runs] [sizes...]
+# GDAL writes a .gfs description of the file it read on its first run and reads the file faster
+# by it afterwards: the medians of three runs or more are its faster reading.
+# Usage: bench/gml_vs_ogr2ogr.sh [build folder] [runs] [sizes...]; GML_PEER_WORK=read (or write)
+# times only that side of the work.
 set -euo pipefail
 build="${1:-build}"
 runs="${2:-3}"
@@ -47,9 +52,16 @@ for n in "${sizes[@]}"; do
     ours_cmd=("$peer" write "$n" "$dir/ours.gml")
     # The GML driver cannot overwrite: each run starts without the file, as ours does.
     theirs_cmd=(sh -c 'rm -f "$1"; exec ogr2ogr -f GML -dsco FORMAT=GML3.2 "$1" "$2"' sh "$dir/theirs.gml" "$dir/in.csv")
-    compare write "$n"
+    if [ "${GML_PEER_WORK:-}" != read ]; then
+        compare write "$n"
+    else
+        "$peer" write "$n" "$dir/ours.gml" >/dev/null
+    fi
+    [ "${GML_PEER_WORK:-}" != write ] || { rm -f "$dir"/*.gml "$dir"/*.csv "$dir"/*.xsd "$dir"/*.gfs; continue; }
     ours_cmd=("$peer" read "$dir/ours.gml")
     theirs_cmd=(sh -c 'rm -f "$1"; exec ogr2ogr -f CSV "$1" "$2"' sh "$dir/out.csv" "$dir/ours.gml")
     compare read "$n"
+    ours_cmd=("$peer" scan "$dir/ours.gml")
+    compare scan "$n"
     rm -f "$dir"/*.gml "$dir"/*.csv "$dir"/*.xsd "$dir"/*.gfs
 done

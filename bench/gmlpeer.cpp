@@ -3,6 +3,8 @@
 //   bench_gmlpeer csv N FILE    N polygons with three attributes as a CSV of WKT, ogr2ogr's input
 //   bench_gmlpeer write N FILE  the same polygons, made as a drawing model, written as GML
 //   bench_gmlpeer read FILE     a GML file read into a model by 100 import rules
+//   bench_gmlpeer scan FILE     the same file passed through the XML reader alone: the floor
+//                               under any reading of it by the reader
 // Each process ends by printing its feature count, so that a run that did less shows.
 
 #include "exchange/gml/gmlreader.h"
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <vector>
@@ -119,6 +122,21 @@ int readGml(const QString& path)
     return result.complete ? 0 : 1;
 }
 
+int scanGml(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    QXmlStreamReader xml(&file);
+    long elements = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    }
+    std::printf("%ld\n", elements);
+    return xml.hasError() ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,6 +149,8 @@ int main(int argc, char** argv)
         return writeGml(args[2].toInt(), args[3]);
     if (args.size() == 3 && args[1] == u"read")
         return readGml(args[2]);
-    std::fprintf(stderr, "usage: %s csv|write N FILE, or read FILE\n", argv[0]);
+    if (args.size() == 3 && args[1] == u"scan")
+        return scanGml(args[2]);
+    std::fprintf(stderr, "usage: %s csv|write N FILE, or read|scan FILE\n", argv[0]);
     return 2;
 }
