@@ -3,8 +3,6 @@
 #include "common/xmltext.h"
 #include "exchange/shared/xmlnames.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <string_view>
 
@@ -426,12 +424,7 @@ void GmlXmlWriter::endElement()
 void GmlXmlWriter::characters(const QString& text)
 {
     // A text of nothing XML can carry leaves the element as it was.
-    const bool carries = std::any_of(text.begin(), text.end(), [&](const QChar& c) {
-        if (c.isHighSurrogate())
-            return &c + 1 < text.end() && (&c + 1)->isLowSurrogate();
-        return !notXmlChar(c.unicode()) && !c.isSurrogate();
-    });
-    if (!carries)
+    if (XmlSafe(text).isEmpty())
         return;
     finishStartTag(true);
     m_output->escaped(text, false);
