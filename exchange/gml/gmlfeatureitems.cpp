@@ -8,31 +8,40 @@ namespace {
 
 constexpr qsizetype kLongestItemText = 4000;
 
-QString attributeText(const GmlNode& node)
+// Appends text as a parameter value, as XmlTextToParamValue turns it, without a copy of it:
+// every feature's items are built in the one text.
+void appendValueText(QString& out, QStringView text)
 {
-    QString text;
-    for (const auto& [name, value] : node.attributes) {
-        if (!text.isEmpty())
-            text += u' ';
-        const QChar quote = value.contains(u'\'') ? u'"' : u'\'';
-        text += name + u'=' + quote + XmlTextToParamValue(value) + quote;
+    const qsizetype from = out.size();
+    out += text;
+    QChar* c = out.data() + from;
+    QChar* const end = out.data() + out.size();
+    for (; c != end; ++c) {
+        if (*c == u';' || *c == u'|')
+            *c = u',';
     }
-    return text;
 }
 
 // "name(attributes)" of an element: what a repeat must share.
-QString headOf(const GmlNode& node)
+void appendHead(QString& out, const GmlNode& node)
 {
-    const QString attributes = attributeText(node);
-    return attributes.isEmpty() ? node.name : node.name + u'(' + attributes + u')';
-}
-
-QString linkTarget(const GmlNode& node)
-{
-    QString href = node.attribute(u"href");
-    if (href.startsWith(u'#'))
-        href.remove(0, 1);
-    return XmlTextToParamValue(href);
+    out += node.name;
+    if (node.attributes.isEmpty())
+        return;
+    out += u'(';
+    bool first = true;
+    for (const auto& [name, value] : node.attributes) {
+        if (!first)
+            out += u' ';
+        first = false;
+        const QChar quote = value.contains(u'\'') ? u'"' : u'\'';
+        out += name;
+        out += u'=';
+        out += quote;
+        appendValueText(out, value);
+        out += quote;
+    }
+    out += u')';
 }
 
 bool isLink(const GmlNode& node)
@@ -50,42 +59,70 @@ void collectTexts(const GmlNode& node, QStringList& texts)
         collectTexts(*c, texts);
 }
 
-QString valueOf(const GmlNode& node)
+void appendItem(QString& items, qsizetype groupStart, QString& lastHead, const GmlNode& node);
+
+void appendValue(QString& out, const GmlNode& node)
 {
-    if (isLink(node))
-        return linkTarget(node);
+    if (isLink(node)) {
+        const QString href = node.attribute(u"href");
+        appendValueText(out, href.startsWith(u'#') ? QStringView(href).sliced(1) : QStringView(href));
+        return;
+    }
     if (node.localName == u"idMaterialu" && !node.children.empty()) {
         QStringList parts;
         collectTexts(node, parts);
-        return XmlTextToParamValue(parts.join(u'.'));
+        appendValueText(out, parts.join(u'.'));
+        return;
     }
     if (!node.children.empty()) {
-        QString items;
+        out += u'(';
+        const qsizetype groupStart = out.size();
         QString last;
         for (const auto& c : node.children)
-            AppendGmlItem(items, last, *c);
-        return u'(' + items + u')';
+            appendItem(out, groupStart, last, *c);
+        out += u')';
+        return;
     }
-    return node.text.size() > kLongestItemText ? QString() : XmlTextToParamValue(node.text);
+    if (node.text.size() <= kLongestItemText)
+        appendValueText(out, node.text);
+}
+
+// The item of node after the items that begin at groupStart in items.
+void appendItem(QString& items, qsizetype groupStart, QString& lastHead, const GmlNode& node)
+{
+    const qsizetype start = items.size();
+    const bool first = start == groupStart;
+    if (!first)
+        items += u';';
+    const qsizetype headStart = items.size();
+    const bool plainHead = isLink(node) || node.attributes.isEmpty();
+    if (plainHead)
+        items += node.name;
+    else
+        appendHead(items, node);
+    const QStringView head = QStringView(items).sliced(headStart);
+    if (!first && head == lastHead) {
+        items.truncate(start);
+        items += u'|';
+    } else {
+        // A name is shared rather than copied.
+        lastHead = plainHead ? node.name : head.toString();
+        items += u'=';
+    }
+    appendValue(items, node);
 }
 
 } // namespace
 
 QString GmlNodeItem(const GmlNode& node)
 {
-    return (isLink(node) ? node.name : headOf(node)) + u'=' + valueOf(node);
+    QString item;
+    QString last;
+    appendItem(item, 0, last, node);
+    return item;
 }
 
 void AppendGmlItem(QString& items, QString& lastHead, const GmlNode& node)
 {
-    const QString head = isLink(node) ? node.name : headOf(node);
-    const QString value = valueOf(node);
-    if (!items.isEmpty() && head == lastHead) {
-        items += u'|' + value;
-        return;
-    }
-    if (!items.isEmpty())
-        items += u';';
-    items += head + u'=' + value;
-    lastHead = head;
+    appendItem(items, 0, lastHead, node);
 }

@@ -1,5 +1,7 @@
 #include "exchange/gml/gmlidentifieritem.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr QStringView kKey(u"gml:identifier");
@@ -18,11 +20,24 @@ bool isPlainPrefix(QStringView nsId)
 // item, group, separator or quote, none of the words of the height points' tests.
 bool isInert(QStringView text)
 {
-    for (const QChar c : text) {
+    constexpr QStringView kHeight(u"Gory");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c == u'=' || c == u'(' || c == u')' || c == u';' || c == u'|' || c == u'\'' || c == u'"')
             return false;
+        if (c == u'G' && text.sliced(i).startsWith(kHeight))
+            return false;
     }
-    return !text.contains(QStringView(u"Gory"));
+    return true;
+}
+
+// Where word stands in text from `from` on, -1 where nowhere: a plain scan, as the texts of a
+// feature are short and a general search costs more to set up than to run.
+qsizetype find(QStringView text, QStringView word, qsizetype from = 0)
+{
+    const std::u16string_view t(text.utf16(), std::size_t(text.size()));
+    const std::size_t at = t.find(std::u16string_view(word.utf16(), std::size_t(word.size())), std::size_t(from));
+    return at == std::u16string_view::npos ? -1 : qsizetype(at);
 }
 
 } // namespace
@@ -56,7 +71,7 @@ bool GmlIdentifierItem::CanLeaveOut(QStringView items, qsizetype start, qsizetyp
         return false;
     item = item.sliced(kKey.size());
     if (item.startsWith(QStringView(u"(codeSpace='"))) {
-        const qsizetype close = item.indexOf(QStringView(u"')="));
+        const qsizetype close = find(item, u"')=");
         if (close < 0 || !isInert(item.sliced(12, close - 12)))
             return false;
         item = item.sliced(close + 3);
@@ -69,12 +84,12 @@ bool GmlIdentifierItem::CanLeaveOut(QStringView items, qsizetype start, qsizetyp
         return false;
     // The deletion takes the first identifier of the string: this must be the only one, and
     // stay so when a rule's prefix is taken off.
-    if (items.lastIndexOf(kWord) != start + 4 || items.first(start + 4).contains(kWord))
+    if (find(items, kWord) != start + 4 || find(items, kWord, start + 5) >= 0)
         return false;
     // A word made by taking a prefix off has a letter of it on either side of what went.
     const auto inWord = [&](qsizetype at) { return at >= 0 && at < items.size() && kWord.contains(items[at]); };
     for (const QString& prefix : m_prefixes) {
-        for (qsizetype at = items.indexOf(prefix); at >= 0;) {
+        for (qsizetype at = find(items, prefix); at >= 0;) {
             qsizetype after = at + prefix.size();
             while (items.sliced(after).startsWith(prefix))
                 after += prefix.size();
@@ -85,7 +100,7 @@ bool GmlIdentifierItem::CanLeaveOut(QStringView items, qsizetype start, qsizetyp
                     return false;
                 break;
             }
-            at = items.indexOf(prefix, after);
+            at = find(items, prefix, after);
         }
     }
     return true;
