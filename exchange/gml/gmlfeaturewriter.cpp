@@ -16,6 +16,7 @@
 #include "model/entityshapes.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -26,37 +27,37 @@ constexpr int kCancelCheckEvery = 512;
 class EntityIndex
 {
 public:
-    EntityIndex(const CmEntities& model, std::vector<EntityFacts>& facts)
+    EntityIndex(const CmEntities& model, std::vector<EntityFacts>& facts, FactNames& names)
+        : m_count(model.Count())
     {
-        const int count = model.Count();
-        facts.reserve(std::size_t(count));
-        for (int i = 0; i < count; ++i) {
+        facts.reserve(std::size_t(m_count));
+        for (int i = 0; i < m_count; ++i) {
             const CmEntity* e = model.GetEntity(i);
-            facts.emplace_back(*e);
+            facts.emplace_back(*e, names);
             const EntityFacts& f = facts.back();
             m_byLayer[f.layer].push_back(i);
-            m_byLayerAndKod[f.layer + QChar(0x1f) + (f.hasKod ? f.kod : QStringLiteral("\x01"))].push_back(i);
+            m_byLayerAndKod[bucketKey(f.layer, f.hasKod ? f.kod : kNoKod)].push_back(i);
             if (e->Layer.startsWith(QLatin1String("_nierozpoznane")))
                 m_unrecognised.push_back(i);
         }
-        m_all.resize(std::size_t(count));
-        for (int i = 0; i < count; ++i)
-            m_all[std::size_t(i)] = i;
     }
 
     // The entities a rule can take, in model order.
-    std::vector<int> candidates(const RuleKeyFields& key, bool withUnrecognised) const
+    std::vector<int> candidates(const RuleKeyFields& key, const RuleKeyNames& names,
+                                bool withUnrecognised) const
     {
         std::vector<int> list;
         if (!key.hasLayer) {
-            list = m_all;
+            list.resize(std::size_t(m_count));
+            std::iota(list.begin(), list.end(), 0);
             return list;
         }
         if (key.hasKod) {
-            list = merged(bucket(m_byLayerAndKod, key.layer + QChar(0x1f) + key.kod),
-                          bucket(m_byLayerAndKod, key.layer + QChar(0x1f) + QStringLiteral("\x01")));
+            const std::vector<int>& withoutKod = bucket(m_byLayerAndKod, bucketKey(names.layer, kNoKod));
+            list = names.kod < 0 ? withoutKod
+                                 : merged(bucket(m_byLayerAndKod, bucketKey(names.layer, names.kod)), withoutKod);
         } else {
-            list = bucket(m_byLayer, key.layer);
+            list = bucket(m_byLayer, names.layer);
         }
         if (withUnrecognised)
             list = merged(list, m_unrecognised);
@@ -64,7 +65,11 @@ public:
     }
 
 private:
-    static const std::vector<int>& bucket(const QHash<QString, std::vector<int>>& map, const QString& key)
+    static constexpr int kNoKod = -1;
+    static quint64 bucketKey(int layer, int kod) { return quint64(quint32(layer)) << 32 | quint32(kod); }
+
+    template <class Key>
+    static const std::vector<int>& bucket(const QHash<Key, std::vector<int>>& map, Key key)
     {
         static const std::vector<int> none;
         const auto it = map.find(key);
@@ -78,10 +83,10 @@ private:
         return out;
     }
 
-    QHash<QString, std::vector<int>> m_byLayer;
-    QHash<QString, std::vector<int>> m_byLayerAndKod;
+    int m_count = 0;
+    QHash<int, std::vector<int>> m_byLayer;
+    QHash<quint64, std::vector<int>> m_byLayerAndKod;
     std::vector<int> m_unrecognised;
-    std::vector<int> m_all;
 };
 
 } // namespace
@@ -116,7 +121,8 @@ bool GmlFeatureWriter::FeaturePass(const std::vector<ParsedRule>& rules, CmEntit
 {
     CmEntities& model = m_context.model();
     std::vector<EntityFacts> facts;
-    const EntityIndex index(model, facts);
+    FactNames names;
+    const EntityIndex index(model, facts, names);
     const GmlOptions& options = m_context.options();
     if (oldModel) {
         for (const auto& old : oldModel->EntList())
@@ -126,7 +132,8 @@ bool GmlFeatureWriter::FeaturePass(const std::vector<ParsedRule>& rules, CmEntit
     int visited = 0;
     for (std::size_t r = 0; r < rules.size(); ++r) {
         const ParsedRule& parsed = rules[r];
-        for (const int i : index.candidates(parsed.key, r == 0)) {
+        const RuleKeyNames keyNames(parsed.key, names);
+        for (const int i : index.candidates(parsed.key, keyNames, r == 0)) {
             if (++visited % kCancelCheckEvery == 0 && m_context.Cancelled())
                 return false;
             CmEntity* entity = model.GetEntity(i);
@@ -155,7 +162,7 @@ bool GmlFeatureWriter::FeaturePass(const std::vector<ParsedRule>& rules, CmEntit
                 writeEntity(*entity, temporary, RuleKeyFields(temporary.Key), oldModel);
             } else {
                 if (!suits(*entity, parsed) ||
-                    !RuleMatchesEntity(*entity, facts[std::size_t(i)], parsed.rule, parsed.key, options))
+                    !RuleMatchesEntity(*entity, facts[std::size_t(i)], parsed.rule, parsed.key, keyNames, options))
                     continue;
                 writeEntity(*entity, parsed.rule, parsed.key, oldModel);
             }

@@ -25,32 +25,59 @@ RuleKeyFields::RuleKeyFields(const QString& key)
     labelLayer = keyItem(key, "LA_", found);
 }
 
-EntityFacts::EntityFacts(const CmEntity& entity)
-    : hasAttributes(!entity.XDataString.isEmpty())
-    , layer(entity.Layer.toUpper())
+int FactNames::Add(const QString& upper)
 {
-    if (hasAttributes)
-        kod = GetParamEx(entity.XDataString, QStringLiteral("KOD"), kSeparator, false, &hasKod)
-                  .toUpper();
+    const auto it = m_ids.constFind(upper);
+    if (it != m_ids.constEnd())
+        return *it;
+    const int id = int(m_ids.size());
+    m_ids.insert(upper, id);
+    return id;
 }
 
-bool RuleMatchesEntity(const CmEntity& entity, const EntityFacts& facts, const GmlRule& rule,
-                       const RuleKeyFields& key, const GmlOptions& options)
+int FactNames::Find(const QString& upper) const
+{
+    return m_ids.value(upper, -1);
+}
+
+EntityFacts::EntityFacts(const CmEntity& entity, FactNames& names)
+    : hasAttributes(!entity.XDataString.isEmpty())
+    , layer(names.Add(entity.Layer.toUpper()))
+{
+    if (hasAttributes) {
+        const QString upper =
+            GetParamEx(entity.XDataString, QStringLiteral("KOD"), kSeparator, false, &hasKod).toUpper();
+        if (hasKod)
+            kod = names.Add(upper);
+    }
+}
+
+RuleKeyNames::RuleKeyNames(const RuleKeyFields& key, const FactNames& names)
+    : kod(key.hasKod ? names.Find(key.kod) : -1)
+    , layer(key.hasLayer ? names.Find(key.layer) : -1)
+{
+}
+
+namespace {
+
+// The matching itself, given how the entity's code and layer compare with the key's.
+bool matches(const CmEntity& entity, bool hasAttributes, bool hasKod, bool sameKod, bool sameLayer,
+             const GmlRule& rule, const RuleKeyFields& key, const GmlOptions& options)
 {
     if (key.hasKod) {
         if (options.RequireAttributes) {
-            if (facts.hasKod) {
-                if (facts.kod != key.kod)
+            if (hasKod) {
+                if (!sameKod)
                     return false;
             } else if (!options.CoverDetection || rule.Target == u"GM_Point" ||
                        rule.CoverSet != u"1" || !PolylineOrPolyarc(&entity)) {
                 return false;
             }
-        } else if (facts.hasAttributes && (!facts.hasKod || facts.kod != key.kod)) {
+        } else if (hasAttributes && (!hasKod || !sameKod)) {
             return false;
         }
     }
-    if (key.hasLayer && key.layer != facts.layer)
+    if (key.hasLayer && !sameLayer)
         return false;
     if (key.hasLineStyle) {
         const auto* graphic = dynamic_cast<const CmGraphicEntity*>(&entity);
@@ -65,9 +92,27 @@ bool RuleMatchesEntity(const CmEntity& entity, const EntityFacts& facts, const G
     return true;
 }
 
+} // namespace
+
+bool RuleMatchesEntity(const CmEntity& entity, const EntityFacts& facts, const GmlRule& rule,
+                       const RuleKeyFields& key, const RuleKeyNames& keyNames,
+                       const GmlOptions& options)
+{
+    // A name of the key that no entity has is -1, which no entity's is.
+    return matches(entity, facts.hasAttributes, facts.hasKod, facts.kod == keyNames.kod,
+                   facts.layer == keyNames.layer, rule, key, options);
+}
+
 bool RuleMatchesEntity(const CmEntity& entity, const GmlRule& rule, const GmlOptions& options)
 {
-    return RuleMatchesEntity(entity, EntityFacts(entity), rule, RuleKeyFields(rule.Key), options);
+    const RuleKeyFields key(rule.Key);
+    const bool hasAttributes = !entity.XDataString.isEmpty();
+    bool hasKod = false;
+    QString kod;
+    if (hasAttributes)
+        kod = GetParamEx(entity.XDataString, QStringLiteral("KOD"), kSeparator, false, &hasKod).toUpper();
+    return matches(entity, hasAttributes, hasKod, kod == key.kod, entity.Layer.toUpper() == key.layer,
+                   rule, key, options);
 }
 
 namespace {

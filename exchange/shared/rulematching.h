@@ -2,6 +2,7 @@
 
 #include "exchange/shared/gmlrule.h"
 
+#include <QHash>
 #include <QString>
 
 class CmEntity;
@@ -23,21 +24,44 @@ struct RuleKeyFields
     explicit RuleKeyFields(const QString& key);
 };
 
+// The upper-case codes and layers of a model's entities, numbered as first met, so that what
+// the rules compare of each entity is held as two numbers rather than two strings.
+class FactNames
+{
+public:
+    int Add(const QString& upper);
+    // -1 for a name no entity has.
+    int Find(const QString& upper) const;
+
+private:
+    QHash<QString, int> m_ids;
+};
+
 // What the export rules read of an entity, read once per entity.
 struct EntityFacts
 {
     bool hasAttributes = false; // an attribute string at all
     bool hasKod = false;
-    QString kod;   // upper case
-    QString layer; // upper case
+    int kod = -1;   // of FactNames, upper case
+    int layer = -1; // of FactNames, upper case
 
-    explicit EntityFacts(const CmEntity& entity);
+    EntityFacts(const CmEntity& entity, FactNames& names);
+};
+
+// The key's code and layer by the numbers of the model's FactNames.
+struct RuleKeyNames
+{
+    int kod = -1;
+    int layer = -1;
+
+    RuleKeyNames(const RuleKeyFields& key, const FactNames& names);
 };
 
 // The export rule suits the entity by its key: KOD (as the options require attributes), layer,
 // line style and symbol name (RuleMatchesEntity).
 bool RuleMatchesEntity(const CmEntity& entity, const EntityFacts& facts, const GmlRule& rule,
-                       const RuleKeyFields& key, const GmlOptions& options);
+                       const RuleKeyFields& key, const RuleKeyNames& keyNames,
+                       const GmlOptions& options);
 bool RuleMatchesEntity(const CmEntity& entity, const GmlRule& rule, const GmlOptions& options);
 
 // The import rule suits a feature's attribute string: each fixed attribute of the rule is

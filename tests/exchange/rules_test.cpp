@@ -154,11 +154,21 @@ TEST(RuleMatchesEntity, KodLayerLineStyleAndSymbol)
         {"symbol by name", hydrant, point, true, true, true},
         {"a line is no symbol", line, point, true, true, false},
     };
+    // The writer's way: the entities' codes and layers numbered over the whole model first, so
+    // that a key's name no entity has is told from one that some entity has.
+    FactNames names;
+    for (const CmEntity* e : std::initializer_list<const CmEntity*>{&line, &bare, &noKod, &hydrant, &text})
+        EntityFacts(*e, names);
     for (const Case& c : cases) {
         GmlOptions options;
         options.RequireAttributes = c.required;
         options.CoverDetection = c.coverDetection;
         EXPECT_EQ(RuleMatchesEntity(c.entity, c.rule, options), c.matches) << c.what;
+        const RuleKeyFields key(c.rule.Key);
+        EXPECT_EQ(RuleMatchesEntity(c.entity, EntityFacts(c.entity, names), c.rule, key,
+                                    RuleKeyNames(key, names), options),
+                  c.matches)
+            << c.what << " (by the model's numbers)";
     }
 }
 
