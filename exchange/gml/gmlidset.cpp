@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <cstring>
 
 // A record is a varint and what it says: a whole id as (size << 1) and its bytes, or an id by
 // the whole one before it as (distance back << 1 | 1), the sizes of the shared start and end
@@ -46,7 +47,7 @@ std::size_t varintSize(std::uint64_t v)
 char* putVarint(char* out, std::uint64_t v)
 {
     while (v >= 0x80) {
-        *out++ = char(v & 0x7f | 0x80);
+        *out++ = char((v & 0x7f) | 0x80);
         v >>= 7;
     }
     *out++ = char(v);
@@ -62,6 +63,35 @@ std::uint64_t getVarint(const char*& in)
         if (byte < 0x80)
             return v;
     }
+}
+
+std::uint64_t word(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// How many bytes, up to `most`, a and b have alike at their starts, and at their ends; eight at
+// a time while they last.
+std::size_t sharedStart(std::string_view a, std::string_view b, std::size_t most)
+{
+    std::size_t n = 0;
+    while (n + 8 <= most && word(a.data() + n) == word(b.data() + n))
+        n += 8;
+    while (n < most && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+std::size_t sharedEnd(std::string_view a, std::string_view b, std::size_t most)
+{
+    std::size_t n = 0;
+    while (n + 8 <= most && word(a.data() + a.size() - n - 8) == word(b.data() + b.size() - n - 8))
+        n += 8;
+    while (n < most && a[a.size() - 1 - n] == b[b.size() - 1 - n])
+        ++n;
+    return n;
 }
 
 std::string_view utf8Of(QStringView id, QByteArray& buffer)
@@ -107,14 +137,14 @@ bool GmlIdSet::same(const Record& record, std::string_view id)
            id.substr(afterMiddle) == record.anchor.substr(record.anchor.size() - record.suffix);
 }
 
-std::string GmlIdSet::text(const Record& record)
+std::string_view GmlIdSet::text(const Record& record, std::string& buffer)
 {
-    std::string out;
-    out.reserve(record.size());
-    out.append(record.anchor.substr(0, record.prefix));
-    out.append(record.middle);
-    out.append(record.anchor.substr(record.anchor.size() - record.suffix));
-    return out;
+    if (record.middle.empty() && record.suffix == 0)
+        return record.anchor.substr(0, record.prefix);
+    buffer.assign(record.anchor.substr(0, record.prefix));
+    buffer.append(record.middle);
+    buffer.append(record.anchor.substr(record.anchor.size() - record.suffix));
+    return buffer;
 }
 
 std::size_t GmlIdSet::find(std::uint64_t hash, std::string_view id) const
@@ -172,13 +202,8 @@ GmlIdSet::Ref GmlIdSet::store(std::string_view id)
     if (m_hasAnchor) {
         const std::string_view anchor = recordAt(m_anchor).anchor;
         const std::size_t shortest = std::min(anchor.size(), id.size());
-        std::size_t prefix = 0;
-        while (prefix < shortest && anchor[prefix] == id[prefix])
-            ++prefix;
-        std::size_t suffix = 0;
-        while (prefix + suffix < shortest &&
-               anchor[anchor.size() - 1 - suffix] == id[id.size() - 1 - suffix])
-            ++suffix;
+        const std::size_t prefix = sharedStart(anchor, id, shortest);
+        const std::size_t suffix = sharedEnd(anchor, id, shortest - prefix);
         const std::size_t middle = id.size() - prefix - suffix;
         const bool cheap = middle <= kCheapMiddle;
         if (prefix + suffix >= kSharedEnough && (cheap || m_wideRecords < kWideRecordsPerAnchor)) {
@@ -215,11 +240,12 @@ void GmlIdSet::grow()
     std::vector<std::uint64_t> old = std::move(m_slots);
     m_slots.assign(old.empty() ? 64 : 2 * old.size(), 0);
     const std::size_t mask = m_slots.size() - 1;
+    std::string buffer;
     for (const std::uint64_t slot : old) {
         if (slot == 0)
             continue;
         // The slots keep only the hash's top bits: the place comes from the id again.
-        const std::uint64_t hash = hashOf(text(recordAt(slot & kRefMask)));
+        const std::uint64_t hash = hashOf(text(recordAt(slot & kRefMask), buffer));
         std::size_t i = std::size_t(hash) & mask;
         while (m_slots[i] != 0)
             i = (i + 1) & mask;

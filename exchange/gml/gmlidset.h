@@ -37,7 +37,8 @@ private:
 
     Record recordAt(Ref ref) const;
     static bool same(const Record& record, std::string_view id);
-    static std::string text(const Record& record);
+    // The id's bytes: in place for a whole one, else put together in the buffer.
+    static std::string_view text(const Record& record, std::string& buffer);
     // The slot that holds the id, or the empty one where it would go.
     std::size_t find(std::uint64_t hash, std::string_view id) const;
     Ref store(std::string_view id);
