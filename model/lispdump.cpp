@@ -2,6 +2,7 @@
 
 #include "common/angles.h"
 #include "model/dumplines.h"
+#include "model/sharedtexts.h"
 #include "model/entityshapes.h"
 #include "model/joinentities.h"
 
@@ -179,6 +180,7 @@ private:
     void applyPoint(const QString& type, CmEntity* entity, int group, const Vec3& p);
 
     DumpLines& m_lines;
+    SharedTexts m_names; // layers and line types
     CmSymbolEntity* m_symbol = nullptr;
     // The plane of the last POLYLINE, in which its VERTEX points lie.
     std::optional<ObjectPlane> m_polylinePlane;
@@ -322,7 +324,7 @@ void LispDumpReader::ReadLispDumpEntity(const QString& type, CmEntity* entity)
             else if (type == u"ATTRIB")
                 entity->XDataString = value;
             else if (type == u"MLINE" && graphic)
-                graphic->LineStyle = value;
+                graphic->LineStyle = m_names.Shared(value);
             break;
         case 5:
             if (!vertex)
@@ -330,11 +332,11 @@ void LispDumpReader::ReadLispDumpEntity(const QString& type, CmEntity* entity)
             break;
         case 6:
             if (ownLineType && graphic)
-                graphic->LineStyle = value;
+                graphic->LineStyle = m_names.Shared(value);
             break;
         case 8:
             if (!vertex)
-                entity->Layer = value;
+                entity->Layer = m_names.Shared(value);
             break;
         case 10:
         case 11:

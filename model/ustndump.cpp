@@ -5,6 +5,7 @@
 #include "model/dumplines.h"
 #include "model/entityshapes.h"
 #include "model/joinentities.h"
+#include "model/sharedtexts.h"
 
 #include <cmath>
 #include <set>
@@ -83,6 +84,7 @@ private:
 
     static constexpr int kMaxDepth = 64;
     DumpLines& m_lines;
+    SharedTexts m_names; // levels and line styles
     int m_lineNumber = 0;
     int m_depth = 0;
 };
@@ -177,7 +179,7 @@ std::unique_ptr<CmEntity> UstnDumpReader::ReadUstnDumpElement()
         } else if (key == u"LevelName") {
             const QString v = line();
             if (e)
-                e->Layer = v;
+                e->Layer = m_names.Shared(v);
         } else if (key == u"Color") {
             if (e)
                 e->Color = integer(QStringLiteral("kolor"));
@@ -188,7 +190,7 @@ std::unique_ptr<CmEntity> UstnDumpReader::ReadUstnDumpElement()
             if (v.startsWith(QChar(0x18)))
                 line();
             else if (!v.isEmpty() && IsGraphicEntity(e))
-                static_cast<CmGraphicEntity*>(e)->LineStyle = v;
+                static_cast<CmGraphicEntity*>(e)->LineStyle = m_names.Shared(v);
         } else if (key == u"ChWidth") {
             const double v = number();
             if (text)

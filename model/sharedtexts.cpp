@@ -1,0 +1,9 @@
+#include "model/sharedtexts.h"
+
+const QString& SharedTexts::Shared(const QString& text)
+{
+    auto it = m_texts.constFind(text);
+    if (it == m_texts.constEnd())
+        it = m_texts.insert(text);
+    return *it;
+}
