@@ -3,8 +3,9 @@
 # turn (ours, theirs, ours, ...) so that a change of the machine's speed meets both alike:
 #   writing: bench_gmlpeer write N   against  ogr2ogr -f GML (GML 3.2) from a CSV of WKT
 #   reading: bench_gmlpeer read      against  ogr2ogr -f CSV of the file we wrote
-#   scan:    bench_gmlpeer scan      the same file through Qt's XML reader alone, against the
-#            same ogr2ogr: how much of its time the XML reader leaves to the rest of the reading
+#   scan:    bench_gmlpeer scan      the same file through our XML reader alone (the one under
+#            the GML reader), against the same ogr2ogr: how much of its time the XML reader
+#            leaves to the rest of the reading
 # Prints, per size, the median wall seconds, processor seconds (user and system) and peak
 # resident MiB of each, and the ratios theirs / ours of both times (above 1: ours is faster). On
 # a busy machine the processor time is the steadier of the two.

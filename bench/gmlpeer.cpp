@@ -3,12 +3,14 @@
 //   bench_gmlpeer csv N FILE    N polygons with three attributes as a CSV of WKT, ogr2ogr's input
 //   bench_gmlpeer write N FILE  the same polygons, made as a drawing model, written as GML
 //   bench_gmlpeer read FILE     a GML file read into a model by 100 import rules
-//   bench_gmlpeer scan FILE     the same file passed through the XML reader alone: the floor
-//                               under any reading of it by the reader
+//   bench_gmlpeer scan FILE     the same file passed through our XML reader alone (the one
+//                               under the GML reader): the floor under any reading of it
+//   bench_gmlpeer qtscan FILE   the same through Qt's QXmlStreamReader, which it replaced
 // Each process ends by printing its feature count, so that a run that did less shows.
 
 #include "exchange/gml/gmlreader.h"
 #include "exchange/gml/gmlwriter.h"
+#include "exchange/gml/gmlxmlreader.h"
 #include "model/cadmodel.h"
 
 #include <QCoreApplication>
@@ -127,6 +129,22 @@ int scanGml(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 2;
+    GmlXmlReader xml(file);
+    long elements = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    }
+    std::printf("%ld\n", elements);
+    return xml.hasError() ? 1 : 0;
+}
+
+// The same through Qt's reader, which the GML reader read by before.
+int scanGmlByQt(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
     QXmlStreamReader xml(&file);
     long elements = 0;
     while (!xml.atEnd()) {
@@ -151,6 +169,8 @@ int main(int argc, char** argv)
         return readGml(args[2]);
     if (args.size() == 3 && args[1] == u"scan")
         return scanGml(args[2]);
-    std::fprintf(stderr, "usage: %s csv|write N FILE, or read|scan FILE\n", argv[0]);
+    if (args.size() == 3 && args[1] == u"qtscan")
+        return scanGmlByQt(args[2]);
+    std::fprintf(stderr, "usage: %s csv|write N FILE, or read|scan|qtscan FILE\n", argv[0]);
     return 2;
 }

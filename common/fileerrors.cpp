@@ -89,9 +89,14 @@ QString FileErrorText(const QFileDevice& file)
 
 QString XmlErrorText(const QXmlStreamReader& xml)
 {
-    switch (xml.error()) {
+    return XmlErrorText(xml.error(), xml.errorString());
+}
+
+QString XmlErrorText(QXmlStreamReader::Error error, const QString& errorString)
+{
+    switch (error) {
     case QXmlStreamReader::NoError: return {};
-    case QXmlStreamReader::CustomError: return xml.errorString();
+    case QXmlStreamReader::CustomError: return errorString;
     case QXmlStreamReader::PrematureEndOfDocumentError:
         return QStringLiteral("plik kończy się przed końcem dokumentu XML");
     case QXmlStreamReader::UnexpectedElementError: return QStringLiteral("nieoczekiwany element XML");

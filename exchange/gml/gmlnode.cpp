@@ -1,8 +1,7 @@
 #include "exchange/gml/gmlnode.h"
 
+#include "exchange/gml/gmlxmlreader.h"
 #include "exchange/gml/gmlxmlwriter.h"
-
-#include <QXmlStreamReader>
 
 #include <deque>
 #include <unordered_map>
@@ -104,14 +103,14 @@ void trimInPlace(QString& text)
     text.truncate(size);
 }
 
-std::unique_ptr<GmlNode> readNode(QXmlStreamReader& xml, int depth, qsizetype& items, qsizetype limit,
+std::unique_ptr<GmlNode> readNode(GmlXmlReader& xml, int depth, qsizetype& items, qsizetype limit,
                                   GmlNodePool* pool)
 {
     if (depth > kNodeMaxDepth) {
         xml.raiseError(QStringLiteral("Zbyt głęboko zagnieżdżone elementy."));
         return nullptr;
     }
-    items += 1 + xml.attributes().size();
+    items += 1 + qsizetype(xml.attributes().size());
     if (items > limit) {
         xml.raiseError(QStringLiteral("Obiekt ma więcej niż %1 elementów i atrybutów.").arg(limit));
         return nullptr;
@@ -122,10 +121,10 @@ std::unique_ptr<GmlNode> readNode(QXmlStreamReader& xml, int depth, qsizetype& i
     node->localName = named.localName;
     node->namespaceUri = named.namespaceUri;
     node->name = named.name;
-    const QXmlStreamAttributes attributes = xml.attributes();
-    if (!attributes.isEmpty()) {
-        node->attributes.reserve(attributes.size());
-        for (const QXmlStreamAttribute& a : attributes)
+    const std::vector<GmlXmlAttribute>& attributes = xml.attributes();
+    if (!attributes.empty()) {
+        node->attributes.reserve(qsizetype(attributes.size()));
+        for (const GmlXmlAttribute& a : attributes)
             node->attributes.append({table.of(a.namespaceUri(), a.prefix(), a.name()).name, a.value().toString()});
     }
     QString& text = node->text;
@@ -197,7 +196,7 @@ bool GmlNode::isGml() const
     return name.startsWith(QLatin1String("gml:"));
 }
 
-std::unique_ptr<GmlNode> ReadGmlNode(QXmlStreamReader& xml, qsizetype itemLimit, GmlNodePool* pool)
+std::unique_ptr<GmlNode> ReadGmlNode(GmlXmlReader& xml, qsizetype itemLimit, GmlNodePool* pool)
 {
     qsizetype items = 0;
     return readNode(xml, 0, items, itemLimit, pool);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class QXmlStreamReader;
+class GmlXmlReader;
 
 // One element of a GML file read into memory: a feature member at a time, never the file.
 // Names carry our own prefix of their namespace (a file's "gml32:" or "ns1:" reads as "gml:"
@@ -49,7 +49,7 @@ private:
 // reader's error tells why), when the element nests deeper than any GML schema does, or when it
 // holds more than itemLimit elements and attributes (the reader's error says so). With a pool
 // the nodes come from it.
-std::unique_ptr<GmlNode> ReadGmlNode(QXmlStreamReader& xml, qsizetype itemLimit, GmlNodePool* pool = nullptr);
+std::unique_ptr<GmlNode> ReadGmlNode(GmlXmlReader& xml, qsizetype itemLimit, GmlNodePool* pool = nullptr);
 
 // Our prefix of a namespace, or the file's own when we know no other.
 QString GmlPrefixOf(QStringView namespaceUri, QStringView filePrefix);

@@ -9,13 +9,13 @@
 #include "exchange/gml/gmlnode.h"
 #include "exchange/gml/gmlreadrules.h"
 #include "exchange/gml/gmlreadstate.h"
+#include "exchange/gml/gmlxmlreader.h"
 #include "exchange/shared/gmlidentifiers.h"
 #include "model/cadmodel.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <deque>
@@ -72,7 +72,7 @@ public:
         }
         m_size = std::max<qint64>(1, file.size());
         m_file = &file;
-        QXmlStreamReader xml(&file);
+        GmlXmlReader xml(file);
         readCollection(xml);
         finish();
         m_options.XYGeodeticOrder = m_axes.geodetic;
@@ -81,14 +81,14 @@ public:
     }
 
 private:
-    void fail(QXmlStreamReader& xml)
+    void fail(const GmlXmlReader& xml)
     {
         m_result.error = LangMsg(QStringLiteral("GmlReadMsgBroken"), QStringLiteral("Błąd w pliku GML (wiersz %1): %2"))
                              .arg(xml.lineNumber())
-                             .arg(XmlErrorText(xml));
+                             .arg(XmlErrorText(xml.error(), xml.errorString()));
     }
 
-    void readCollection(QXmlStreamReader& xml)
+    void readCollection(GmlXmlReader& xml)
     {
         while (!xml.atEnd() && !xml.isStartElement())
             xml.readNext();
@@ -104,7 +104,7 @@ private:
             return;
         }
         while (!xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
+            const GmlXmlReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::EndElement) {
                 m_result.complete = true;
                 return;
@@ -114,7 +114,7 @@ private:
             if (xml.name() == u"featureMembers") {
                 // Every child a feature.
                 while (!xml.atEnd()) {
-                    const QXmlStreamReader::TokenType inner = xml.readNext();
+                    const GmlXmlReader::TokenType inner = xml.readNext();
                     if (inner == QXmlStreamReader::EndElement)
                         break;
                     if (inner == QXmlStreamReader::StartElement && !readMember(xml, false))
@@ -139,7 +139,7 @@ private:
 
     // One child of the collection (a member holding its feature) or, inside featureMembers, a
     // feature itself. False when the file breaks off.
-    bool readMember(QXmlStreamReader& xml, bool member)
+    bool readMember(GmlXmlReader& xml, bool member)
     {
         std::unique_ptr<GmlNode> node = ReadGmlNode(xml, m_request.memberItemLimit, &m_nodes);
         if (!node) {
