@@ -207,10 +207,9 @@ GmlIdSet::Ref GmlIdSet::store(std::string_view id)
         const std::size_t middle = id.size() - prefix - suffix;
         const bool cheap = middle <= kCheapMiddle;
         if (prefix + suffix >= kSharedEnough && (cheap || m_wideRecords < kWideRecordsPerAnchor)) {
-            // The next record's ref can only be greater than the anchor's, whatever block it
-            // falls in; the distance is known once the room is taken, so it is sized for the
-            // farthest it can be.
-            const Ref farthest = Ref(m_blocks.size()) << kStartBits | Ref(kBlock);
+            // The distance back to the anchor is known once the room is taken, so it is sized
+            // for the farthest the record can fall: the start of a new block.
+            const Ref farthest = Ref(m_blocks.size()) << kStartBits;
             const std::size_t size = varintSize((farthest - m_anchor) << 1 | 1) + varintSize(prefix) +
                                      varintSize(suffix) + varintSize(middle) + middle;
             Ref ref = 0;
