@@ -124,12 +124,10 @@ int readGml(const QString& path)
     return result.complete ? 0 : 1;
 }
 
-int scanGml(const QString& path)
+// The elements of the file, counted as a reader passes them; the reader holds the file open.
+template <class Reader>
+int countElements(Reader& xml)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 2;
-    GmlXmlReader xml(file);
     long elements = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement)
@@ -139,6 +137,15 @@ int scanGml(const QString& path)
     return xml.hasError() ? 1 : 0;
 }
 
+int scanGml(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    GmlXmlReader xml(file);
+    return countElements(xml);
+}
+
 // The same through Qt's reader, which the GML reader read by before.
 int scanGmlByQt(const QString& path)
 {
@@ -146,13 +153,7 @@ int scanGmlByQt(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return 2;
     QXmlStreamReader xml(&file);
-    long elements = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement)
-            ++elements;
-    }
-    std::printf("%ld\n", elements);
-    return xml.hasError() ? 1 : 0;
+    return countElements(xml);
 }
 
 } // namespace

@@ -240,15 +240,7 @@ GmlXmlReader::TokenType GmlXmlReader::readNext()
     m_cdata = false;
     if (m_pendingEnd) {
         m_pendingEnd = false;
-        const Open& open = m_open.back();
-        const QStringView qualified(m_openNames.data() + open.nameStart, open.size);
-        m_qualifiedName = qualified;
-        m_prefix = open.prefixSize < 0 ? QStringView() : qualified.first(open.prefixSize);
-        m_name = open.prefixSize < 0 ? qualified : qualified.sliced(open.prefixSize + 1);
-        m_namespaceUri = open.namespaceUri;
-        m_popPending = true;
-        if (m_open.size() == 1)
-            m_where = Where::Epilog;
+        endInnermost();
         return m_token = QXmlStreamReader::EndElement;
     }
     for (;;) {
@@ -825,6 +817,19 @@ bool GmlXmlReader::bindNamespaces(const char16_t* at)
     return true;
 }
 
+void GmlXmlReader::endInnermost()
+{
+    const Open& open = m_open.back();
+    const QStringView qualified(m_openNames.data() + open.nameStart, open.size);
+    m_qualifiedName = qualified;
+    m_prefix = open.prefixSize < 0 ? QStringView() : qualified.first(open.prefixSize);
+    m_name = open.prefixSize < 0 ? qualified : qualified.sliced(open.prefixSize + 1);
+    m_namespaceUri = open.namespaceUri;
+    m_popPending = true;
+    if (m_open.size() == 1)
+        m_where = Where::Epilog;
+}
+
 void GmlXmlReader::popElement()
 {
     const Open& open = m_open.back();
@@ -847,16 +852,9 @@ GmlXmlReader::Step GmlXmlReader::endTag(const char16_t* p)
         return fail(q + 1, "Expected '>'.");
     ++q;
     const Open& open = m_open.back();
-    const QStringView qualified(m_openNames.data() + open.nameStart, open.size);
-    if (!sameText(qualified, view(p, nameEnd)))
+    if (!sameText(QStringView(m_openNames.data() + open.nameStart, open.size), view(p, nameEnd)))
         return fail(q, "Opening and ending tag mismatch.");
-    m_qualifiedName = qualified;
-    m_prefix = open.prefixSize < 0 ? QStringView() : qualified.first(open.prefixSize);
-    m_name = open.prefixSize < 0 ? qualified : qualified.sliced(open.prefixSize + 1);
-    m_namespaceUri = open.namespaceUri;
-    m_popPending = true;
-    if (m_open.size() == 1)
-        m_where = Where::Epilog;
+    endInnermost();
     return token(QXmlStreamReader::EndElement, q);
 }
 

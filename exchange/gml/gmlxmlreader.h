@@ -112,6 +112,8 @@ private:
     // A reference after "&", appended to out; Failed, More or Unknown as the step would end.
     Step reference(const char16_t*& p, QString& out);
     bool bindNamespaces(const char16_t* at);
+    // The names of the innermost open element as the EndElement's; it leaves at the next token.
+    void endInnermost();
     void popElement();
 
     // More of the file in the buffer; false at its end or when it cannot be decoded.

@@ -42,12 +42,9 @@ QString describe(const Reader& xml, QXmlStreamReader::TokenType type, const Attr
 }
 
 // StartDocument is left out: Qt's reader gives it later or not at all for some broken starts.
-inline Stream Qt(const QByteArray& document)
+template <class Reader>
+Stream streamOf(Reader& xml)
 {
-    QBuffer device;
-    device.setData(document);
-    device.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&device);
     Stream s;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType type = xml.readNext();
@@ -60,22 +57,22 @@ inline Stream Qt(const QByteArray& document)
     return s;
 }
 
+inline Stream Qt(const QByteArray& document)
+{
+    QBuffer device;
+    device.setData(document);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
+    return streamOf(xml);
+}
+
 inline Stream Ours(const QByteArray& document, qsizetype chunkSize = GmlXmlReader::kChunkSize)
 {
     QBuffer device;
     device.setData(document);
     device.open(QIODevice::ReadOnly);
     GmlXmlReader xml(device, chunkSize);
-    Stream s;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType type = xml.readNext();
-        if (type == QXmlStreamReader::StartDocument || type == QXmlStreamReader::Invalid)
-            continue;
-        s.tokens << describe(xml, type, xml.attributes());
-    }
-    s.error = xml.error();
-    s.errorLine = xml.hasError() ? xml.lineNumber() : 0;
-    return s;
+    return streamOf(xml);
 }
 
 } // namespace xmltokens
