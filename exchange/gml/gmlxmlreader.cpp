@@ -121,6 +121,18 @@ bool isAttributeChar(char16_t c)
     return c >= 0x80 || kAttributeChars[c];
 }
 
+// Where a name that Qt's reader scans as an attribute's ends, from its first character at `from`
+// (before `to`); null when no such name starts there.
+const char16_t* attributeNameEnd(const char16_t* from, const char16_t* to)
+{
+    if (!isAttributeStart(*from))
+        return nullptr;
+    const char16_t* q = from + 1;
+    while (q < to && isAttributeChar(*q))
+        ++q;
+    return q;
+}
+
 // An element's name: an XML QName, ASCII told here without a look at the tables.
 bool isElementName(const char16_t* s, qsizetype size, qsizetype& colon)
 {
@@ -542,13 +554,10 @@ GmlXmlReader::Step GmlXmlReader::startTag(const char16_t* p)
             return fail(q + 1, "Expected '>' or '/'.");
         // name (":" local)?, then = and the value
         RawAttribute a{q, 0, -1, nullptr, 0, -1};
-        if (isAttributeStart(*q)) {
-            ++q;
-        } else {
+        const char16_t* const attributeEnd = attributeNameEnd(q, end());
+        if (!attributeEnd)
             return fail(q + 1, "Expected attribute name.");
-        }
-        while (q < end() && isAttributeChar(*q))
-            ++q;
+        q = attributeEnd;
         if (q < end() && *q == u':') {
             a.colon = q - a.name;
             ++q;
@@ -998,16 +1007,11 @@ GmlXmlReader::Step GmlXmlReader::processingInstruction(const char16_t* p)
 {
     // The target as Qt's reader scans a name (as an attribute's); one that data follows must be
     // an XML name as well.
-    const char16_t* q = p;
-    if (q == end())
+    if (p == end())
         return more();
-    if (isAttributeStart(*q)) {
-        ++q;
-    } else {
-        return fail(q + 1, "Invalid processing instruction name.");
-    }
-    while (q < end() && isAttributeChar(*q))
-        ++q;
+    const char16_t* q = attributeNameEnd(p, end());
+    if (!q)
+        return fail(p + 1, "Invalid processing instruction name.");
     if (q == end())
         return more();
     const QStringView target = view(p, q);
