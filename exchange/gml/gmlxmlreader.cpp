@@ -331,8 +331,7 @@ GmlXmlReader::Step GmlXmlReader::more()
 // Before the root: blanks, comments, instructions and one DOCTYPE.
 GmlXmlReader::Step GmlXmlReader::prolog(const char16_t* p)
 {
-    while (p < end() && isBlank(*p))
-        ++p;
+    p = afterBlanks(p);
     m_pos = offset(p);
     if (p == end())
         return more();
@@ -343,8 +342,7 @@ GmlXmlReader::Step GmlXmlReader::prolog(const char16_t* p)
 
 GmlXmlReader::Step GmlXmlReader::epilog(const char16_t* p)
 {
-    while (p < end() && isBlank(*p))
-        ++p;
+    p = afterBlanks(p);
     m_pos = offset(p);
     if (p == end()) {
         if (!m_eof)
@@ -416,8 +414,7 @@ GmlXmlReader::Step GmlXmlReader::xmlDeclaration(const char16_t* p)
     const char16_t* q = p + 5;
     const auto blanks = [&] {
         const char16_t* from = q;
-        while (q < end() && isBlank(*q))
-            ++q;
+        q = afterBlanks(q);
         return q > from;
     };
     // One pseudo-attribute: its value, or a null view when the declaration breaks off or errs.
@@ -533,8 +530,7 @@ GmlXmlReader::Step GmlXmlReader::startTag(const char16_t* p)
     bool empty = false;
     for (;;) {
         const char16_t* const before = q;
-        while (q < end() && isBlank(*q))
-            ++q;
+        q = afterBlanks(q);
         if (q == end())
             return more();
         if (*q == u'>') {
@@ -570,15 +566,13 @@ GmlXmlReader::Step GmlXmlReader::startTag(const char16_t* p)
         if (q == end())
             return more();
         a.size = q - a.name;
-        while (q < end() && isBlank(*q))
-            ++q;
+        q = afterBlanks(q);
         if (q == end())
             return more();
         if (*q != u'=')
             return fail(q + 1, "Expected '='.");
         ++q;
-        while (q < end() && isBlank(*q))
-            ++q;
+        q = afterBlanks(q);
         if (q == end())
             return more();
         if (*q != u'"' && *q != u'\'')
@@ -826,6 +820,13 @@ bool GmlXmlReader::bindNamespaces(const char16_t* at)
     return true;
 }
 
+const char16_t* GmlXmlReader::afterBlanks(const char16_t* p) const
+{
+    while (p < end() && isBlank(*p))
+        ++p;
+    return p;
+}
+
 void GmlXmlReader::endInnermost()
 {
     const Open& open = m_open.back();
@@ -853,8 +854,7 @@ GmlXmlReader::Step GmlXmlReader::endTag(const char16_t* p)
     while (q < end() && !isBlank(*q) && *q != u'>')
         ++q;
     const char16_t* const nameEnd = q;
-    while (q < end() && isBlank(*q))
-        ++q;
+    q = afterBlanks(q);
     if (q == end())
         return more();
     if (*q != u'>')
@@ -1021,8 +1021,7 @@ GmlXmlReader::Step GmlXmlReader::processingInstruction(const char16_t* p)
     if ((data && !IsXmlNcName(target)) || target.compare(u"xml", Qt::CaseInsensitive) == 0)
         return fail(q + 1, "Invalid processing instruction name.");
     const char16_t* const targetEnd = q;
-    while (q < end() && isBlank(*q))
-        ++q;
+    q = afterBlanks(q);
     for (;;) {
         if (end() - q < 2)
             return more();

@@ -127,6 +127,8 @@ private:
     // More of the file is needed, or it ended before the token did.
     Step more();
     const char16_t* end() const { return m_buffer.data() + m_end; }
+    // The first character from p on that is no blank, end() when none is.
+    const char16_t* afterBlanks(const char16_t* p) const;
     Step token(TokenType type, const char16_t* after);
     qsizetype offset(const char16_t* p) const { return p - m_buffer.data(); }
 
