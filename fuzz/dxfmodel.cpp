@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const cadhost::Block& space = drawing->modelSpace();
     check(space.count() == 3);
     for (int i = 0; i < 3; ++i)
-        check(space.at(i).layer == model.GetEntity(i)->Layer);
+        check(space.at(i).layer == model.GetEntity(i)->Layer.toString());
 
     // A text line holds no line break: those become blanks.
     QString oneLine = words;

@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::check(result.features >= 0 && result.skipped >= 0 && result.recognised <= result.features);
         for (const auto& e : model.EntList()) {
             checkEntity(*e);
-            fuzzing::check(fileHoldsStandIns || !holdsStandIns(e->XDataString));
+            fuzzing::check(fileHoldsStandIns || !holdsStandIns(e->XDataString.toString()));
         }
         if (fileHoldsSeen)
             continue;

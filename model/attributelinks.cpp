@@ -12,17 +12,18 @@ bool AttributeValueMatches(const QString& value, const QString& text)
     return value == text;
 }
 
-bool LinkAttributeText(QString& symbolXData, const CmTextEntity& attribute,
+bool LinkAttributeText(PackedText& symbolXData, const CmTextEntity& attribute,
                        const QString& textHandle)
 {
     const QString key = GetParam(attribute.XDataString, QStringLiteral("AL"));
     if (key.isEmpty())
         return false;
+    PackedTextEditor symbolAttrs(symbolXData);
     bool found = false;
-    const QString value = GetParam(symbolXData, key, &found);
+    const QString value = GetParam(*symbolAttrs, key, &found);
     if (!found || !AttributeValueMatches(value, attribute.Text))
         return false;
-    SetParam(symbolXData, key,
+    SetParam(*symbolAttrs, key,
              QStringLiteral("$texthandle[") + textHandle + QStringLiteral(",\"") + value +
                  QStringLiteral("\"]"));
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/packedtext.h"
+
 #include <QString>
 
 class CmTextEntity;
@@ -15,7 +17,7 @@ bool AttributeValueMatches(const QString& value, const QString& text);
 // Links the symbol's value that the attribute text shows to the text's handle. False, and the
 // string unchanged, when the attribute names no key, the symbol lacks it or the text does not
 // show its value.
-bool LinkAttributeText(QString& symbolXData, const CmTextEntity& attribute,
+bool LinkAttributeText(PackedText& symbolXData, const CmTextEntity& attribute,
                        const QString& textHandle);
 
 // The tag of a block attribute's text: "AT" of its string, or the string itself when it is a

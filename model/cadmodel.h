@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/planepoint.h"
+#include "model/packedtext.h"
 #include "model/pointlist.h"
+#include "model/sharedname.h"
 
 #include <QString>
 
@@ -35,11 +37,11 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
 
-    QString Layer; // layer (AutoCAD family) or level name (MicroStation)
-    QString Handle;
+    SharedName Layer; // layer (AutoCAD family) or level name (MicroStation)
+    PackedText Handle;
     // The element's attribute string (a parameter string); for an attribute text of a symbol,
     // the attribute's tag.
-    QString XDataString;
+    PackedText XDataString;
     // The small members together, so that those of the derived classes follow them closely.
     int Color = 0;         // CAD colour number
     bool Selected = false; // a caller's mark
@@ -107,7 +109,7 @@ private:
 class CmGraphicEntity : public CmEntity
 {
 public:
-    QString LineStyle; // line type or line style name, or its number as text
+    SharedName LineStyle; // line type or line style name, or its number as text
     float Weight = 0;  // line weight number
 
 protected:

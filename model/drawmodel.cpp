@@ -170,7 +170,7 @@ int drawAttributes(CmSymbolEntity& symbol)
         return 0;
     AutoValue block;
     try {
-        block = vkElementFromHandle(symbol.Handle);
+        block = vkElementFromHandle(symbol.Handle.toString());
     } catch (const AutomationError&) {
     }
     for (const auto& member : symbol.Attributes.EntList()) {
@@ -183,7 +183,7 @@ int drawAttributes(CmSymbolEntity& symbol)
         if (missed > 0 || block.isEmpty())
             continue;
         try {
-            AutoValue text = vkElementFromHandle(attribute->Handle);
+            AutoValue text = vkElementFromHandle(attribute->Handle.toString());
             AttachTextToBlockAttribute(tag, block, text);
             // A refusal has been told to the person by the bridge; the log names the symbol.
             if (LinkAttributeText(symbol.XDataString, *attribute, vkHandleFromElement(text)) &&

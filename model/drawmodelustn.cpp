@@ -185,7 +185,7 @@ private:
             if (!attribute || attribute->Text.isEmpty())
                 continue;
             // The text names its cell; the cell's value names the text that shows it.
-            QString own = QStringLiteral("LINK=") + e.Handle;
+            PackedText own = QStringLiteral("LINK=") + e.Handle;
             std::swap(own, attribute->XDataString);
             DrawEntityUstn(*attribute);
             std::swap(own, attribute->XDataString);

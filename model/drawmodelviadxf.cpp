@@ -43,11 +43,11 @@ private:
 bool remap(CmEntity& entity, const QStringList& oldHandles, const QStringList& newHandles,
            bool write)
 {
-    if (!vkReplaceXDataHandles(entity.XDataString, oldHandles, newHandles))
+    if (!vkReplaceXDataHandles(*PackedTextEditor(entity.XDataString), oldHandles, newHandles))
         return false;
     if (write) {
         try {
-            vkSetXData(vkElementFromHandle(entity.Handle), vkXDataAppName, entity.XDataString);
+            vkSetXData(vkElementFromHandle(entity.Handle.toString()), vkXDataAppName, entity.XDataString);
         } catch (const platform::AutomationError&) {
         }
     }

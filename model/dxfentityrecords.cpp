@@ -222,10 +222,10 @@ QString DxfEntityRecords::lineTypeName(const QString& lineStyle) const
 }
 
 void DxfEntityRecords::writeHead(QLatin1StringView type, const CmEntity& entity,
-                                 const QString* lineStyle, float weight)
+                                 const SharedName* lineStyle, float weight)
 {
     m_out.group(L("  0"), type);
-    m_out.group(L("  5"), entity.Handle);
+    m_out.group(L("  5"), entity.Handle.toString());
     m_out.group(L("100"), L("AcDbEntity"));
     m_out.group(L("  8"), layerOrZero(entity.Layer));
     if (!lineStyle)
@@ -358,14 +358,14 @@ void DxfEntityRecords::write3dPolyline(CmPolylineEntity& entity, bool translate)
     for (const TPointRec& v : entity.Vertices) {
         m_out.group(L(" 0"), L("VERTEX"));
         m_out.group(L(" 5"), NextDxfHandle());
-        m_out.group(L("330"), entity.Handle);
+        m_out.group(L("330"), entity.Handle.toString());
         m_out.lines(L("100\nAcDbEntity\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex"));
         writePoint(m_out, v.x, v.y, v.z);
         m_out.group(L(" 70"), L("    32"));
     }
     m_out.group(L("  0"), L("SEQEND"));
     m_out.group(L(" 5"), NextDxfHandle());
-    m_out.group(L("330"), entity.Handle);
+    m_out.group(L("330"), entity.Handle.toString());
     m_out.group(L("100"), L("AcDbEntity"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/dxfnamelist.h"
+#include "model/sharedname.h"
 
 #include <QHash>
 #include <QString>
@@ -60,7 +61,7 @@ public:
     const std::vector<CmEntity*>& elements() const { return m_elements; }
 
 private:
-    void writeHead(QLatin1StringView type, const CmEntity& entity, const QString* lineStyle,
+    void writeHead(QLatin1StringView type, const CmEntity& entity, const SharedName* lineStyle,
                    float weight);
     void writeSymbol(CmSymbolEntity& symbol);
     // Whether the symbol's attribute texts go as ATTRIB records of its INSERT.

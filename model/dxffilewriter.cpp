@@ -290,6 +290,22 @@ private:
         name = valid;
     }
 
+    void makeValid(SharedName& name)
+    {
+        QString text = name;
+        makeValid(text);
+        if (text != name)
+            name = text;
+    }
+
+    void makeValidLineStyle(SharedName& lineStyle)
+    {
+        QString text = lineStyle;
+        makeValidLineStyle(text);
+        if (text != lineStyle)
+            lineStyle = text;
+    }
+
     void makeValidLineStyle(QString& lineStyle)
     {
         if (!IsMultilineLineStyle(lineStyle)) {

@@ -33,8 +33,8 @@ bool forEachHandle(Model& model, Visit&& visit)
 QStringList GetEntityHandles(const CmEntities& model)
 {
     QStringList handles;
-    forEachHandle(model, [&](const QString& handle) {
-        handles << handle;
+    forEachHandle(model, [&](const PackedText& handle) {
+        handles << handle.toString();
         return true;
     });
     return handles;
@@ -43,7 +43,7 @@ QStringList GetEntityHandles(const CmEntities& model)
 bool SetEntityHandles(CmEntities& model, const QStringList& handles)
 {
     qsizetype next = 0;
-    forEachHandle(model, [&](QString& handle) {
+    forEachHandle(model, [&](PackedText& handle) {
         if (next >= handles.size())
             return false;
         handle = handles[next++];

@@ -2,6 +2,8 @@
 
 #include "model/cadmodel.h"
 
+#include <optional>
+
 CmEntity* FindEntityByHandle(const CmEntities& model, const QString& handle)
 {
     for (const auto& member : model.EntList()) {
@@ -35,28 +37,56 @@ std::uint32_t tagOf(std::uint64_t key)
     return std::uint32_t(mixed(key));
 }
 
+
+// The packed key of a handle of digits and capitals A to F alone, in either encoding: each is
+// one unit of UTF-8 and of UTF-16 alike. None for any other.
+char16_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+char16_t unitOf(char8_t c)
+{
+    return c;
+}
+char16_t unitOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+template <class View>
+std::optional<std::uint64_t> packedKey(View handle)
+{
+    if (handle.size() > packedDigits)
+        return std::nullopt;
+    std::uint64_t digits = 0;
+    for (const auto c : handle) {
+        const char16_t u = unitOf(c);
+        const int digit = u >= '0' && u <= '9'   ? u - '0'
+                          : u >= 'A' && u <= 'F' ? u - 'A' + 10
+                                                 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        digits = digits << 4 | std::uint64_t(digit);
+    }
+    return std::uint64_t(handle.size()) << 56 | digits;
+}
+
+std::uint64_t hashedKey(const QString& handle)
+{
+    return hashedMark | (std::uint64_t(qHash(QStringView(handle), 0)) & ~hashedMark);
+}
+
 } // namespace
 
 std::uint64_t CmHandleIndex::keyOf(const QString& handle)
 {
-    if (handle.size() <= packedDigits) {
-        std::uint64_t digits = 0;
-        bool packable = true;
-        for (const QChar c : handle) {
-            const char16_t u = c.unicode();
-            const int digit = u >= '0' && u <= '9'   ? u - '0'
-                              : u >= 'A' && u <= 'F' ? u - 'A' + 10
-                                                     : -1;
-            if (digit < 0) {
-                packable = false;
-                break;
-            }
-            digits = digits << 4 | std::uint64_t(digit);
-        }
-        if (packable)
-            return std::uint64_t(handle.size()) << 56 | digits;
-    }
-    return hashedMark | (std::uint64_t(qHash(QStringView(handle), 0)) & ~hashedMark);
+    return packedKey(QStringView(handle)).value_or(hashedKey(handle));
+}
+
+std::uint64_t CmHandleIndex::keyOf(const PackedText& handle)
+{
+    const std::optional<std::uint64_t> packed = handle.view().visit([](auto units) { return packedKey(units); });
+    return packed ? *packed : hashedKey(handle);
 }
 
 bool CmHandleIndex::isPacked(std::uint64_t key)
@@ -78,7 +108,8 @@ std::size_t CmHandleIndex::firstSlot(std::uint64_t key) const
     return std::size_t(mixed(key) >> m_shift);
 }
 
-std::size_t CmHandleIndex::slotOf(const QString& handle, std::uint64_t key) const
+template <class Handle>
+std::size_t CmHandleIndex::slotOf(const Handle& handle, std::uint64_t key) const
 {
     const std::size_t mask = m_slots.size() - 1;
     const std::uint32_t tag = tagOf(key);

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CmEntity;
+class PackedText;
 class CmEntities;
 
 // The first direct member whose Handle is exactly `handle`; a symbol whose own handle differs
@@ -32,6 +33,7 @@ private:
     // its length into a key of its own; any other handle's key is marked and holds its hash, and
     // the handles are then compared.
     static std::uint64_t keyOf(const QString& handle);
+    static std::uint64_t keyOf(const PackedText& handle);
     static bool isPacked(std::uint64_t key);
 
     // An entity of the index with its handle's key, so that a look-up compares keys and reads
@@ -61,7 +63,8 @@ private:
     void insert(const Pending& p);
     std::size_t firstSlot(std::uint64_t key) const;
     // The slot holding the handle, or the free slot where it would go.
-    std::size_t slotOf(const QString& handle, std::uint64_t key) const;
+    template <class Handle>
+    std::size_t slotOf(const Handle& handle, std::uint64_t key) const;
     void resize(std::size_t entries);
 
     // Entries in model order, so that look-ups in that order read them in turn; the table holds

@@ -167,9 +167,9 @@ int pickConnect(const QString& prompt, ElementProperties& p)
     p.color = entity->Color;
     p.layer = entity->Layer;
     const auto* graphic = dynamic_cast<const CmGraphicEntity*>(entity);
-    p.lineStyle = graphic ? graphic->LineStyle : QStringLiteral("0");
+    p.lineStyle = graphic ? graphic->LineStyle.toString() : QStringLiteral("0");
     AutoValue element;
-    element = vkElementFromHandleInModel(entity->Handle, vkLastPickModel);
+    element = vkElementFromHandleInModel(entity->Handle.toString(), vkLastPickModel);
     if (const std::optional<UstnElementReading> read = vkReadUstnElement(element)) {
         p.kindWord = vkUstnKindWord(UstnElementType(element));
         p.weight = read->weight; // of the first component of a complex element

@@ -1,9 +1,9 @@
 #include "model/sharedtexts.h"
 
-const QString& SharedTexts::Shared(const QString& text)
+const SharedName& SharedTexts::Shared(const QString& text)
 {
     auto it = m_texts.constFind(text);
     if (it == m_texts.constEnd())
-        it = m_texts.insert(text);
+        it = m_texts.insert(text, SharedName(text));
     return *it;
 }

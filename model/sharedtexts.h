@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QSet>
+#include "model/sharedname.h"
+
+#include <QHash>
 #include <QString>
 
-// The texts that many entities of one read hold alike (layer and line style names), kept once:
-// each entity shares the first copy read rather than holding one of its own, which a drawing of
-// a million elements on a few dozen layers would otherwise hold a million times.
+// The layer and line style names of one read, each taken once from the program's shared names:
+// a read meets the same few dozen names a million times, and finds them here without the
+// shared table's lock.
 class SharedTexts
 {
 public:
-    const QString& Shared(const QString& text);
+    const SharedName& Shared(const QString& text);
 
 private:
-    QSet<QString> m_texts;
+    QHash<QString, SharedName> m_texts;
 };

@@ -203,7 +203,7 @@ QString FillAttributeTemplate(GmlContext& context, const CmEntity* entity, const
     GmlRunState& run = context.run();
     QString s = rule.Childs;
     if (s.contains(QLatin1String("$idiip"))) {
-        const QString guid = run.ObjectGuid(entity ? entity->Handle : QString());
+        const QString guid = run.ObjectGuid(entity ? entity->Handle.toString() : QString());
         s.replace(QLatin1String("$idiip"),
                   QStringLiteral("bt:BT_Identyfikator=(bt:lokalnyId=") + guid +
                       QStringLiteral(";bt:przestrzenNazw=") + DefaultIdNamespace + u'.' +

@@ -22,7 +22,8 @@ void FixGesutAttributes(CmEntities& model, const QString& baseFilter)
     if (!baseFilter.contains(QLatin1String("GESUT")))
         return;
     for (const auto& member : model.EntList()) {
-        QString& attrs = member->XDataString;
+        PackedTextEditor editor(member->XDataString);
+        QString& attrs = *editor;
         if (!attrs.contains(QLatin1String("KOD=SU")))
             continue;
         if (attrs.contains(QLatin1String("wiazka=false")))

@@ -169,8 +169,9 @@ std::unique_ptr<CmEntities> GmlExport::readOldFile(const QString& fileName, QStr
         GmlRunState run(QDateTime::currentDateTime());
         GmlContext context(*old, m_options, run);
         for (const auto& member : old->EntList()) {
-            ResolveLocalLinks(context, member->XDataString);
-            ResolveLinkAttributes(context, QString(), member->XDataString);
+            PackedTextEditor attrs(member->XDataString);
+            ResolveLocalLinks(context, *attrs);
+            ResolveLinkAttributes(context, QString(), *attrs);
         }
         for (const auto& member : old->EntList())
             member->Handle = GmlIdFromAttributes(member->XDataString, 1);

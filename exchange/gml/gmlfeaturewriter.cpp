@@ -141,7 +141,7 @@ bool GmlFeatureWriter::FeaturePass(const std::vector<ParsedRule>& rules, CmEntit
                 continue;
             if (entity->Layer.startsWith(QLatin1String("_nierozpoznane"))) {
                 // A feature of an earlier import that no rule knew: written as it came.
-                QString& attrs = entity->XDataString;
+                QString attrs = entity->XDataString;
                 const QString prefix = GetParam(attrs, QStringLiteral("GNt"));
                 const QString name = GetParam(attrs, QStringLiteral("GOn"));
                 const QString code = DictValueToCode(QStringLiteral("odniesienieDoBazy"), prefix);
@@ -159,6 +159,7 @@ bool GmlFeatureWriter::FeaturePass(const std::vector<ParsedRule>& rules, CmEntit
                 temporary.AtFlag = GetParam(attrs, QStringLiteral("GPt")) == u"1";
                 for (const char* item : {"GPt", "GNt", "GOn"})
                     DeleteParamEx(attrs, QString::fromLatin1(item), kSeparator);
+                entity->XDataString = attrs;
                 writeEntity(*entity, temporary, RuleKeyFields(temporary.Key), oldModel);
             } else {
                 if (!suits(*entity, parsed) ||

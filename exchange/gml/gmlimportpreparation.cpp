@@ -54,7 +54,7 @@ public:
             if (isMultiLineStyle(style))
                 m_needs.mlineStyles.append(style);
         }
-        if (ShortenGmlAttributes(e.XDataString))
+        if (ShortenGmlAttributes(*PackedTextEditor(e.XDataString)))
             ++m_needs.shortenedAttributes;
     }
 

@@ -239,7 +239,8 @@ private:
     {
         if (!choosesRule(code))
             return;
-        QString& attrs = f.entity->XDataString;
+        PackedTextEditor editor(f.entity->XDataString);
+        QString& attrs = *editor;
         const QString needle = QStringLiteral("KOD=") + code + u';';
         for (int k = 0; k < int(m_rules.size()); ++k) {
             const GmlRule& rule = m_rules[std::size_t(k)];

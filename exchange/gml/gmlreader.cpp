@@ -18,6 +18,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <deque>
 
 namespace {
@@ -332,15 +333,15 @@ private:
             return;
         std::sort(byUrn.begin(), byUrn.end());
         // The handle of the first feature of that identifier, null when none has it.
-        const auto handleOf = [&](QStringView urn) -> const QString* {
+        const auto handleOf = [&](QStringView urn) -> std::optional<QString> {
             const std::size_t key = qHash(urn);
             auto it = std::lower_bound(byUrn.begin(), byUrn.end(), std::pair<std::size_t, int>(key, -1));
             for (; it != byUrn.end() && it->first == key; ++it) {
-                const QString& handle = m_features[std::size_t(it->second)].entity->Handle;
+                QString handle = m_features[std::size_t(it->second)].entity->Handle;
                 if (UrnFromGmlId(handle) == urn)
-                    return &handle;
+                    return handle;
             }
-            return nullptr;
+            return std::nullopt;
         };
         for (const GmlReadFeature& f : m_features) {
             if (refers(f))
@@ -374,7 +375,7 @@ private:
                 ++end;
             const QStringView word = QStringView(attrs).sliced(i, end - i);
             if (word.startsWith(urn)) {
-                if (const QString* handle = handleOf(word)) {
+                if (const std::optional<QString> handle = handleOf(word)) {
                     if (!replaced)
                         out.reserve(attrs.size());
                     replaced = true;
@@ -412,8 +413,6 @@ private:
         m_result.skipped += presented.bad;
         m_result.features = int(m_features.size());
         for (GmlReadFeature& f : m_features) {
-            // What the passes took off the attributes is not held on to.
-            f.entity->XDataString.squeeze();
             if (f.rule >= 0)
                 ++m_result.recognised;
         }

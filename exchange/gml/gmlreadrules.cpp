@@ -110,7 +110,8 @@ public:
                 m_taker.StyleOf(k).ApplyTo(*p.part);
         }
         for (GmlReadFeature& f : m_features) {
-            QString& attrs = f.entity->XDataString;
+            PackedTextEditor editor(f.entity->XDataString);
+            QString& attrs = *editor;
             if (f.rule >= 0) {
                 if (f.namesInItems) {
                     DeleteParam(attrs, QStringLiteral("GNt"));
@@ -298,7 +299,8 @@ void GmlRuleTaker::Take(GmlReadFeature& f, int k)
     std::unique_ptr<Taking>& taking = m_takings[std::size_t(k)];
     if (!taking)
         taking = std::make_unique<Taking>(m_rules[std::size_t(k)]);
-    QString& attrs = f.entity->XDataString;
+    PackedTextEditor editor(f.entity->XDataString);
+    QString& attrs = *editor;
     if (!taking->prefix.isEmpty())
         attrs.remove(taking->prefix);
     // The rule's index stays with the feature (f.rule) for its labels.

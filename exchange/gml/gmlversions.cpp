@@ -69,8 +69,8 @@ void GmlFeatureWriter::compareVersion(CmEntity& entity, QString& attrs, CmEntiti
     }
     qsizetype open = 0, close = 0;
     if (lifeCycleValue(old->XDataString, open, close)) {
-        endVersion(old->XDataString, versionId);
-        SetParam(entity.XDataString, QStringLiteral("bt:wersjaId"), versionId);
+        endVersion(*PackedTextEditor(old->XDataString), versionId);
+        SetParam(*PackedTextEditor(entity.XDataString), QStringLiteral("bt:wersjaId"), versionId);
         SetParam(attrs, QStringLiteral("bt:wersjaId"), versionId);
         SetParam(attrs, QStringLiteral("bt:poczatekWersjiObiektu"), versionId);
     } else {
@@ -104,12 +104,13 @@ void GmlFeatureWriter::DifferencePass(CmEntities& oldModel)
             old.Selected = false; // a changed object's old version is written
             continue;
         }
-        const qsizetype end = endVersion(old.XDataString, versionId);
+        PackedTextEditor attrs(old.XDataString);
+        const qsizetype end = endVersion(*attrs, versionId);
         if (end < 0) {
             old.Selected = true; // removed without a life cycle: nothing to end
             continue;
         }
-        old.XDataString.insert(end, QStringLiteral(";koniecObiekt=") + today);
+        attrs->insert(end, QStringLiteral(";koniecObiekt=") + today);
         ++m_result.endedVersions;
     }
 }

@@ -74,7 +74,7 @@ void slopeOutline(GmlContext& context, const CmPolylineEntity& top, const CmPoly
         prefix = QStringLiteral("poczatekGorySkarpy=") + FormatCoords(s.first().x, s.first().y, geodetic) +
                  QStringLiteral(";koniecGorySkarpy=") + FormatCoords(s.last().x, s.last().y, geodetic) + u';';
     }
-    outline.XDataString.prepend(prefix);
+    outline.XDataString = prefix + outline.XDataString;
 }
 
 } // namespace
@@ -108,8 +108,9 @@ void BuildPairSurfaces(GmlContext& context)
         outline->Color = s->Color;
         outline->Handle = s->Handle;
         outline->Closed = true;
-        outline->XDataString = s->XDataString;
-        DeleteParamEx(outline->XDataString, QStringLiteral("->"), QStringLiteral(";"));
+        QString outlineAttrs = s->XDataString;
+        DeleteParamEx(outlineAttrs, QStringLiteral("->"), QStringLiteral(";"));
+        outline->XDataString = outlineAttrs;
         if (s->Layer.startsWith(QLatin1String("BUBZ"))) {
             slopeOutline(context, *s, *p, *outline);
         } else {
@@ -136,7 +137,8 @@ void BuildPairSurfaces(GmlContext& context)
 
 void AddPointReference(CmEntity& entity, const QString& handle)
 {
-    QString& attrs = entity.XDataString;
+    PackedTextEditor editor(entity.XDataString);
+    QString& attrs = *editor;
     bool found = false;
     const QString current = GetParam(attrs, QStringLiteral("rodzajPunkt"), &found);
     if (found) {
@@ -237,7 +239,8 @@ void LinkManholeChambers(GmlContext& context)
     std::vector<const CmEntity*> chambers;
     bool collected = false;
     for (const auto& member : model.EntList()) {
-        QString& attrs = member->XDataString;
+        PackedTextEditor editor(member->XDataString);
+        QString& attrs = *editor;
         if (!attrs.contains(QLatin1String("KOD=SUUS22_01")) && !attrs.contains(QLatin1String("KOD=SUUS22_1a")) &&
             !attrs.contains(QLatin1String("KOD=SUUS22_1b")))
             continue;

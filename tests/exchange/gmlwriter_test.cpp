@@ -528,6 +528,9 @@ TEST_F(GmlWriterTest, DifferenceFilesEndChangedAndRemovedObjects)
     EXPECT_TRUE(member(3).contains("<bt:lokalnyId>L3</bt:lokalnyId>"));
     EXPECT_TRUE(member(3).contains("<ges:koniecObiekt>2024-03-07</ges:koniecObiekt>")) << member(3).toStdString();
     EXPECT_FALSE(compact.contains("<bt:lokalnyId>L4</bt:lokalnyId>"));
+    // The import's names of an unrecognised feature are no items of it.
+    for (const char* item : {"GPt", "GNt", "GOn"})
+        EXPECT_FALSE(compact.contains(item)) << item;
 }
 
 TEST_F(GmlWriterTest, OutsideReadersCountTypesAndExtents)

@@ -182,7 +182,7 @@ TEST_F(DrawModelInCad, EveryKindIsDrawnAndLearnsItsElement)
         for (const auto& member : model.EntList()) {
             const Entity* e = elementOf(*member);
             ASSERT_NE(e, nullptr) << member->Layer.toStdString() << " " << member->Handle.toStdString();
-            EXPECT_EQ(e->layer, member->Layer);
+            EXPECT_EQ(e->layer, member->Layer.toString());
             if (!member->XDataString.isEmpty() && member->Kind() != CmKind::Symbol)
                 EXPECT_EQ(attributesOf(*e), member->XDataString);
         }

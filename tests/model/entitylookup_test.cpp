@@ -58,7 +58,8 @@ TEST(EntityLookup, FindEntityByHandle)
 }
 
 // Handles as the CADs write them and handles that only differ from them in ways a look-up
-// must not overlook: case, leading zeros, length beyond a packed key, other characters.
+// must not overlook: case, leading zeros, length beyond a packed key, other characters, and the
+// long identifiers beyond ASCII that an imported file gives for handles.
 TEST(EntityLookup, HandleIndexFindsWhatTheSearchFinds)
 {
     std::mt19937 random(3);
@@ -76,6 +77,8 @@ TEST(EntityLookup, HandleIndexFindsWhatTheSearchFinds)
             return "#" + hex;
         case 4:
             return QString();
+        case 5:
+            return QStringLiteral("PL.Łódź.") + hex + QStringLiteral("_budynek");
         default:
             return hex;
         }
