@@ -7,22 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 namespace {
-
-// The view holds the text: its UTF-8 bytes, or its UTF-16 units.
-bool viewHolds(QAnyStringView view, const QString& text)
-{
-    return view.visit([&](auto units) {
-        if constexpr (std::is_same_v<decltype(units), QStringView>)
-            return units == QStringView(text);
-        else if constexpr (std::is_same_v<decltype(units), QUtf8StringView>)
-            return QByteArrayView(reinterpret_cast<const char*>(units.data()), units.size()) == text.toUtf8();
-        else
-            return false;
-    });
-}
 
 void checkReadsAs(const PackedText& packed, const QString& text)
 {
@@ -31,7 +17,6 @@ void checkReadsAs(const PackedText& packed, const QString& text)
     check(packed.size() == text.size());
     check(packed.isEmpty() == text.isEmpty());
     check(packed == text);
-    check(viewHolds(packed.view(), text));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 // The bytes kept in the word follow its lowest byte, so they are read in place.
 static_assert(std::endian::native == std::endian::little);
 static_assert(sizeof(std::uintptr_t) == 8);
+static_assert(sizeof(PackedText) == sizeof(std::uintptr_t));
 
 namespace {
 

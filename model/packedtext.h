@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/textreadings.h"
+
 #include <QAnyStringView>
 #include <QString>
 
@@ -15,7 +17,7 @@
 // It reads as a QString: it converts to one, compares with one and answers the few questions
 // asked of these members directly. A text that is no valid UTF-16 (an unpaired surrogate) is
 // kept as UTF-16 so that it comes back unchanged. An empty text and a null one are alike.
-class PackedText
+class PackedText : public TextReadings<PackedText>
 {
 public:
     PackedText() = default;
@@ -58,25 +60,7 @@ public:
 
     PackedText& operator+=(QStringView tail);
 
-    // These ask the text as a QString would answer.
-    template <class... Args>
-    bool contains(Args&&... args) const
-    {
-        return toString().contains(std::forward<Args>(args)...);
-    }
-    template <class... Args>
-    bool startsWith(Args&&... args) const
-    {
-        return toString().startsWith(std::forward<Args>(args)...);
-    }
-    template <class... Args>
-    bool endsWith(Args&&... args) const
-    {
-        return toString().endsWith(std::forward<Args>(args)...);
-    }
-    QString trimmed() const { return toString().trimmed(); }
-    qlonglong toLongLong(bool* ok = nullptr, int base = 10) const { return toString().toLongLong(ok, base); }
-    qulonglong toULongLong(bool* ok = nullptr, int base = 10) const { return toString().toULongLong(ok, base); }
+    using TextReadings::contains;
     // ASCII texts are sought in the UTF-8 bytes, without making a QString.
     bool contains(QLatin1StringView ascii) const;
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+static_assert(sizeof(SharedName) == sizeof(void*));
+
 struct SharedName::Entry
 {
     explicit Entry(const QString& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/textreadings.h"
+
 #include <QString>
 
 #include <string>
@@ -12,7 +14,7 @@
 //
 // It reads as the QString it stands for, at no cost; two shared names are equal exactly when
 // they are the same name.
-class SharedName
+class SharedName : public TextReadings<SharedName>
 {
 public:
     SharedName() = default;
@@ -49,30 +51,6 @@ public:
     bool isEmpty() const { return m_entry == nullptr; }
     qsizetype size() const { return toString().size(); }
     void clear() { *this = SharedName(); }
-
-    // These ask the name as a QString would answer.
-    template <class... Args>
-    bool contains(Args&&... args) const
-    {
-        return toString().contains(std::forward<Args>(args)...);
-    }
-    template <class... Args>
-    bool startsWith(Args&&... args) const
-    {
-        return toString().startsWith(std::forward<Args>(args)...);
-    }
-    template <class... Args>
-    bool endsWith(Args&&... args) const
-    {
-        return toString().endsWith(std::forward<Args>(args)...);
-    }
-    template <class... Args>
-    QString mid(Args&&... args) const
-    {
-        return toString().mid(std::forward<Args>(args)...);
-    }
-    QString toUpper() const { return toString().toUpper(); }
-    QChar operator[](qsizetype i) const { return toString()[i]; }
 
     friend bool operator==(const SharedName& a, const SharedName& b) { return a.m_entry == b.m_entry; }
     friend bool operator==(const SharedName& a, const QString& b) { return a.toString() == b; }
