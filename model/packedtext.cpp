@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <string.h> // memmem
 #include <new>
 #include <stdexcept>
 
@@ -104,11 +105,39 @@ char* blockBytes(std::uintptr_t word)
     return reinterpret_cast<char*>(word) + sizeof(std::uint32_t);
 }
 
+// The count of ASCII units the text starts with.
+qsizetype asciiStart(QStringView text)
+{
+    const char16_t* units = text.utf16();
+    qsizetype i = 0;
+    // Four units at a time while none of them has a bit above ASCII's.
+    for (std::uint64_t four; i + 4 <= text.size(); i += 4) {
+        std::memcpy(&four, units + i, sizeof four);
+        if (four & 0xFF80'FF80'FF80'FF80ull)
+            break;
+    }
+    while (i < text.size() && units[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// The text as UTF-8 of the given length into `out`: its ASCII start unit by unit, the rest
+// character by character.
+void encodeText(QStringView text, qsizetype ascii, char* out)
+{
+    const char16_t* units = text.utf16();
+    for (qsizetype i = 0; i < ascii; ++i)
+        out[i] = static_cast<char>(units[i]);
+    encodeUtf8(text.sliced(ascii), out + ascii);
+}
+
 std::uintptr_t pack(QStringView text)
 {
     if (text.isEmpty())
         return 0;
-    if (!text.isValidUtf16()) {
+    const qsizetype ascii = asciiStart(text);
+    const QStringView rest = text.sliced(ascii);
+    if (!rest.isEmpty() && !rest.isValidUtf16()) {
         const std::size_t length = std::size_t(text.size()) * 2;
         if (length > kLengthMask)
             throw std::length_error("PackedText");
@@ -116,16 +145,16 @@ std::uintptr_t pack(QStringView text)
         std::memcpy(blockBytes(word), text.utf16(), length);
         return word;
     }
-    const std::size_t length = utf8Length(text);
+    const std::size_t length = std::size_t(ascii) + utf8Length(rest);
     if (length <= kInWord) {
         std::uintptr_t word = 0;
-        encodeUtf8(text, reinterpret_cast<char*>(&word) + 1);
+        encodeText(text, ascii, reinterpret_cast<char*>(&word) + 1);
         return word | (length << 1) | 1u;
     }
     if (length > kLengthMask)
         throw std::length_error("PackedText");
     const std::uintptr_t word = newBlock(std::uint32_t(length), length);
-    encodeUtf8(text, blockBytes(word));
+    encodeText(text, ascii, blockBytes(word));
     return word;
 }
 
@@ -233,7 +262,11 @@ bool PackedText::contains(QLatin1StringView ascii) const
     if (isUtf16())
         return toString().contains(ascii);
     const auto [data, length] = bytes();
-    return QByteArrayView(data, length).contains(QByteArrayView(ascii.data(), ascii.size()));
+    if (ascii.isEmpty())
+        return true;
+    if (length < std::size_t(ascii.size()))
+        return false;
+    return memmem(data, length, ascii.data(), std::size_t(ascii.size())) != nullptr;
 }
 
 bool PackedText::equals(const PackedText& other) const

@@ -22,10 +22,10 @@ void FixGesutAttributes(CmEntities& model, const QString& baseFilter)
     if (!baseFilter.contains(QLatin1String("GESUT")))
         return;
     for (const auto& member : model.EntList()) {
+        if (!member->XDataString.contains(QLatin1String("KOD=SU")))
+            continue;
         PackedTextEditor editor(member->XDataString);
         QString& attrs = *editor;
-        if (!attrs.contains(QLatin1String("KOD=SU")))
-            continue;
         if (attrs.contains(QLatin1String("wiazka=false")))
             DeleteParam(attrs, QStringLiteral("liczbaPrzewodow"));
         if (!attrs.contains(QLatin1String("$geom"))) {

@@ -2,6 +2,7 @@
 
 #include "exchange/gml/gmlreadstate.h"
 #include "exchange/shared/gmlrule.h"
+#include "model/sharedname.h"
 
 #include <QHash>
 
@@ -17,10 +18,11 @@ struct GmlRuleStyle
     explicit GmlRuleStyle(const GmlRule& rule);
     void ApplyTo(CmEntity& entity) const;
 
-    QString layer;
+    // Names as the entities hold them, so that giving them costs no look-up.
+    SharedName layer;
     int color = 0;
     float weight = 0;
-    QString lineStyle;
+    SharedName lineStyle;
     QString symbolName;
 };
 

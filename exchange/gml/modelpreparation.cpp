@@ -86,13 +86,14 @@ void BuildPairSurfaces(GmlContext& context)
     bool added = false;
     for (int i = 0; i < model.Count(); ++i) {
         CmEntity* entity = model.GetEntity(i);
-        const QString& attrs = entity->XDataString;
+        const PackedText& attrs = entity->XDataString;
         CmPolylineEntity* s = PolylineOrPolyarc(entity);
         // A direction line needs two vertices of a line.
         if (version >= 2 && s && s->Vertices.Count() >= 2 && !attrs.contains(QLatin1String("$geom")) &&
             (attrs.contains(QLatin1String("KOD=KTOK06")) || attrs.contains(QLatin1String("KOD=EGBS10"))))
             entity->XDataString += directionLine(context, s->Vertices, 2);
-        if (!s || s->Vertices.Count() == 0)
+        // Most elements name no partner: they are passed over without reading their attributes.
+        if (!s || s->Vertices.Count() == 0 || !s->XDataString.contains(QLatin1String("->")))
             continue;
         bool found = false;
         const QString partnerHandle = GetParamEx(s->XDataString, QStringLiteral("->"), QStringLiteral(";"), false, &found);
@@ -239,11 +240,12 @@ void LinkManholeChambers(GmlContext& context)
     std::vector<const CmEntity*> chambers;
     bool collected = false;
     for (const auto& member : model.EntList()) {
+        const PackedText& packed = member->XDataString;
+        if (!packed.contains(QLatin1String("KOD=SUUS22_01")) && !packed.contains(QLatin1String("KOD=SUUS22_1a")) &&
+            !packed.contains(QLatin1String("KOD=SUUS22_1b")))
+            continue;
         PackedTextEditor editor(member->XDataString);
         QString& attrs = *editor;
-        if (!attrs.contains(QLatin1String("KOD=SUUS22_01")) && !attrs.contains(QLatin1String("KOD=SUUS22_1a")) &&
-            !attrs.contains(QLatin1String("KOD=SUUS22_1b")))
-            continue;
         bool has = false;
         GetParam(attrs, QStringLiteral("wlazKomora"), &has);
         if (has)
