@@ -50,7 +50,9 @@ public:
     QString toString() const;
     operator QString() const { return toString(); }
     std::string toStdString() const;
-    // The text where it lies, UTF-8 or UTF-16, valid while the text is not changed.
+    // The text where it lies, UTF-8 or UTF-16, valid while the text is not changed. Compare a
+    // text by == here rather than by QAnyStringView: Qt 6.4 compares UTF-8 with UTF-16 wrongly
+    // on longer texts beyond ASCII.
     QAnyStringView view() const;
 
     bool isEmpty() const { return m_word == 0; }
