@@ -24,6 +24,23 @@ constexpr const char* kUndecodable = "Encountered incorrectly encoded content.";
 // The most a file's first bytes hold before its declaration has ended.
 constexpr qsizetype kDeclarationBytes = 4096;
 
+#if defined(__SSE2__)
+// Of eight characters, those a text or a value stops at: below a blank, beyond U+FFFD, '<', '&'
+// and `also` (a value's quote, or the ']' that may begin "]]>" in text). Two bits a character,
+// as _mm_movemask_epi8 gives them.
+uint stopsAmong(__m128i chars, char16_t also)
+{
+    // Signed compares of the characters moved by 0x8000 compare them unsigned.
+    const __m128i moved = _mm_xor_si128(chars, _mm_set1_epi16(short(0x8000)));
+    __m128i special = _mm_or_si128(_mm_cmplt_epi16(moved, _mm_set1_epi16(short(0x20 ^ 0x8000))),
+                                   _mm_cmpgt_epi16(moved, _mm_set1_epi16(short(0xFFFD ^ 0x8000))));
+    special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(u'<')));
+    special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(u'&')));
+    special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(short(also))));
+    return uint(_mm_movemask_epi8(special));
+}
+#endif
+
 // How many LFs: every character of a file passes here once, eight at a time where it can.
 qint64 countLineEnds(const char16_t* from, const char16_t* to)
 {
@@ -639,13 +656,7 @@ GmlXmlReader::Step GmlXmlReader::attributeValue(const char16_t*& p, RawAttribute
         // Eight at a time up to the first character that needs a look, as in characters().
         if (end() - q >= 8) {
             const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-            const __m128i moved = _mm_xor_si128(chars, _mm_set1_epi16(short(0x8000)));
-            __m128i special = _mm_or_si128(_mm_cmplt_epi16(moved, _mm_set1_epi16(short(0x20 ^ 0x8000))),
-                                           _mm_cmpgt_epi16(moved, _mm_set1_epi16(short(0xFFFD ^ 0x8000))));
-            special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(short(quote))));
-            special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(u'<')));
-            special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(u'&')));
-            const uint stops = uint(_mm_movemask_epi8(special));
+            const uint stops = stopsAmong(chars, quote);
             if (!stops) {
                 q += 8;
                 continue;
@@ -896,14 +907,7 @@ GmlXmlReader::Step GmlXmlReader::characters(const char16_t* p)
             // Eight at a time up to the first character that needs a look.
             if (end() - q >= 8) {
                 const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-                // Signed compares of the characters moved by 0x8000 compare them unsigned.
-                const __m128i moved = _mm_xor_si128(chars, _mm_set1_epi16(short(0x8000)));
-                __m128i special = _mm_or_si128(_mm_cmplt_epi16(moved, _mm_set1_epi16(short(0x20 ^ 0x8000))),
-                                               _mm_cmpgt_epi16(moved, _mm_set1_epi16(short(0xFFFD ^ 0x8000))));
-                special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(u'<')));
-                special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(u'&')));
-                special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(u']')));
-                const uint stops = uint(_mm_movemask_epi8(special));
+                const uint stops = stopsAmong(chars, u']');
                 const uint first = stops ? qCountTrailingZeroBits(stops) : 16; // in bytes
                 if (blank) {
                     const uint spaces = uint(_mm_movemask_epi8(_mm_cmpeq_epi16(chars, _mm_set1_epi16(u' '))));
