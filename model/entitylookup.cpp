@@ -37,9 +37,6 @@ std::uint32_t tagOf(std::uint64_t key)
     return std::uint32_t(mixed(key));
 }
 
-
-// The packed key of a handle of digits and capitals A to F alone, in either encoding: each is
-// one unit of UTF-8 and of UTF-16 alike. None for any other.
 char16_t unitOf(QChar c)
 {
     return c.unicode();
@@ -53,6 +50,8 @@ char16_t unitOf(char c)
     return static_cast<unsigned char>(c);
 }
 
+// The packed key of a handle of digits and capitals A to F alone, in either encoding: each is
+// one unit of UTF-8 and of UTF-16 alike. None for any other.
 template <class View>
 std::optional<std::uint64_t> packedKey(View handle)
 {
@@ -80,7 +79,8 @@ std::uint64_t hashedKey(const QString& handle)
 
 std::uint64_t CmHandleIndex::keyOf(const QString& handle)
 {
-    return packedKey(QStringView(handle)).value_or(hashedKey(handle));
+    const std::optional<std::uint64_t> packed = packedKey(QStringView(handle));
+    return packed ? *packed : hashedKey(handle);
 }
 
 std::uint64_t CmHandleIndex::keyOf(const PackedText& handle)
