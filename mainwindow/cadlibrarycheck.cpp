@@ -6,6 +6,7 @@
 #include "cadbridge/placement/celllibrary.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
 #include "common/appinifile.h"
 #include "common/dialogservice.h"
@@ -28,16 +29,6 @@
 #include <QListWidget>
 
 namespace {
-
-bool isMicroStation()
-{
-    return vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
-}
-
-bool isAutoCadFamily()
-{
-    return vkCadKind == CadKind::AcadR14 || vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad;
-}
 
 int message(const QString& text, MsgDlgType type = MsgDlgType::Warning, MsgDlgButtons buttons = mbOK)
 {
@@ -97,9 +88,9 @@ bool CadLibraryCheck::ReplaceFile(const QString& source, const QString& target)
 QString CadLibraryCheck::resourceCopy(const QString& name) const
 {
     QString sub;
-    if (isMicroStation())
+    if (vkIsMicroStation())
         sub = QStringLiteral("symb\\");
-    else if (isAutoCadFamily())
+    else if (vkIsAcadFamily())
         sub = QStringLiteral("shx\\");
     else
         return {};
@@ -158,7 +149,7 @@ QString CadLibraryCheck::chooseTargetFolder(const QStringList& searchFolders)
     }
     // The choice of a folder among several: the one a CAD keeps its standards or roaming
     // files in is offered first.
-    const QString mark = isMicroStation() ? QStringLiteral("STANDARDS") : QStringLiteral("ROAMING");
+    const QString mark = vkIsMicroStation() ? QStringLiteral("STANDARDS") : QStringLiteral("ROAMING");
     QString preferred = searchFolders.first();
     for (const QString& folder : searchFolders) {
         if (folder.toUpper().contains(mark)) {
@@ -294,7 +285,7 @@ void CadLibraryCheck::CheckCadLibraries()
     QStringList cellFolders;
     QString required;
     const QString resources = m_program.ConfigsFolder + m_options.EditResFolder->text();
-    if (isMicroStation()) {
+    if (vkIsMicroStation()) {
         vkSendCommand(QStringLiteral("null"));
         if (!vkConnected)
             return;
@@ -304,7 +295,7 @@ void CadLibraryCheck::CheckCadLibraries()
         m_files.CadResourceFolder = IncludeTrailingPathDelimiter(LocalPath(RemoveDoubleBackslashes(
             resources + (vkCadKind == CadKind::Ustn ? QStringLiteral("\\MicroStation8\\") : QStringLiteral("\\MicroStation7\\")))));
         required = m_options.EditLineLib->text();
-    } else if (isAutoCadFamily()) {
+    } else if (vkIsAcadFamily()) {
         const bool opened = vkConnect();
         m_files.CadResourceFolder = IncludeTrailingPathDelimiter(
             LocalPath(RemoveDoubleBackslashes(resources + QStringLiteral("\\AutoCAD\\"))));
@@ -322,18 +313,18 @@ void CadLibraryCheck::CheckCadLibraries()
     for (const QString& name : required.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         copied = CheckLibrary(name, searchFolders) || copied;
 
-    if (isMicroStation() && copied) {
+    if (vkIsMicroStation() && copied) {
         message(QStringLiteral("Skopiowano biblioteki w folderach ") + vkCadName +
                 QStringLiteral(".\nZaleca się zamknięcie bieżącego rysunku i ponowne jego otwarcie.\n"
                                "Do tego czasu niektóre style linii lub czcionki będą wyświetlane nieprawidłowo."));
     }
-    if (isAutoCadFamily()) {
+    if (vkIsAcadFamily()) {
         const bool opened = vkConnect();
         setAutoCadVariables();
         if (opened)
             vkDisconnect();
     }
-    if (isMicroStation())
+    if (vkIsMicroStation())
         attachCellLibrary(cellFolders);
 }
 

@@ -4,6 +4,7 @@
 #include "cadbridge/files/designfiles.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/connectedkind.h"
 #include "cadbridge/symbology/activestate.h"
 #include "common/filedialogs.h"
 #include "common/language.h"
@@ -21,16 +22,6 @@ namespace {
 
 const QString kNotCreated = QStringLiteral("Nowy plik nie został utworzony.");
 const QString kChooseConfiguration = QStringLiteral("Wybór konfiguracji...");
-
-bool isMicroStation()
-{
-    return vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
-}
-
-bool isAcadFamily()
-{
-    return vkCadKind == CadKind::AcadR14 || vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad;
-}
 
 // The file a path names, through every link; the path made absolute when there is no file.
 QString canonical(const QString& path)
@@ -97,9 +88,9 @@ DesignFileCommands::DesignFileCommands(TVelmarFrm& frm)
 
 void DesignFileCommands::prepareDialog(TButtonEditDialog& dialog, bool save)
 {
-    if (isMicroStation()) {
+    if (vkIsMicroStation()) {
         dialog.setFilter(QStringLiteral("DGN|*.dgn|RDL|*.rdl"));
-    } else if (isAcadFamily()) {
+    } else if (vkIsAcadFamily()) {
         dialog.setFilter(QStringLiteral("DWG|*.dwg"));
     } else {
         dialog.setFilter(QStringLiteral("Pliki MicroStation (DGN, RDL)|*.dgn;*.rdl|DGN|*.dgn|RDL|*.rdl|"
@@ -107,8 +98,8 @@ void DesignFileCommands::prepareDialog(TButtonEditDialog& dialog, bool save)
     }
     if (save) {
         // An AutoCAD drawing typed without its extension is a DWG.
-        dialog.setDefaultExt(isAcadFamily() ? QStringLiteral("dwg") : QStringLiteral("dgn"));
-        if (isMicroStation())
+        dialog.setDefaultExt(vkIsAcadFamily() ? QStringLiteral("dwg") : QStringLiteral("dgn"));
+        if (vkIsMicroStation())
             connect(&dialog, &TFileDialog::OnTypeChange, &dialog, [&dialog] {
                 dialog.setDefaultExt(dialog.filterIndex() == 2 ? QStringLiteral("rdl") : QStringLiteral("dgn"));
             });

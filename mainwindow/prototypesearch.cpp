@@ -6,6 +6,7 @@
 
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/connectedkind.h"
 #include "common/files.h"
 #include "common/language.h"
 #include "common/paths.h"
@@ -22,12 +23,7 @@
 
 namespace {
 
-const QString kNotCreated = QStringLiteral("Nowy plik nie został utworzony.");
-
-bool isMicroStation()
-{
-    return vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn;
-}
+const QString kNewFileNotCreated = QStringLiteral("Nowy plik nie został utworzony.");
 
 QStringList filesOf(const QString& folder)
 {
@@ -73,22 +69,22 @@ QString TVelmarFrm::CreateDrawingFromSeed(bool showMessages)
                            QStringLiteral("Folder zasobów w konfiguracji %1 jest nieokreślony, więc nie "
                                           "mogłem znaleźć pliku prototypowego (seed)."))
                        .arg(m_program.ConfigName) +
-                   u'\n' + kNotCreated);
+                   u'\n' + kNewFileNotCreated);
             return {};
         }
         const QString folder = LocalPath(RemoveDoubleBackslashes(
             m_configurationFiles.CadResourceFolder +
-            (isMicroStation() ? QStringLiteral("\\seed\\") : QStringLiteral("\\template\\"))));
+            (vkIsMicroStation() ? QStringLiteral("\\seed\\") : QStringLiteral("\\template\\"))));
         const QString shown = QDir::toNativeSeparators(folder);
         const QStringList names = filesOf(folder);
         if (names.isEmpty()) {
             inform(LangMsg(QStringLiteral("SeedMsgNoSeed"),
                            QStringLiteral("Nie znaleziono pliku prototypowego (seed) w folderze %1"))
                        .arg(shown) +
-                   u'\n' + kNotCreated);
+                   u'\n' + kNewFileNotCreated);
             return {};
         }
-        const QString name = (isMicroStation() ? m_options->EditSeed : m_options->EditAcTemplate)->text().trimmed();
+        const QString name = (vkIsMicroStation() ? m_options->EditSeed : m_options->EditAcTemplate)->text().trimmed();
         if (!name.isEmpty()) {
             const QString path = LocalPath(name, folder);
             if (QFileInfo(path).isFile())

@@ -11,7 +11,7 @@ using Elements = std::vector<UstnHost::ElementRef>;
 
 // A tool that works on the selection set when "selview" or a data point accepts it, else on
 // the element identified; a reset with nothing under way ends it.
-class SelectionTool : public Tool
+class SelectionSetTool : public Tool
 {
 public:
     using Tool::Tool;
@@ -43,10 +43,10 @@ protected:
     virtual void apply(const Elements& elements) = 0;
 };
 
-class ChangeAttributesTool : public SelectionTool
+class ChangeAttributesTool : public SelectionSetTool
 {
 public:
-    using SelectionTool::SelectionTool;
+    using SelectionSetTool::SelectionSetTool;
     QString name() const override { return QStringLiteral("Zmień atrybuty"); }
     QString prompt() const override { return QStringLiteral("Wskaż element do zmiany"); }
 
@@ -90,10 +90,10 @@ bool changesText(const UstnHost& host, const char* setting)
                .toInt() != 0;
 }
 
-class ModifyTextTool : public SelectionTool
+class ModifyTextTool : public SelectionSetTool
 {
 public:
-    using SelectionTool::SelectionTool;
+    using SelectionSetTool::SelectionSetTool;
     QString name() const override { return QStringLiteral("Zmień atrybuty tekstu"); }
     QString prompt() const override { return QStringLiteral("Wskaż tekst"); }
 

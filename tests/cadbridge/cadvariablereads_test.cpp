@@ -9,7 +9,7 @@
 
 // The temporary files left of the bridge's answers; the file through which a LISP text is
 // loaded over DDE is the loader's own and stays until the CAD has read it.
-static QStringList answerFiles(QStringList files)
+static QStringList leftAnswerFiles(QStringList files)
 {
     files.removeIf([](const QString& f) { return f.endsWith(".lsp"); });
     return files;
@@ -35,7 +35,7 @@ TEST_F(CadVariableReads, AnAutoCadSystemVariableOrElseItsLispVariable)
         EXPECT_TRUE(vkReadCadVariable("OV_NIEZNANA").isNull()) << "nil for both lines";
         EXPECT_TRUE(vkReadCadVariable("OV_KOD) (command \"_ERASE\"").isNull())
             << "not a name AutoLISP reads as one symbol";
-        EXPECT_TRUE(answerFiles(temporaryFiles()).isEmpty()) << answerFiles(temporaryFiles()).join(' ').toStdString();
+        EXPECT_TRUE(leftAnswerFiles(temporaryFiles()).isEmpty()) << leftAnswerFiles(temporaryFiles()).join(' ').toStdString();
         forgetCad();
     }
 }

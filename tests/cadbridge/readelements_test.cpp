@@ -24,6 +24,8 @@
 #include <cmath>
 #include <numbers>
 
+// The names of the embedded CAD, for this file alone.
+namespace readelementstest {
 using namespace cadhost;
 
 namespace {
@@ -707,3 +709,5 @@ TEST_F(ReadingTheDrawing, MicroStationV8ReadsAReferenceByItsNumber)
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("h=1 ")) && lines[1].contains(QStringLiteral(" circle 5.000000,5.000000,0.000000 2.000000")))
         << lines[1].toStdString();
 }
+
+} // namespace readelementstest

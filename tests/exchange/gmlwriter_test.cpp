@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 QString HandleToGuidForTest(const GmlRunState& run, const QString& handle)
 {
     GmlRunState copy = run;
@@ -246,7 +244,8 @@ TEST_F(GmlWriterTest, LabelsAndPresentationObjects)
     inside.y = 5;
     inside.FontHeight = 2;
     inside.FontWidith = 1.5;
-    inside.rotation = -10 * kPi / 180; // clockwise in the model: 10 degrees counter-clockwise
+    // Clockwise in the model: 10 degrees counter-clockwise.
+    inside.rotation = -10 * std::numbers::pi / 180;
     inside.alignment = 25;
     auto& linked = add<CmTextEntity>("T2", "INNE", "LINK=P1");
     linked.Text = "12,5";
@@ -390,8 +389,8 @@ TEST_F(GmlWriterTest, SurfaceAreasAreThoseOfTheDrawing)
     EXPECT_EQ(XmllintErrors(path), "");
     const QJsonArray features = OracleFeatures(path)["features"].toArray();
     ASSERT_EQ(features.size(), 3);
-    EXPECT_NEAR(features[0].toObject()["area"].toDouble(), 200 + kPi * 25 / 2, 0.01);
-    EXPECT_NEAR(features[1].toObject()["area"].toDouble(), kPi * 9, 0.01);
+    EXPECT_NEAR(features[0].toObject()["area"].toDouble(), 200 + std::numbers::pi * 25 / 2, 0.01);
+    EXPECT_NEAR(features[1].toObject()["area"].toDouble(), std::numbers::pi * 9, 0.01);
     EXPECT_NEAR(features[2].toObject()["area"].toDouble(), 100, 1e-9);
     const QJsonArray bounds = features[1].toObject()["bounds"].toArray();
     EXPECT_NEAR(bounds[0].toDouble(), 97, 1e-6); // the easting, whatever order the file has

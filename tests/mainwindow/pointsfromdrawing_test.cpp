@@ -12,7 +12,7 @@
 
 namespace {
 
-QStringList listed(const TGeoPntList& points)
+QStringList describedPoints(const TGeoPntList& points)
 {
     QStringList out;
     for (const TGeoPnt& p : points)
@@ -60,7 +60,7 @@ TEST(PointsFromEntities, VerticesAndSymbolsWithTheCodesOfTheirRules)
     arc.Layer = "DROGI";
     arc.AddVertexB(0, 0, 0, 0.5);
     arc.AddVertexB(1, 1, 0, 0);
-    EXPECT_EQ(listed(PointsFromEntities(model, codes, false)),
+    EXPECT_EQ(describedPoints(PointsFromEntities(model, codes, false)),
               QStringList({"1 2,1,3 RK1", "2 5,4,6 RK1", "3 20,10,30 SW2", "4 21,11,0 ", "5 8,7,0 ulica",
                            "6 9,9,0 ", "7 8,9,0 ", "8 0,0,0 RK1", "9 1,1,0 RK1"}));
 }
@@ -73,8 +73,8 @@ TEST(PointsFromEntities, TheAttributeKodWinsWhenAsked)
     line(model, "DROGI", {{1, 2, 0}}).XDataString = "KOD=BARDZO_DLUGI_KOD;X=1";
     line(model, "DROGI", {{3, 4, 0}});
     symbol(model, "INFO", "INFO", 5, 6, 0).XDataString = "KOD=X"; // the attributes of a surface
-    EXPECT_EQ(listed(PointsFromEntities(model, codes, true)), QStringList({"1 2,1,0 BARDZO_DLU", "2 4,3,0 RK1"}));
-    EXPECT_EQ(listed(PointsFromEntities(model, codes, false)),
+    EXPECT_EQ(describedPoints(PointsFromEntities(model, codes, true)), QStringList({"1 2,1,0 BARDZO_DLU", "2 4,3,0 RK1"}));
+    EXPECT_EQ(describedPoints(PointsFromEntities(model, codes, false)),
               QStringList({"1 2,1,0 RK1", "2 4,3,0 RK1", "3 6,5,0 INFO"}));
 }
 

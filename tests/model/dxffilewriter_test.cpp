@@ -23,8 +23,6 @@ using namespace modeltest;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 struct KindCase
 {
     const char* name;
@@ -260,8 +258,8 @@ TEST_P(DxfFileWriterTest, EmbeddedCadReadsTheModelBack)
     EXPECT_DOUBLE_EQ(fence.vertices[1].bulge, -0.25);
 
     const auto& bend = space.at(space.count() - 1).data<cadhost::ArcData>();
-    EXPECT_NEAR(bend.startAngle, kPi / 6, 1e-6);
-    EXPECT_NEAR(bend.endAngle, kPi / 2, 1e-6);
+    EXPECT_NEAR(bend.startAngle, std::numbers::pi / 6, 1e-6);
+    EXPECT_NEAR(bend.endAngle, std::numbers::pi / 2, 1e-6);
     EXPECT_EQ(space.at(space.count() - 1).normal.z, 1.0);
 
     const cadhost::XData* outline = space.at(0).findXData(QStringLiteral("OVRA"));
@@ -273,16 +271,16 @@ TEST_P(DxfFileWriterTest, EmbeddedCadReadsTheModelBack)
     // The texts keep their angles, counter-clockwise in the drawing.
     const cadhost::Entity& label = space.at(space.count() - 5);
     ASSERT_NE(label.textData(), nullptr);
-    EXPECT_NEAR(label.textData()->rotation, kPi / 6, 1e-6);
+    EXPECT_NEAR(label.textData()->rotation, std::numbers::pi / 6, 1e-6);
     const cadhost::Entity& masked = space.at(space.count() - 4);
     const double maskedRotation = masked.kind() == cadhost::EntityKind::MText
                                       ? masked.data<cadhost::MTextData>().rotation
                                       : masked.textData()->rotation;
-    EXPECT_NEAR(std::remainder(maskedRotation - 3 * kPi / 2, 2 * kPi), 0, 1e-6);
+    EXPECT_NEAR(std::remainder(maskedRotation - 3 * std::numbers::pi / 2, 2 * std::numbers::pi), 0, 1e-6);
 
     const auto& sign = space.at(4).data<cadhost::InsertData>();
     EXPECT_EQ(sign.block, QStringLiteral("ZNAK"));
-    EXPECT_NEAR(sign.rotation, 3 * kPi / 2, 1e-9);
+    EXPECT_NEAR(sign.rotation, 3 * std::numbers::pi / 2, 1e-9);
     EXPECT_EQ(sign.attributes.size(), GetParam().cadKind == CadKind::Ustn ? 0u : 2u);
 }
 

@@ -27,8 +27,6 @@ using platform::AutoValue;
 
 namespace {
 
-constexpr int kCommandInput = 1;
-
 QString number(double value)
 {
     return FloatToStrDec(4, value);
