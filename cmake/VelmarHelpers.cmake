@@ -16,13 +16,14 @@ endfunction()
 # changes one batch only and the rest stay in the compiler cache.
 # Every .cpp must compile beside any other of its folder: give helpers in anonymous namespaces
 # and file-local statics names of their own (or put them in a namespace named for the file),
-# keep "using namespace" out of file scope, and #undef what a file #defines.
+# keep "using namespace" out of file scope, and #undef what a file #defines. The test
+# "unity.names" finds two files of a folder defining one name for themselves (and a file's name
+# that a header of its batch declares); scripts/unitycheck.sh builds with every folder in one
+# batch, the whole check.
 set(VELMAR_UNITY_BATCH 8 CACHE STRING "Sources per unity batch (0: no unity build)")
+set(VELMAR_UNITY_FOLDERS "${CMAKE_BINARY_DIR}/unity-folders.txt")
+file(WRITE "${VELMAR_UNITY_FOLDERS}" "")
 function(velmar_unity_groups target sources)
-    if(NOT VELMAR_UNITY_BATCH)
-        return()
-    endif()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
     set(_dirs "")
     foreach(src ${sources})
         if(src MATCHES "\\.cpp$")
@@ -34,6 +35,14 @@ function(velmar_unity_groups target sources)
         endif()
     endforeach()
     list(REMOVE_DUPLICATES _dirs)
+    # One line a folder, its files separated by ";", for unity.names.
+    foreach(_key ${_dirs})
+        file(APPEND "${VELMAR_UNITY_FOLDERS}" "${_files_${_key}}\n")
+    endforeach()
+    if(NOT VELMAR_UNITY_BATCH)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
     foreach(_key ${_dirs})
         list(LENGTH _files_${_key} _count)
         math(EXPR _batches "(${_count} + ${VELMAR_UNITY_BATCH} - 1) / ${VELMAR_UNITY_BATCH}")
