@@ -245,6 +245,33 @@ TEST_P(AreasCadTest, TwoRunsOnTwoPartsOfATownLeaveBothBatchesInTheBatchFile)
     EXPECT_FALSE(report.contains("101/1"));
 }
 
+// A second run whose only parcel has no number ("Pomiń działki bez numerów") reports no parcel:
+// the batch file keeps the first run's records and nothing after them.
+TEST_P(AreasCadTest, ARunReportingNoParcelAddsNothingToTheBatchFile)
+{
+    AreasRequest request;
+    request.batchFile = true;
+    AreasTables tables;
+    CoordinateSystemTable systems;
+    tables.systems = &systems;
+    const double x = 7'450'000, y = 5'800'000;
+    addRing({{x, y, 0}, {x + 30, y, 0}, {x + 30, y + 20, 0}, {x, y + 20, 0}});
+    addNumber("101/1", {x + 10, y + 10, 0});
+    RunAreas(request, tables);
+    const QString first = read("DZIALKI.txt");
+    ASSERT_EQ(batchRecords(first).size(), 1u) << first.toStdString();
+
+    while (drawing().modelSpace().count() > 0)
+        drawing().erase(drawing().modelSpace().at(0).handle);
+    addRing({{x + 1000, y, 0}, {x + 1040, y, 0}, {x + 1040, y + 25, 0}, {x + 1000, y + 25, 0}});
+    RunAreas(request, tables);
+    EXPECT_TRUE(read("Obliczenia powierzchni.txt").startsWith("OBLICZENIA POWIERZCHNI DZIAŁEK\r\n\r\n"));
+    EXPECT_FALSE(read("Obliczenia powierzchni.txt").contains("Numer działki"));
+    const QString after = read("DZIALKI.txt");
+    EXPECT_EQ(after, first);
+    EXPECT_EQ(batchRecords(after).size(), 1u);
+}
+
 TEST_P(AreasCadTest, NothingOnTheLayersIsToldAndWritesNoReport)
 {
     addRing({{0, 0, 0}, {30, 0, 0}, {30, 20, 0}, {0, 20, 0}});

@@ -208,8 +208,12 @@ QString RunAreas(const AreasRequest& request, const AreasTables& tables)
             tables.addToLastTable(p.number, p.X, p.Y);
     vkShowPrompt(kTitle, LangMsg(QStringLiteral("AreasMsg6"), QStringLiteral("Zakończono.")));
     // The batch file grows with every run: batches made before are kept, the new one after them.
+    // A run that reports no parcel adds nothing, not even a line break, which its readers would
+    // take for a record.
     const QString batchFile = folder + QStringLiteral("/DZIALKI.txt");
-    const bool batchSaved = request.batchFile && saveLines(analysis.batch, batchFile, Writing::Appended);
+    const bool batchSaved =
+        request.batchFile && (analysis.batch.isEmpty() ? QFileInfo(batchFile).isFile()
+                                                       : saveLines(analysis.batch, batchFile, Writing::Appended));
     const QString reportFile = folder + QStringLiteral("/Obliczenia powierzchni.txt");
     if (saveLines(analysis.report, reportFile))
         RunProgram(reportFile, QString(), QString(), SW_SHOWNORMAL);
