@@ -204,6 +204,40 @@ TEST_P(GeneratorClicks, EveryAddSheetItemFillsTheListFromTheClickedPoints)
     }
 }
 
+// An area clicked inside a sheet that a system's bound cuts: the sheet is listed, named from
+// the side the system reaches (its centre lies beyond the bound, where the system names nothing).
+TEST_P(GeneratorClicks, AnAreaInASheetCutByASystemsBoundListsThatSheet)
+{
+    struct Case
+    {
+        const char* what;
+        const char* scale;
+        Point3 view;
+        double viewHeight;
+        Point3 first, second; // the CAD's x the easting
+        QStringList names;
+    };
+    const Case cases[] = {
+        // Gromnik names up to X 56 750; sheet 1261 reaches from 56 500 to 57 000.
+        {"Gromnik", "1000", {80'400, 56'625, 0}, 800, {80'100, 56'510, 0}, {80'700, 56'740, 0}, {"1261"}},
+        // Zone 3 of the 1965 system ends at Y 3 729 000, 1000 m into sheet 347.123.
+        {"1965 zone 3", "10000", {3'728'500, 5'992'500, 0}, 5000, {3'728'200, 5'990'500, 0},
+         {3'728'800, 5'994'500, 0}, {"347.123"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ShowCadWindow(cadWindow(), c.view, c.viewHeight));
+        const auto w = frames();
+        w->SetScale(c.scale);
+        clickFor([&] { ChooseMenuItem(menuBar(*w), {"Dodaj arkusz", "Dodaj kilka sekcji przez kliknięcie obszaru"}); },
+                 {c.first, c.second});
+        QStringList listed;
+        for (const QStringList& row : filledRows(w->MLG, 1))
+            listed << row.first();
+        EXPECT_EQ(listed, c.names);
+    }
+}
+
 // "Opisz współrzędne klikniętego punktu": the point's X at angle 0, its Y at 90°, both at the point.
 TEST_P(GeneratorClicks, TheClickedPointIsDescribedWithItsCoordinates)
 {

@@ -215,6 +215,51 @@ TEST_P(GridCadTest, TheSheetDivisionDrawsTheSheetsOfItsScaleWithTheirNames)
         EXPECT_NEAR(t->height, 100.0, 1e-9) << "a twentieth of the scale";
 }
 
+// A range inside a sheet that a system's bound cuts draws that sheet, whose centre lies beyond
+// the bound.
+TEST_P(GridCadTest, TheSheetDivisionDrawsASheetCutByASystemsBound)
+{
+    if (GetParam() == ToolCad::V7)
+        GTEST_SKIP() << "V7 draws the sheets by the same primitives as V8";
+    struct Case
+    {
+        const char* what;
+        const char* scale;
+        GridRange range; // survey X and Y
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Gromnik, named up to X 56 750", "1000", {56'510, 80'100, 56'740, 80'700}, "1261"},
+        {"1965 zone 3, named up to Y 3 729 000", "10000", {5'990'500, 3'728'100, 5'994'500, 3'728'900}, "347.123"},
+        {"2000 zone 5, named up to Y 6 000 000", "10000", {5'800'100, 5'996'100, 5'804'900, 5'999'900}, "5.176.83"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (drawing().modelSpace().count() > 0)
+            drawing().erase(drawing().modelSpace().at(0).handle);
+        GridRequest r = request(GridKind::Sheets);
+        r.scaleText = c.scale;
+        r.round = false;
+        r.range = c.range;
+        RunGrid(r);
+        const MapSheet sheet = SheetFromName(c.name);
+        const auto texts = all<cadhost::TextData>(cadhost::EntityKind::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->text, c.name);
+        const std::vector<Segment> sides = segments();
+        ASSERT_EQ(sides.size(), 4u) << "the sheet's rectangle";
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const Segment& s : sides) {
+            minX = std::min({minX, s.y1, s.y2});
+            maxX = std::max({maxX, s.y1, s.y2});
+            minY = std::min({minY, s.x1, s.x2});
+            maxY = std::max({maxY, s.x1, s.x2});
+        }
+        EXPECT_EQ(std::vector<double>({minX, minY, maxX, maxY}),
+                  std::vector<double>({sheet.X, sheet.Y, sheet.X + sheet.dX, sheet.Y + sheet.dY}));
+    }
+}
+
 // A range reaching from a stray element at 0,0 to a town in the 2000 system holds millions of
 // 1:1000 sheets: refused from their count, before the abort window shows or a name is made.
 TEST_P(GridCadTest, TheSheetDivisionOfARangeOfTooManySheetsIsRefusedAtOnce)

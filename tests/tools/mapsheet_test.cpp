@@ -284,6 +284,43 @@ TEST(SheetNamesInArea, ListsTheSheetsSharingAnAreaWithTheRectangle)
     }
 }
 
+// A sheet that a system's or zone's bound cuts is listed when the rectangle reaches its part on
+// the system's side, though its centre lies where the system names nothing; where two zones
+// overlap a sheet has a name in each.
+TEST(SheetNamesInArea, ListsASheetCutByABoundFromTheSideTheSystemReaches)
+{
+    struct Case
+    {
+        const char* what;
+        int scale;
+        double X1, Y1, X2, Y2;
+        QStringList names;
+    };
+    const Case cases[] = {
+        // Gromnik names up to X 56 750, sheet 1261 runs from 56 500 to 57 000.
+        {"Gromnik, inside the named part", 1000, 56'510, 80'100, 56'740, 80'700, {"1261"}},
+        {"Gromnik, across the bound", 1000, 56'600, 80'100, 56'900, 80'700, {"1261"}},
+        // Zone 3 of the 1965 system ends at Y 3 729 000, in sheet 347.123 (Y 3 728 000 to 3 736 000).
+        {"1965 zone 3, inside the named part", 10000, 5'990'500, 3'728'100, 5'994'500, 3'728'900, {"347.123"}},
+        {"1965 zone 3, across the bound", 10000, 5'990'500, 3'726'000, 5'994'500, 3'740'000, {"347.114", "347.123"}},
+        // Zones 1 and 2 overlap north of X 5 641 000, where zone 2 is tried first.
+        {"1965 zones 1 and 2", 10000, 5'640'500, 4'497'000, 5'644'500, 4'503'000, {"102.343", "282.343"}},
+        // Zone 5 of the 2000 system ends at Y 6 000 000, halfway across its column 83.
+        {"2000 zone 5", 10000, 5'800'100, 5'996'100, 5'804'900, 5'999'900, {"5.176.83"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SheetNamesInArea(c.scale, c.X1, c.Y1, c.X2, c.Y2), c.names);
+        for (const QString& name : c.names) {
+            const MapSheet sheet = SheetFromName(name);
+            EXPECT_EQ(sheet.Scale, c.scale) << name.toStdString();
+            EXPECT_TRUE(sheet.X < std::max(c.X1, c.X2) && sheet.X + sheet.dX > std::min(c.X1, c.X2) &&
+                        sheet.Y < std::max(c.Y1, c.Y2) && sheet.Y + sheet.dY > std::min(c.Y1, c.Y2))
+                << name.toStdString() << " shares an area with the rectangle";
+        }
+    }
+}
+
 // The sheets of a range are counted from its extents; past the limit none is named.
 TEST(SheetNamesInArea, AnAreaOfTooManySheetsIsCountedAndNotListed)
 {

@@ -36,29 +36,34 @@ struct BlockAt
     double left;
 };
 
+// The area of the 3 x 3 blocks from 40 000, 80 000 and, past it, the blocks at its edges.
+constexpr double kInnerBottom = 40'000, kInnerTop = 55'000, kInnerLeft = 80'000, kInnerRight = 104'000;
+constexpr double kNone = 1e300;
+struct Edge
+{
+    double minX, maxX, minY, maxY;
+    BlockAt block;
+};
+constexpr Edge edges[] = {
+    {55'000, 56'750, 80'000, 88'000, {1200, 55'000, 80'000}},
+    {55'000, 56'750, 88'000, 96'000, {1500, 55'000, 88'000}},
+    {45'000, 50'000, -kNone, 80'000, {1700, 45'000, 72'000}},
+    {50'000, 55'000, -kNone, 80'000, {1600, 50'000, 72'000}},
+    {40'000, 45'000, 104'000, kNone, {1400, 40'000, 104'000}},
+    {45'000, 50'000, 104'000, kNone, {1300, 45'000, 104'000}},
+    {-kNone, 40'000, 88'000, 96'000, {900, 35'000, 88'000}},
+    {-kNone, 40'000, 96'000, 104'000, {1000, 35'000, 96'000}},
+};
+// The points the system names at all.
+constexpr double kAreaBottom = 37'500, kAreaTop = 56'750, kAreaLeft = 78'800, kAreaRight = 104'800;
+
 std::optional<BlockAt> blockAt(double X, double Y)
 {
-    if (X >= 40'000 && X < 55'000 && Y >= 80'000 && Y < 104'000) {
+    if (X >= kInnerBottom && X < kInnerTop && Y >= kInnerLeft && Y < kInnerRight) {
         const int up = int(std::floor((X - 40'000) / 5000));
         const int across = int(std::floor((Y - 80'000) / 8000));
         return BlockAt{(2 - up) * 300 + across * 100, 40'000.0 + up * 5000, 80'000.0 + across * 8000};
     }
-    struct Edge
-    {
-        double minX, maxX, minY, maxY;
-        BlockAt block;
-    };
-    constexpr double none = 1e300;
-    constexpr Edge edges[] = {
-        {55'000, 56'750, 80'000, 88'000, {1200, 55'000, 80'000}},
-        {55'000, 56'750, 88'000, 96'000, {1500, 55'000, 88'000}},
-        {45'000, 50'000, -none, 80'000, {1700, 45'000, 72'000}},
-        {50'000, 55'000, -none, 80'000, {1600, 50'000, 72'000}},
-        {40'000, 45'000, 104'000, none, {1400, 40'000, 104'000}},
-        {45'000, 50'000, 104'000, none, {1300, 45'000, 104'000}},
-        {-none, 40'000, 88'000, 96'000, {900, 35'000, 88'000}},
-        {-none, 40'000, 96'000, 104'000, {1000, 35'000, 96'000}},
-    };
     for (const Edge& edge : edges) {
         if (X >= edge.minX && X < edge.maxX && Y >= edge.minY && Y < edge.maxY)
             return edge.block;
@@ -96,7 +101,7 @@ SheetReading ReadGromnikSheet(const QString& name, MapSheet& sheet)
 
 std::optional<SheetDesignation> GromnikSheetNameAt(int scale, double X, double Y)
 {
-    if (!(X >= 37'500 && X <= 56'750 && Y >= 78'800 && Y < 104'800))
+    if (!(X >= kAreaBottom && X <= kAreaTop && Y >= kAreaLeft && Y < kAreaRight))
         return std::nullopt;
     const std::optional<BlockAt> block = blockAt(X, Y);
     if (!block)
@@ -115,4 +120,15 @@ std::optional<SheetDesignation> GromnikSheetNameAt(int scale, double X, double Y
                          1000, {}};
     designation.name += QChar(u'a' + QuarterAt(sheet, X, Y, OwnedEdge::Lower) - 1);
     return designation;
+}
+
+void AddGromnikBoundLines(SheetBoundLines& lines)
+{
+    lines.addX({kAreaBottom, kAreaTop, kInnerBottom, kInnerTop});
+    lines.addY({kAreaLeft, kAreaRight, kInnerLeft, kInnerRight});
+    // The edges of the blocks inside are edges of their sheets.
+    for (const Edge& edge : edges) {
+        lines.addX({edge.minX, edge.maxX});
+        lines.addY({edge.minY, edge.maxY});
+    }
 }

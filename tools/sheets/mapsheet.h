@@ -58,10 +58,12 @@ inline constexpr qint64 kMostSheetsInArea = 10'000;
 // to look at. 0 where it lists nothing for an empty rectangle or no sheet of the scale near it.
 qint64 SheetCountInArea(int scale, double X1, double Y1, double X2, double Y2);
 
-// The designations of every sheet of a scale that shares an area with the rectangle of two
-// corners (a sheet that only touches its edge is not one), each once, row by row from the
-// south-west. Empty for an empty rectangle, a scale of 0 or less, or an area of more than
-// kMostSheetsInArea sheets: callers tell that case apart with SheetCountInArea.
+// The designations SheetNameAt gives the points of the rectangle of two corners at a scale: of
+// every sheet that shares an area with it (a sheet that only touches its edge is not one), also
+// of a sheet that a system's or zone's bound cuts, named from the side the system reaches. Each
+// once, row by row from the south-west. Empty for an empty rectangle, a scale of 0 or less, or
+// an area of more than kMostSheetsInArea sheets: callers tell that case apart with
+// SheetCountInArea.
 QStringList SheetNamesInArea(int scale, double X1, double Y1, double X2, double Y2);
 
 // A neighbour's designation for a label beside a sheet: only the part after its last "." when

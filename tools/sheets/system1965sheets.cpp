@@ -12,6 +12,7 @@ namespace {
 
 constexpr double zoneSheetX = 40'000.0;
 constexpr double zoneSheetY = 64'000.0;
+constexpr double kUnbounded = 1e300;
 
 struct Zone
 {
@@ -28,7 +29,7 @@ constexpr std::array<Zone, 5> zones{{
     {4, 5'800'000, 3'520'000, 5'423'000, 5'811'000, 3'510'000, 3'879'000},
     {2, 6'000'000, 4'352'000, 5'641'000, 5'975'000, 4'430'000, 4'770'000},
     {1, 5'680'000, 4'352'000, 5'280'000, 5'666'000, 4'410'000, 4'860'000},
-    {5, 1'000'000, 128'000, -1e300, 1e300, -1e300, 1e300},
+    {5, 1'000'000, 128'000, -kUnbounded, kUnbounded, -kUnbounded, kUnbounded},
 }};
 
 const Zone* zoneOfDigit(int digit)
@@ -121,4 +122,12 @@ std::optional<SheetDesignation> Sheet1965NameAt(int scale, double X, double Y)
         return SheetDesignation{name + quarter(), system};
     }
     return std::nullopt;
+}
+
+void Add1965BoundLines(SheetBoundLines& lines)
+{
+    for (const Zone& zone : zones) {
+        lines.addX({zone.top, zone.top - 10 * zoneSheetX, zone.minX, zone.maxX});
+        lines.addY({zone.left, zone.left + 10 * zoneSheetY, zone.minY, zone.maxY});
+    }
 }

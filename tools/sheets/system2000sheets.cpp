@@ -14,6 +14,10 @@ constexpr double originY = 332'000.0;
 constexpr double sheetX = 5000.0;
 constexpr double sheetY = 8000.0;
 constexpr int kAnyCode = 999'999'999;
+// The points the system names, and the zones 5 to 8, a million metres of Y each.
+constexpr double kSystemSouth = 5'200'000.0, kSystemNorth = 6'100'000.0;
+constexpr double kSystemWest = 5'000'000.0, kSystemEast = 8'600'000.0;
+constexpr int kColumns = 100;
 
 } // namespace
 
@@ -60,14 +64,14 @@ SheetReading Read2000Sheet(const QString& name, MapSheet& sheet)
 
 std::optional<SheetDesignation> Sheet2000NameAt(int scale, double X, double Y)
 {
-    if (!(X > 5'200'000.0 && X < 6'100'000.0 && Y > 5'000'000.0 && Y < 8'600'000.0))
+    if (!(X > kSystemSouth && X < kSystemNorth && Y > kSystemWest && Y < kSystemEast))
         return std::nullopt;
     const int zone = int(std::floor(Y / 1'000'000.0));
     SheetDesignation designation{QString(), QStringLiteral("2000/%1").arg(zone)};
     const int row = int(std::floor((X - originX) / sheetX));
     const int column = int(std::floor((Y - zone * 1'000'000.0 - originY) / sheetY));
     // East of the zone's last column and west of its first there are no sheets.
-    if (column < 0 || column > 99 || row > 999)
+    if (column < 0 || column >= kColumns || row > 999)
         return designation;
     if (scale != 10000 && scale != 5000 && scale != 2000 && scale != 1000 && scale != 500)
         return designation;
@@ -91,4 +95,14 @@ std::optional<SheetDesignation> Sheet2000NameAt(int scale, double X, double Y)
     }
     designation.name = name;
     return designation;
+}
+
+void Add2000BoundLines(SheetBoundLines& lines)
+{
+    lines.addX({kSystemSouth, kSystemNorth});
+    lines.addY({kSystemWest, kSystemEast});
+    for (int zone = 5; zone <= 8; ++zone) {
+        const double start = zone * 1'000'000.0;
+        lines.addY({start, start + originY, start + originY + kColumns * sheetY});
+    }
 }
