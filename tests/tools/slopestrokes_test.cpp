@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 namespace {
 
@@ -124,3 +128,126 @@ TEST(SlopeStrokes, TheMiningKindsDrawTheirPatterns)
 }
 
 } // namespace
+
+namespace {
+
+// Random slopes of every kind: a winding top line, its foot beside it at a varying width (now
+// and then picked backwards, thinned out, or a line of its own), automatic or fixed spacing.
+// Numbers come straight from the engine, so that the slopes are the same on every library.
+class SlopeDice
+{
+public:
+    explicit SlopeDice(std::uint32_t seed)
+        : m_engine(seed)
+    {
+    }
+    double unit() { return double(m_engine()) / 4294967296.0; }
+    double between(double low, double high) { return low + (high - low) * unit(); }
+    int upTo(int count) { return int(m_engine() % std::uint32_t(count)); }
+
+private:
+    std::mt19937 m_engine;
+};
+
+struct RandomSlope
+{
+    Line top, foot;
+    double spacing = 0;
+    int kind = 1;
+};
+
+Line randomWalk(SlopeDice& dice, int vertices, double x, double y)
+{
+    Line line;
+    double heading = dice.between(0, 6.283);
+    const double step = dice.between(2, 25);
+    for (int i = 0; i < vertices; ++i) {
+        line.push_back({x, y, dice.between(0, 8)});
+        heading += dice.between(-0.6, 0.6);
+        const double length = step * dice.between(0.3, 1.5);
+        x += length * std::cos(heading);
+        y += length * std::sin(heading);
+    }
+    return line;
+}
+
+RandomSlope randomSlope(SlopeDice& dice)
+{
+    RandomSlope slope;
+    const int vertices = 2 + dice.upTo(40);
+    const double x0 = dice.between(-500, 500), y0 = dice.between(-500, 500);
+    slope.top = randomWalk(dice, vertices, x0, y0);
+    if (dice.upTo(10) == 0) {
+        slope.foot = randomWalk(dice, 2 + dice.upTo(40), x0 + dice.between(-50, 50), y0 + dice.between(-50, 50));
+    } else {
+        const double side = dice.upTo(2) == 0 ? -1 : 1, width = dice.between(1, 30);
+        for (std::size_t i = 0; i < slope.top.size(); ++i) {
+            const PointXYZ& a = slope.top[i == 0 ? 0 : i - 1];
+            const PointXYZ& b = slope.top[i == 0 ? 1 : i];
+            const double length = std::max(1e-9, std::hypot(b.x - a.x, b.y - a.y));
+            const double w = width * dice.between(0.6, 1.4);
+            const PointXYZ& p = slope.top[i];
+            // Dropped now and then, but never below two vertices.
+            if (slope.top.size() - i + slope.foot.size() > 2 && dice.upTo(4) == 0)
+                continue;
+            slope.foot.push_back({p.x + side * w * (b.y - a.y) / length, p.y - side * w * (b.x - a.x) / length,
+                                  p.z - dice.between(0, 5)});
+        }
+        if (dice.upTo(3) == 0)
+            slope.foot = reversed(slope.foot);
+    }
+    slope.spacing = dice.upTo(2) == 0 ? 0.0 : dice.between(0.5, 12);
+    slope.kind = dice.upTo(6);
+    return slope;
+}
+
+// What the strokes of a slope came to: their number and two sums of their coordinates, the
+// second weighted by the stroke's place, so that strokes moved, changed or reordered show.
+struct StrokeDigest
+{
+    std::size_t count = 0;
+    double sum = 0, weighted = 0;
+};
+
+StrokeDigest digestOf(const SlopeHachure& hachure)
+{
+    StrokeDigest digest{hachure.strokes.size(), 0, 0};
+    for (std::size_t i = 0; i < hachure.strokes.size(); ++i) {
+        const SlopeStroke& s = hachure.strokes[i];
+        const double all = s.start.x + s.start.y + s.start.z + s.end.x + s.end.y + s.end.z;
+        digest.sum += all;
+        digest.weighted += double(i % 97 + 1) * all;
+    }
+    return digest;
+}
+
+} // namespace
+
+// The strokes of 300 random slopes as the foot line scanned whole for every question gave them:
+// the indexed foot line answers each question alike.
+TEST(SlopeStrokes, RandomSlopesKeepTheStrokesOfTheWholeLineScan)
+{
+    QFile file(QStringLiteral(VELMAR_FIXTURES_DIR "/slopes/random_slope_strokes.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::vector<StrokeDigest> expected;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (line.startsWith('#') || fields.size() != 3)
+            continue;
+        expected.push_back({std::size_t(fields[0].toULongLong()), fields[1].toDouble(), fields[2].toDouble()});
+    }
+    ASSERT_EQ(expected.size(), 300u);
+    SlopeDice dice(2024);
+    std::size_t strokes = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const RandomSlope slope = randomSlope(dice);
+        const StrokeDigest d = digestOf(ComputeSlopeStrokes(slope.top, slope.foot, slope.spacing, slope.kind));
+        SCOPED_TRACE(testing::Message() << "slope " << i << " of kind " << slope.kind << ", " << slope.top.size()
+                                        << " and " << slope.foot.size() << " vertices");
+        EXPECT_EQ(d.count, expected[i].count);
+        EXPECT_NEAR(d.sum, expected[i].sum, 1e-6 + 1e-12 * std::fabs(expected[i].sum));
+        EXPECT_NEAR(d.weighted, expected[i].weighted, 1e-6 + 1e-12 * std::fabs(expected[i].weighted));
+        strokes += d.count;
+    }
+    EXPECT_GT(strokes, 10'000u) << "the slopes have strokes to compare";
+}

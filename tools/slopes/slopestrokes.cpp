@@ -68,7 +68,7 @@ public:
         , m_reach(100 * PolylineLength(top))
     {
         m_side = footSide();
-        if (m_side != FootSide::Undecided && !PolylinesSameDirection(m_top, m_foot.points()))
+        if (m_side != FootSide::Undecided && !m_foot.runsAlong(m_top))
             m_foot.reverse();
         // The side of the foot line on which the top line lies.
         m_filter = m_side == FootSide::Right ? 1 : m_side == FootSide::Left ? -1 : 0;
@@ -188,29 +188,13 @@ bool StrokeBuilder::place(double spacing, int kind)
 std::optional<PointXYZ> StrokeBuilder::crossingAcross(PointXY start, PointXY normal) const
 {
     const PointXY end{start.x + m_reach * normal.x, start.y + m_reach * normal.y};
-    std::optional<PointXYZ> best;
-    double nearest = m_reach;
-    const std::vector<PointXYZ>& foot = m_foot.points();
-    for (std::size_t j = 0; j + 1 < foot.size(); ++j) {
-        if (!m_foot.mayMeetLine(j, start, end))
-            continue;
-        const SegmentCrossing crossing =
-            SegmentIntersection(start, end, foot[j].xy(), foot[j + 1].xy());
-        const bool ahead = crossing.code == CrossingOnBoth;
-        const bool behind = crossing.code == CrossingOnSecond;
-        const bool accepted = m_side == FootSide::Right  ? ahead
-                              : m_side == FootSide::Left ? behind
-                                                         : ahead || behind;
-        if (!accepted)
-            continue;
-        const PointXY point = crossing.point.xy();
-        const double d = Distance2D(start, point);
-        if (d < nearest) {
-            nearest = d;
-            best = onFoot(foot, int(j) + 1, point);
-        }
-    }
-    return best;
+    const FootLine::Crossing kind = m_side == FootSide::Right  ? FootLine::Crossing::Ahead
+                                    : m_side == FootSide::Left ? FootLine::Crossing::Behind
+                                                               : FootLine::Crossing::Either;
+    const std::optional<FootLine::CrossingPoint> crossing = m_foot.nearestCrossing(start, end, kind, m_reach);
+    if (!crossing)
+        return std::nullopt;
+    return onFoot(m_foot.points(), crossing->segment, crossing->point);
 }
 
 void StrokeBuilder::stroke(std::size_t k, double t, bool atVertex)
@@ -306,11 +290,13 @@ void snapToFootCorners(std::vector<Candidate>& candidates, const FootLine& line)
         const double angle = std::acos(std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0, 1.0));
         return std::fabs(angle - std::numbers::pi) > std::numbers::pi / 12;
     };
+    int hint = -1; // strokes follow the line: the segment at the last one's vertex
     for (Candidate& candidate : candidates) {
         SlopeStroke& stroke = candidate.stroke;
-        const int nearest = line.nearestVertex(stroke.end.xy());
+        const int nearest = line.nearestVertex(stroke.end.xy(), hint);
         if (nearest < 1)
             continue;
+        hint = std::min(nearest, int(foot.size()) - 1);
         const PointXYZ& vertex = foot[std::size_t(nearest - 1)];
         const double gap = planDistance(stroke.end, vertex);
         if (gap > 0 && planDistance(stroke.start, stroke.end) / 10 > gap && sharp(std::size_t(nearest - 1)))
