@@ -4,6 +4,7 @@
 #include "tests/tools/toolcadfixture.h"
 
 #include "cadhost/drawing/drawing.h"
+#include "cadhost/drawing/groupvalue.h"
 #include "cadhost/dxf/dxffile.h"
 #include "common/ovgrid.h"
 #include "tests/support/pythonoracle.h"
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 
 namespace {
@@ -42,6 +44,49 @@ TEST_P(SampleFrameTemplate, DrawsASheetOfScale500)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cads, SampleFrameTemplate, ::testing::Values(ToolCad::AutoCad, ToolCad::V8),
+                         ToolCadName);
+
+using SampleFrameLayers = ToolCadTest;
+
+// Drawn while a layer of the map's data is active (the parcels', as after a parcel boundary),
+// the sample's frames, crosses, sketch and texts go to levels of their own, which every CAD
+// has or makes (V7 its numbered ones), and the data layer is active again afterwards.
+TEST_P(SampleFrameLayers, FramesLandOnTheirOwnLevelsWhateverLayerIsActive)
+{
+    // The sample's parcels: the layer by name, V7's level 4 by number.
+    const bool v7 = GetParam() == ToolCad::V7;
+    if (GetParam() == ToolCad::AutoCad) {
+        drawing().addLayer(cadhost::Layer{0, "DZIALKI"});
+        drawing().setVariable("CLAYER", QStringLiteral("DZIALKI"));
+    } else {
+        ustn->keyin(v7 ? "lv=4" : "level create DZIALKI;lv=DZIALKI");
+    }
+    const QString dataLayer = cadhost::groupText(*drawing().variable("CLAYER"));
+    ASSERT_FALSE(dataLayer.isEmpty());
+    TTolvMainFrm window(sandbox.programFolder());
+    window.ReadTemplate(kSampleTemplate);
+    window.MLG->gridModel().setCell(1, 1, "7.125.24.15.3.1");
+    EXPECT_EQ(window.BitBtn1Click().sheets, 1);
+
+    const cadhost::Block& model = drawing().modelSpace();
+    ASSERT_GT(model.count(), 100);
+    QSet<QString> levels;
+    for (int i = 0; i < model.count(); ++i)
+        levels.insert(model.at(i).layer);
+    // V7 names its numbered levels in its table: the drawing's layers by number.
+    const auto level = [&](int number) {
+        if (!v7)
+            return QString::number(number);
+        return drawing().layers().count() >= number ? drawing().layers().at(number - 1).name
+                                                    : QStringLiteral("no level %1").arg(number);
+    };
+    EXPECT_EQ(levels, QSet<QString>({level(61), level(62), level(63)}));
+    EXPECT_FALSE(levels.contains(dataLayer));
+    EXPECT_EQ(cadhost::groupText(*drawing().variable("CLAYER")), dataLayer) << "the data layer is active again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cads, SampleFrameLayers,
+                         ::testing::Values(ToolCad::AutoCad, ToolCad::Connect, ToolCad::V8, ToolCad::V7),
                          ToolCadName);
 
 TEST(SampleDefaultsProject, AFreshWindowIsUnchanged)
