@@ -4,7 +4,8 @@
 // An input "#<scale> X1 Y1 X2 Y2" lists the sheets of that rectangle instead (the scale chosen
 // by its number among the systems' scales): each name listed once, each a sheet of the scale
 // sharing an area with the rectangle, and none lost: every name SheetNameAt gives a point inside
-// it, on a lattice finer than half a sheet and at points of the input's own, is listed.
+// it, on a lattice finer than half a sheet (where that stays small) and at points of the input's
+// own, is listed.
 #include "support/fuzzinput.h"
 #include "tools/sheets/mapsheet.h"
 
@@ -70,10 +71,13 @@ void checkArea(const QString& text)
         const QString name = SheetNameAt(scale, X, Y).name;
         check(name.isEmpty() || listed.contains(name));
     };
+    // An area far wider than its few sheets (most of it outside every system) keeps to the
+    // input's own points: its lattice would take longer than the fuzzer waits.
     const double stepX = std::min(ex, scale * 0.245), stepY = std::min(ey, scale * 0.39);
-    for (double X = minX; X <= maxX + stepX / 2; X += stepX)
-        for (double Y = minY; Y <= maxY + stepY / 2; Y += stepY)
-            probe(X, Y);
+    if ((ex / stepX + 2) * (ey / stepY + 2) <= 1e5)
+        for (double X = minX; X <= maxX + stepX / 2; X += stepX)
+            for (double Y = minY; Y <= maxY + stepY / 2; Y += stepY)
+                probe(X, Y);
     for (qsizetype i = 5; i + 1 < fields.size(); i += 2) {
         const double fx = fields[i].toDouble(), fy = fields[i + 1].toDouble();
         if (std::isfinite(fx) && std::isfinite(fy))
