@@ -300,9 +300,10 @@ void PointLabels::linkLabel(const QString& tag, const AutoValue& symbol,
 void PointLabels::PlaceElementDescription(const QString& id, const QString& tag, int kind,
                                           int decimals)
 {
-    // The table stores the type as "Text", which is what the check compares.
+    // Only the working row of a label reads "TEXT1" (set below): a label whose definition
+    // describes again stops here instead of labelling itself. A table's own "Text" is no label.
     const QString rawType = m_table.RawCell(QStringLiteral("typ"), DefinitionRows::Active);
-    if (rawType == u"Text" || rawType == u"Text1")
+    if (rawType == u"TEXT" || rawType == u"TEXT1")
         return;
     DefinitionState& state = m_table.state();
     const int savedRow = state.SelectionPath[state.SelectionDepth];

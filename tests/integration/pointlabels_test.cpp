@@ -78,7 +78,7 @@ protected:
     {
         setTable({"id", "obiekt nadrzędny", "typ", "kod", "opis", "nazwa warstwy", "kolor",
                   "nr grubości linii", "styl linii", "nazwa symbolu", "wys. tekstu",
-                  "komenda użytkownika", "domyślny tekst"},
+                  "komenda użytkownika", "domyślny tekst", "komenda użytkownika 2"},
                  {{DefaultAttrId, "", "", "", "Domyślne", "", "", "", "", "", "1|2|3|4"},
                   {"K", DefaultAttrId, "", "K", "Kategoria"},
                   {"O", "K", "", "&O", "Obiekt"},
@@ -102,6 +102,40 @@ protected:
     }
 
     void attach(bool microStation) { attachWithSymbols(microStation, {"ZNAK", "DRZEWO"}); }
+
+    // The user places the symbol on the table's point and its label beside it, taking the
+    // label the program offers.
+    void placeSymbolAndLabelByHand(bool microStation)
+    {
+        user.point({200, 100, 0}).escape().point({203, 101, 0});
+        if (microStation)
+            user.enter();
+        else
+            dialogs.answerInput("123,46");
+    }
+
+    static QString handleOf(const Entity& entity, bool microStation)
+    {
+        return microStation ? QString::number(entity.handle) : cadhost::handleText(entity.handle);
+    }
+
+    // One symbol and its elevation label were drawn, and the activation ends on the symbol;
+    // the symbol, or null when the drawing holds other than that.
+    const Entity* oneSymbolWithItsLabel(bool microStation) const
+    {
+        const auto inserts = entitiesOf(EntityKind::Insert);
+        const auto texts = entitiesOf(EntityKind::Text);
+        EXPECT_EQ(inserts.size(), 1u);
+        EXPECT_EQ(texts.size(), 1u);
+        if (inserts.size() != 1 || texts.size() != 1)
+            return nullptr;
+        EXPECT_EQ(texts[0]->textData()->text, "123,46");
+        EXPECT_EQ(texts[0]->layer, "RZ");
+        EXPECT_EQ(inserts[0]->layer, "PKT");
+        EXPECT_EQ(vkPlacedHandle, handleOf(*inserts[0], microStation));
+        EXPECT_EQ(table.ActiveCell("opis"), "Punkt");
+        return inserts[0];
+    }
 
     std::vector<const Entity*> entitiesOf(EntityKind kind) const
     {
@@ -213,31 +247,49 @@ TEST_F(PointLabelsTest, TheSymbolsDescriptionIsPlacedBesideIt)
         state.PlacementPointNumber = "11";
         activate("Punkt", 6);
         state.ActivationMode = 0;
-        const auto inserts = entitiesOf(EntityKind::Insert);
-        const auto texts = entitiesOf(EntityKind::Text);
-        ASSERT_EQ(inserts.size(), 1u);
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0]->textData()->text, "123,46");
-        EXPECT_EQ(texts[0]->layer, "RZ");
-        EXPECT_EQ(inserts[0]->layer, "PKT");
-        const QString symbolHandle = microStation ? QString::number(inserts[0]->handle)
-                                                  : cadhost::handleText(inserts[0]->handle);
-        EXPECT_EQ(vkPlacedHandle, symbolHandle);
-        EXPECT_EQ(table.ActiveCell("opis"), "Punkt");
-        const cadhost::XData* link = texts[0]->findXData(vkXDataAppName);
+        ASSERT_NE(oneSymbolWithItsLabel(microStation), nullptr);
+        const cadhost::XData* link = entitiesOf(EntityKind::Text)[0]->findXData(vkXDataAppName);
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(user.pending(), 0);
         table.SetCell("komenda użytkownika", rowOf("Punkt"), QString());
     }
 }
 
-// A text definition describes nothing.
-TEST_F(PointLabelsTest, ATextDefinitionGetsNoDescription)
+// The working row of a label reads "TEXT1": a description asked from it describes nothing.
+TEST_F(PointLabelsTest, ALabelsWorkingRowGetsNoDescription)
 {
     attach(false);
     activate("Rzędna", 4);
-    labels.PlaceElementDescription("T1", "_", 1, 2);
+    for (const char* type : {"TEXT", "TEXT1"}) {
+        table.SetCell("typ", DefinitionRows::Active, type);
+        labels.PlaceElementDescription("T1", "_", 1, 2);
+    }
     EXPECT_EQ(drawing().modelSpace().count(), 0);
+}
+
+// "Describe each point after placing it": the second command on the object, which its symbol
+// and its text both inherit. The label's own activation runs it too, and must not describe
+// the label: one symbol, one label, by hand and at the caller's point.
+TEST_F(PointLabelsTest, ALabelWhoseDefinitionDescribesToIsPlacedOnce)
+{
+    table.SetCell("komenda użytkownika 2", rowOf("Obiekt"), "$OPIS(T1,_,1,2)");
+    state.PlacementPoint = {100, 200, 123.456};
+    state.PlacementPointNumber = "11";
+    for (const bool microStation : {false, true}) {
+        for (const int mode : {0, 6}) {
+            SCOPED_TRACE(QString("%1, mode %2")
+                             .arg(microStation ? "MicroStation" : "AutoCAD")
+                             .arg(mode)
+                             .toStdString());
+            attach(microStation);
+            if (mode == 0)
+                placeSymbolAndLabelByHand(microStation);
+            activate("Punkt", mode);
+            state.ActivationMode = 0;
+            EXPECT_EQ(user.pending(), 0);
+            EXPECT_NE(oneSymbolWithItsLabel(microStation), nullptr);
+        }
+    }
 }
 
 } // namespace
