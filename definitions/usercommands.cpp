@@ -16,6 +16,8 @@
 #include "definitions/definitionstate.h"
 #include "definitions/usercommandtools.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxArgs = 20;
@@ -53,6 +55,10 @@ int intOr(const QString& text, int fallback)
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
 }
+
+// The number formatter rounds to at most this many places either side of the point; the
+// measures read the sign of their decimals as a switch of their own.
+constexpr int kMaxDecimals = 20;
 
 } // namespace
 
@@ -171,6 +177,23 @@ bool UserCommands::runPlatformSegment(const QString& segment)
         return true;
     }
     return false;
+}
+
+// Decimals a definition gives a command, within what the number formatter rounds to; a value
+// beyond is told, and the command draws with the nearest one it can.
+int UserCommands::boundedDecimals(const char* keyword, int decimals)
+{
+    const int bounded = std::clamp(decimals, -kMaxDecimals, kMaxDecimals);
+    if (bounded != decimals)
+        m_host.SetStatusText(
+            QStringLiteral("Błąd w bazie definicji: liczba miejsc dziesiętnych %1 w poleceniu "
+                           "%2 jest poza zakresem od %3 do %4, użyto %5.")
+                .arg(decimals)
+                .arg(QLatin1String(keyword))
+                .arg(-kMaxDecimals)
+                .arg(kMaxDecimals)
+                .arg(bounded));
+    return bounded;
 }
 
 void UserCommands::handled(int result)
@@ -342,7 +365,7 @@ bool UserCommands::runParenthesisedKeyword(const QString& segment)
         const qsizetype n = args->size();
         if (n >= 2 && n <= 4) {
             const int kind = n == 2 ? -1 : intOr(args->at(2), 0);
-            const int decimals = n == 4 ? intOr(args->at(3), 2) : 0;
+            const int decimals = n == 4 ? boundedDecimals("OPIS(", intOr(args->at(3), 2)) : 0;
             m_tools.PlaceElementDescription(args->at(0), args->at(1), kind, decimals);
             handled(1);
         }
@@ -379,14 +402,16 @@ bool UserCommands::runParenthesisedKeyword(const QString& segment)
     }
     if (const auto args = after("CZOLOWKI(")) {
         if (args->size() <= 3)
-            handled(m_tools.DrawFrontMeasures(args->value(0), args->value(1),
-                                              intOr(args->value(2), 0)));
+            handled(m_tools.DrawFrontMeasures(
+                args->value(0), args->value(1),
+                boundedDecimals("CZOLOWKI(", intOr(args->value(2), 0))));
         return true;
     }
     if (const auto args = after("MIARYORTO(")) {
         if (args->size() == 7)
             handled(m_tools.DrawOrthogonalMeasures(
-                args->at(0), args->at(1), intOr(args->at(2), 2), intOr(args->at(3), 0),
+                args->at(0), args->at(1), boundedDecimals("MIARYORTO(", intOr(args->at(2), 2)),
+                intOr(args->at(3), 0),
                 intOr(args->at(4), 0), intOr(args->at(5), 0), intOr(args->at(6), 0)));
         return true;
     }

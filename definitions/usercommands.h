@@ -43,6 +43,7 @@ private:
     bool runParenthesisedKeyword(const QString& segment);
     bool runWholeSegment(const QString& segment);
     int fieldNum(int row) const;
+    int boundedDecimals(const char* keyword, int decimals);
     void handled(int result);
     void adoptOn(int result);
 

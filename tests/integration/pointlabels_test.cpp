@@ -292,4 +292,52 @@ TEST_F(PointLabelsTest, ALabelWhoseDefinitionDescribesToIsPlacedOnce)
     }
 }
 
+// Decimals that no number is rounded to: told with the value, and the symbol and its label
+// drawn whole with the nearest decimals there are; the lock and the selection path stand as
+// they stood.
+TEST_F(PointLabelsTest, DecimalsBeyondRoundingAreToldAndBounded)
+{
+    struct Case
+    {
+        const char* command;
+        const char* told;
+        const char* used;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"$OPIS(T1,_,1,25)", "25", "20", "123,45599999999998885869"}, // the double of 123.456
+        {"$OPIS(T1,_,1,-25)", "-25", "-20", "0"},
+    };
+    state.PlacementPoint = {100, 200, 123.456};
+    state.PlacementPointNumber = "11";
+    for (const bool microStation : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("%1, %2")
+                             .arg(microStation ? "MicroStation" : "AutoCAD", c.command)
+                             .toStdString());
+            attach(microStation);
+            host.statuses.clear();
+            table.SetCell("komenda użytkownika", rowOf("Punkt"), c.command);
+            vkLockWhileDrawing = false;
+            state.SelectionPath[3] = rowOf("Punkt");
+            const auto path = state.SelectionPath;
+            state.ActivationMode = 6;
+            engine.ActivateDefinition(rowOf("Punkt"));
+            state.ActivationMode = 0;
+            const QStringList told = host.statuses.filter("miejsc dziesiętnych");
+            ASSERT_EQ(told.size(), 1) << host.statuses.join('\n').toStdString();
+            EXPECT_EQ(told[0], QString("Błąd w bazie definicji: liczba miejsc dziesiętnych %1 w "
+                                       "poleceniu OPIS( jest poza zakresem od -20 do 20, użyto %2.")
+                                   .arg(c.told, c.used));
+            ASSERT_EQ(entitiesOf(EntityKind::Insert).size(), 1u);
+            ASSERT_EQ(entitiesOf(EntityKind::Text).size(), 1u);
+            EXPECT_EQ(entitiesOf(EntityKind::Text)[0]->textData()->text, c.label);
+            EXPECT_FALSE(vkLockWhileDrawing);
+            EXPECT_EQ(state.SelectionPath, path);
+            EXPECT_EQ(table.ActiveCell("opis"), "Punkt");
+        }
+    }
+    table.SetCell("komenda użytkownika", rowOf("Punkt"), QString());
+}
+
 } // namespace

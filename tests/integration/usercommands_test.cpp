@@ -127,6 +127,43 @@ TEST_F(UserCommandsTest, KeywordsStartTheirCommandsWithTheirArguments)
     EXPECT_EQ(tools.recorded, QStringList{"H1|2B"});
 }
 
+// Decimals of a definition that no number can be rounded to: told in the status line with the
+// command, and the command drawn with the nearest it can take (the measures keep the sign,
+// their switch of dashes).
+TEST_F(UserCommandsTest, DecimalsBeyondRoundingAreToldAndBounded)
+{
+    struct Case
+    {
+        const char* command;
+        const char* call;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"$OPIS(T1,_,1,25)", "PlaceElementDescription T1|_|1|20", "25 w poleceniu OPIS("},
+        {"$OPIS(T1,_,1,-2147483648)", "PlaceElementDescription T1|_|1|-20",
+         "-2147483648 w poleceniu OPIS("},
+        {"$CZOLOWKI(T,S,-25)", "DrawFrontMeasures [T]|[S]|-20", "-25 w poleceniu CZOLOWKI("},
+        {"$MIARYORTO(a,b,21,1,0,1,0)", "DrawOrthogonalMeasures a|b|20|1|0|1|0",
+         "21 w poleceniu MIARYORTO("},
+        {"$MIARYORTO(a,b,-20,1,0,1,0)", "DrawOrthogonalMeasures a|b|-20|1|0|1|0", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        tools.calls.clear();
+        host.statuses.clear();
+        run(QString::fromUtf8(c.command));
+        EXPECT_EQ(tools.calls, QStringList{QString::fromUtf8(c.call)});
+        if (!c.told) {
+            EXPECT_TRUE(host.statuses.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(host.statuses.size(), 1);
+        EXPECT_TRUE(host.statuses[0].startsWith("Błąd w bazie definicji: liczba miejsc dziesiętnych " +
+                                                QString::fromUtf8(c.told)))
+            << host.statuses[0].toStdString();
+    }
+}
+
 TEST_F(UserCommandsTest, ResultsAndOptionsOfTheCommandsAreHeeded)
 {
     // A command that drew nothing leaves its result and adopts nothing.
