@@ -39,10 +39,12 @@ void TVelmarFrm::setConduitLabeller(ConduitDescriptions::Labeller labeller)
 void TVelmarFrm::addDescriptionItems(QMenu* special)
 {
     const auto add = [&](const char* name, const QString& caption, std::function<void()> run) {
-        connect(AddMenuItem(special, name, caption, true), &QAction::triggered, this, [run = std::move(run)] {
+        connect(AddMenuItem(special, name, caption, true), &QAction::triggered, this, [this, run = std::move(run)] {
             vkResetSymbologyCache();
-            const CadOperation link;
-            run();
+            runAtCommandBoundary([&run] {
+                const CadOperation link;
+                run();
+            });
         });
     };
     add("Opispitrowy1", QStringLiteral("Opis piętrowy"),

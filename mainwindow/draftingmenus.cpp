@@ -63,10 +63,10 @@ void TVelmarFrm::runDrawingTool(const std::function<void()>& action)
 {
     vkResetSymbologyCache();
     BeginCadInteraction(false);
-    {
+    runAtCommandBoundary([&action] {
         const CadOperation link;
         action();
-    }
+    });
     EndCadInteraction(false);
 }
 
@@ -92,7 +92,7 @@ void TVelmarFrm::addWallAndStairsItems(QMenu* special)
     connect(AddMenuItem(special, "Schody1", QStringLiteral("Schody"), true), &QAction::triggered, this, [this] {
         if (const std::optional<double> spacing = askStairSpacing()) {
             vkResetSymbologyCache();
-            m_draftingTools.DrawStairsOutlinedNow(*spacing);
+            runAtCommandBoundary([this, s = *spacing] { m_draftingTools.DrawStairsOutlinedNow(s); });
         }
     });
 }
@@ -106,8 +106,10 @@ void TVelmarFrm::addSymbolRowItem(QMenu* special)
             name.trimmed().isEmpty())
             return;
         vkResetSymbologyCache();
-        m_draftingTools.DrawSymbolRow(name.trimmed(), false,
-                                      state.GlobalRescale * state.SymbRescale * state.CellScale);
+        runAtCommandBoundary([&] {
+            m_draftingTools.DrawSymbolRow(name.trimmed(), false,
+                                          state.GlobalRescale * state.SymbRescale * state.CellScale);
+        });
     });
 }
 

@@ -45,7 +45,7 @@ void TVelmarFrm::runPlacement(const std::function<void()>& action)
     vkResetSymbologyCache();
     if (vkWaitForPlacement)
         BeginCadInteraction(false);
-    action();
+    runAtCommandBoundary(action);
     EndCadInteraction(false);
 }
 
@@ -88,13 +88,17 @@ void TVelmarFrm::addMeasureItems(QMenu* draw)
 {
     // The measures step aside for the CAD themselves; "Czołówka" sends the symbology afresh.
     connect(AddMenuItem(draw, "Czowka1", QStringLiteral("Czołówka"), true), &QAction::triggered, this, [this] {
-        const CadOperation link;
-        m_draftingTools.DrawFrontMeasuresFromMenu();
+        runAtCommandBoundary([this] {
+            const CadOperation link;
+            m_draftingTools.DrawFrontMeasuresFromMenu();
+        });
     });
     connect(AddMenuItem(draw, "Miaryortogonalne1", QStringLiteral("Miary ortogonalne"), true), &QAction::triggered,
             this, [this] {
-                const CadOperation link;
-                m_draftingTools.DrawOrthogonalMeasuresFromMenu();
+                runAtCommandBoundary([this] {
+                    const CadOperation link;
+                    m_draftingTools.DrawOrthogonalMeasuresFromMenu();
+                });
             });
     connect(AddMenuItem(draw, "Czowkinazaznaczonychliniach1", QStringLiteral("Czołówki na zaznaczonych liniach"), true),
             &QAction::triggered, this, &TVelmarFrm::DrawMeasuresOnSelectedLines);

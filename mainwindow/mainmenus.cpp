@@ -150,7 +150,8 @@ void TVelmarFrm::createMenus()
     drawingItem(special, "Skarpa1", QStringLiteral("Wypełnienie skarpy - rozstaw automatyczny"), slope(1));
     QAction* fixedSlope = AddMenuItem(special, "Wypenienieskarpyrozstawustalony1",
                                QStringLiteral("Wypełnienie skarpy - rozstaw ustalony"), true);
-    connect(fixedSlope, &QAction::triggered, this, [this] { RunUserCommand(QStringLiteral("$SKARPAU(?)"), -1); });
+    connect(fixedSlope, &QAction::triggered, this,
+            [this] { runAtCommandBoundary([this] { RunUserCommand(QStringLiteral("$SKARPAU(?)"), -1); }); });
     QMenu* mining = AddSubmenu(special, "Szrafurygrnicze1", QStringLiteral("Szrafury górnicze"));
     drawingItem(mining, "Skarpanakadkowa1", QStringLiteral("Skarpa nadkładowa"), slope(2));
     drawingItem(mining, "Skarpazoowa1", QStringLiteral("Skarpa złożowa"), slope(3));
@@ -159,8 +160,10 @@ void TVelmarFrm::createMenus()
     addHeightItems(special);
     QAction* routeCentre = AddMenuItem(special, "rodektrasy1", QStringLiteral("Środek trasy"), true);
     connect(routeCentre, &QAction::triggered, this, [this] {
-        const CadOperation link;
-        m_draftingTools.DrawRouteCentreLine();
+        runAtCommandBoundary([this] {
+            const CadOperation link;
+            m_draftingTools.DrawRouteCentreLine();
+        });
     });
     addSymbolRowItem(special);
     addDescriptionItems(special);

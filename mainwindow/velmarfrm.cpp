@@ -129,7 +129,7 @@ void TVelmarFrm::Activation::ActivateDefinition(int row)
     // stand now.
     m_frm.activationOptions();
     m_frm.labelOptions();
-    m_frm.m_activation->ActivateDefinition(row);
+    m_frm.runAtCommandBoundary([this, row] { m_frm.m_activation->ActivateDefinition(row); });
 }
 
 TVelmarFrm::~TVelmarFrm()

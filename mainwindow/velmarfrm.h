@@ -489,6 +489,9 @@ private:
     void createOptionsTab();
     void createMenus();
     void createToolbars();
+    // A command the person started, ended where it throws: told, and the drawing state put
+    // back (commandboundary.cpp). False when it was ended so.
+    bool runAtCommandBoundary(const std::function<void()>& command);
     // The drafting tools' menu items and the leader toolbar (draftingmenus.cpp).
     void runDrawingTool(const std::function<void()>& action);
     void addLeaderItem(QMenu* draw);
