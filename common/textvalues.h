@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 #include <vector>
@@ -10,6 +12,10 @@
 
 // The 18 Polish letters become their ASCII base letters (layer names).
 QString PolishToAscii(const QString& text);
+
+// The lines of a text read from a file, whatever ends them: CR LF, LF or a lone CR (files saved
+// on old Macs and by some editors). The end of the last line starts no line of its own.
+QStringList TextLines(QStringView text);
 
 // The next label of a numbered label: "7" -> "8", "P12a" -> "P13a", "abc" -> "abc2", "E5" -> "E6".
 QString IncNumberInText(const QString& text);

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/shfolders.h"
+#include "common/textvalues.h"
 #include "common/tokenizer.h"
 #include "platform/codepage.h"
 #include "platform/specialfolders.h"
@@ -59,8 +60,8 @@ std::optional<ProjLine> ParseProjLine(const QString& line)
 std::optional<ProjLine> FirstProjLine(const QString& text,
                                       const std::function<bool(const ProjLine&)>& match)
 {
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        const std::optional<ProjLine> parsed = ParseProjLine(line.toString());
+    for (const QString& line : TextLines(text)) {
+        const std::optional<ProjLine> parsed = ParseProjLine(line);
         if (parsed && match(*parsed))
             return parsed;
     }

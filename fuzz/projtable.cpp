@@ -1,4 +1,6 @@
-// The table of coordinate systems: any text splits into lines whose look-ups end and agree.
+// The table of coordinate systems: any text splits into lines (at CR LF, LF or CR) whose
+// look-ups end and agree.
+#include "common/textvalues.h"
 #include "coordsys/systemtable.h"
 
 #include <QStringList>
@@ -9,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const QString& line : text.split(u'\n')) {
+    for (const QString& line : TextLines(text)) {
         const auto parsed = ParseProjLine(line);
         if (!parsed)
             continue;

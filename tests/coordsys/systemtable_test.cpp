@@ -3,6 +3,7 @@
 #include "coordsys/systemtable.h"
 
 #include "common/scripteddialogservice.h"
+#include "tests/coordsys/coordsystestsupport.h"
 #include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,32 @@ TEST_F(SystemTableTest, NamesAndCodesTranslateExactly)
     EXPECT_EQ(table.SystemNameFromCode(" 2180"), QString());
     // A short line has empty fields: no code, and its box from 1 to 0 holds nothing.
     EXPECT_EQ(table.SystemCodeFromName(QString::fromUtf8("krótki")), QString());
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+// A table saved with CR alone at the ends of its lines, or with CR LF, is the shipped table.
+TEST_F(SystemTableTest, AnyLineEndGivesTheShippedLookups)
+{
+    QFile shipped(QStringLiteral(VELMAR_FIXTURES_DIR "/../../data/proj.txt"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray text = shipped.readAll().replace("\r\n", "\n");
+    const std::vector<ProjLine> systems = ShippedSystems();
+    ASSERT_GT(systems.size(), 5u);
+    for (const char* end : {"\r", "\r\n"}) {
+        SCOPED_TRACE(end[1] ? "CR LF" : "CR");
+        Sandbox own;
+        own.writeFile(QStringLiteral("program/proj.txt"), QByteArray(text).replace("\n", end));
+        CoordinateSystemTable other;
+        for (const ProjLine& system : systems) {
+            SCOPED_TRACE(system.name.toStdString());
+            EXPECT_EQ(other.SystemCodeFromName(system.name), system.code);
+            EXPECT_EQ(other.SystemNameFromCode(system.code), system.name);
+            const double x = (system.minX + system.maxX) / 2, y = (system.minY + system.maxY) / 2;
+            EXPECT_EQ(other.SystemNameAtPoint(x, y), FirstProjLine(QString::fromUtf8(text), [&](const ProjLine& l) {
+                                                       return l.contains(x, y);
+                                                   })->name);
+        }
+    }
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
