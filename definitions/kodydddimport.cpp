@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // The parameters of an element: values, and for a symbol its name.
@@ -125,6 +127,20 @@ GridFileStatus ImportKodyDdd(DefinitionTable& table, const QString& fileName)
                                            .arg(fileName));
     const platform::ProfileFile ini(fileName);
     const QStringList sections = ini.readSections();
+    // An empty file, a text or bytes of anything else read as an ini file with no object: such a
+    // load is no code list, not an empty one.
+    const auto isObject = [&ini](const QString& section) {
+        for (const char* key : {"G", "K", "O", "1"})
+            if (ini.valueExists(section, QLatin1String(key)))
+                return true;
+        return false;
+    };
+    if (std::none_of(sections.begin(), sections.end(), isObject))
+        return GridFileStatus::failure(
+            LangMsg(QStringLiteral("DefMsgNoCodeList"),
+                    QStringLiteral("Plik %1 nie jest listą kodów: nie ma w nim żadnego obiektu "
+                                   "(sekcji z kluczem G, K, O lub 1)."))
+                .arg(fileName));
     QStringList groups;
     for (const QString& section : sections) {
         const QString group = ini.readString(section, QStringLiteral("G"), QString());

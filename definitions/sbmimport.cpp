@@ -3,12 +3,14 @@
 #include "common/language.h"
 #include "common/numbers.h"
 #include "common/replace.h"
+#include "common/textvalues.h"
 #include "common/tokenizer.h"
 #include "definitions/definitiontable.h"
 #include "platform/codepage.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,6 +95,15 @@ public:
     }
 
     void readLine(QString line);
+    // Lines no menu text has (control characters, bytes no code page reads): passed over and
+    // counted.
+    int unreadable() const { return m_unreadable; }
+    int firstUnreadableLine() const { return m_firstUnreadable; }
+    void passOver(int lineNumber)
+    {
+        if (m_unreadable++ == 0)
+            m_firstUnreadable = lineNumber;
+    }
 
 private:
     void writeItem(const QString& label, const QString& command);
@@ -107,7 +118,17 @@ private:
     bool m_hasFont;
     QString m_parent = DefaultAttrId;
     QString m_pendingColour;
+    int m_unreadable = 0;
+    int m_firstUnreadable = 0;
 };
+
+bool isMenuText(const QString& line)
+{
+    return std::none_of(line.begin(), line.end(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F ||
+               c == QChar::ReplacementCharacter;
+    });
+}
 
 void SbmReader::readLine(QString line)
 {
@@ -268,13 +289,33 @@ GridFileStatus ImportSbmMenu(DefinitionTable& table, const QString& fileName)
         return GridFileStatus::failure(LangMsg(QStringLiteral("DefMsgReadFailed"),
                                                QStringLiteral("Nie można odczytać pliku %1."))
                                            .arg(fileName));
-    const QString text = platform::decodeText(file.readAll());
+    const QStringList lines = TextLines(platform::decodeText(file.readAll()));
+    // A file picked by mistake (any file can be named .sbm) declares no menu: refused before
+    // anything is appended.
+    if (std::none_of(lines.begin(), lines.end(), [](const QString& line) {
+            return line.contains(QLatin1String("_MENU")) && isMenuText(line);
+        }))
+        return GridFileStatus::failure(
+            LangMsg(QStringLiteral("DefMsgNoMenu"),
+                    QStringLiteral("Plik %1 nie jest menu: nie ma w nim żadnego wiersza z "
+                                   "\"_MENU\"."))
+                .arg(fileName));
     SbmReader reader(table);
     TOvGridModel::UpdateScope scope(&table.grid());
-    for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        reader.readLine(line);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isMenuText(lines[i]))
+            reader.readLine(lines[i]);
+        else
+            reader.passOver(int(i + 1));
     }
-    return {};
+    GridFileStatus status;
+    if (reader.unreadable() > 0)
+        status.message =
+            LangMsg(QStringLiteral("DefMsgMenuUnreadable"),
+                    QStringLiteral("Pominięto wiersze menu %1, których nie można odczytać: %2 "
+                                   "(pierwszy to wiersz %3)."))
+                .arg(fileName)
+                .arg(reader.unreadable())
+                .arg(reader.firstUnreadableLine());
+    return status;
 }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
@@ -96,6 +97,15 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return file.fileName();
+    }
+
+    // Every cell of the grid, row by row.
+    QList<QStringList> allCells() const
+    {
+        QList<QStringList> cells;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            cells.append(grid.rowCells(row));
+        return cells;
     }
 
     // Rows from the root on whose parent is the given id, as (id, opis, typ) texts.
@@ -220,9 +230,7 @@ TEST_F(DefinitionsFilesTest, ADamagedFileIsRefusedAndTheTableAndItsFileStay)
     copyFixture("mapa500.csv");
     ASSERT_EQ(files.LoadDefinitionsFile("mapa500.csv"), DefinitionsFiles::Loaded);
     const QString good = files.DefinitionsFileName();
-    QList<QStringList> cells;
-    for (int row = 0; row < grid.rowCount(); ++row)
-        cells.append(grid.rowCells(row));
+    const QList<QStringList> cells = allCells();
     const QByteArray original = Sandbox::readFile(dir.filePath("mapa500.csv"));
     const qsizetype cut = original.indexOf("_default_attr");
     ASSERT_GT(cut, 0);
@@ -250,9 +258,7 @@ TEST_F(DefinitionsFilesTest, ADamagedFileIsRefusedAndTheTableAndItsFileStay)
         EXPECT_EQ(files.LoadDefinitionsFile("zly.csv", &message), DefinitionsFiles::Failed);
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
         EXPECT_EQ(files.DefinitionsFileName(), good);
-        ASSERT_EQ(grid.rowCount(), cells.size());
-        for (int row = 0; row < grid.rowCount(); ++row)
-            EXPECT_EQ(grid.rowCells(row), cells[row]) << "row " << row;
+        EXPECT_EQ(allCells(), cells);
     }
     EXPECT_TRUE(files.SaveDefinitions());
     EXPECT_EQ(LoadDefinitionsCsv(table, good).ok, true);
@@ -444,6 +450,86 @@ TEST_F(DefinitionsFilesTest, KodyDddBecomesCategoriesObjectsAndElements)
     EXPECT_EQ(table.RawCell("komenda użytkownika", slope), "$SKARPA");
     EXPECT_EQ(table.RawCell("nr grubości linii", slope), "0;1;0;0");
     EXPECT_EQ(table.rowCount(), slope + 1);
+}
+
+// Bytes that no reader of a menu or a code list can take, the same on every run.
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+// A file picked by mistake is no table: the load says so in Polish, and the table that was
+// loaded stays with its file, so that "Zapisz" cannot write the empty template over it.
+TEST_F(DefinitionsFilesTest, AFileThatIsNoCodeListOrMenuIsRefusedAndTheTableStays)
+{
+    copyFixture("mapa500.csv");
+    ASSERT_EQ(files.LoadDefinitionsFile("mapa500.csv"), DefinitionsFiles::Loaded);
+    const QString good = files.DefinitionsFileName();
+    const QList<QStringList> cells = allCells();
+
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"empty code list", "KODY.DDD", "", "nie jest listą kodów"},
+        {"a line of text", "KODY.DDD", "Lista kodów mapy zasadniczej\r\n", "nie jest listą kodów"},
+        {"sections without an object", "KODY.DDD", "[Ogólne]\r\nWersja=2\r\n",
+         "nie jest listą kodów"},
+        {"random code list", "KODY.DDD", randomBytes(5000, 89), "nie jest listą kodów"},
+        {"random menu", "losowe.sbm", randomBytes(200000, 89), "nie jest menu"},
+        {"text as a menu", "notatka.sbm", "'Budynek',lv=12;place smartline\r\n", "nie jest menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.file, c.bytes);
+        QString message;
+        EXPECT_EQ(files.LoadDefinitionsFile(c.file, &message), DefinitionsFiles::Failed);
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.told))) << message.toStdString();
+        EXPECT_EQ(files.DefinitionsFileName(), good);
+        EXPECT_EQ(allCells(), cells);
+    }
+}
+
+// A real menu with lines damaged on the way is read, and the lines passed over are counted.
+TEST_F(DefinitionsFilesTest, UnreadableLinesOfAMenuAreCounted)
+{
+    loadFixture();
+    const int before = table.rowCount();
+    QByteArray menu = Sandbox::readFile(fixturePath("menu.sbm"));
+    menu.replace("'Drzewo',ac=DRZEWO;lv=20;place cell", "'Drz\x01\x02wo',ac=DRZEWO;lv=20");
+    menu.append(randomBytes(300, 7).replace('\n', ' ').replace('\r', ' ').prepend("\r\n"));
+    writeFile("uszkodzone.sbm", menu);
+    QString message;
+    ASSERT_EQ(files.LoadDefinitionsFile("uszkodzone.sbm", &message), DefinitionsFiles::Loaded);
+    EXPECT_TRUE(message.contains("Pominięto wiersze menu")) << message.toStdString();
+    EXPECT_TRUE(message.contains(": 2 (pierwszy to wiersz 9)")) << message.toStdString();
+    EXPECT_EQ(childrenOf("bud"),
+              QStringList({"|Budynek|Line", "|Opis budynku|Text", "|Linia punktów|Line"}));
+    EXPECT_EQ(table.rowCount(), before + 6);
+}
+
+// Lines ended by CR alone, as some editors save them, are lines as well.
+TEST_F(DefinitionsFilesTest, AMenuWithCarriageReturnsAloneIsReadLineByLine)
+{
+    loadFixture();
+    const int before = table.rowCount();
+    QByteArray menu = Sandbox::readFile(fixturePath("menu.sbm"));
+    menu.replace("\r\n", "\r");
+    writeFile("mac.sbm", menu);
+    QString message;
+    ASSERT_EQ(files.LoadDefinitionsFile("mac.sbm", &message), DefinitionsFiles::Loaded);
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    EXPECT_EQ(childrenOf("bud"), QStringList({"|Budynek|Line", "|Opis budynku|Text",
+                                              "|Drzewo|Symbol", "|Linia punktów|Line"}));
+    EXPECT_EQ(table.rowCount(), before + 7);
 }
 
 TEST_F(DefinitionsFilesTest, MdbImportThroughTheTableSource)
