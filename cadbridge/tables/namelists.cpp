@@ -41,19 +41,27 @@ QStringList namesByPosition(const AutoValue& collection)
     return names;
 }
 
+// A reference whose file cannot be read (missing, say) leaves out only its own name.
 QStringList ustnAttachmentFiles()
 {
     QStringList files;
+    AutoValue attachments;
+    int count = 0;
     try {
-        const AutoValue attachments =
+        attachments =
             vkAppIntf.get(QStringLiteral("ActiveModelReference")).get(QStringLiteral("Attachments"));
-        const int count = attachments.get(QStringLiteral("Count")).toInt();
-        for (int i = 1; i <= count; ++i)
+        count = attachments.get(QStringLiteral("Count")).toInt();
+    } catch (const AutomationError&) {
+        return files;
+    }
+    for (int i = 1; i <= count; ++i) {
+        try {
             files << attachments.item(i)
                          .get(QStringLiteral("DesignFile"))
                          .get(QStringLiteral("FullName"))
                          .toText();
-    } catch (const AutomationError&) {
+        } catch (const AutomationError&) {
+        }
     }
     return files;
 }

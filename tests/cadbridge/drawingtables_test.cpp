@@ -5,6 +5,7 @@
 #include "cadbridge/tables/namelists.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/dxf/dxffile.h"
+#include "platform/autofaults.h"
 #include "tests/cadbridge/symbologyfixture.h"
 #include "tests/support/qtprinters.h"
 
@@ -82,6 +83,17 @@ TEST_F(DrawingTables, ReferenceFilesOfTheActiveModel)
         model.call("AddAttachment", {second, "B"});
     }
     EXPECT_EQ(vkGetReferenceFileNames(), first + "\r\n" + second);
+
+    // A reference whose file cannot be read leaves out only its own name.
+    const QString third = writeReference("rzeka.dgn");
+    {
+        const CadOperation link;
+        vkAppIntf.get("ActiveModelReference").call("AddAttachment", {third, "R"});
+    }
+    platform::AutoFaults::instance().raise("DesignFile", "FullName",
+                                           platform::AutomationError::Kind::Failed, 1);
+    EXPECT_EQ(vkGetReferenceFileNames(), second + "\r\n" + third);
+    platform::AutoFaults::instance().clear();
     forgetCad();
 
     attachAcad();
