@@ -25,7 +25,10 @@ int vkSetMultilineStyle(const QString& name)
         }
     }
     try {
-        if (vkDocument.call(QStringLiteral("GetVariable"), {variable}).toText() != name)
+        // The CAD keeps a style under its own spelling and finds it in any case.
+        if (vkDocument.call(QStringLiteral("GetVariable"), {variable})
+                .toText()
+                .compare(name, Qt::CaseInsensitive) != 0)
             return vkFailed;
     } catch (const AutomationError&) {
         // the CAD took the style; only its read-back failed

@@ -83,6 +83,14 @@ TEST_F(CadVariables, AMultilineStyleCountsOnlyWhenTheCadReportsItActive)
     EXPECT_EQ(cadhost::groupText(*drawing().variable("CMLSTYLE")), "DROGA");
     EXPECT_EQ(vkSetMultilineStyle("BRAK"), vkFailed);
     EXPECT_EQ(cadhost::groupText(*drawing().variable("CMLSTYLE")), "DROGA");
+    // The CAD finds a style in any case and reports it under its own spelling.
+    for (const char* name : {"STANDARD", "standard", "droga"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(vkSetMultilineStyle(name), vkDone);
+    }
+    EXPECT_EQ(cadhost::groupText(*drawing().variable("CMLSTYLE")), "DROGA");
+    EXPECT_EQ(vkSetMultilineStyle("STANDARD"), vkDone);
+    EXPECT_EQ(cadhost::groupText(*drawing().variable("CMLSTYLE")), "Standard");
 
     forgetCad();
     attachAcadDde();
