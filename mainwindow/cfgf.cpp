@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
 namespace {
 
 const QString kStartup = QStringLiteral("STARTUP");
@@ -39,6 +41,33 @@ QString withoutCfg(const QString& fileName)
 int ask(const QString& text, MsgDlgType type, MsgDlgButtons buttons)
 {
     return DialogService::current().showMessage(MessageRequest(text, type, buttons));
+}
+
+// Why a configuration cannot be loaded; empty when its file can be read.
+QString configurationUnreadableReason(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return SystemErrorText(ENOENT);
+    if (info.isDir())
+        return SystemErrorText(EISDIR);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileErrorText(file);
+    return {};
+}
+
+// False, and the person told why, when the configuration cannot be loaded.
+bool configurationLoadable(const QString& configsFolder, const QString& fileName)
+{
+    const QString reason = configurationUnreadableReason(configsFolder + fileName);
+    if (reason.isEmpty())
+        return true;
+    ask(LangMsg(QStringLiteral("CfgFMsgUnreadable"),
+                QStringLiteral("Nie można wczytać konfiguracji %1: %2."))
+            .arg(withoutCfg(fileName), reason),
+        MsgDlgType::Error, mbOK);
+    return false;
 }
 
 } // namespace
@@ -152,6 +181,8 @@ void TCfgF::RefreshList()
     LV1->clear();
     QStringList files;
     ListFiles(m_program.ConfigsFolder + QStringLiteral("*.cfg"), files, 4);
+    // A folder named so is no configuration.
+    files.removeIf([](const QString& file) { return !QFileInfo(file).isFile(); });
     files.sort(Qt::CaseInsensitive);
     QTreeWidgetItem* preferred = nullptr;
     for (const QString& file : files) {
@@ -231,6 +262,11 @@ void TCfgF::Button1Click()
     const QString name = selectedName();
     if (name.isEmpty())
         return;
+    // One that cannot be read is told, and the person chooses again.
+    if (!configurationLoadable(m_program.ConfigsFolder, name + QStringLiteral(".cfg"))) {
+        RefreshList();
+        return;
+    }
     m_result = name + QStringLiteral(".cfg");
     accept();
 }
@@ -389,7 +425,7 @@ QString ChooseConfiguration(ProgramState& program, const QString& loadedName, QW
     TCfgF chooser(program, loadedName, parent);
     chooser.exec();
     QString name = chooser.result();
-    if (!name.isEmpty() && !QFileInfo(program.ConfigsFolder + name).isFile())
+    if (!name.isEmpty() && !configurationLoadable(program.ConfigsFolder, name))
         name.clear();
     return name;
 }

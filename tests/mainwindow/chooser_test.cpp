@@ -213,17 +213,30 @@ TEST_F(ChooserTest, DeletingAndDescribingAskFirst)
     EXPECT_FALSE(QFileInfo::exists(configsFolder() + "Stara.cfg"));
 }
 
-TEST_F(ChooserTest, ChoosingAConfigurationThatVanishedGivesNothing)
+// Only files are configurations: a folder named as one is not listed. A configuration that
+// cannot be read when it is chosen is told, and the person chooses again.
+TEST_F(ChooserTest, AConfigurationThatCannotBeReadIsToldAndAFolderIsNone)
 {
+    ASSERT_TRUE(QDir().mkpath(configsFolder() + "x.cfg"));
     WindowScript script;
     script.expect("CfgF", [this](QDialog& window) {
         auto& chooser = static_cast<TCfgF&>(window);
+        EXPECT_EQ(rows(chooser).size(), 1) << rows(chooser).join('\n').toStdString();
+        EXPECT_FALSE(chooser.selectConfiguration("x"));
         chooser.selectConfiguration("Mapa zasadnicza 500");
         QFile::remove(samplePath());
+        dialogs.answerMessage(mrOk);
         chooser.Button1Click();
+        EXPECT_TRUE(chooser.isVisible());
+        EXPECT_TRUE(rows(chooser).isEmpty()) << "the list shows what is there now";
+        chooser.Button2Click();
     });
     EXPECT_TRUE(ChooseConfiguration(program, QString(), nullptr).isEmpty());
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
+    ASSERT_NE(dialogs.last<MessageRequest>(), nullptr);
+    EXPECT_EQ(dialogs.last<MessageRequest>()->text,
+              "Nie można wczytać konfiguracji Mapa zasadnicza 500: nie ma takiego pliku ani folderu.");
+    EXPECT_EQ(dialogs.last<MessageRequest>()->type, MsgDlgType::Error);
 }
 
 // A configuration that cannot be removed or copied says why; the default is the name written

@@ -113,7 +113,8 @@ TEST_P(AbortedStartupTest, ShutsDownCleanly)
         acad.reset();
     TVelmarFrm& frm =
         makeWindow({"/cad:12"}, stop == Stop::ChooserCancelled ? QString() : "Mapa zasadnicza 500.cfg");
-    // The real chooser, in which the user picks the sample while it is being deleted.
+    // The real chooser, in which the user picks the sample while it is being deleted: told
+    // so, the user gives up.
     WindowScript script;
     if (stop == Stop::ChosenFileVanished) {
         window->setChooser([](ProgramState& program, const QString& loaded) {
@@ -122,11 +123,18 @@ TEST_P(AbortedStartupTest, ShutsDownCleanly)
         script.expect("CfgF", [this](QDialog& chooser) {
             static_cast<TCfgF&>(chooser).selectConfiguration("Mapa zasadnicza 500");
             QFile::remove(samplePath());
+            dialogs.answerMessage(mrOk);
             static_cast<TCfgF&>(chooser).Button1Click();
+            static_cast<TCfgF&>(chooser).Button2Click();
         });
     }
     frm.FormShow();
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();
+    if (stop == Stop::ChosenFileVanished) {
+        EXPECT_EQ(dialogs.last<MessageRequest>()->text,
+                  "Nie można wczytać konfiguracji Mapa zasadnicza 500: nie ma takiego pliku ani "
+                  "folderu.");
+    }
     EXPECT_TRUE(frm.program().StartupAborted);
     EXPECT_TRUE(frm.program().ConfigName.isEmpty());
     if (stop == Stop::ConfigsFolderMissing) {
