@@ -2,41 +2,13 @@
 // brackets expand leaves no "[" behind.
 #include "common/ovgridmodel.h"
 #include "common/scripteddialogservice.h"
-#include "definitions/activationhost.h"
 #include "definitions/activationoptions.h"
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
 #include "definitions/usercommands.h"
 #include "support/fuzzinput.h"
+#include "support/quiethost.h"
 #include "tests/definitions/recordingtools.h"
-
-namespace {
-
-class QuietHost : public ActivationHost
-{
-public:
-    void SetStatusText(const QString&) override {}
-    void BeginCadInteraction(bool) override {}
-    void EndCadInteraction(bool) override {}
-    bool TechnicalInstructionOpen() const override { return false; }
-    void ShowTechnicalInstruction(const QString&) override {}
-    bool AskYesNo(const QString&) override { return false; }
-    QString ChooseText(const QStringList&) override { return QString(); }
-    QString CreateDrawingFromSeed() override { return QString(); }
-    void EmbedLineStyles() override {}
-    bool CloseOutline(const platform::AutoValue&) override { return false; }
-    void AddFileHistory(const QString&) override {}
-    QStringList ListReferenceFiles(const QString&) override { return {}; }
-    void CheckCadLibraries() override {}
-    void RunUserCommand(const QString&, int) override {}
-    void ShowAttributes(const QString&, const QString&) override {}
-    QString GetAttributeString() const override { return QString(); }
-    void ClearAttributes() override {}
-    void EnableAttributeButtons(bool, bool) override {}
-    void ShowAttributeWindow(bool) override {}
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
