@@ -72,29 +72,32 @@ TEST_F(DrawingTables, LevelAndLayerNamesAreTheDrawingsTable)
 
 TEST_F(DrawingTables, ReferenceFilesOfTheActiveModel)
 {
-    attachConnect();
-    EXPECT_EQ(vkGetReferenceFileNames(), "");
-    const QString first = writeReference("ulice.dgn");
-    const QString second = writeReference("budynki.dgn");
-    {
-        const CadOperation link;
-        const platform::AutoValue model = vkAppIntf.get("ActiveModelReference");
-        model.call("AddAttachment", {first, "U"});
-        model.call("AddAttachment", {second, "B"});
-    }
-    EXPECT_EQ(vkGetReferenceFileNames(), first + "\r\n" + second);
+    for (const bool connect : {false, true}) {
+        SCOPED_TRACE(connect ? "CONNECT" : "V8");
+        attachV8OrConnect(connect);
+        EXPECT_EQ(vkGetReferenceFileNames(), "");
+        const QString first = writeReference("ulice.dgn");
+        const QString second = writeReference("budynki.dgn");
+        {
+            const CadOperation link;
+            const platform::AutoValue model = vkAppIntf.get("ActiveModelReference");
+            model.call("AddAttachment", {first, "U"});
+            model.call("AddAttachment", {second, "B"});
+        }
+        EXPECT_EQ(vkGetReferenceFileNames(), first + "\r\n" + second);
 
-    // A reference whose file cannot be read leaves out only its own name.
-    const QString third = writeReference("rzeka.dgn");
-    {
-        const CadOperation link;
-        vkAppIntf.get("ActiveModelReference").call("AddAttachment", {third, "R"});
+        // A reference whose file cannot be read leaves out only its own name.
+        const QString third = writeReference("rzeka.dgn");
+        {
+            const CadOperation link;
+            vkAppIntf.get("ActiveModelReference").call("AddAttachment", {third, "R"});
+        }
+        platform::AutoFaults::instance().raise("DesignFile", "FullName",
+                                               platform::AutomationError::Kind::Failed, 1);
+        EXPECT_EQ(vkGetReferenceFileNames(), second + "\r\n" + third);
+        platform::AutoFaults::instance().clear();
+        forgetCad();
     }
-    platform::AutoFaults::instance().raise("DesignFile", "FullName",
-                                           platform::AutomationError::Kind::Failed, 1);
-    EXPECT_EQ(vkGetReferenceFileNames(), second + "\r\n" + third);
-    platform::AutoFaults::instance().clear();
-    forgetCad();
 
     attachAcad();
     EXPECT_EQ(vkGetReferenceFileNames(), "") << "not a MicroStation list";
