@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 class ChooserTest : public MainWindowTest
@@ -222,14 +223,17 @@ TEST_F(ChooserTest, AConfigurationThatCannotBeReadIsToldAndAFolderIsNone)
     script.expect("CfgF", [this](QDialog& window) {
         auto& chooser = static_cast<TCfgF&>(window);
         EXPECT_EQ(rows(chooser).size(), 1) << rows(chooser).join('\n').toStdString();
-        EXPECT_FALSE(chooser.selectConfiguration("x"));
-        chooser.selectConfiguration("Mapa zasadnicza 500");
+        const QList<QTreeWidgetItem*> sample =
+            chooser.LV1->findItems("Mapa zasadnicza 500", Qt::MatchExactly);
+        ASSERT_EQ(sample.size(), 1);
+        QTest::mouseClick(chooser.LV1->viewport(), Qt::LeftButton, {},
+                          chooser.LV1->visualItemRect(sample.front()).center());
         QFile::remove(samplePath());
         dialogs.answerMessage(mrOk);
-        chooser.Button1Click();
+        QTest::mouseClick(chooser.Button1, Qt::LeftButton);
         EXPECT_TRUE(chooser.isVisible());
         EXPECT_TRUE(rows(chooser).isEmpty()) << "the list shows what is there now";
-        chooser.Button2Click();
+        QTest::mouseClick(chooser.Button2, Qt::LeftButton);
     });
     EXPECT_TRUE(ChooseConfiguration(program, QString(), nullptr).isEmpty());
     EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join('\n').toStdString();

@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 class StartupTest : public MainWindowTest
 {
@@ -124,8 +126,8 @@ TEST_P(AbortedStartupTest, ShutsDownCleanly)
             static_cast<TCfgF&>(chooser).selectConfiguration("Mapa zasadnicza 500");
             QFile::remove(samplePath());
             dialogs.answerMessage(mrOk);
-            static_cast<TCfgF&>(chooser).Button1Click();
-            static_cast<TCfgF&>(chooser).Button2Click();
+            QTest::mouseClick(static_cast<TCfgF&>(chooser).Button1, Qt::LeftButton);
+            QTest::mouseClick(static_cast<TCfgF&>(chooser).Button2, Qt::LeftButton);
         });
     }
     frm.FormShow();
