@@ -1,5 +1,8 @@
 #include "common/paramstring.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,30 +40,43 @@ bool itemStartsAt(const QString& list, qsizetype at, const QString& separator, B
     return at == 0 || (at >= separator.size() && startsAt(list, at - separator.size(), separator));
 }
 
-// The depth of each place in groups that close: a "(" that never closes opens no group and a
-// ")" that closes none ends none, as the item holding either ends at the next separator.
-std::vector<int> groupDepths(const QString& list)
+// The groups that close: a "(" that never closes opens no group and a ")" that closes none
+// ends none, as the item holding either ends at the next separator. Kept as the outermost
+// groups' spans, so that a long list costs no table of its length.
+class ClosedGroups
 {
-    const qsizetype n = list.size();
-    std::vector<int> change(std::size_t(n) + 1, 0); // +1 at a "(" that closes, -1 after its ")"
-    std::vector<qsizetype> open;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (list[i] == u'(') {
-            open.push_back(i);
-        } else if (list[i] == u')' && !open.empty()) {
-            ++change[std::size_t(open.back())];
-            --change[std::size_t(i) + 1];
-            open.pop_back();
+public:
+    explicit ClosedGroups(const QString& list)
+    {
+        std::vector<qsizetype> open;
+        std::vector<std::pair<qsizetype, qsizetype>> groups;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (list[i] == u'(') {
+                open.push_back(i);
+            } else if (list[i] == u')' && !open.empty()) {
+                groups.emplace_back(open.back(), i);
+                open.pop_back();
+            }
+        }
+        // Groups nest or lie apart: those not inside an earlier-opened one are the outermost.
+        std::sort(groups.begin(), groups.end());
+        for (const auto& group : groups) {
+            if (m_outermost.empty() || group.first > m_outermost.back().second)
+                m_outermost.push_back(group);
         }
     }
-    std::vector<int> depth(std::size_t(n) + 1, 0);
-    int d = 0;
-    for (qsizetype i = 0; i <= n; ++i) {
-        d += change[std::size_t(i)];
-        depth[std::size_t(i)] = d;
+    // The place lies inside a group (from its "(" to its ")").
+    bool inside(qsizetype at) const
+    {
+        auto after = std::upper_bound(
+            m_outermost.begin(), m_outermost.end(), at,
+            [](qsizetype place, const auto& group) { return place < group.first; });
+        return after != m_outermost.begin() && at <= std::prev(after)->second;
     }
-    return depth;
-}
+
+private:
+    std::vector<std::pair<qsizetype, qsizetype>> m_outermost;
+};
 
 // End of the value starting at `start`: before the separator at depth 0 or before the ")" that
 // closes the enclosing group; the list's end when neither comes. -1 when it does not balance.
@@ -102,7 +118,7 @@ qsizetype findKey(const QString& list, QStringView key, const QString& separator
 {
     enum { Plain, PlainInGroup, Sub, SubInGroup, Kinds };
     qsizetype first[Kinds] = {-1, -1, -1, -1};
-    std::vector<int> depth; // made at the first candidate that needs it
+    std::optional<ClosedGroups> groups; // made at the first candidate that needs it
     const qsizetype n = list.size();
     for (qsizetype at = list.indexOf(key); at >= 0; at = list.indexOf(key, at + 1)) {
         const qsizetype after = at + key.size();
@@ -113,9 +129,9 @@ qsizetype findKey(const QString& list, QStringView key, const QString& separator
             continue;
         bool starts = itemStartsAt(list, at, separator, Boundary::SeparatorOrStart);
         if (starts && !anyDepth) {
-            if (depth.empty())
-                depth = groupDepths(list);
-            starts = depth[std::size_t(at)] == 0;
+            if (!groups)
+                groups.emplace(list);
+            starts = !groups->inside(at);
         }
         if (!starts) {
             if (!anyDepth || !itemStartsAt(list, at, separator, Boundary::Parenthesis))
@@ -136,23 +152,18 @@ qsizetype findKey(const QString& list, QStringView key, const QString& separator
     return -1;
 }
 
-ItemMatch locateItem(const QString& list, const QString& key, const QString& separator,
-                     bool anyDepth)
+// The item whose key of `keySize` characters stands at `at`, followed by "=" or, `withSub`,
+// by "(" sub ")=". Not found when the sub part holds a separator or no "=" follows it.
+ItemMatch itemAt(const QString& list, qsizetype at, qsizetype keySize, bool withSub,
+                 const QString& separator)
 {
     ItemMatch match;
-    if (key.isEmpty())
-        return match;
-
-    bool withSub = false;
-    const qsizetype at = findKey(list, key, separator, anyDepth, withSub);
-    if (at < 0)
-        return match;
     if (!withSub) {
         match.keyStart = at;
-        readValue(list, at + key.size() + 1, separator, match);
+        readValue(list, at + keySize + 1, separator, match);
         return match;
     }
-    const qsizetype subStart = at + key.size() + 1;
+    const qsizetype subStart = at + keySize + 1;
     int depth = 1;
     qsizetype i = subStart;
     for (; i < list.size(); ++i) {
@@ -169,6 +180,18 @@ ItemMatch locateItem(const QString& list, const QString& key, const QString& sep
     match.sub = list.mid(subStart, i - subStart);
     readValue(list, i + 2, separator, match);
     return match;
+}
+
+ItemMatch locateItem(const QString& list, const QString& key, const QString& separator,
+                     bool anyDepth)
+{
+    if (key.isEmpty())
+        return {};
+    bool withSub = false;
+    const qsizetype at = findKey(list, key, separator, anyDepth, withSub);
+    if (at < 0)
+        return {};
+    return itemAt(list, at, key.size(), withSub, separator);
 }
 
 QString itemText(const QString& key, const QString& sub, const QString& value)
@@ -331,6 +354,18 @@ QString SplitParamItemEx(const QString& item, const QString& separator, QString&
     return name;
 }
 
+bool ParenthesesPair(const QString& s)
+{
+    int depth = 0;
+    for (const QChar c : s) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
 qsizetype PosTopLevel(const QString& sub, const QString& s)
 {
     if (sub.isEmpty())
@@ -396,4 +431,58 @@ QStringList ParamsToStringList(const QString& s, const QString& separator, bool 
     if (items.last().isEmpty())
         items.removeLast();
     return items;
+}
+
+TopLevelItems::TopLevelItems(const QString& list, const QString& separator)
+    : m_list(list)
+    , m_separator(separator)
+{
+    if (separator.isEmpty())
+        return;
+    const ClosedGroups groups(list);
+    const qsizetype n = list.size();
+    qsizetype start = 0;
+    while (start <= n) {
+        // The name runs to the "=" or "(" after it; an item start without either names nothing.
+        qsizetype end = start;
+        const QChar first = separator.front();
+        for (; end < n; ++end) {
+            const QChar c = list[end];
+            if (c == u'=' || c == u'(' || (c == first && separatorAt(list, end, separator)))
+                break;
+        }
+        if (end < n && end > start && !groups.inside(start) && !separatorAt(list, end, separator)) {
+            QHash<QString, qsizetype>& first = list[end] == u'=' ? m_plain : m_withSub;
+            const QString name = list.mid(start, end - start);
+            if (!first.contains(name))
+                first.insert(name, start);
+        }
+        const qsizetype next = list.indexOf(separator, end);
+        if (next < 0)
+            break;
+        start = next + separator.size();
+    }
+}
+
+TopLevelItems::Item TopLevelItems::find(const QString& key) const
+{
+    ItemMatch match;
+    if (key.isEmpty() || m_separator.isEmpty() || key.contains(u'=') || key.contains(u'(') ||
+        key.contains(m_separator)) {
+        // No item's name holds these: the look-up reads the list as GetParamEx does.
+        match = locateItem(m_list, key, m_separator, false);
+    } else if (const auto plain = m_plain.constFind(key); plain != m_plain.cend()) {
+        match = itemAt(m_list, *plain, key.size(), false, m_separator);
+    } else if (const auto withSub = m_withSub.constFind(key); withSub != m_withSub.cend()) {
+        match = itemAt(m_list, *withSub, key.size(), true, m_separator);
+    }
+    Item item;
+    item.found = match.found;
+    if (match.found) {
+        item.start = match.keyStart;
+        item.end = match.itemEnd;
+        item.value = m_list.mid(match.valueStart, match.valueEnd - match.valueStart);
+        item.sub = match.sub;
+    }
+    return item;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,10 @@ QString SplitParamItem(const QString& item, QString& sub, QString& value);
 QString SplitParamItemEx(const QString& item, const QString& separator, QString& sub,
                          QString& value);
 
+// Every ")" closes an earlier "(" and every "(" is closed: the text can stand as one value, or
+// be a list whose items keep their places, whatever is set in it.
+bool ParenthesesPair(const QString& s);
+
 // Index of the first occurrence of `sub` in `s` outside parentheses, -1 when none. The depth at
 // an index counts the character there, so a `sub` beginning with "(" is never found.
 qsizetype PosTopLevel(const QString& sub, const QString& s);
@@ -55,3 +60,35 @@ bool SplitAtTopLevel(const QString& s, const QString& separator, QString& left, 
 // The items of a list, one per entry; with `topLevelOnly` separators inside parentheses do not
 // split. An empty last item is dropped, so an empty text gives an empty list.
 QStringList ParamsToStringList(const QString& s, const QString& separator, bool topLevelOnly);
+
+// The items outside parentheses of one list, each found as GetParamEx(list, key, separator,
+// false) finds it, without reading the list from its start for every key: where the items
+// begin is gathered once, by the name before their "=" or "(". For many look-ups in a long
+// list. Holds a copy of the list (shared, so cheap).
+class TopLevelItems
+{
+public:
+    TopLevelItems(const QString& list, const QString& separator);
+
+    struct Item
+    {
+        bool found = false;
+        qsizetype start = 0; // where the item begins in the list
+        qsizetype end = 0;   // one past what it holds: what SetParamTopLevel rewrites
+        QString value;       // empty when it does not balance
+        QString sub;
+    };
+    Item find(const QString& key) const;
+    // An item of that name begins outside groups, whether or not it reads as one: a sub part
+    // that never closes reads as none, and hides the items of its name after it.
+    bool named(const QString& key) const
+    {
+        return m_plain.contains(key) || m_withSub.contains(key);
+    }
+
+private:
+    QString m_list;
+    QString m_separator;
+    QHash<QString, qsizetype> m_plain;   // the first "name=" of each name
+    QHash<QString, qsizetype> m_withSub; // the first "name("
+};

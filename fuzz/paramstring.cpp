@@ -1,5 +1,6 @@
 // Parameter strings: look-ups, edits and splits on any text end, in time linear in the text,
-// and a value set, at any depth or outside groups, reads back and is there to delete.
+// and a value set, at any depth or outside groups, reads back and is there to delete. The index
+// of a list's items outside groups finds every key as the single look-up does.
 #include "common/paramstring.h"
 #include "support/fuzzinput.h"
 
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool found = false;
     QString sub;
-    GetParamEx(list, key, QStringLiteral(";"), false, &found, &sub);
+    const QString topValue = GetParamEx(list, key, QStringLiteral(";"), false, &found, &sub);
+    const TopLevelItems::Item item = TopLevelItems(list, QStringLiteral(";")).find(key);
+    check(item.found == found && item.value == topValue && item.sub == sub);
     GetParamEx(list, key, QStringLiteral(";"), true, &found, &sub);
     ParamsToStringList(list, QStringLiteral(";"), true);
     PosTopLevel(key, list);

@@ -67,6 +67,47 @@ TEST(ParamString, GetParam)
     EXPECT_TRUE(found);
 }
 
+// One index of a list answers every key as the single look-up outside groups does: the lists
+// above, and the places where the first item of a name is not the first place it stands.
+TEST(ParamString, TopLevelItemsFindWhatTheLookUpFinds)
+{
+    const QStringList lists = {
+        "a=1;b=2",         ";a=1;b=2",
+        "a=(b=1;c=2);d=3", "a=(x=1;c=1);c=2",
+        "k(x)=5",          "k(x;y)=5;k=6",
+        "k(x);m=1;k(y)=2", "m=1;k(x(1))=5;n=2",
+        "a=(1;b=2",        "x=(a;y=(b=1);b=2",
+        "a=1);b=2",        "a=1);b=(c=1)",
+        "a=\"x;y\";b=2",   "k(s)=1;k=2",
+        "ba=1;a=2;a=3",    "a==1;=2;(x)=3;;c=4",
+        "a;b=1;a;b=2",     "",
+        "a=1;b",           ";;",
+    };
+    const QStringList keys = {"a", "b", "c",   "d",  "k",   "m", "n", "x",
+                              "y", "",  "a;b", "a=", "k(x", "=", ";", "(x)"};
+    for (const QString& list : lists) {
+        const TopLevelItems items(list, ";");
+        for (const QString& key : keys) {
+            bool found = false;
+            QString sub;
+            const QString value = GetParamEx(list, key, ";", false, &found, &sub);
+            const TopLevelItems::Item item = items.find(key);
+            EXPECT_EQ(item.found, found) << list.toStdString() << " / " << key.toStdString();
+            EXPECT_EQ(item.value, value) << list.toStdString() << " / " << key.toStdString();
+            EXPECT_EQ(item.sub, sub) << list.toStdString() << " / " << key.toStdString();
+            if (!found)
+                continue;
+            // The item's place is what a set outside groups rewrites.
+            QString set = list;
+            SetParamTopLevel(set, key, QString(), "v", ";");
+            QString rewritten = list;
+            rewritten.replace(item.start, item.end - item.start, key + "=v");
+            if (GetParamEx(rewritten, key, ";", false) == "v")
+                EXPECT_EQ(set, rewritten) << list.toStdString() << " / " << key.toStdString();
+        }
+    }
+}
+
 TEST(ParamString, SetParamChangesOnlyTheItemFound)
 {
     const struct
