@@ -1,9 +1,12 @@
 // The attribute window fills itself every time an element is activated; values saved earlier
-// in the run are its defaults, so its filling must not slow down as the saves add up.
+// in the run are its defaults, so its filling must not slow down as the saves add up. A
+// template of many items is listed, and saved back into the element's own string, in time
+// linear in its size.
 
 #include "bench/support/benchmain.h"
 #include "definitions/definitionstate.h"
 #include "exchange/attributes/atrybutyfrm.h"
+#include "exchange/attributes/attributestring.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +56,66 @@ void BM_ShowAttributesAfterSaves(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ShowAttributesAfterSaves)->Arg(0)->Arg(1000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// A template of n editable items, and the string of an element that carries them all (with
+// a group, a nil reason and its code), as a picked element brings them.
+struct LargeTemplate
+{
+    explicit LargeTemplate(int n)
+    {
+        QStringList items;
+        QStringList stored;
+        for (int i = 0; i < n; ++i) {
+            items << QStringLiteral("atrybut%1=$attr(x)").arg(i);
+            stored << QStringLiteral("atrybut%1=wartość %1").arg(i);
+        }
+        spec = items.join(u';');
+        original = QStringLiteral("idIIP=(lokalnyId=abc;wersjaId=1);dataPomiaru=2024-01-01;") +
+                   stored.join(u';') + QStringLiteral(";KOD=SUWP01");
+    }
+    QString spec;
+    QString original;
+};
+
+void BM_ListLargeTemplate(benchmark::State& state)
+{
+    const LargeTemplate t(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildAttributeList(t.spec, t.original));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ListLargeTemplate)
+    ->Arg(1000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Complexity(benchmark::oN);
+
+// What a save does with the rows: the check that every value reads back, the string of the
+// rows and its merge into the element's own string. Every tenth value was changed.
+void BM_SaveLargeTemplate(benchmark::State& state)
+{
+    const LargeTemplate t(int(state.range(0)));
+    QList<EditedAttribute> rows;
+    for (const AttributeRow& row : BuildAttributeList(t.spec, t.original))
+        rows.append({row, QStringLiteral("x")});
+    for (int i = 0; i < rows.size(); i += 10)
+        rows[i].row.shown = QStringLiteral("nowa %1").arg(i);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(UnstorableRow(rows));
+        const QString edited = AttributeStringFromRows(rows, t.original);
+        benchmark::DoNotOptimize(MergeEditedValues(t.original, edited, rows));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SaveLargeTemplate)
+    ->Arg(1000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

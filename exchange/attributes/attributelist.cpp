@@ -31,24 +31,22 @@ bool listed(const QString& list, const QString& name)
     return list.contains(u';' + name + u';');
 }
 
-// ";a;b;" of the names of the rows that pass.
-QString nameList(const QList<AttributeRow>& rows, bool (*pass)(const AttributeRow&))
+// The names of the rows that pass, each without its "bdz:".
+QSet<QString> nameSet(const QList<AttributeRow>& rows, bool (*pass)(const AttributeRow&))
 {
-    QString list = kListSeparator;
+    QSet<QString> names;
     for (const AttributeRow& row : rows) {
         if (pass(row))
-            list += row.name + u';';
+            names.insert(QString(row.name).remove(QLatin1String("bdz:")));
     }
-    list.remove(QLatin1String("bdz:"));
-    return list;
+    return names;
 }
 
 // A remembered cable kind that does not suit the element's network is not offered.
-bool remembersWrongConduit(const QString& name, const QString& value, const QString& values)
+bool remembersWrongConduit(const QString& name, const QString& value, const QString& code)
 {
     if (name != u"rodzajPrzewodu")
         return false;
-    const QString code = GetParamEx(values, QStringLiteral("KOD"), kListSeparator, false);
     if (code.startsWith(QLatin1String("SUPE")))
         return value == u"rurowy" || value == u"swiatlowod";
     if (code.startsWith(QLatin1String("SUPT")))
@@ -56,17 +54,35 @@ bool remembersWrongConduit(const QString& name, const QString& value, const QStr
     return value == u"kabel" || value == u"swiatlowod";
 }
 
+// The element's attribute string as the rows look their values up in it: read once, however
+// many rows the template has.
+struct ElementValues
+{
+    explicit ElementValues(const QString& values)
+        : items(values, kListSeparator)
+        , saved(HasAttributeItem(values, QStringLiteral("dataPomiaru")))
+        , code(items.find(QStringLiteral("KOD")).value)
+    {
+    }
+    TopLevelItems items;
+    bool saved; // an element whose attributes were saved takes no remembered values
+    QString code;
+};
+
 // The value of an editable attribute: from the element's string (by its name or its "MAIN"
 // name), from the remembered values, or the default.
 QString lookUpValue(const QString& name, const QString& defaultValue, bool geometry,
-                    const QString& values, const QString& remembered)
+                    const ElementValues& values, const QString& remembered)
 {
-    bool found = false;
-    QString sub;
-    QString value = GetParamEx(values, name, kListSeparator, false, &found, &sub);
+    TopLevelItems::Item item = values.items.find(name);
+    bool found = item.found;
+    QString value = item.value;
+    QString sub = item.sub;
     if (!found) {
-        const QString alias = DictCodeToValue(QStringLiteral("MAIN"), name);
-        value = DictValueToCode(name, GetParamEx(values, alias, kListSeparator, false, &found, &sub));
+        item = values.items.find(DictCodeToValue(QStringLiteral("MAIN"), name));
+        found = item.found;
+        sub = item.sub;
+        value = DictValueToCode(name, item.value);
     }
     if (geometry && found && value.isEmpty() && !sub.isEmpty()) {
         bool nil = false;
@@ -77,9 +93,9 @@ QString lookUpValue(const QString& name, const QString& defaultValue, bool geome
         }
         value.remove(u'"');
     }
-    if (!found && !HasAttributeItem(values, QStringLiteral("dataPomiaru"))) {
+    if (!found && !values.saved) {
         value = GetParam(remembered, name, &found);
-        if (found && remembersWrongConduit(name, value, values))
+        if (found && remembersWrongConduit(name, value, values.code))
             found = false;
     }
     return found ? value : defaultValue;
@@ -119,14 +135,15 @@ QList<AttributeRow> BuildAttributeList(const QString& spec, const QString& value
 {
     const bool geometry = HasAttributeItem(values, QStringLiteral("$geom"));
     QString items = spec;
-    QString editableNames;
-    QString multiNames;
+    QSet<QString> editableNames;
+    QSet<QString> multiNames;
     if (geometry) {
         const QList<AttributeRow> specRows = BuildAttributeList(spec, QString(), QString(), {});
-        editableNames = nameList(specRows, [](const AttributeRow& r) { return !r.locked; });
-        multiNames = nameList(specRows, [](const AttributeRow& r) { return r.multiValue; });
+        editableNames = nameSet(specRows, [](const AttributeRow& r) { return !r.locked; });
+        multiNames = nameSet(specRows, [](const AttributeRow& r) { return r.multiValue; });
         items = values;
     }
+    const ElementValues element(values);
 
     QList<AttributeRow> rows;
     for (const QString& item : ParamsToStringList(items, kListSeparator, true)) {
@@ -143,8 +160,8 @@ QList<AttributeRow> BuildAttributeList(const QString& spec, const QString& value
 
         QString defaultValue;
         if (geometry) {
-            row.locked = !listed(editableNames, row.name);
-            row.multiValue = listed(multiNames, row.name);
+            row.locked = !editableNames.contains(row.name);
+            row.multiValue = multiNames.contains(row.name);
         } else {
             row.multiValue = item.contains(QLatin1String("=$attm("));
             qsizetype at = item.indexOf(QLatin1String("=$attm("));
@@ -154,7 +171,8 @@ QList<AttributeRow> BuildAttributeList(const QString& spec, const QString& value
             if (at >= 0)
                 defaultValue = item.mid(at + 7).chopped(1);
         }
-        row.raw = row.locked ? value : lookUpValue(row.name, defaultValue, geometry, values, remembered);
+        row.raw =
+            row.locked ? value : lookUpValue(row.name, defaultValue, geometry, element, remembered);
         row.shown = shownValue(row, linkedText);
         if (row.shown.startsWith(u'(')) {
             row.shown = GroupPlaceholder;
@@ -166,15 +184,50 @@ QList<AttributeRow> BuildAttributeList(const QString& spec, const QString& value
     return rows;
 }
 
+QHash<QString, QString> SpecDefaults(const QString& spec)
+{
+    QHash<QString, QString> defaults;
+    for (const AttributeRow& row : BuildAttributeList(spec, QString())) {
+        if (!defaults.contains(row.name))
+            defaults.insert(row.name, row.raw);
+    }
+    return defaults;
+}
+
 bool HasAttributeItem(const QString& values, const QString& name)
 {
-    for (const QString& item : ParamsToStringList(values, kListSeparator, true)) {
-        QString sub;
-        QString value;
-        if (SplitParamItem(item, sub, value) == name)
-            return true;
+    // The items outside parentheses and their names, read as SplitParamItem reads them (the
+    // characters outside parentheses before the first "=" outside them), in one pass and without
+    // copying anything: strings of thousands of items are asked this for every listing and save.
+    int depth = 0;
+    bool inValue = false;
+    bool itemHasText = false;
+    qsizetype matched = 0; // characters of the name met so far
+    bool differs = false;
+    const auto itemNamed = [&] { return !differs && matched == name.size(); };
+    for (const QChar c : values) {
+        if (c == u';' && depth == 0) {
+            if (itemNamed())
+                return true;
+            inValue = itemHasText = differs = false;
+            matched = 0;
+            continue;
+        }
+        itemHasText = true;
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (!inValue && depth == 0) {
+            if (c == u'=')
+                inValue = true;
+            else if (!differs && matched < name.size() && name[matched] == c)
+                ++matched;
+            else
+                differs = true;
+        }
     }
-    return false;
+    return itemHasText && itemNamed(); // an empty last item is none
 }
 
 QString RememberValues(const QString& changed, const QString& remembered)

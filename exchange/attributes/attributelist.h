@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,10 @@ using LinkedTextLookup = std::function<std::optional<QString>(const QString& han
 QList<AttributeRow> BuildAttributeList(const QString& spec, const QString& values,
                                        const QString& remembered = QString(),
                                        const LinkedTextLookup& linkedText = {});
+
+// The raw value the template alone gives each attribute, by its name: that of its first row, the
+// one whose value an attribute string gives back.
+QHash<QString, QString> SpecDefaults(const QString& spec);
 
 // The string has an item of that name of its own (outside groups): "$geom" marks an element
 // read from GML, "dataPomiaru" one whose attributes were saved. A value that merely holds the

@@ -1,44 +1,57 @@
 #include "exchange/attributes/typedvalue.h"
 
+#include "common/functioncall.h"
 #include "common/language.h"
+#include "common/paramstring.h"
+#include "exchange/shared/datemacros.h"
 
 #include <QStringList>
 
 namespace {
 
-bool parenthesesBalance(const QString& s)
-{
-    int depth = 0;
-    for (const QChar c : s) {
-        if (c == u'(')
-            ++depth;
-        else if (c == u')' && --depth < 0)
-            return false;
-    }
-    return depth == 0;
-}
-
-std::optional<QString> oneLine(const QString& typed)
+QString oneLine(const QString& typed)
 {
     QString s = typed;
     s.remove(u'\r');
     s.remove(u'\n');
     s.replace(u';', u',');
-    if (!parenthesesBalance(s))
+    return s;
+}
+
+std::optional<QString> balanced(const QString& s)
+{
+    if (!ParenthesesPair(s))
         return std::nullopt;
     return s;
 }
 
+// The window shows a stored value with its date macros expanded and without "other: " (the
+// mark of a value outside a dictionary's codes): a typed value is made what it will show as,
+// so that it reads back as the cell showed it.
+QString asShown(QString s)
+{
+    for (;;) {
+        const QString before = s;
+        ExpandDateMacros(s);
+        s.remove(QLatin1String("other: "));
+        if (s == before)
+            return s;
+    }
+}
+
+// A group, or a value read as one of the program's "$" forms (its name before the first
+// bracket, quotes dropped, begins with "$"), stays text behind a blank.
 QString keptAsText(const QString& item)
 {
-    return item.startsWith(u'$') || item.startsWith(u'(') ? u' ' + item : item;
+    const bool form = item.contains(u'$') && ParseFunctionCall(item, 20).name.startsWith(u'$');
+    return form || item.startsWith(u'(') ? u' ' + item : item;
 }
 
 } // namespace
 
 std::optional<QString> CleanTypedValue(const QString& typed, bool list)
 {
-    std::optional<QString> s = oneLine(typed);
+    std::optional<QString> s = balanced(asShown(oneLine(typed)));
     if (!s)
         return s;
     if (!list)
@@ -46,12 +59,12 @@ std::optional<QString> CleanTypedValue(const QString& typed, bool list)
     QStringList items = s->split(u'|');
     for (QString& item : items)
         item = keptAsText(item);
-    return items.join(u'|');
+    return keptAsText(items.join(u'|'));
 }
 
 std::optional<QString> CleanLinkedText(const QString& typed)
 {
-    return oneLine(typed);
+    return balanced(oneLine(typed));
 }
 
 QString UnbalancedParenthesesMessage()

@@ -18,9 +18,7 @@ protected:
 QList<EditedAttribute> edited(const QString& spec, const QString& values, const QStringList& cells)
 {
     QList<EditedAttribute> rows;
-    QHash<QString, QString> defaults;
-    for (const AttributeRow& r : BuildAttributeList(spec, QString()))
-        defaults.insert(r.name, r.raw);
+    const QHash<QString, QString> defaults = SpecDefaults(spec);
     const QList<AttributeRow> built = BuildAttributeList(spec, values);
     for (int i = 0; i < built.size(); ++i) {
         EditedAttribute e{built[i], defaults.value(built[i].name)};
@@ -46,19 +44,29 @@ TEST_F(AttributeString, TheRowsComeBackAsTheElementStoresThem)
         // dictionaries: a code stays; any other value, in an open list or a closed one, is
         // stored as other than the codes; an empty one is "missing" when the list opens with
         // it, else "other: bd"
-        {"material=$attr();stan=$attr();przebieg=$attr()", "", {"1", "", ""},
+        {"material=$attr();stan=$attr();przebieg=$attr()",
+         "",
+         {"1", "", ""},
          "material=1;stan=missing;przebieg=other: bd"},
         {"material=$attr();przebieg=$attr()", "", {"", "N"}, "material=other: bd;przebieg=N"},
         {"material=$attr()", "", {"glina"}, "material=other: glina"},
         {"przebieg=$attr()", "", {"zakopany"}, "przebieg=other: zakopany"},
-        {"przebieg=$attr()", "", {"naziemny"}, "przebieg=other: naziemny"}, // a description is no code
+        {"przebieg=$attr()",
+         "",
+         {"naziemny"},
+         "przebieg=other: naziemny"}, // a description is no code
         {"stan=$attr()", "stan=other: stary", {"="}, "stan=other: stary"},
         {"zrodlo=$attr()", "", {"$del"}, ""},
         // a row removed by its default or by its value
         {"opis=$attr($del);b=$attr()", "", {"", "1"}, "b=1"},
         {"opis=$attr($del)", "opis=stary", {""}, ""},
+        // a name given twice is stored by its first row, by that row's default
+        {"opis=$attr(x);opis=$attr($del)", "", {"", ""}, "opis="},
+        {"opis=$attr($del);opis=$attr(x)", "", {"", "="}, ""},
         // a group behind its placeholder, a link with its handle
-        {"przedstawiciel=$attr()", "przedstawiciel=(GES_DaneOsoby=(nazwaPelna=X))", {"="},
+        {"przedstawiciel=$attr()",
+         "przedstawiciel=(GES_DaneOsoby=(nazwaPelna=X))",
+         {"="},
          "przedstawiciel=(GES_DaneOsoby=(nazwaPelna=X))"},
         {"nazwa=$attr()", "nazwa=$texthandle[1F,Stara]", {"Nowa"}, "nazwa=$texthandle[1F,Stara]"},
     };
@@ -84,6 +92,15 @@ TEST_F(AttributeString, TypedSeparatorsParenthesesAndLineBreaksAddNoItem)
         {"$del", " $del"},
         {"$texthandle[12,x]", " $texthandle[12,x]"},
         {"ul. Długa (róg)", "ul. Długa (róg)"},
+        // read as a "$" form however it begins: quotes are dropped, a closing bracket first
+        // lowers the depth
+        {"\"$del\"", " \"$del\""},
+        {"][$etykieta[a,b]", " ][$etykieta[a,b]"},
+        {"a$del", "a$del"},
+        // "other: " marks a dictionary's other value and is never shown, not even when
+        // dropping it makes another
+        {"other: x", "x"},
+        {"oother: ther: y", "y"},
     };
     for (const auto& c : cases) {
         const std::optional<QString> clean = CleanTypedValue(QString::fromUtf8(c.typed));
@@ -104,6 +121,10 @@ TEST_F(AttributeString, TypedSeparatorsParenthesesAndLineBreaksAddNoItem)
         EXPECT_TRUE(text.endsWith(";numer=5;KOD=A")) << text.toStdString();
     }
     EXPECT_EQ(CleanTypedValue("a|(b)|$c|", true), "a| (b)| $c|");
+    EXPECT_EQ(CleanTypedValue("]|[$del", true), " ]|[$del"); // the whole list reads as "$del"
+    // A date macro is shown as its date, so it is typed as one.
+    EXPECT_EQ(CleanTypedValue("stan na $gmldate"),
+              "stan na " + QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_EQ(CleanLinkedText("(5;6)"), "(5,6)");
 }
 
@@ -128,6 +149,73 @@ TEST_F(AttributeString, ASaveMergesIntoTheElementsOwnStringAndLeavesTheRestAsItW
     EXPECT_EQ(MergeEditedValues(gml, gmlText, gmlRows),
               "$geom=(gml:Point=(gml:pos=1 2));zrodlo(xsi:nil=\"true\" nilReason=\"unknown\")=;g=(zrodlo=X;b=1);"
               "przebieg=P;lokalnyId=abc;KOD=B2");
+
+    // A nil reason is written with a sub part, which a later plain item of the name would
+    // outrank when read: that item of the same attribute goes.
+    const QString twice = "$geom=(gml:Point=(gml:pos=1 2));zrodlo=1;lokalnyId=abc;zrodlo=4;KOD=B2";
+    QList<EditedAttribute> twiceRows = edited("zrodlo=$attr()", twice, {"unknown", "="});
+    const QString stored =
+        MergeEditedValues(twice, AttributeStringFromRows(twiceRows, twice), twiceRows);
+    EXPECT_EQ(stored, "$geom=(gml:Point=(gml:pos=1 2));zrodlo(xsi:nil=\"true\" "
+                      "nilReason=\"unknown\")=;lokalnyId=abc;KOD=B2");
+    EXPECT_EQ(BuildAttributeList("zrodlo=$attr()", stored).value(0).shown, "unknown");
+
+    // GML's own items are not removed: a value emptied where the template removes empty ones
+    // is stored empty, and an item that held nothing stays as it was.
+    const QString own = "$geom=(gml:Point=(gml:pos=1 2));opis=stary;uwagi(a=1)=;KOD=B2";
+    QList<EditedAttribute> ownRows = edited("opis=$attr($del);uwagi=$attr($del)", own, {"", "="});
+    EXPECT_EQ(MergeEditedValues(own, AttributeStringFromRows(ownRows, own), ownRows),
+              "$geom=(gml:Point=(gml:pos=1 2));opis=;uwagi(a=1)=;KOD=B2");
+}
+
+// A removed item goes with the separators after it (the last one with those before it), and
+// every other item stays as it was.
+TEST_F(AttributeString, ARemovedItemTakesItsSeparatorsAlong)
+{
+    const struct
+    {
+        const char* original;
+        const char* stored;
+    } cases[] = {
+        {"opis=x;nazwa=a;KOD=A1", "nazwa=b;KOD=A1"},
+        {"nazwa=a;opis=x", "nazwa=b"},
+        {"nazwa=a;;opis=x;;KOD=A1", "nazwa=b;;KOD=A1"},
+        {";opis=x;nazwa=a", ";nazwa=b"},
+        {"g=(opis=y);opis=x", "g=(opis=y);nazwa=b"},
+        // a removed attribute goes with every item of its name
+        {"opis=x;nazwa=a;opis=y;KOD=A1", "nazwa=b;KOD=A1"},
+    };
+    for (const auto& c : cases) {
+        QList<EditedAttribute> rows =
+            edited("nazwa=$attr();opis=$attr()", c.original, {"b", "$del"});
+        EXPECT_EQ(MergeEditedValues(c.original, AttributeStringFromRows(rows, c.original), rows),
+                  c.stored)
+            << c.original;
+    }
+}
+
+// A value the string cannot hold as it is would come back otherwise: such a row is found before
+// anything is stored, whether the person typed it or the template gave it.
+TEST_F(AttributeString, AValueThatWouldNotReadBackIsFoundBeforeTheSave)
+{
+    const struct
+    {
+        const char* spec;
+        QStringList cells; // "=" leaves a cell as shown
+        int row;
+    } cases[] = {
+        {"nazwa=$attr();uwagi=$attr() ", {"=", "="}, 1}, // the default is ")"
+        {"nazwa=$attr();uwagi=$attr()", {"a)(b", "="}, 0},
+        {"nazwa=$attr();uwagi=$attr()", {"a;b", "="}, 0},
+        {"material=$attr()", {")"}, 0}, // stored as other, still unpaired
+        {"nazwa=$attr();uwagi=$attr()", {"(a;b)", "x (y) z"}, -1},
+        {"opis=$attr($del)", {""}, -1},               // removed: nothing is stored
+        {"funkcja=a);nazwa=$attr()", {"=", "b"}, -1}, // a fixed item is not stored
+    };
+    for (const auto& c : cases) {
+        const QList<EditedAttribute> rows = edited(c.spec, "KOD=A", c.cells);
+        EXPECT_EQ(UnstorableRow(rows), c.row) << c.spec << " | " << c.cells.join(',').toStdString();
+    }
 }
 
 TEST_F(AttributeString, AParenthesisThatPairsWithNoneHidesNoOtherRow)
@@ -145,6 +233,15 @@ TEST_F(AttributeString, AParenthesisThatPairsWithNoneHidesNoOtherRow)
         EXPECT_EQ(GetParamEx(stored, "KOD", ";", false), "A1") << stored.toStdString();
         EXPECT_TRUE(stored.startsWith(original.left(original.indexOf(";")))) << stored.toStdString();
     }
+    // An element from GML whose nil reason's sub part never closes: the item reads as none and
+    // hides every later item of its name, so the value set goes in front of it.
+    const QString broken =
+        "$geom=(gml:Point=(gml:pos=1 2));opis(xsi:nil=\"true\" (nilReason=\"unknown\")=;KOD=B2";
+    QList<EditedAttribute> rows = edited("opis=$attr()", broken, {"missing"});
+    const QString stored = MergeEditedValues(broken, AttributeStringFromRows(rows, broken), rows);
+    EXPECT_EQ(stored, "opis(xsi:nil=\"true\" nilReason=\"missing\")=;" + broken);
+    EXPECT_EQ(BuildAttributeList("opis=$attr()", stored).value(0).shown, "missing")
+        << stored.toStdString();
 }
 
 TEST(TextHandleLink, TheLinksCopyOfTheTextKeepsTheLinkWhole)
