@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The date picker's "no date".
@@ -101,7 +103,8 @@ bool typedInTheGrid(const AttributeRow& row)
 
 } // namespace
 
-// The grid's own cell editor: each keystroke and the value left in the cell reach the window.
+// The grid's own cell editor: the value is taken when the edit is committed (Enter, Tab, a
+// click elsewhere); Escape leaves the cell as it was.
 class TAtrybutyFrm::CellDelegate : public QStyledItemDelegate
 {
 public:
@@ -109,36 +112,27 @@ public:
         : QStyledItemDelegate(frm.PropGrid)
         , m_frm(frm)
     {
+        connect(this, &QAbstractItemDelegate::closeEditor, &frm,
+                [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                    if (hint == QAbstractItemDelegate::RevertModelCache)
+                        m_frm.restoreSaveButton();
+                });
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
     {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
-        const int row = index.row() + 1;
-        connect(edit, &QLineEdit::textEdited, edit, [this, row](const QString& text) {
-            // Typing is recorded as it goes; a value still open in its parentheses waits.
-            if (const std::optional<QString> clean = CleanTypedValue(text))
-                m_frm.PropGridSetEditText(row, *clean);
-        });
+        m_frm.beginCellEdit();
+        connect(edit, &QLineEdit::textEdited, edit, [this] { m_frm.gridCellTyped(); });
         return edit;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        // The cell follows the typing, not the typing the cell: what is being typed stays as
-        // typed (with its cursor) until the cell is left.
-        auto* edit = static_cast<QLineEdit*>(editor);
-        if (!edit->isModified())
-            edit->setText(index.data(Qt::EditRole).toString());
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
-        // Leaving a cell that was typed into records it once more, which enables the save.
         const auto* edit = static_cast<QLineEdit*>(editor);
-        if (!edit->isModified())
-            return;
-        if (const std::optional<QString> clean = m_frm.cleaned(edit->text(), false))
-            m_frm.PropGridSetEditText(index.row() + 1, *clean);
+        if (edit->isModified())
+            m_frm.commitGridEdit(index.row() + 1, edit->text());
     }
 
 private:
@@ -234,6 +228,14 @@ void TAtrybutyFrm::createControls()
     PanelMoreEdit = editPanel(cells, "PanelMoreEdit", MoreEdit, ButtonMoreEdit);
     Memo1 = namedControl(new QPlainTextEdit(this), "Memo1");
     Memo1->hide();
+    // A panel given the focus passes it to its edit; Escape in any editor cancels its edit.
+    PanelCombo->setFocusProxy(ComboBox1);
+    PanelTextHandle->setFocusProxy(EditTextHandle);
+    PanelMoreEdit->setFocusProxy(MoreEdit);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert); // the list holds the codes only
+    for (QWidget* editor : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(DateEdit1),
+                            static_cast<QWidget*>(EditTextHandle), static_cast<QWidget*>(MoreEdit)})
+        editor->installEventFilter(this);
 
     connect(PropGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (!m_filling && row >= 0 && column == 1)
@@ -261,10 +263,19 @@ void TAtrybutyFrm::createControls()
         if (!m_filling && !ComboBox1->isEditable())
             ComboBox1Change();
     });
+    // Typing enables the save; the value is taken when the editor is left or Enter is pressed.
     connect(DateEdit1, &QDateEdit::dateChanged, this, [this] {
-        if (!m_filling)
+        if (m_filling)
+            return;
+        m_dateEdited = true;
+        ButtonSaveAttr->setEnabled(true);
+    });
+    connect(DateEdit1, &QDateEdit::editingFinished, this, [this] {
+        if (std::exchange(m_dateEdited, false))
             DateEdit1Change();
     });
+    for (QLineEdit* edit : {EditTextHandle, MoreEdit})
+        connect(edit, &QLineEdit::textEdited, this, [this] { ButtonSaveAttr->setEnabled(true); });
     connect(EditTextHandle, &QLineEdit::editingFinished, this, &TAtrybutyFrm::EditTextHandleChange);
     connect(MoreEdit, &QLineEdit::editingFinished, this, &TAtrybutyFrm::MoreEditChange);
     connect(ButtonCombo, &QToolButton::clicked, this, &TAtrybutyFrm::ButtonComboClick);
@@ -305,9 +316,7 @@ void TAtrybutyFrm::ShowAttributes(const QString& spec, const QString& values)
     EnableButtons(false, false);
     ClearAttributes();
     m_origAttributes = values;
-    m_specDefaults.clear();
-    for (const AttributeRow& row : BuildAttributeList(spec, QString()))
-        m_specDefaults.insert(row.name, row.raw);
+    m_specDefaults = SpecDefaults(spec);
     CadLinkedTexts linkedTexts;
     m_rows = BuildAttributeList(spec, values, m_rememberedValues, linkedTexts.lookup());
     fillGrid();
@@ -477,7 +486,12 @@ bool TAtrybutyFrm::ChooseCellEditor(int row, bool focus)
         ComboBox1->setCurrentIndex(int(codes.indexOf(value)));
         if (open) {
             ComboBox1->setEditText(value);
-            connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, &TAtrybutyFrm::ComboBox1Change,
+            // The list makes a new edit each time it becomes editable.
+            QLineEdit* typed = ComboBox1->lineEdit();
+            typed->installEventFilter(this);
+            connect(typed, &QLineEdit::editingFinished, this, &TAtrybutyFrm::ComboBox1Change,
+                    Qt::UniqueConnection);
+            connect(typed, &QLineEdit::textEdited, this, &TAtrybutyFrm::editorTyped,
                     Qt::UniqueConnection);
         }
         editor = PanelCombo;
@@ -488,13 +502,71 @@ bool TAtrybutyFrm::ChooseCellEditor(int row, bool focus)
     }
     m_filling = false;
     m_currentRow = index;
+    m_dateEdited = false;
     hideEditors(editor);
     PlaceEditor(row, editor);
     editor->show();
     editor->raise();
     if (focus && isVisible())
         editor->setFocus();
+    beginCellEdit();
     return true;
+}
+
+void TAtrybutyFrm::beginCellEdit()
+{
+    m_saveBeforeEdit = ButtonSaveAttr->isEnabled();
+    m_typedInCell = false;
+}
+
+void TAtrybutyFrm::restoreSaveButton()
+{
+    ButtonSaveAttr->setEnabled(m_saveBeforeEdit);
+}
+
+void TAtrybutyFrm::editorTyped()
+{
+    ButtonSaveAttr->setEnabled(true);
+}
+
+void TAtrybutyFrm::gridCellTyped()
+{
+    // The first change enables the save only after an earlier one, the next one always.
+    if (m_typedInCell || !m_changedValues.isEmpty())
+        ButtonSaveAttr->setEnabled(true);
+    m_typedInCell = true;
+}
+
+void TAtrybutyFrm::cancelCellEdit()
+{
+    // The editor shows the cell again, and the save button is as it was before the typing.
+    const bool saveBefore = m_saveBeforeEdit;
+    ChooseCellEditor(m_currentRow + 1, true);
+    m_saveBeforeEdit = saveBefore;
+    restoreSaveButton();
+}
+
+void TAtrybutyFrm::commitGridEdit(int row, const QString& typed)
+{
+    const std::optional<QString> clean = cleaned(typed, false);
+    if (!clean || *clean == cellValue(row)) {
+        restoreSaveButton();
+        return;
+    }
+    PropGridSetEditText(row, *clean);
+    // Leaving the cell enables the save.
+    ButtonSaveAttr->setEnabled(true);
+    m_saveBeforeEdit = true;
+}
+
+bool TAtrybutyFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_currentRow >= 0) {
+        cancelCellEdit();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::optional<QString> TAtrybutyFrm::cleaned(const QString& typed, bool list)
@@ -513,6 +585,7 @@ void TAtrybutyFrm::recordEdit(const QString& value, bool record)
     if (record)
         SetParam(m_changedValues, m_rows[m_currentRow].name, value);
     ButtonSaveAttr->setEnabled(true);
+    m_saveBeforeEdit = true; // the edit that follows starts from the recorded value
 }
 
 void TAtrybutyFrm::ComboBox1Change()
@@ -523,8 +596,12 @@ void TAtrybutyFrm::ComboBox1Change()
         recordEdit(ComboBox1->currentText());
         return;
     }
+    // Enter and the focus leaving the list both come here: what was typed is taken once, a code
+    // as it is, any other text cleaned as every typed value is.
     const QString typed = ComboBox1->currentText();
-    if (typed == cellValue(m_currentRow + 1) || ComboBox1->findText(typed) >= 0) {
+    if (typed == cellValue(m_currentRow + 1))
+        return;
+    if (ComboBox1->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) {
         recordEdit(typed);
         return;
     }
@@ -541,12 +618,12 @@ void TAtrybutyFrm::DateEdit1Change()
     if (m_currentRow < 0)
         return;
     const QString held = cellValue(m_currentRow + 1);
-    if (DateEdit1->date() == kNoDate) {
-        // No date keeps the cell's nil reason; otherwise the picker's own "no date" is written.
-        recordEdit(IsNilReason(held) ? held : kNoDateText);
-        return;
-    }
-    recordEdit(DateEdit1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    // No date keeps the cell's nil reason; otherwise the picker's own "no date" is written.
+    const QString date = DateEdit1->date() == kNoDate
+                             ? (IsNilReason(held) ? held : kNoDateText)
+                             : DateEdit1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (date != held)
+        recordEdit(date);
 }
 
 void TAtrybutyFrm::EditTextHandleChange()

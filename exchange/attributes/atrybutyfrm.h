@@ -100,6 +100,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape in a value editor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -112,6 +114,15 @@ private:
     // Which value cells can be selected and which take the grid's own editor, by their rows.
     void refreshValueFlags();
     void hideEditors(QWidget* except = nullptr);
+    // An edit of the current cell: begun when its editor opens, enabling the save as the person
+    // types, cancelled by Escape (the editor shows the cell again, the save button is as it was),
+    // committed when the editor is left or Enter is pressed.
+    void beginCellEdit();
+    void editorTyped();
+    void gridCellTyped();
+    void restoreSaveButton();
+    void cancelCellEdit();
+    void commitGridEdit(int row, const QString& typed);
     void placeVisibleEditor();
     // The value written into the cell of the current row and recorded as changed.
     void recordEdit(const QString& value, bool record = true);
@@ -135,4 +146,7 @@ private:
     QString m_changedValues;
     QString m_rememberedValues;
     bool m_filling = false;
+    bool m_saveBeforeEdit = false; // "Zaktualizuj atrybuty" as the current edit began
+    bool m_typedInCell = false;    // the grid's editor has had a change
+    bool m_dateEdited = false;     // the date picker was changed since it was loaded
 };

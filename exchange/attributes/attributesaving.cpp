@@ -32,6 +32,16 @@ QString saveFailedMessage()
     return LangMsg(QStringLiteral("AtrMsgSaveFailed"), QStringLiteral("Nie mogę zapisać artybutów!"));
 }
 
+// A value that would not read back as it was left.
+QString unstorableMessage(const QString& name, const QString& value)
+{
+    return LangMsg(QStringLiteral("AtrMsgUnstorable"),
+                   QStringLiteral(
+                       "Nie można zapisać wartości atrybutu %1: „%2”.\r"
+                       "Nawiasy w wartości muszą się zamykać, a średnik rozdziela atrybuty."))
+        .arg(name, value);
+}
+
 bool isSupplyStyle(const QString& name)
 {
     const QString upper = name.toUpper();
@@ -80,6 +90,7 @@ bool TAtrybutyFrm::ValidateAttributes()
     if (check.disableSave) {
         activateWindow();
         ButtonSaveAttr->setEnabled(false);
+        m_saveBeforeEdit = false;
     }
     return false;
 }
@@ -119,6 +130,13 @@ void TAtrybutyFrm::ButtonSaveAttrClick()
             } else {
                 row.raw = row.shown;
             }
+        }
+        // Nothing is stored when a value would come back otherwise: the person mends it first.
+        if (const qsizetype bad = UnstorableRow(editedRows(rows)); bad >= 0) {
+            m_host.ShowMessageDlg(unstorableMessage(rows[bad].name, rows[bad].shown),
+                                  MsgDlgType::Warning, mbOK, 0);
+            PropGrid->setCurrentCell(int(bad), 1);
+            return;
         }
         const QString edited = attributeStringOf(rows);
         const QString stored = MergeEditedValues(m_origAttributes, edited, editedRows(rows));

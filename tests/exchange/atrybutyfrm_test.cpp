@@ -154,10 +154,14 @@ TEST_F(AttributeWindowTest, EditsAreRecordedAndTheSaveButtonFollows)
     EXPECT_EQ(frm.DateEdit1->date(), frm.DateEdit1->minimumDate());
     frm.DateEdit1Change();
     EXPECT_EQ(frm.cellValue(4), "missing");
+    // The picker's date is taken when the picker is left.
     frm.DateEdit1->setDate(QDate(2023, 5, 17));
+    EXPECT_EQ(frm.cellValue(4), "missing");
+    emit frm.DateEdit1->editingFinished();
     EXPECT_EQ(frm.cellValue(4), "2023-05-17");
     // A date row without a nil reason left without a date holds the picker's "no date".
     frm.DateEdit1->setDate(frm.DateEdit1->minimumDate());
+    emit frm.DateEdit1->editingFinished();
     EXPECT_EQ(frm.cellValue(4), "0001-01-01");
 
     // Typed text of an open list, and what a typed value may not do.

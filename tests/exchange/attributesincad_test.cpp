@@ -50,6 +50,9 @@ protected:
         vkLockWhileDrawing = true;
         f.options()->CheckBoxAttrib->setChecked(true);
         attributes->show(); // clicked and typed into as a person does
+        // Active, as under the person's hand: a click elsewhere takes the focus from an editor.
+        attributes->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(attributes));
         // The hydrant's template as the sample gives it.
         f.definitionTable().SetCell("GML_Childs", rowOf("Hydrant"),
                                     "idIIP=($idiip);rodzajSieci=w;rodzajUrzadz=hydrant;stan=$attr(E);$geom;"
@@ -105,6 +108,11 @@ protected:
         const CadOperation link;
         EXPECT_EQ(vkSetXData(vkElementFromHandle(element), vkXDataAppName, attributes.arg(text)), 1);
         return text;
+    }
+    void store(const QString& handle, const QString& attributes)
+    {
+        const CadOperation link;
+        EXPECT_EQ(vkSetXData(vkElementFromHandle(handle), vkXDataAppName, attributes), 1);
     }
     // The element's attribute string as the bridge reads it back.
     QString stored(const QString& handle)
@@ -308,6 +316,7 @@ TEST_P(AttributesInCad, TypedValuesOfEveryKindReachTheDrawnElement)
     EXPECT_EQ(attributes->DateEdit1->date(), QDate(2023, 5, 17));
     QTest::keyClick(attributes->DateEdit1, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(attributes->DateEdit1, Qt::Key_Delete);
+    QTest::keyClick(attributes->DateEdit1, Qt::Key_Return);
     EXPECT_EQ(attributes->cellValue(rowNamed("dataPomiaru")), "0001-01-01");
     clickSave();
     EXPECT_EQ(::GetParam(stored(handle), "dataPomiaru"), "0001-01-01");
@@ -437,6 +446,153 @@ TEST_P(AttributesInCad, AFailedWriteShowsTheWarningAndLeavesTheDrawingAsItWas)
     EXPECT_EQ(warning->text, "Nie mogę zapisać artybutów!");
     EXPECT_EQ(entity(text)->textData()->text, "Stara");
     EXPECT_EQ(stored(symbol), before);
+}
+
+// What is typed into a dictionary's open list is stored alike whether Enter closes it or a click
+// on another cell does: cleaned as every typed value is, and stored as other than the codes.
+TEST_P(AttributesInCad, EnterInAnOpenListStoresWhatAClickElsewhereStores)
+{
+    const QString handle = drawBuilding();
+    ASSERT_FALSE(handle.isEmpty());
+    const QString spec = frm->definitionTable().ActiveCell("GML_Childs");
+    const QString code = frm->definitionTable().ActiveCell("kod");
+    const struct
+    {
+        const char* typed;
+        const char* stored;
+        const char* shown; // listed again
+    } cases[] = {
+        {"a;b", "other: a,b", "a,b"},
+        {"(nawias", "1", "1"}, // refused with a warning: the value before stays
+        {"$del", "other:  $del", " $del"},
+        {"Żółta glina", "other: Żółta glina", "Żółta glina"},
+        {"3", "3", "3"},
+    };
+    for (const bool enter : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (enter ? " Enter" : " click"));
+            store(handle, "nazwa=Dom;materialScian=1;KOD=" + code);
+            pick(handle, spec);
+            const bool refused = QString(c.typed).startsWith('(');
+            if (refused)
+                dialogs.answerMessage(mrOk);
+            const auto messages = dialogs.asked().size();
+            const int row = rowNamed("materialScian");
+            clickCell(row);
+            ASSERT_TRUE(attributes->ComboBox1->isEditable());
+            QLineEdit* typed = attributes->ComboBox1->lineEdit();
+            QTest::mouseClick(typed, Qt::LeftButton);
+            QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+            typeText(typed, QString::fromUtf8(c.typed));
+            if (enter)
+                QTest::keyClick(typed, Qt::Key_Return);
+            else
+                clickCell(rowNamed("nazwa"));
+            clickSave();
+            EXPECT_EQ(::GetParam(stored(handle), "materialScian"), QString::fromUtf8(c.stored));
+            EXPECT_EQ(::GetParam(stored(handle), "nazwa"), "Dom");
+            EXPECT_EQ(dialogs.asked().size(), messages + (refused ? 1 : 0));
+            pick(handle, spec);
+            EXPECT_EQ(attributes->cellValue(row), QString::fromUtf8(c.shown));
+        }
+    }
+}
+
+// Escape cancels the edit of the cell it is pressed in, whichever editor serves the cell: what
+// was typed is not stored when another cell is edited and saved, and a linked text in the
+// drawing stays as it was.
+TEST_P(AttributesInCad, EscapeLeavesTheCellAsItWas)
+{
+    const QString handle = drawBuilding();
+    ASSERT_FALSE(handle.isEmpty());
+    const QString spec = frm->definitionTable().ActiveCell("GML_Childs");
+    const QString code = frm->definitionTable().ActiveCell("kod");
+    enum Editor { Grid, OpenList, Date, Link };
+    const struct
+    {
+        const char* row;
+        Editor editor;
+        const char* typed;
+        const char* then; // the cell edited afterwards
+    } cases[] = {
+        {"liczbaKondygnacji", Grid, "7", "nazwa"},
+        {"materialScian", OpenList, "kamień", "nazwa"},
+        {"dataPomiaru", Date, "20230517", "nazwa"},
+        {"nazwa", Link, "Nowa", "liczbaKondygnacji"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QString before =
+            "nazwa=@;liczbaKondygnacji=2;materialScian=1;dataPomiaru=2020-02-02;KOD=" + code;
+        QString text;
+        if (c.editor == Link)
+            text = linkToNewText(handle, QString(before).replace("@", "$texthandle[%1,Stara]"));
+        else
+            store(handle, QString(before).replace("@", "Stara"));
+        const QString storedBefore = ::GetParam(stored(handle), c.row);
+        pick(handle, spec);
+        const int row = rowNamed(c.row);
+        const QString shown = attributes->cellValue(row);
+        clickCell(row);
+        QWidget* editor = nullptr;
+        switch (c.editor) {
+        case Grid: editor = cellEditor(row); break;
+        case OpenList: editor = attributes->ComboBox1->lineEdit(); break;
+        case Date: editor = attributes->DateEdit1; break;
+        case Link: editor = attributes->EditTextHandle; break;
+        }
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        if (c.editor == Date) {
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(8, editor->height() / 2));
+        } else {
+            QTest::mouseClick(editor, Qt::LeftButton);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        }
+        typeText(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(attributes->cellValue(row), shown);
+        EXPECT_FALSE(attributes->ButtonSaveAttr->isEnabled()) << "nothing is left to save";
+
+        typeInto(rowNamed(c.then), "9");
+        clickSave();
+        const QString xdata = stored(handle);
+        EXPECT_EQ(::GetParam(xdata, c.row), storedBefore) << xdata.toStdString();
+        EXPECT_EQ(::GetParam(xdata, c.then), "9") << xdata.toStdString();
+        if (c.editor == Link)
+            EXPECT_EQ(entity(text)->textData()->text, "Stara");
+    }
+}
+
+// A template's default that the attribute string cannot hold (")" after "$attr(") is shown; a
+// save that would store it empty is refused with a warning and the element keeps its string,
+// until the person gives the row a value that reads back as it was left.
+TEST_P(AttributesInCad, AValueTheStringCannotHoldIsRefusedNotStoredEmpty)
+{
+    const QString handle = placeAt("Hydrant", 100.0, 200.0);
+    const QString spec = "nazwa=$attr();uwagi=$attr() ";
+    const QString before = stored(handle);
+    pick(handle, spec);
+    ASSERT_EQ(attributes->cellValue(rowNamed("uwagi")), ")");
+    typeInto(rowNamed("nazwa"), "Zasuwa");
+    dialogs.answerMessage(mrOk);
+    clickSave();
+    const MessageRequest* warning = dialogs.last<MessageRequest>();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->text, "Nie można zapisać wartości atrybutu uwagi: „)”.\r"
+                             "Nawiasy w wartości muszą się zamykać, a średnik rozdziela atrybuty.");
+    EXPECT_EQ(stored(handle), before);
+    savePicture(*attributes, "atrybuty-nawias"); // the row to mend is selected
+
+    // Listed again, the row shows what the template gives, not an empty value.
+    pick(handle, spec);
+    EXPECT_EQ(attributes->cellValue(rowNamed("uwagi")), ")");
+    typeInto(rowNamed("nazwa"), "Zasuwa");
+    typeInto(rowNamed("uwagi"), "przy (1)");
+    clickSave();
+    pick(handle, spec);
+    EXPECT_EQ(attributes->cellValue(rowNamed("nazwa")), "Zasuwa");
+    EXPECT_EQ(attributes->cellValue(rowNamed("uwagi")), "przy (1)");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPersonalities, AttributesInCad,
