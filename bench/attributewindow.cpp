@@ -77,6 +77,17 @@ struct LargeTemplate
     QString original;
 };
 
+// 10^3, 10^4 and 10^5 items, each timed over a second.
+void largeTemplateSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)
+        ->Arg(10'000)
+        ->Arg(100'000)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0)
+        ->Complexity(benchmark::oN);
+}
+
 void BM_ListLargeTemplate(benchmark::State& state)
 {
     const LargeTemplate t(int(state.range(0)));
@@ -84,13 +95,7 @@ void BM_ListLargeTemplate(benchmark::State& state)
         benchmark::DoNotOptimize(BuildAttributeList(t.spec, t.original));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ListLargeTemplate)
-    ->Arg(1000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ListLargeTemplate)->Apply(largeTemplateSizes);
 
 // What a save does with the rows: the check that every value reads back, the string of the
 // rows and its merge into the element's own string. Every tenth value was changed.
@@ -109,13 +114,7 @@ void BM_SaveLargeTemplate(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SaveLargeTemplate)
-    ->Arg(1000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_SaveLargeTemplate)->Apply(largeTemplateSizes);
 
 } // namespace
 
