@@ -48,20 +48,6 @@ bool wellFormed(const QByteArray& xml, QString& text, QStringList& names)
     return !reader.hasError();
 }
 
-// Parentheses that never close more than they opened, and all closed: where the items of a
-// parameter string are plain to see.
-bool balanced(const QString& params)
-{
-    int depth = 0;
-    for (const QChar c : params) {
-        if (c == u'(')
-            ++depth;
-        else if (c == u')' && --depth < 0)
-            return false;
-    }
-    return depth == 0;
-}
-
 // The element names of the items that have a value, qualified by the prefix when they have
 // none; a run of one name given once.
 void appendItemNames(const QString& params, const QString& prefix, QStringList& names)
@@ -145,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QStringList readNames;
             fuzzing::check(wellFormed(buffer.data(), readText, readNames));
             fuzzing::check(readText == GmlXmlWriter::XmlSafe(text.Text));
-            if (whole && balanced(filled) && balanced(attrs)) {
+            if (whole && ParenthesesPair(filled) && ParenthesesPair(attrs)) {
                 QStringList names;
                 appendItemNames(ParamsBeforeGeometry(filled), rule.NsId, names);
                 appendItemNames(ParamsAfterGeometry(filled), rule.NsId, names);
