@@ -176,9 +176,15 @@ std::unique_ptr<CmEntity> UstnDumpReader::ReadUstnDumpElement()
             const QString v = TrimDumpValue(line());
             if (e)
                 e->XDataString = v;
+        } else if (key == u"Level") {
+            // V7's levels have no names: its elements lie on the level's number, as the
+            // definitions write it. A level name, where the dump has one, takes its place.
+            int level = 0;
+            if (DumpInteger(line(), level) && level > 0 && e && e->Layer.isEmpty())
+                e->Layer = m_names.Shared(QString::number(level));
         } else if (key == u"LevelName") {
             const QString v = line();
-            if (e)
+            if (e && !v.isEmpty())
                 e->Layer = m_names.Shared(v);
         } else if (key == u"Color") {
             if (e)

@@ -17,7 +17,8 @@ LayerSymbolKey DefinitionLayerSymbolKey(DefinitionTable& table, const Definition
             key.symbol = UpperCasePL(FileNameNoExt(vkBlockFolder + symbol));
         }
     }
-    key.layer = UpperCasePL(MakeLayerName(table, options));
+    // The layer the scheme names, where V7's elements lie on the level the definition numbers.
+    key.layer = UpperCasePL(DefinitionLayerName(table, options, true));
     return key;
 }
 

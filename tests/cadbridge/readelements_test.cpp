@@ -450,12 +450,12 @@ TEST_F(ReadingTheDrawing, MicroStationV8FilePositionsBecomeHandlesWithTheirAttri
 namespace {
 
 // The model entity an element should read as through the BASIC dump of V7 or V8: V7 knows no
-// level names and names elements by file position; the dump's rotation is counter-clockwise. A
-// cell keeps its header's symbology, V7's takes its component's.
+// level names, so its elements lie on their level's number, and it names elements by file
+// position; the dump's rotation is counter-clockwise. A cell keeps its header's symbology.
 QString expectedUstnMacro(const Entity& e, int position, const Drawing& d, bool v7)
 {
     const QString handle = v7 ? QString::number(position) : QString::number(e.handle);
-    const QString layer = v7 ? QString() : e.layer.name();
+    const QString layer = v7 ? QString::number(d.layers().indexOf(e.layer) + 1) : e.layer.name();
     const QString data = v7 ? QString() : ownXData(e);
     const QString style = ustn::ustnStyleFromLinetype(e.linetype);
     const QString s = QStringLiteral("h=%1 l=%2 c=%3 x=%4").arg(handle, layer).arg(ustn::ustnColorFromEntity(e.color)).arg(data);
@@ -475,11 +475,10 @@ QString expectedUstnMacro(const Entity& e, int position, const Drawing& d, bool 
     }
     if (type == ustn::ElementType::CellHeader) {
         const auto& i = e.data<InsertData>();
-        const Entity& source = v7 ? d.block(i.block)->at(0) : e;
         return QStringLiteral("h=%1 l=%2 c=%3 x= s=%4 symbol %5 ")
                    .arg(handle, layer)
-                   .arg(ustn::ustnColorFromEntity(source.color))
-                   .arg(ustn::ustnStyleFromLinetype(source.linetype), i.block)
+                   .arg(ustn::ustnColorFromEntity(e.color))
+                   .arg(ustn::ustnStyleFromLinetype(e.linetype), i.block)
                + pt(i.position.x, i.position.y, i.position.z) + u' ' + num(i.scaleX) + u' ' + num(i.rotation) + u' ';
     }
     QString expected = expectedUstn(e, d);

@@ -126,6 +126,37 @@ TEST(UstnDump, ComplexElementsTakeTheirComponents)
     EXPECT_EQ(cell->scale, 1.5);
 }
 
+// V7 writes its level names empty: the level's number, as the definitions write a V7 layer,
+// names the layer. A level name, where there is one, names it whatever the number.
+TEST(UstnDump, AnElementWithoutALevelNameLiesOnItsLevelNumber)
+{
+    const struct
+    {
+        QStringList levelKeys;
+        const char* layer;
+    } cases[] = {
+        {{"Level", " 5 ", "LevelCode", " 0", "LevelName", ""}, "5"},
+        {{"LevelName", "", "Level", "12"}, "12"},
+        {{"Level", " 3", "LevelCode", " 3", "LevelName", "Drogi "}, "Drogi "},
+        {{"LevelName", "Drogi", "Level", "3"}, "Drogi"},
+        {{"Level", " 0", "LevelName", ""}, ""}, // no level
+        {{"Level", "x", "LevelName", ""}, ""},
+        {{"Level", "-4", "LevelName", ""}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levelKeys.join('|').toStdString());
+        const auto model = read(block(0, 3, c.levelKeys + vertex(0, 0, 0) + vertex(1, 0, 0)));
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->GetEntity(0)->Layer.toStdString(), c.layer);
+    }
+    // A V7 cell header outside any level takes the level of its first component.
+    const auto cell = read(block(0, 2, QStringList{"Level", " 0", "LevelName", "", "CellName", "DRZ_L"}
+                                           + block(1, 15, {"Level", " 10", "LevelName", "", "Origin", "1",
+                                                           "2", "0", "PrimaryAxis", "1"})));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->GetEntity(0)->Layer.toStdString(), "10");
+}
+
 TEST(UstnDump, ANumberThatMustBeWholeStopsTheReading)
 {
     QString error;
