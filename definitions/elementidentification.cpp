@@ -8,6 +8,7 @@
 #include "cadbridge/state/operationframe.h"
 #include "cadbridge/state/placementstate.h"
 #include "cadbridge/symbology/colortexts.h"
+#include "cadbridge/symbology/linestyles.h"
 #include "cadbridge/xdata/xdata.h"
 #include "cadbridge/xdata/xdatatext.h"
 #include "common/dialogservice.h"
@@ -75,7 +76,9 @@ bool symbologyAgrees(const DefinitionTable& table, const QString& desc)
     }
     s1 = StripForceMark(s1);
     const QString ls = GetParam(desc, QStringLiteral("LS"));
-    if (ls != s1 && ls != s2 && ls != u"-1")
+    // The CAD reads a style back by its own name: what the definition drew CONTINUOUS picks
+    // as "0", and MicroStation's DOT and DASHED as "1" and "2".
+    if (ls != s1 && ls != s2 && ls != u"-1" && ls != vkLineStyleAsPicked(s1))
         return false;
 
     const double wt = StrToFloatTolerant(GetParam(desc, QStringLiteral("WT")));

@@ -230,6 +230,16 @@ QString vkUstnLineStyleName(const QString& name)
     return ustnStyleName(name);
 }
 
+QString vkLineStyleAsPicked(const QString& name)
+{
+    if (vkCadKind == CadKind::Ustn7 || vkCadKind == CadKind::Ustn)
+        return ustnStyleName(name);
+    // The AutoCAD family draws "0" and an empty style CONTINUOUS, and its pick reads that "0".
+    if (name.isEmpty() || name.compare(kContinuous, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("0");
+    return name;
+}
+
 int vkSetActiveLineStyle(const QString& name)
 {
     if (vkSkipCachedValue(vkSymbologyCache.LineStyle, name))

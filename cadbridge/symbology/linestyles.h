@@ -15,6 +15,10 @@ int vkSetActiveLineStyle(const QString& name);
 
 // The MicroStation style a definition's line style stands for ("DASHED" is "2").
 QString vkUstnLineStyleName(const QString& name);
+// The line style by which a pick of the connected CAD reads an element drawn with a
+// definition's style: MicroStation's number for its standard names, "0" for the AutoCAD
+// family's CONTINUOUS; any other name as given.
+QString vkLineStyleAsPicked(const QString& name);
 
 // The linetype of the active AutoCAD-family layer: 1, 2 missing and CONTINUOUS used, 0 failed or
 // sent as a command line, -100 for other kinds.
