@@ -150,7 +150,7 @@ int pickConnect(const QString& prompt, PickedText& t)
         t.text = read->text;
         t.X = read->origin[1];
         t.Y = read->origin[0];
-        t.rotation = read->rotation;
+        t.rotation = -read->rotation; // clockwise, as the drawing model reads it
         t.charWidth = read->width;
         t.height = read->height;
         t.pickX = vkLastPickPoint.X;

@@ -3,8 +3,8 @@
 #include <QString>
 
 // A text the user picked: its origin (insertion point), the centre of its box and the clicked
-// point in interface coordinates, its rotation in radians, the width of one character and the
-// text height.
+// point in interface coordinates, its rotation in radians (clockwise, as the drawing model keeps
+// it), the width of one character and the text height.
 struct PickedText
 {
     QString text;

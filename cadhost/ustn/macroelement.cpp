@@ -536,13 +536,11 @@ Value MacroElement::callMethod(const QString& name, Arguments& a)
         return elementStatus(true);
     }
     if (name == QLatin1String("getrotation")) {
-        // The rows are the element's axes: the first row is its x direction.
-        const std::vector<double> m = rotationMatrixAboutZ(elementRotation(element()));
+        // The matrix the object model's RotationMatrix gives, row by row: the macros and the
+        // object model read one element. Its first column is the element's x direction.
         std::vector<Value> rows;
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                rows.push_back(Value::real(m[static_cast<size_t>(column * 3 + row)]));
-            }
+        for (const double value : rotationMatrixAboutZ(elementRotation(element()))) {
+            rows.push_back(Value::real(value));
         }
         elementArgument(a, 0).assignMatrix(std::move(rows), {3, 3});
         return elementStatus(true);

@@ -189,12 +189,14 @@ std::optional<QStringList> UstnConversion::MacroLines(QString* refused) const
 
 ConversionResult UstnConversion::runMacro()
 {
+    // The angle first: it learns how the design file counts angles, which the macro's angle
+    // line follows.
+    if (replacing())
+        vkSetActiveAngle(0);
     QString refused;
     const std::optional<QStringList> lines = MacroLines(&refused);
     if (!lines)
         return ConversionResult::refused(refused);
-    if (replacing())
-        vkSetActiveAngle(0);
     vkFrm->SetMacroLines(*lines);
     const int ran = vkFrm->RunMacro();
     if (replacing())

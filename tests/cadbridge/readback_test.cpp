@@ -703,7 +703,7 @@ TEST_P(BasicPicks, TheLineAndTextPicksLocateAgainUntilTheElementFits)
     EXPECT_DOUBLE_EQ(picked.pickX, 60.5);
     EXPECT_DOUBLE_EQ(picked.pickY, 21.0);
     EXPECT_DOUBLE_EQ(picked.height, 2.0);
-    EXPECT_NEAR(picked.rotation, std::numbers::pi / 6, 1e-9);
+    EXPECT_NEAR(picked.rotation, -std::numbers::pi / 6, 1e-9) << "clockwise, as AutoCAD's pick reads it";
     const cadhost::BoundingBox box = cadhost::entityBounds(*drawing().entity(text), &drawing());
     EXPECT_NEAR(picked.centreX, box.centre().y, 1e-9); // through the answer file's 15 digits
     EXPECT_NEAR(picked.centreY, box.centre().x, 1e-9);

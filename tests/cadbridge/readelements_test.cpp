@@ -451,7 +451,7 @@ namespace {
 
 // The model entity an element should read as through the BASIC dump of V7 or V8: V7 knows no
 // level names, so its elements lie on their level's number, and it names elements by file
-// position; the dump's rotation is counter-clockwise. A cell keeps its header's symbology.
+// position. Rotations read clockwise, as over automation. A cell keeps its header's symbology.
 QString expectedUstnMacro(const Entity& e, int position, const Drawing& d, bool v7)
 {
     const QString handle = v7 ? QString::number(position) : QString::number(e.handle);
@@ -471,7 +471,7 @@ QString expectedUstnMacro(const Entity& e, int position, const Drawing& d, bool 
         const Point3 p = *ustn::elementOrigin(e);
         const int justification = ustn::justificationFromAlignment({t.horizontal, t.vertical});
         return s + QStringLiteral(" text \"%1\" ").arg(t.text) + pt(p.x, p.y, p.z) + u' ' + num(t.height) + u' '
-               + num(t.rotation) + QStringLiteral(" j=%1").arg(UstnJustificationToCode(justification));
+               + num(-t.rotation) + QStringLiteral(" j=%1").arg(UstnJustificationToCode(justification));
     }
     if (type == ustn::ElementType::CellHeader) {
         const auto& i = e.data<InsertData>();
@@ -479,7 +479,7 @@ QString expectedUstnMacro(const Entity& e, int position, const Drawing& d, bool 
                    .arg(handle, layer)
                    .arg(ustn::ustnColorFromEntity(e.color))
                    .arg(ustn::ustnStyleFromLinetype(e.linetype), i.block)
-               + pt(i.position.x, i.position.y, i.position.z) + u' ' + num(i.scaleX) + u' ' + num(i.rotation) + u' ';
+               + pt(i.position.x, i.position.y, i.position.z) + u' ' + num(i.scaleX) + u' ' + num(-i.rotation) + u' ';
     }
     QString expected = expectedUstn(e, d);
     return expected.replace(0, expected.indexOf(QStringLiteral(" s=")), s);

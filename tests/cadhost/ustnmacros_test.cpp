@@ -307,16 +307,18 @@ TEST_F(UstnMacros, MacrosLocateTheElementThePersonPicksAndReadIt)
               QStringList({" 1 1 5 1", " 4 0 2", " 10 3True"}));
     EXPECT_TRUE(host->selection().empty()) << "clearing the set taken from the selection empties it";
 
+    // The rotation matrix is the object model's, row by row: a text turned by 0.5 rad
+    // counter-clockwise has (cos, -sin) in its first row and sin below the cosine.
     user.point({20.5, 20.5, 0});
     const QString level = host->drawing().entity(text)->layer;
     EXPECT_EQ(runMacro(locate + "dim r(1 to 3, 1 to 3) as Double\r\ndim s as String\r\n"
                                 "Dim range as MbeRange\r\n"
                                 "Print #1, elem.type; elem.getString (s); s\r\n"
-                                "stat = elem.getRotation (r)\r\nPrint #1, Atn(r(1,2)/r(1,1))\r\n"
+                                "stat = elem.getRotation (r)\r\nPrint #1, Atn(r(1,2)/r(1,1)); r(2,1) > 0\r\n"
                                 "stat = elem.getRange (range)\r\n"
                                 "Print #1, range.xLow < 20; range.xHigh > 20; range.yHigh > 21\r\n"
                                 "Print #1, elem.charHeight; \" \"; elem.levelName\r\n"),
-              QStringList({" 2 2 20.5 1", " 17 0Działka 12/3", " 0.5", "TrueTrueTrue",
+              QStringList({" 2 2 20.5 1", " 17 0Działka 12/3", "-0.5True", "TrueTrueTrue",
                            " 2 " + level}));
 
     // A cell reads as its header, then as its components.

@@ -182,12 +182,9 @@ int DrawLeader(ToolContext&, int kind, bool repeat)
         PickedText picked;
         if (vkPickText(QStringLiteral("Wskaż tekst:"), picked) < 1)
             break;
-        // The AutoCAD family reports the rotation clockwise, as the box wants it; MicroStation
-        // gives the element's own, counter-clockwise.
-        const double rotation = vkIsMicroStation() ? -picked.rotation : picked.rotation;
         const LeaderText text{picked.text,
                               {picked.centreX, picked.centreY},
-                              rotation,
+                              picked.rotation,
                               picked.height,
                               picked.charWidth};
         const std::optional<LeaderBase> base =

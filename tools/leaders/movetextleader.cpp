@@ -233,12 +233,7 @@ void MoveTextWithLeader(const ToolContext& context, const PointTables* tables)
         picked.centreY += moved->y;
         picked.pickX += moved->x;
         picked.pickY += moved->y;
-        // The AutoCAD family reports the rotation clockwise, as the box wants it; MicroStation
-        // gives the element's own, counter-clockwise.
-        const double rotation = vkCadKind == CadKind::Acad || vkCadKind == CadKind::Icad
-                                    ? picked.rotation
-                                    : -picked.rotation;
-        const LeaderText text{picked.text, {picked.centreX, picked.centreY}, rotation,
+        const LeaderText text{picked.text, {picked.centreX, picked.centreY}, picked.rotation,
                               picked.height, picked.charWidth};
         const std::optional<LeaderBase> base =
             PlaceUnderlinedText(text, 1, {picked.pickX, picked.pickY});
