@@ -20,6 +20,7 @@
 #include "exchange/gml/gmlreader.h"
 #include "exchange/gml/linkattributes.h"
 #include "exchange/shared/exchangehost.h"
+#include "exchange/shared/exportsteps.h"
 #include "exchange/shared/gmlidentifiers.h"
 #include "exchange/shared/rulebuilder.h"
 #include "exchange/shared/rulecache.h"
@@ -39,6 +40,11 @@ const QString kCommand = QStringLiteral("Eksport GML");
 void prompt(const QString& text)
 {
     vkShowPrompt(kCommand, text);
+}
+
+QString gmlExportFailedText()
+{
+    return LangMsg(QStringLiteral("GmlExpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu."));
 }
 
 } // namespace
@@ -97,6 +103,8 @@ void GmlExport::ExportGml()
                                      QStringLiteral("Nie zapisano pliku GML:")) +
                                  u'\n' + result.error,
                              MsgDlgType::Error, mbOK);
+    else if (!result.stopped && result.features == 0)
+        m_frm.ShowMessageDlg(QStringLiteral("Nic nie zostało wyeksportowane."), MsgDlgType::Information, mbOK);
 }
 
 std::vector<GmlRule> GmlExport::ExportRules(const QString& baseFilter, QString* refusal)
@@ -190,7 +198,7 @@ GmlWriteResult GmlExport::GML_ExportToFile(const QString& fileName, const QStrin
         // Whatever failed inside, the export ends with its message; the file stays as it was.
         GmlWriteResult result;
         result.error = ExceptionText(error);
-        vkShowPrompt(kCommand, LangMsg(QStringLiteral("GmlExpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu.")));
+        ShowExportEnd(m_frm, kCommand, gmlExportFailedText());
         return result;
     }
 }
@@ -203,7 +211,7 @@ GmlWriteResult GmlExport::exportToFile(const QString& fileName, const QString& o
     prompt(LangMsg(QStringLiteral("GmlExpMsgReading"), QStringLiteral("Analizuję obiekty na mapie...")));
     std::unique_ptr<CmEntities> model = ReadDrawing();
     if (!model || model->Count() == 0) {
-        prompt(LangMsg(QStringLiteral("GmlExpMsgNothing"), QStringLiteral("Brak obiektów do wyeksportowania.")));
+        ShowExportEnd(m_frm, kCommand, LangMsg(QStringLiteral("GmlExpMsgNothing"), QStringLiteral("Brak obiektów do wyeksportowania.")));
         return result;
     }
     const BatchAbort abort(kCommand);
@@ -212,7 +220,7 @@ GmlWriteResult GmlExport::exportToFile(const QString& fileName, const QString& o
     const std::vector<GmlRule> rules = ExportRules(baseFilter, &refusal);
     if (!refusal.isEmpty()) {
         result.error = refusal;
-        vkShowPrompt(kCommand, LangMsg(QStringLiteral("GmlExpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu.")));
+        ShowExportEnd(m_frm, kCommand, gmlExportFailedText());
         return result;
     }
     const QString srsName = DrawingSrsName();
@@ -223,7 +231,7 @@ GmlWriteResult GmlExport::exportToFile(const QString& fileName, const QString& o
         old = readOldFile(oldGmlFile, error);
         if (!error.isEmpty()) {
             result.error = error;
-            vkShowPrompt(kCommand, LangMsg(QStringLiteral("GmlExpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu.")));
+            ShowExportEnd(m_frm, kCommand, gmlExportFailedText());
             return result;
         }
     }
@@ -248,13 +256,15 @@ GmlWriteResult GmlExport::exportToFile(const QString& fileName, const QString& o
     result = WriteGml(request);
 
     if (result.stopped) {
-        prompt(LangMsg(QStringLiteral("GmlExpMsgStopped"), QStringLiteral("Przerwano. Plik nie został zmieniony.")));
+        ShowExportEnd(m_frm, kCommand,
+                      LangMsg(QStringLiteral("GmlExpMsgStopped"), QStringLiteral("Przerwano. Plik nie został zmieniony.")));
     } else if (!result.error.isEmpty()) {
-        vkShowPrompt(kCommand, LangMsg(QStringLiteral("GmlExpMsgFailed"), QStringLiteral("Nie wykonano z powodu błędu.")));
+        ShowExportEnd(m_frm, kCommand, gmlExportFailedText());
     } else {
-        prompt(LangMsg(QStringLiteral("GmlExpMsgDone"), QStringLiteral("Zakończono. Zapisano obiektów: %1, pominięto elementów: %2."))
-                   .arg(result.features)
-                   .arg(result.skipped));
+        ShowExportEnd(m_frm, kCommand,
+                      LangMsg(QStringLiteral("GmlExpMsgDone"), QStringLiteral("Zakończono. Zapisano obiektów: %1, pominięto elementów: %2."))
+                          .arg(result.features)
+                          .arg(result.skipped));
     }
     return result;
 }

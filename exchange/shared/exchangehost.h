@@ -42,6 +42,8 @@ public:
     // The parent of the exchange's windows.
     virtual QWidget* dialogOwner() = 0;
     virtual int ShowMessageDlg(const QString& message, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0) = 0;
+    // The main window's status line.
+    virtual void SetStatusText(const QString& text) = 0;
 
     virtual DefinitionTable& definitionTable() = 0;
     virtual Catalogue& catalogue() = 0;

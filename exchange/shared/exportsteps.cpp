@@ -1,6 +1,10 @@
 #include "exchange/shared/exportsteps.h"
 
+#include "cadbridge/commands/cadview.h"
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 #include "common/dialogservice.h"
+#include "exchange/shared/exchangehost.h"
 #include "model/cadmodel.h"
 #include "model/readelements.h"
 
@@ -24,4 +28,12 @@ QString AskExportFileName(const QString& filter, const QString& defaultExt)
     request.overwritePrompt = true;
     const FileDialogResult chosen = DialogService::current().chooseFile(request);
     return chosen.accepted && !chosen.files.isEmpty() ? chosen.files.first() : QString();
+}
+
+void ShowExportEnd(ExchangeHost& host, const QString& command, const QString& text)
+{
+    const bool prompted = vkShowPrompt(command, text) == vkDone;
+    const bool connect = vkCadKind == CadKind::Ustn && vkCadVersion >= 10.0f;
+    if (!prompted || connect)
+        host.SetStatusText(command + QStringLiteral(": ") + text);
 }

@@ -17,9 +17,23 @@
 
 namespace {
 
+const QString kTangoCommand = QStringLiteral("Eksport TANGO");
+
 void prompt(const QString& text)
 {
-    vkShowPrompt(QStringLiteral("Eksport TANGO"), text);
+    vkShowPrompt(kTangoCommand, text);
+}
+
+// A point of the tables or an element of the drawing went into the file.
+bool tangoExportedAnything(const CmEntities& model, const TGeoPntList& points)
+{
+    for (const TGeoPnt& p : points)
+        if (p.X != MissingValue && p.Y != MissingValue)
+            return true;
+    for (const auto& entity : model.EntList())
+        if (entity->Selected)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -96,6 +110,8 @@ bool TangoExport::ExportTango(const QString& fileName)
         m_frm.ShowMessageDlg(error, MsgDlgType::Error, mbOK);
         return false;
     }
-    prompt(QStringLiteral("Zakończono."));
+    ShowExportEnd(m_frm, kTangoCommand, QStringLiteral("Zakończono."));
+    if (!tangoExportedAnything(*model, points))
+        m_frm.ShowMessageDlg(QStringLiteral("Nic nie zostało wyeksportowane."), MsgDlgType::Information, mbOK);
     return true;
 }
