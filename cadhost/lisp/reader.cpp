@@ -12,6 +12,12 @@ namespace {
 
 constexpr int maxNesting = 2000;
 
+// What the reader refuses outside strings and comments: a control character that is no blank.
+bool isBadCharacter(QChar c)
+{
+    return (c.unicode() < 32 || c.unicode() == 127) && !c.isSpace();
+}
+
 bool isDelimiter(QChar c)
 {
     return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('"') ||
@@ -91,6 +97,9 @@ private:
         if (c == QLatin1Char('(')) {
             ++m_at;
             return readListRest();
+        }
+        if (c == QLatin1Char(')')) {
+            throw LispError(QStringLiteral("błędna lista na wejściu")); // a quote with nothing after it
         }
         if (c == QLatin1Char('\'')) {
             ++m_at;
@@ -184,16 +193,26 @@ private:
     {
         const int start = m_at;
         while (!atEnd() && !isDelimiter(peek())) {
+            if (isBadCharacter(peek())) {
+                throw LispError(QStringLiteral("odczytano błędny znak (ósemkowo): %1")
+                                    .arg(peek().unicode(), 0, 8));
+            }
             ++m_at;
         }
         const QString token = m_text.mid(start, m_at - start);
         if (const auto number = readNumber(token)) {
             return *number;
         }
-        if (token.compare(QLatin1String("nil"), Qt::CaseInsensitive) == 0) {
+        // A dot stands only before the tail of a dotted pair; no symbol is named by it alone.
+        if (token == QLatin1String(".")) {
+            throw LispError(QStringLiteral("błędna para kropkowa na wejściu"));
+        }
+        // Symbols are named in capitals: a token that becomes "NIL" so is nil.
+        const QString name = token.toUpper();
+        if (name == QLatin1String("NIL")) {
             return Value();
         }
-        return Value::symbol(m_symbols.intern(token));
+        return Value::symbol(m_symbols.intern(name));
     }
 
     const QString& m_text;

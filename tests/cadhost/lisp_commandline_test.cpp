@@ -258,3 +258,35 @@ TEST_F(AcadTest, AnExpressionTypedAtTheCommandLineShowsItsValue)
     EXPECT_EQ(shownSince(before), QStringList{});
     EXPECT_EQ(drawing().modelSpace().count(), 1);
 }
+
+// What the reader cannot read back as the form it would make is refused on the command line and
+// in a file alike: the CAD tells the error and evaluates nothing of the text.
+TEST_F(AcadTest, TextTheReaderRefusesEvaluatesNothingTypedOrLoaded)
+{
+    struct Case
+    {
+        QString lisp;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"(setq done 1 x '(a '))", "błędna lista na wejściu"},
+        {"(setq done 1 x '(1 .'))", "błędna lista na wejściu"},
+        {"(setq done 1 x (list 'a '. 'b))", "błędna para kropkowa na wejściu"},
+        {QStringLiteral("(setq done 1 x 'a") + QChar(0) + QStringLiteral("b)"), "odczytano błędny znak (ósemkowo): 0"},
+        {QStringLiteral("(setq done 1 x 'a") + QChar(2) + QStringLiteral("b)"), "odczytano błędny znak (ósemkowo): 2"},
+    };
+    QTemporaryDir dir;
+    drawing().setVariable("TRUSTEDPATHS", dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lisp.toStdString());
+        for (const bool loaded : {false, true}) {
+            const int shown = int(user.messages().size());
+            send(loaded ? QStringLiteral("(load \"%1\")\r").arg(writeProgram(dir, "bad.lsp", c.lisp)) : c.lisp + '\r');
+            ASSERT_GT(user.messages().size(), shown);
+            EXPECT_TRUE(user.messages().mid(shown).join('\n').contains(QString::fromUtf8(c.error)))
+                << user.messages().mid(shown).join('\n').toStdString();
+            EXPECT_EQ(document().call("EvaluateLispExpression", {"done"}), AutoValue::null());
+            EXPECT_EQ(groupInteger(*drawing().variable("CMDACTIVE")), 0);
+        }
+    }
+}

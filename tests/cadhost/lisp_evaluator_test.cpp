@@ -46,31 +46,46 @@ TEST(LispReader, ReadsWhatTheGeneratedProgramsWrite)
 
 TEST(LispReader, MalformedTextFailsAndEvaluatesNothing)
 {
-    const char* malformed[] = {
-        "(setq done 1) (setq x (+ 1 2)",
-        "(setq done 1) (setq x \"abc)",
-        "(setq done 1) (setq x 2))",
-        "(setq done 1) '(1 . 2 3)",
+    struct Malformed
+    {
+        QString text;
+        const char* error;
     };
-    std::vector<QString> texts;
-    for (const char* text : malformed) {
-        texts.push_back(QString::fromUtf8(text));
-    }
+    std::vector<Malformed> malformed = {
+        {"(setq done 1) (setq x (+ 1 2)", "błędna lista na wejściu"},
+        {"(setq done 1) (setq x \"abc)", "błędny łańcuch na wejściu"},
+        {"(setq done 1) (setq x 2))", "nadmiarowy prawy nawias na wejściu"},
+        {"(setq done 1) '(1 . 2 3)", "błędna para kropkowa na wejściu"},
+        // A quote before nothing, and a dot that is no dotted pair's: no form that would print
+        // as another one.
+        {"(setq done 1) '(a ')", "błędna lista na wejściu"},
+        {"(setq done 1) '(1 .')", "błędna lista na wejściu"},
+        {"(setq done 1) (list 'a '. 'b)", "błędna para kropkowa na wejściu"},
+        {"(setq done 1) '(. a)", "błędna para kropkowa na wejściu"},
+        // Control characters outside strings make no symbol.
+        {QStringLiteral("(setq done 1) (setq a") + QChar(1) + QStringLiteral("b 2)"),
+         "odczytano błędny znak (ósemkowo): 1"},
+        {QStringLiteral("(setq done 1) (setq a") + QChar(0) + QStringLiteral(" 2)"),
+         "odczytano błędny znak (ósemkowo): 0"},
+        {QStringLiteral("(setq done 1) '") + QChar(27), "odczytano błędny znak (ósemkowo): 33"},
+    };
     // Nesting without end, closed or not, fails without exhausting the stack.
-    texts.push_back(QStringLiteral("(setq done 1) '") + QString(100000, '(') +
-                    QString(100000, ')'));
-    for (const QString& text : texts) {
+    malformed.push_back({QStringLiteral("(setq done 1) '") + QString(100000, '(') + QString(100000, ')'),
+                         "zbyt głęboko zagnieżdżona lista na wejściu"});
+    for (const Malformed& m : malformed) {
         LispFixture f;
         const Handle line = f.drawing.add(Entity::line({0, 0, 0}, {1, 0, 0}));
         const QString changing = QStringLiteral("(entdel (handent \"%1\")) ").arg(handleText(line));
-        const QString result = f.run(changing + text);
-        const std::string shown = text.left(40).toStdString();
-        EXPECT_TRUE(result.startsWith(QLatin1String("error: "))) << shown;
+        const QString result = f.run(changing + m.text);
+        const std::string shown = m.text.left(40).toStdString();
+        EXPECT_EQ(result, QStringLiteral("error: ") + QString::fromUtf8(m.error)) << shown;
         EXPECT_FALSE(f.lisp.variable(QStringLiteral("done"))) << shown;
         EXPECT_TRUE(f.drawing.entity(line)) << shown << ": the entity was deleted";
         ASSERT_FALSE(f.user.messages().isEmpty()) << shown;
         EXPECT_TRUE(f.user.messages().last().startsWith(QStringLiteral("; błąd: "))) << shown;
     }
+    // What stays readable: a dot in a dotted pair, in a number and inside a symbol's name.
+    expectAll({{"'(a . b)", "(A . B)"}, {"'(a .b)", "(A .B)"}, {"'(.5 a.b)", "(0.5 A.B)"}});
 }
 
 TEST(LispPrinter, RealsAndStringsAsTheCadPrintsThem)
