@@ -18,6 +18,7 @@
 #include "platform/windowmessages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <array>
@@ -112,14 +113,16 @@ bool vkRegisterCadWindowWithServer()
         return false;
     const int countBefore = vkBridgeServerCadCount();
     const QString file = GetTempFileNameEx() + QStringLiteral(".lsp");
-    if (!SaveTextToFile(cad.lisp, file)) {
+    // No automation yet: the command line trusts the folder for the load, the file takes it back.
+    if (!SaveTextToFile(vkRestoreTrustLisp() + u'\r' + cad.lisp, file)) {
         DebugLog(QStringLiteral("Nie można zapisać pliku LISP ") + file);
         return false;
     }
     // progeCAD takes the load with a separate Enter.
-    const QString load = cad.progeLoader
-                             ? QStringLiteral("(load ") + vkLispString(file) + u')'
-                             : QStringLiteral("(load") + vkLispString(file) + QStringLiteral(")\r");
+    const QString load = vkTrustFolderLisp(QFileInfo(file).absolutePath() + u'/') +
+                         (cad.progeLoader
+                              ? QStringLiteral("(load ") + vkLispString(file) + u')'
+                              : QStringLiteral("(load") + vkLispString(file) + QStringLiteral(")\r"));
     platform::sendCopyData(cad.window, programWindow(), 0, platform::copyDataFromText(load));
     if (cad.progeLoader) {
         vkPostKeys(cad.window, QStringLiteral("\r"));

@@ -20,14 +20,19 @@ using platform::AutomationError;
 namespace {
 
 const QString kTrustedPaths = QStringLiteral("TRUSTEDPATHS");
+const QString kKeptTrustedPaths = QStringLiteral("vk_kepttrustedpaths"); // a LISP variable of the CAD
 const QString kEscape = QString(QChar(27));
 const QString kNanoLisp = QStringLiteral("LSP\rE\r"); // nanoCAD's command for LISP
 const QString kLtLisp = QStringLiteral("_LISP\r");    // AutoCAD LT with the server's LISP
 
 constexpr int kDdeLoadPauseMs = 500;
 
+int typeLisp(const QString& lisp);
+
 // The temporary folder among the CAD's trusted paths, so that it loads the file without asking,
-// for as long as this lives: the old value comes back also when the load fails.
+// for as long as this lives: the old value comes back also when the load fails. Without
+// automation the command line's AutoLISP adds it, and the file gives the old value back
+// (byLisp()).
 class TrustedFolder
 {
 public:
@@ -35,6 +40,10 @@ public:
     {
         if (vkIcadSendCommand)
             return;
+        if (!vkUseOle) {
+            m_byLisp = typeLisp(vkTrustFolderLisp(folder)) == vkDone;
+            return;
+        }
         try {
             m_old = vkDocument.call(QStringLiteral("GetVariable"), {kTrustedPaths}).toText();
             vkDocument.call(QStringLiteral("SetVariable"),
@@ -56,9 +65,12 @@ public:
     TrustedFolder(const TrustedFolder&) = delete;
     TrustedFolder& operator=(const TrustedFolder&) = delete;
 
+    bool byLisp() const { return m_byLisp; }
+
 private:
     QString m_old;
     bool m_changed = false;
+    bool m_byLisp = false;
 };
 
 int typeLisp(const QString& lisp)
@@ -74,7 +86,11 @@ int typeLisp(const QString& lisp)
 int loadLispFile(const QString& lisp)
 {
     const QString file = GetTempFileNameEx() + QStringLiteral(".lsp");
-    if (!SaveTextToFile(lisp, file)) {
+    const QString folder = QFileInfo(file).absolutePath() + u'/';
+    const TrustedFolder trusted(folder);
+    // Once the CAD reads the file, its folder need be trusted no longer.
+    const QString content = trusted.byLisp() ? vkRestoreTrustLisp() + u'\r' + lisp : lisp;
+    if (!SaveTextToFile(content, file)) {
         DebugLog(QStringLiteral("Nie można zapisać pliku LISP ") + file);
         return vkFailed;
     }
@@ -87,12 +103,8 @@ int loadLispFile(const QString& lisp)
     else
         text = vkCancelPrefix + load + u'\r';
 
-    int result = vkFailed;
     bool finished = false;
-    {
-        const TrustedFolder trusted(QFileInfo(file).absolutePath() + u'/');
-        result = vkSendCommandEx(text, true, &finished);
-    }
+    const int result = vkSendCommandEx(text, true, &finished);
     if (!vkUseOle)
         SleepMs(kDdeLoadPauseMs);
     // The file may go once the CAD has loaded it; when that is not known, at the end of the run.
@@ -104,6 +116,19 @@ int loadLispFile(const QString& lisp)
 }
 
 } // namespace
+
+QString vkTrustFolderLisp(const QString& folder)
+{
+    // A value kept from a load that never gave it back stays the one to give back.
+    return QStringLiteral("(if (setq %1 (cond (%1) ((getvar \"TRUSTEDPATHS\")))) "
+                          "(setvar \"TRUSTEDPATHS\" (strcat %1 \";\" %2 \";\")))")
+        .arg(kKeptTrustedPaths, vkLispString(folder));
+}
+
+QString vkRestoreTrustLisp()
+{
+    return QStringLiteral("(if %1 (setq %1 (setvar \"TRUSTEDPATHS\" %1) %1 nil))").arg(kKeptTrustedPaths);
+}
 
 int vkEvalLisp(const QString& lisp)
 {

@@ -24,8 +24,6 @@ TEST_F(CadVariableReads, AnAutoCadSystemVariableOrElseItsLispVariable)
     for (const bool automation : {true, false}) {
         SCOPED_TRACE(automation ? "automation" : "AutoLISP over DDE");
         attachAcadBy(automation);
-        if (!automation) // no TRUSTEDPATHS change without automation: the load check is off
-            drawing().setVariable("SECURELOAD", qint64(0));
         drawing().setVariable("TEXTSIZE", 2.5);
         acad->commandLine().evaluateLisp("(setq OV_KOD \"ABC 12\")");
 

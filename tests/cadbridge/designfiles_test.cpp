@@ -29,8 +29,6 @@ protected:
         case Route::AcadAutomation: attachAcad(); break;
         case Route::AcadCommandLine:
             attachAcadDde();
-            // No TRUSTEDPATHS change without automation: the user switched the load check off.
-            drawing().setVariable("SECURELOAD", qint64(0));
             break;
         case Route::Connect: attachConnect(); break;
         case Route::UstnKeyins: attachUstnKeyins(CadKind::Ustn7); break;

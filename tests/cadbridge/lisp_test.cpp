@@ -3,6 +3,7 @@
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
 #include "cadhost/acad/acadlisp.h"
+#include "cadhost/acad/commandline.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/lisp/interpreter.h"
 #include "common/files.h"
@@ -119,23 +120,43 @@ TEST_F(EvalLisp, OverDdeAShortTextIsTypedAndALongOneLoadedFromAFileThatStays)
     vkCadSwitchOverrides.noOle = true;
     attachAcad();
     ASSERT_FALSE(vkUseOle);
-    // Without automation the bridge cannot add its folder to TRUSTEDPATHS, so this CAD is one
-    // whose user switched the load check off.
-    acad->activeDrawing()->setVariable("SECURELOAD", qint64(0));
+    ASSERT_EQ(std::get<qint64>(*acad->activeDrawing()->variable("SECURELOAD")), 1)
+        << "the load check on, as the CAD comes";
 
     EXPECT_EQ(vkEvalLisp("(setq typed \"yes\")\r"), vkDone);
     const QString longLisp = "(setq loaded \"" + QString(100, 'y') + "\")";
     EXPECT_EQ(vkEvalLisp(longLisp), vkDone);
 
     const QStringList sent = seam.transcript().texts(SeamChannel::Dde);
-    ASSERT_EQ(sent.size(), 2);
+    ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[0], "(command)\r(setq typed \"yes\")\r");
-    EXPECT_TRUE(sent[1].startsWith("(command)\r(load \"")) << sent[1].toStdString();
+    // The command line's AutoLISP trusts the folder for the load; the file takes it back.
+    EXPECT_EQ(sent[1], "(command)\r" + vkTrustFolderLisp(GetTempDir()));
+    EXPECT_TRUE(sent[2].startsWith("(command)\r(load \"")) << sent[2].toStdString();
     EXPECT_EQ(lispText("TYPED"), "yes");
     EXPECT_EQ(lispText("LOADED"), QString(100, 'y'));
-    EXPECT_EQ(trustedPaths(), kTrusted) << "no automation to change it with";
+    for (const QString& prompt : user.prompts())
+        EXPECT_FALSE(prompt.contains("zaufanymi lokalizacjami")) << prompt.toStdString();
+    EXPECT_EQ(trustedPaths(), kTrusted) << "given back";
     EXPECT_EQ(temporaryFiles().filter(".lsp").size(), 1)
         << "over DDE the end of the load is not known: the file is deleted at the end of the run";
+}
+
+// A load that never gave the old value back (the CAD refused it) leaves it kept: the next load
+// gives back the person's value, not the one the bridge made.
+TEST_F(EvalLisp, TheTrustedPathsKeptByLispAreThePersonsOwn)
+{
+    attachAcad();
+    cadhost::CommandLine& line = acad->commandLine();
+    line.evaluateLisp(vkTrustFolderLisp("C:\\tmp\\a\\"));
+    EXPECT_EQ(trustedPaths(), kTrusted + ";C:\\tmp\\a\\;");
+    line.evaluateLisp(vkTrustFolderLisp("C:\\tmp\\b\\"));
+    EXPECT_EQ(trustedPaths(), kTrusted + ";C:\\tmp\\b\\;");
+    line.evaluateLisp(vkRestoreTrustLisp());
+    EXPECT_EQ(trustedPaths(), kTrusted);
+    line.evaluateLisp(vkRestoreTrustLisp());
+    EXPECT_EQ(trustedPaths(), kTrusted) << "given back once";
+
 }
 
 TEST_F(EvalLisp, OnlyAutoCadFamilyCadsEvaluateLisp)

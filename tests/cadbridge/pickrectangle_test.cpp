@@ -76,9 +76,6 @@ TEST_F(PickRectangle, WithoutAutomationAnAutoLispCommandWritesTheCorners)
             attachAcad(cadhost::AcadIdentity::zwCad(), CadKind::Icad);
         else
             attachAcadDde();
-        // The bridge cannot add its folder to TRUSTEDPATHS here: the user switched the load
-        // check off.
-        acad->activeDrawing()->setVariable("SECURELOAD", qint64(0));
         clickCorners();
         PickedRectangle r;
 

@@ -25,7 +25,7 @@ protected:
         return {
             {"MicroStation CONNECT, input queue", [](PointInput& t) { t.attachConnect(); }},
             {"AutoCAD, automation", [](PointInput& t) { t.attachAcad(); }},
-            {"AutoCAD over DDE, AutoLISP", [](PointInput& t) { t.attachAcadDdeUnchecked(); }},
+            {"AutoCAD over DDE, AutoLISP", [](PointInput& t) { t.attachAcadDde(); }},
             {"IntelliCAD, AutoLISP",
              [](PointInput& t) {
                  t.attachAcad(cadhost::AcadIdentity::intelliCad(), CadKind::Icad);
@@ -33,13 +33,6 @@ protected:
         };
     }
 
-    // Over DDE the bridge cannot trust its folder for the CAD (that takes automation): the
-    // person of this CAD switched the load check off, so the LISP file the bridge loads runs.
-    void attachAcadDdeUnchecked()
-    {
-        attachAcadDde();
-        acad->activeDrawing()->setVariable("SECURELOAD", qint64(0));
-    }
 
     // The files of the temporary folder but the bridge's macro file.
     QStringList answerFiles() const
@@ -110,7 +103,7 @@ TEST_F(PointInput, ResetAndEscGiveNothingAndZeros)
 
 TEST_F(PointInput, TheLispCommandIsDefinedOncePerDrawing)
 {
-    attachAcadDdeUnchecked();
+    attachAcadDde();
     user.point({1, 1, 0}).point({2, 2, 0});
     ASSERT_EQ(ask().result, vkDone);
     ASSERT_EQ(ask().result, vkDone);
@@ -125,7 +118,7 @@ TEST_F(PointInput, TheLispCommandIsDefinedOncePerDrawing)
 
 TEST_F(PointInput, APromptWithQuotesAndLineBreaksStaysOneLispString)
 {
-    attachAcadDdeUnchecked();
+    attachAcadDde();
     user.expecting("Wskaż \"róg\"").point({1, 1, 0});
     EXPECT_EQ(ask("Wskaż \"róg\"\rdziałki:").result, vkDone);
 }

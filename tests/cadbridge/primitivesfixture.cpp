@@ -54,9 +54,6 @@ void PrimitivesTest::attach(PrimitiveRoute r)
     case PrimitiveRoute::AcadAutomation: attachAcad(); break;
     case PrimitiveRoute::AcadCommandLine:
         attachAcadDde();
-        // What was drawn is asked through LISP files: without automation the bridge cannot
-        // make the temporary folder trusted, so the user switched the load check off.
-        drawing().setVariable("SECURELOAD", qint64(0));
         break;
     case PrimitiveRoute::IcadAutomation:
         attachAcad(cadhost::AcadIdentity::intelliCad(), CadKind::Icad);

@@ -3,6 +3,7 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/attach/serverregistration.h"
+#include "cadbridge/commands/lisp.h"
 #include "cadhost/acad/acadapplication.h"
 #include "common/registry.h"
 #include "platform/automationerror.h"
@@ -31,9 +32,10 @@ public:
         const QString text = platform::textFromCopyData(data);
         loads << text;
         dataIds.push_back(dataId);
-        static const QRegularExpression load(QStringLiteral("^\\(load ?\"([^\"]+)\"\\)\r?$"));
+        static const QRegularExpression load(QStringLiteral("^(.*)\\(load ?\"([^\"]+)\"\\)\r?$"));
         if (const auto m = load.match(text); m.hasMatch()) {
-            lispFile = m.captured(1);
+            typedBefore = m.captured(1);
+            lispFile = m.captured(2);
             lisp = QString::fromUtf8(Sandbox::readFile(lispFile));
         }
         if (registers) {
@@ -59,6 +61,7 @@ public:
 
     QStringList loads;
     std::vector<quintptr> dataIds;
+    QString typedBefore; // what the load is typed after
     QString lispFile;
     QString lisp;
     std::vector<int> keysDown;
@@ -175,9 +178,12 @@ TEST_F(ServerRegistration, TheCadWindowFoundLoadsItsRegistrationAndTheNewEntryIs
         EXPECT_EQ(cad->dataIds, std::vector<quintptr>(1, 0));
         EXPECT_TRUE(cad->lispFile.startsWith(sandbox.tempFolder())) << cad->lispFile.toStdString();
         EXPECT_TRUE(cad->lispFile.endsWith(".lsp"));
-        EXPECT_EQ(cad->loads.front(), c.loadWithBlank ? "(load \"" + cad->lispFile + "\")"
-                                                      : "(load\"" + cad->lispFile + "\")\r");
-        EXPECT_EQ(cad->lisp, c.loaderName.isEmpty() ? c.lisp : c.lisp.arg(loaderPath));
+        // No automation yet: the command line trusts the folder for the load, the file takes it
+        // back first.
+        EXPECT_EQ(cad->typedBefore, vkTrustFolderLisp(sandbox.tempFolder() + '/'));
+        EXPECT_EQ(cad->loads.front(), cad->typedBefore + (c.loadWithBlank ? "(load \"" + cad->lispFile + "\")"
+                                                                          : "(load\"" + cad->lispFile + "\")\r"));
+        EXPECT_EQ(cad->lisp, vkRestoreTrustLisp() + '\r' + (c.loaderName.isEmpty() ? c.lisp : c.lisp.arg(loaderPath)));
         EXPECT_FALSE(QFile::exists(cad->lispFile)) << "the LISP file is deleted after the load";
         const std::vector<int> keys = {int(platform::VkReturn), int(platform::VkEscape)};
         EXPECT_EQ(cad->keysDown, c.loadWithBlank ? keys : std::vector<int>());
@@ -296,9 +302,6 @@ TEST_F(EmbeddedCadRegistration, TheCadCreatesTheConnectorAndIsTakenFromTheServer
         vkCadKind = CadKind::None;
         vkLinkFromServer = false;
         startAcad(c.identity);
-        // The registration loads a LISP file before automation is up: no TRUSTEDPATHS change
-        // is possible, so the load check is off in this CAD.
-        acad->activeDrawing()->setVariable("SECURELOAD", qint64(0));
         seam.transcript().clear();
 
         EXPECT_TRUE(vkRegisterCadWindowWithServer());
@@ -307,8 +310,12 @@ TEST_F(EmbeddedCadRegistration, TheCadCreatesTheConnectorAndIsTakenFromTheServer
         EXPECT_EQ(server.entries().front().kind, c.kind);
         EXPECT_EQ(server.entries().front().application, platform::AutoValue(acad->application()));
         ASSERT_FALSE(commands().isEmpty());
-        EXPECT_TRUE(commands().front().startsWith("(load\"" + sandbox.tempFolder()))
+        // The load check is on: the command line trusts the folder for the load.
+        EXPECT_TRUE(commands().front().startsWith(vkTrustFolderLisp(sandbox.tempFolder() + '/') + "(load\"" +
+                                                  sandbox.tempFolder()))
             << commands().front().toStdString();
+        for (const QString& prompt : user.prompts())
+            EXPECT_FALSE(prompt.contains("zaufanymi lokalizacjami")) << prompt.toStdString();
         EXPECT_EQ(vkCadKind, c.kind);
         EXPECT_TRUE(vkLinkFromServer);
         EXPECT_EQ(vkAppIntf, platform::AutoValue(acad->application()));
@@ -345,7 +352,6 @@ TEST_F(EmbeddedCadRegistration, AnAutoCadReachedOverDdeInAutoModeMovesToTheServe
     const BridgeServerStandIn server;
     RegWriteString(HKEY_CURRENT_USER, "SOFTWARE\\Ovra\\Vekto\\ACAD", "useaxauto", "0");
     startAcad(cadhost::AcadIdentity::autoCad(19));
-    acad->activeDrawing()->setVariable("SECURELOAD", qint64(0)); // reached over DDE, as above
     vkPlatform = {12, 2, 1, 21, 11, 41, 31, 60};
 
     EXPECT_TRUE(vkDetectCad());

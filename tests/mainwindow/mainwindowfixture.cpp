@@ -138,3 +138,16 @@ TVelmarFrm& MainWindowTest::startedBesideRunningAcad(const QString& configName)
     QCoreApplication::processEvents();
     return frm;
 }
+
+TVelmarFrm& MainWindowTest::startedBesideAcadWithoutAutomation()
+{
+    startAcadSeeingSampleLineTypes();
+    TVelmarFrm& frm = makeWindow({QStringLiteral("/cad:12"), QStringLiteral("/cadddde")},
+                                 QStringLiteral("Mapa zasadnicza 500.cfg"));
+    dialogs.answerMessage(mrOk); // the program does less without automation
+    frm.FormShow();
+    frm.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(vkUseOle);
+    return frm;
+}

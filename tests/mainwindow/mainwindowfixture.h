@@ -34,6 +34,10 @@ protected:
     // The program started and shown beside the AutoCAD already running, with the sample
     // configuration.
     TVelmarFrm& startedBesideRunningAcad(const QString& configName = QStringLiteral("Mapa zasadnicza 500.cfg"));
+    // The program started beside the embedded AutoCAD as the switch "/cadddde" makes it reach the
+    // CAD: without automation, command lines and AutoLISP over DDE only (the warning about it
+    // answered).
+    TVelmarFrm& startedBesideAcadWithoutAutomation();
     // The element list's pop-up opened by the right button on `item`; null when none shows.
     static QMenu* openElementPopUp(TVelmarFrm& frm, QListWidgetItem* item);
     // An item of the main menu chosen with the mouse, as a person does: a click on the menu
