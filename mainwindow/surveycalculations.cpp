@@ -2,6 +2,7 @@
 
 #include "cadbridge/input/pointinput.h"
 #include "cadbridge/primitives/texts.h"
+#include "cadbridge/state/connectedkind.h"
 #include "cadbridge/state/operationframe.h"
 #include "common/dialogservice.h"
 #include "common/distances.h"
@@ -77,8 +78,8 @@ void SurveyCalculations::Wcicieliniowe1Click()
                                  MsgDlgType::Information, mbOK);
             continue;
         }
-        m_lastPointNumber = values[2];
-        markPoint(values[2], point->x, point->y);
+        if (markPoint(values[2], point->x, point->y))
+            m_lastPointNumber = values[2];
         return;
     }
 }
@@ -107,17 +108,38 @@ void SurveyCalculations::Domiaryprostoktne1Click()
             OffsetPoint(a, b, StrToFloatTolerant(values[0]) * scale, StrToFloatTolerant(values[1]));
         if (!point)
             return;
-        m_lastPointNumber = values[2];
-        markPoint(values[2], point->x, point->y);
+        // A number not marked is proposed again.
+        if (markPoint(values[2], point->x, point->y))
+            m_lastPointNumber = values[2];
     }
 }
 
-void SurveyCalculations::markPoint(const QString& number, double x, double y)
+bool SurveyCalculations::markPoint(const QString& number, double x, double y)
 {
+    const QString refusal = vkDrawTextRefusal(number);
+    if (!refusal.isEmpty()) {
+        tellNotMarked(number, refusal);
+        return false;
+    }
+    int drawn = vkFailed;
     {
         WorkTextStyle style(m_frm, false);
         style.UseNumberLayer();
-        vkDrawText(number, x, y, 0);
+        drawn = vkDrawText(number, x, y, 0);
+    }
+    // TurboCAD, DesignCAD and Corel DRAW draw and answer 0: only the others tell a failure.
+    if (drawn < 0 || (drawn == vkFailed && (vkIsMicroStation() || vkIsAcadFamily()))) {
+        tellNotMarked(number, LangMsg(QStringLiteral("CalcMsgNoText"), QStringLiteral("CAD nie utworzył tekstu")));
+        return false;
     }
     m_frm.coordinatesTab().workCoordinates().EnsureConstructionsVisible();
+    return true;
+}
+
+void SurveyCalculations::tellNotMarked(const QString& number, const QString& reason)
+{
+    m_frm.ShowMessageDlg(LangMsg(QStringLiteral("CalcMsgNumberNotMarked"),
+                                 QStringLiteral("Numer punktu „%1” nie został narysowany: %2."))
+                             .arg(number, reason),
+                         MsgDlgType::Warning, mbOK);
 }

@@ -21,8 +21,11 @@ public:
     const QString& LastPointNumber() const { return m_lastPointNumber; }
 
 private:
-    // Writes the number at the point (survey X, Y) with the work texts' symbology.
-    void markPoint(const QString& number, double x, double y);
+    // Writes the number at the point (survey X, Y) with the work texts' symbology; false, the
+    // person told which number and why, when the CAD's route cannot carry it (nothing is sent
+    // then) or the CAD made no text.
+    bool markPoint(const QString& number, double x, double y);
+    void tellNotMarked(const QString& number, const QString& reason);
 
     TVelmarFrm& m_frm;
     QString m_lastPointNumber;

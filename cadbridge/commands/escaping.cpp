@@ -55,9 +55,49 @@ QString vkBasicString(const QString& text)
     return out;
 }
 
+namespace {
+
+// What no key-in carries, wherever the text stands in it.
+QString keyinCharactersRefusal(const QString& text)
+{
+    if (text.contains(u';'))
+        return QStringLiteral("średnik zaczyna w MicroStation następne polecenie");
+    if (holdsAny(text, u"\r\n"))
+        return QStringLiteral("koniec wiersza kończy polecenie MicroStation");
+    return vkCodePageRefusal(text);
+}
+
+} // namespace
+
+QString vkKeyinRefusal(const QString& text)
+{
+    if (text.count(u'"') % 2 != 0)
+        return QStringLiteral("cudzysłów bez pary wciągnąłby do tekstu resztę polecenia MicroStation");
+    return keyinCharactersRefusal(text);
+}
+
+std::optional<QString> vkKeyinTail(const QString& text)
+{
+    if (!keyinCharactersRefusal(text).isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+QString vkCodePageRefusal(const QString& text)
+{
+    if (platform::fitsCp1250(text))
+        return QString();
+    for (const QChar c : text)
+        if (!platform::fitsCp1250(QString(c)))
+            return QStringLiteral("znaku „%1” nie ma w stronie kodowej 1250, w której polecenia "
+                                  "idą do CAD")
+                .arg(c);
+    return QStringLiteral("tekst ma znak spoza strony kodowej 1250, w której polecenia idą do CAD");
+}
+
 std::optional<QString> vkKeyinArgument(const QString& text)
 {
-    if (holdsAny(text, u";\r\n") || !platform::fitsCp1250(text))
+    if (!vkKeyinRefusal(text).isEmpty())
         return std::nullopt;
     return text;
 }
@@ -76,13 +116,28 @@ std::optional<QString> vkKeyinPath(const QString& path)
     return u'"' + path + u'"';
 }
 
+QString vkCommandLineRefusal(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return QStringLiteral("znak sterujący przerwałby polecenie w wierszu poleceń");
+        if (c == u'"')
+            return QStringLiteral("cudzysłów kończy w wierszu poleceń odpowiedź");
+    }
+    if (text.isEmpty())
+        return QString();
+    switch (text.front().unicode()) {
+    case '(': return QStringLiteral("tekst od „(” wiersz poleceń wykonałby jako wyrażenie LISP");
+    case '!': return QStringLiteral("tekst od „!” wiersz poleceń odczytałby jako zmienną LISP");
+    case '\'': return QStringLiteral("tekst od „'” wiersz poleceń wykonałby jako polecenie przezroczyste");
+    case '^': return QStringLiteral("tekst od „^” wiersz poleceń odczytałby jako klawisz sterujący");
+    default: return QString();
+    }
+}
+
 bool vkIsPlainCommandLineText(const QString& text)
 {
-    for (const QChar c : text)
-        if (c.unicode() < 32 || c.unicode() == 127 || c == u'"')
-            return false;
-    static constexpr QStringView syntax = u"(!'^";
-    return text.isEmpty() || !syntax.contains(text.front());
+    return vkCommandLineRefusal(text).isEmpty();
 }
 
 std::optional<QString> vkCommandLineName(const QString& name)

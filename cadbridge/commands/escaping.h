@@ -18,9 +18,18 @@ QString vkLispString(const QString& text);
 QString vkBasicString(const QString& text);
 
 // A value of a MicroStation key-in ("lv=<text>"): nothing when it holds a ";" (the start of
-// another key-in), a line break, or a letter that code page 1250, in which key-ins travel,
-// cannot carry (the CAD would get "?" in its place).
+// another key-in), a line break, a double quote without its pair (the CAD reads on to the next
+// quote as one stretch, over the ";" of the key-ins after it), or a letter that code page 1250,
+// in which key-ins travel, cannot carry (the CAD would get "?" in its place). Quotes in pairs
+// stay as they are.
 std::optional<QString> vkKeyinArgument(const QString& text);
+// Why vkKeyinArgument refuses a text, in words for the person; empty when it takes it.
+QString vkKeyinRefusal(const QString& text);
+// A text that ends the key-ins it is sent with ("P,PTEXT;T,<text>", the text alone): as
+// vkKeyinArgument, but a quote without its pair stays, as no key-in follows it.
+std::optional<QString> vkKeyinTail(const QString& text);
+// Why a text cannot travel in code page 1250 (key-ins, DDE), in words; empty when it can.
+QString vkCodePageRefusal(const QString& text);
 
 // A text in double quotes in a MicroStation key-in ("TEXTEDITOR PLAYCOMMAND INSERT_TEXT"):
 // nothing when it holds a double quote (the end of the text) or what vkKeyinArgument refuses.
@@ -37,6 +46,9 @@ std::optional<QString> vkKeyinPath(const QString& path);
 // what the command line reads as syntax at any prompt: "(" LISP, "!" a LISP variable, "'" a
 // transparent command, "^" a control key ("^C" cancels).
 bool vkIsPlainCommandLineText(const QString& text);
+// Why the command line does not take a text as a plain answer, in words for the person; empty
+// when it does.
+QString vkCommandLineRefusal(const QString& text);
 
 // A name typed on the AutoCAD-family command line: in double quotes when it holds a blank (a
 // blank ends a word there); nothing when it is not plain text (above).

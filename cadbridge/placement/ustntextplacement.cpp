@@ -199,7 +199,7 @@ void startText(const QString& text, bool askText, int mode)
         }
         return;
     }
-    const std::optional<QString> given = vkKeyinArgument(text);
+    const std::optional<QString> given = vkKeyinTail(text);
     if (!given) {
         DebugLog(QStringLiteral("Tekst nie mieści się w poleceniu MicroStation: ") + text);
         return;
@@ -254,7 +254,7 @@ void placeTextsByQueue(QString text, bool askText, int mode, bool multi)
                 if (editor)
                     queue.call(QStringLiteral("SendKeyin"), {kEditorKeyin + *editor});
             } else {
-                const std::optional<QString> given = vkKeyinArgument(text);
+                const std::optional<QString> given = vkKeyinTail(text);
                 if (!given) {
                     DebugLog(QStringLiteral("Tekst nie mieści się w poleceniu MicroStation: ") +
                              text);
@@ -310,7 +310,7 @@ int placeUstnText(const QString& text, bool askText, int mode, bool multi)
         startText(text, askText, mode);
         return 0;
     }
-    if (!askText && !vkKeyinArgument(text)) {
+    if (!askText && !vkKeyinTail(text)) {
         DebugLog(QStringLiteral("Tekst nie mieści się w poleceniu MicroStation: ") + text);
         return 0;
     }

@@ -367,20 +367,32 @@ int modelSpaceCount(int whenUnknown)
     }
 }
 
-int acadTextByCommand(const AcadText& t, double x, double y, double z)
+// The lines TEXT is given, each the answer to a prompt: nothing in one may end or leave the
+// command. An empty line would end TEXT, and whatever came after it would run as commands.
+// `refusal` says why there are none.
+QStringList commandLines(const QString& text, QString& refusal)
 {
-    // Each line is the answer to a prompt: nothing in it may end or leave the command. An empty
-    // line would end TEXT, and whatever came after it would run as commands.
-    QStringList lines = textLines(t.text);
+    QStringList lines = textLines(text);
     lines.removeAll(QString());
     if (lines.isEmpty())
-        return vkFailed;
+        refusal = QStringLiteral("tekst nie ma żadnego znaku");
     for (QString& line : lines) {
         line = underlined(line);
-        if (!vkIsPlainCommandLineText(line)) {
-            DebugLog(QStringLiteral("Tekst nie mieści się w wierszu poleceń: ") + t.text);
-            return vkFailed;
-        }
+        refusal = vkCommandLineRefusal(line);
+        if (!refusal.isEmpty())
+            return {};
+    }
+    return lines;
+}
+
+int acadTextByCommand(const AcadText& t, double x, double y, double z)
+{
+    QString refusal;
+    const QStringList lines = commandLines(t.text, refusal);
+    if (lines.isEmpty()) {
+        DebugLog(QStringLiteral("Tekst nie mieści się w wierszu poleceń (") + refusal +
+                 QStringLiteral("): ") + t.text);
+        return vkFailed;
     }
     // TEXT makes one single-line text of every line, one below the other; -TEXT takes one.
     const bool severalLines = lines.size() > 1;
@@ -468,6 +480,18 @@ int otherText(const QString& text, double x, double y, double z)
 }
 
 } // namespace
+
+QString vkDrawTextRefusal(const QString& text)
+{
+    if (vkIsMicroStation())
+        return vkIsUstnAutomation() ? QString() : vkKeyinRefusal(text);
+    if (vkIsAcadOrIcad() && !vkIsAcadAutomation()) {
+        QString refusal;
+        commandLines(text, refusal);
+        return refusal.isEmpty() ? vkCodePageRefusal(text) : refusal; // over DDE
+    }
+    return QString();
+}
 
 int vkDrawText(const QString& text, double x, double y, double z)
 {

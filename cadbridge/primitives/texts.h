@@ -10,3 +10,8 @@
 // or is empty when the CAD made none. 1 drawn, 0 failed (also: a text the route cannot carry),
 // -100 not for this kind; TurboCAD, DesignCAD and Corel DRAW draw and answer 0.
 int vkDrawText(const QString& text, double x, double y, double z);
+
+// Why vkDrawText cannot carry a text to the CAD attached, by the route it takes there (a
+// MicroStation key-in, the AutoCAD-family command line), in words for the person; empty when
+// the route takes it. Asks the CAD nothing.
+QString vkDrawTextRefusal(const QString& text);

@@ -1,4 +1,5 @@
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/commands/answermacro.h"
 #include "cadbridge/commands/escaping.h"
 #include "cadbridge/commands/lisp.h"
 #include "cadhost/acad/acadlisp.h"
@@ -8,6 +9,8 @@
 #include "cadhost/lisp/symbols.h"
 #include "tests/cadbridge/cadfixture.h"
 #include "tests/support/hostilenames.h"
+
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -67,14 +70,27 @@ TEST(Escaping, KeyinsAndCommandLinesRefuseWhatWouldEndThemOrQuoteNamesWithBlanks
         {"a\rb", none(), none(), none()},
         {"a\nb", none(), none(), none()},
         {"say \"x\"", "say \"x\"", none(), none()},
+        // A quote without its pair would take the key-ins after it into one quoted stretch.
+        {"P\"1", none(), none(), none()},
+        {"a\"b\"c\"", none(), none(), none()},
         {"C:\\Program Files\\x.bas", "C:\\Program Files\\x.bas", "\"C:\\Program Files\\x.bas\"",
          "\"C:\\Program Files\\x.bas\""},
+        // What the command line reads as syntax at the start of an answer, plain elsewhere.
+        {"(entdel(entlast))", "(entdel(entlast))", "\"(entdel(entlast))\"", none()},
+        {"!kasuj", "!kasuj", "\"!kasuj\"", none()},
+        {"'_ERASE", "'_ERASE", "\"'_ERASE\"", none()},
+        {"^C_ERASE", "^C_ERASE", "\"^C_ERASE\"", none()},
+        {"x(1)!'^", "x(1)!'^", "\"x(1)!'^\"", "x(1)!'^"},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(vkKeyinArgument(text), c.keyinArgument) << c.text;
         EXPECT_EQ(vkKeyinPath(text), c.keyinPath) << c.text;
         EXPECT_EQ(vkCommandLineName(text), c.commandLineName) << c.text;
+        // A refusal the person is told about says why.
+        EXPECT_EQ(vkKeyinRefusal(text).isEmpty(), c.keyinArgument.has_value()) << c.text;
+        if (!text.contains(u' '))
+            EXPECT_EQ(vkCommandLineRefusal(text).isEmpty(), c.commandLineName.has_value()) << c.text;
     }
     EXPECT_EQ(vkCommandLineQuoted("a!b"), "\"a!b\"");
 }
@@ -95,4 +111,23 @@ TEST_F(EscapingInTheCad, HostileNamesReachTheCadsLispAsTheyAreAndRunNothing)
         EXPECT_EQ(value->stringValue(), name);
     }
     EXPECT_EQ(acad->activeDrawing()->modelSpace().count(), 1) << "nothing was erased";
+}
+
+TEST_F(EscapingInTheCad, HostileNamesReachTheCadsBasicAsTheyAreAndRunNothing)
+{
+    startUstn(cadhost::UstnIdentity::v8());
+    attachAs(CadKind::Ustn);
+    ustn->activeDrawing()->add(cadhost::Entity::line({0, 0, 0}, {1, 1, 0}));
+    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+
+    for (const QString& name : kHostileNames) {
+        SCOPED_TRACE(name.toStdString());
+        const std::optional<QStringList> answer =
+            vkRunAnswerMacro({}, {QStringLiteral("Print #1, ") + vkBasicString(name)});
+        ASSERT_TRUE(answer) << ustn->macros().back().error.toStdString();
+        EXPECT_EQ(*answer, name.split(lineEnd)) << "the answer file's lines";
+    }
+    EXPECT_EQ(ustn->activeDrawing()->modelSpace().count(), 1) << "nothing was erased";
+    EXPECT_TRUE(commands().filter("MACRO").size() == commands().size())
+        << commands().join('|').toStdString();
 }

@@ -180,29 +180,62 @@ TEST_F(PrimitiveTexts, AMaskedMicroStationTextLeavesTheTextStyleAsItWas)
     EXPECT_FALSE(ustn->settings().text.background) << "switched off again";
 }
 
+// Typed texts on the routes that type them: each is drawn as it stands, or refused with its
+// reason before anything is sent; none ends its command or runs another.
 TEST_F(PrimitiveTexts, TextsTheRouteCannotCarryAreRefused)
 {
     struct Case
     {
-        PrimitiveRoute route;
         QString text;
+        bool commandLine; // the AutoCAD-family command line carries it
+        bool keyins;      // MicroStation key-ins carry it
     };
     const Case cases[] = {
-        {PrimitiveRoute::V7Keyins, "a;delete all"},
-        {PrimitiveRoute::V7Keyins, "dwie\rlinie"},
-        {PrimitiveRoute::AcadCommandLine, "(command \"_ERASE\" \"_ALL\" \"\")"},
-        {PrimitiveRoute::AcadCommandLine, QString("a") + QChar(27) + "_ERASE _ALL "},
+        {"Dom 12", true, true},
+        {"a;delete all", true, false},
+        {"P\"1", false, false},
+        {"\"12\"", false, true}, // key-ins take quotes in pairs as they stand
+        {"(command \"_ERASE\" \"_ALL\" \"\")", false, true},
+        {"!kasuj", false, true},
+        {"'_ERASE", false, true},
+        {"^C_ERASE", false, true},
+        {"x(1)!'^;", true, false},
+        {QString("a") + QChar(27) + "_ERASE _ALL", false, true},
+        {"dwie\rlinie", true, false},
+        {"Ωmega", false, false}, // DDE and key-ins travel in code page 1250
     };
-    for (const Case& c : cases) {
-        ROUTE_TRACE(c.route);
-        SCOPED_TRACE(c.text.toStdString());
-        attach(c.route);
-        drawing().add(cadhost::Entity::line({0, 0, 0}, {1, 1, 0}));
-        EXPECT_EQ(vkDrawText(c.text, 100, 200, 0), vkFailed);
-        EXPECT_EQ(entityCount(), 1) << "the earlier line stays, nothing else came";
-        EXPECT_TRUE(commands().filter("TEXT").isEmpty() && commands().filter("T,").isEmpty());
-        EXPECT_TRUE(vkPlacedHandle.isEmpty());
-        detach();
+    for (const PrimitiveRoute r :
+         {PrimitiveRoute::AcadCommandLine, PrimitiveRoute::V8Keyins, PrimitiveRoute::V7Keyins}) {
+        ROUTE_TRACE(r);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text.toStdString());
+            const bool carried = r == PrimitiveRoute::AcadCommandLine ? c.commandLine : c.keyins;
+            attach(r);
+            drawing().add(cadhost::Entity::line({0, 0, 0}, {1, 1, 0}));
+            seam.transcript().clear();
+            EXPECT_EQ(vkDrawTextRefusal(c.text).isEmpty(), carried);
+
+            const int drawn = vkDrawText(c.text, 100, 200, 0);
+
+            if (carried) {
+                EXPECT_EQ(drawn, vkDone);
+                QStringList texts;
+                for (int i = 1; i < entityCount(); ++i)
+                    texts << drawing().modelSpace().at(i).textData()->text;
+                EXPECT_EQ(texts.join(u'\r'), c.text);
+            } else {
+                EXPECT_EQ(drawn, vkFailed);
+                EXPECT_EQ(entityCount(), 1) << "the earlier line stays, nothing else came";
+                EXPECT_TRUE(commands().filter("TEXT").isEmpty() && commands().filter("T,").isEmpty())
+                    << commands().join('|').toStdString();
+                EXPECT_TRUE(vkPlacedHandle.isEmpty());
+            }
+            if (acad)
+                EXPECT_FALSE(acad->commandLine().isActive());
+            else
+                EXPECT_TRUE(ustn->activeTool().isDefault()) << ustn->statusText().toStdString();
+            detach();
+        }
     }
 }
 

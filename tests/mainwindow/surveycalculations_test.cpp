@@ -3,12 +3,15 @@
 
 #include "tests/mainwindow/mainwindowfixture.h"
 
+#include "cadbridge/state/bridgestate.h"
+#include "cadbridge/state/cadkinds.h"
 #include "cadhost/drawing/drawing.h"
 #include "common/inputfieldsfrm.h"
 #include "mainwindow/surveycalculations.h"
 #include "tests/support/picture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -24,13 +27,13 @@ struct MarkedNumber
 
 } // namespace
 
-class SurveyCalculationsTest : public MainWindowTest
+class SurveyCalculationsTest : public BatchCommandTest
 {
 protected:
     QList<MarkedNumber> numbers()
     {
         QList<MarkedNumber> found;
-        const cadhost::Block& space = acad->activeDrawing()->modelSpace();
+        const cadhost::Block& space = (acad ? acad->activeDrawing() : ustn->activeDrawing())->modelSpace();
         for (int i = 0; i < space.count(); ++i)
             if (const cadhost::TextData* t = space.at(i).textData())
                 found.append({t->text, space.at(i).layer, t->position.x, t->position.y, t->height, t->horizontal,
@@ -38,6 +41,15 @@ protected:
         return found;
     }
     SurveyCalculations& calculations(TVelmarFrm& frm) { return *frm.findChild<SurveyCalculations*>(); }
+    // The messages the program showed, in order.
+    QStringList messages() const
+    {
+        QStringList shown;
+        for (const auto& asked : dialogs.asked())
+            if (const auto* m = std::get_if<MessageRequest>(&asked))
+                shown << m->text;
+        return shown;
+    }
 };
 
 TEST_F(SurveyCalculationsTest, ALinearIntersectionMarksItsPointRightOfTheBase)
@@ -127,6 +139,128 @@ TEST_F(SurveyCalculationsTest, RectangularOffsetsScaleTheMeasuresByTheMeasuredLe
     dialogs.cancelInputs();
     frm.findChild<QAction*>("Wcicieliniowe1")->trigger();
     EXPECT_EQ(dialogs.last<InputQueryFieldsRequest>()->values.back(), "P9");
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+namespace {
+
+// The routes that type a number into the CAD.
+struct TypedRoute
+{
+    const char* name;
+    QStringList refused; // numbers the route cannot carry
+    QString reasonPart;  // of the reason told for the first of them
+    QString carried;     // a number with what the route carries as it stands
+};
+
+const TypedRoute kTypedRoutes[] = {
+    {"AutoCadWithoutAutomation", {"(12", "P\"1", "!P1", "'P1", "^P1"}, "LISP", "P;1"},
+    {"MicroStationV8WithoutAutomation", {"P\"1", "P;1"}, "cudzysłów", "\"P1\""},
+    {"MicroStationV7", {"P\"1", "P;1"}, "cudzysłów", "(P1)!'^"},
+};
+
+} // namespace
+
+class TypedNumbersTest : public SurveyCalculationsTest, public ::testing::WithParamInterface<TypedRoute>
+{
+protected:
+    TVelmarFrm& started()
+    {
+        const QString name = QString::fromLatin1(GetParam().name);
+        if (name.startsWith("AutoCad"))
+            return startedBesideAcadWithoutAutomation();
+        if (name.endsWith("V7"))
+            return besideMicroStation(cadhost::UstnIdentity::v7(), CadKind::Ustn7);
+        cadhost::UstnIdentity v8 = cadhost::UstnIdentity::v8();
+        v8.automation = false;
+        return besideMicroStation(v8, CadKind::Ustn);
+    }
+};
+
+// A number the CAD's route cannot carry: the person is told which and why, nothing reaches the
+// CAD (its prompt stays clean, no text tool waits), and the next number proposed is the one
+// after the number marked last.
+TEST_P(TypedNumbersTest, ANumberTheRouteCannotCarryIsNotDrawnAndTheNumberStays)
+{
+    const TypedRoute& route = GetParam();
+    TVelmarFrm& frm = started();
+    ASSERT_FALSE(vkUseOle);
+    QAction* item = frm.findChild<QAction*>("Wcicieliniowe1");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    const auto intersect = [&](const QString& number, bool refused) {
+        user.point({0, 0, 0}).point({10, 0, 0});
+        dialogs.answerInputs({"6", "8", number});
+        if (refused)
+            dialogs.answerMessage(mrOk);
+        item->trigger();
+        EXPECT_EQ(user.pending(), 0);
+    };
+    intersect("12", false);
+    ASSERT_EQ(numbers().size(), 1);
+    const QStringList shownBefore = messages();
+
+    for (const QString& number : route.refused) {
+        SCOPED_TRACE(number.toStdString());
+        intersect(number, true);
+        ASSERT_EQ(messages().size(), shownBefore.size() + 1 + route.refused.indexOf(number));
+        const QString told = messages().last();
+        EXPECT_TRUE(told.startsWith("Numer punktu „" + number + "” nie został narysowany: ")) << told.toStdString();
+        if (number == route.refused.front())
+            EXPECT_TRUE(told.contains(route.reasonPart)) << told.toStdString();
+        EXPECT_EQ(numbers().size(), 1) << "nothing drawn";
+        EXPECT_EQ(calculations(frm).LastPointNumber(), "12");
+        if (acad)
+            EXPECT_FALSE(acad->commandLine().isActive()) << "the prompt is clean";
+        else
+            EXPECT_TRUE(ustn->activeTool().isDefault()) << ustn->statusText().toStdString();
+    }
+    // The next proposal goes on from the number marked last.
+    user.point({0, 0, 0}).point({10, 0, 0});
+    dialogs.cancelInputs();
+    item->trigger();
+    EXPECT_EQ(dialogs.last<InputQueryFieldsRequest>()->values.back(), "13");
+
+    intersect(route.carried, false);
+    const QList<MarkedNumber> marked = numbers();
+    ASSERT_EQ(marked.size(), 2) << (acad ? "" : ustn->statusText().toStdString());
+    EXPECT_EQ(marked[1].text, route.carried);
+    EXPECT_NEAR(marked[1].x, 3.6, 1e-6);
+    EXPECT_NEAR(marked[1].y, -4.8, 1e-6);
+    EXPECT_EQ(calculations(frm).LastPointNumber(), route.carried);
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
+    if (acad)
+        dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, TypedNumbersTest, ::testing::ValuesIn(kTypedRoutes),
+                         [](const ::testing::TestParamInfo<TypedRoute>& info) { return std::string(info.param.name); });
+
+// Without automation the LISP files the bridge loads (the clicks, the answers) come from a folder
+// the CAD trusts for that load: the person is not asked to load them, and the trusted paths are
+// the person's own again afterwards.
+TEST_F(SurveyCalculationsTest, WithoutAutomationTheCadAsksNothingAboutTheFilesItLoads)
+{
+    TVelmarFrm& frm = startedBesideAcadWithoutAutomation();
+    ASSERT_FALSE(vkUseOle);
+    const QString own = QStringLiteral("C:\\moje lispy\\;D:\\narzędzia\\...");
+    acad->activeDrawing()->setVariable("TRUSTEDPATHS", own);
+    ASSERT_EQ(std::get<qint64>(*acad->activeDrawing()->variable("SECURELOAD")), 1) << "the CAD's default";
+
+    user.point({0, 0, 0}).point({10, 0, 0});
+    dialogs.answerInputs({"6", "8", "12"});
+    frm.findChild<QAction*>("Wcicieliniowe1")->trigger();
+
+    EXPECT_EQ(user.pending(), 0);
+    for (const QString& prompt : user.prompts())
+        EXPECT_FALSE(prompt.contains("zaufanymi lokalizacjami")) << prompt.toStdString();
+    ASSERT_EQ(numbers().size(), 1);
+    EXPECT_EQ(numbers()[0].text, "12");
+    EXPECT_NEAR(numbers()[0].x, 3.6, 1e-6);
+    EXPECT_EQ(std::get<QString>(*acad->activeDrawing()->variable("TRUSTEDPATHS")), own);
     dialogs.answerMessage(mrNo);
     EXPECT_TRUE(frm.FormClose());
 }

@@ -15,6 +15,11 @@ const QStringList& HostileNames()
         QString("escape") + QChar(27) + QChar(1) + "end",
         "\\\"",
         "zażółć gęślą jaźń",
+        // What a command line reads as syntax at the start of an answer.
+        "(entdel (entlast))",
+        "!kasuj",
+        "'_ERASE",
+        "^C_ERASE",
     };
     return names;
 }

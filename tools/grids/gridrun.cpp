@@ -319,7 +319,7 @@ std::optional<QString> prefixProblem(const QString& prefix, bool keyedIn)
             return refused();
     // The numbers are keyed in to MicroStation as the text of its text placement: a ";" would
     // start another key-in, and "name=value" or "@file" would be run as the key-in it reads as.
-    if (keyedIn && (!vkKeyinArgument(prefix) || prefix.contains(u'=') || prefix.trimmed().startsWith(u'@')))
+    if (keyedIn && (!vkKeyinTail(prefix) || prefix.contains(u'=') || prefix.trimmed().startsWith(u'@')))
         return refused();
     return std::nullopt;
 }
