@@ -5,6 +5,7 @@
 #include "cadbridge/attach/cadwindow.h"
 #include "cadbridge/commands/commands.h"
 #include "cadbridge/commands/escaping.h"
+#include "cadbridge/commands/lisp.h"
 #include "cadbridge/placement/celllibrary.h"
 #include "cadbridge/placement/lastelement.h"
 #include "cadbridge/elements/elementhandles.h"
@@ -20,6 +21,8 @@
 #include "cadbridge/symbology/symbologycache.h"
 #include "cadbridge/windows/vkfrm.h"
 #include "common/debuglog.h"
+#include "common/dialogservice.h"
+#include "common/language.h"
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/processes.h"
@@ -237,32 +240,68 @@ struct BlockSource
 {
     QString path; // what the insert command gets
     QString name; // the block's name in the drawing
+    bool found = true; // the drawing defines the block or its file exists, as far as is known
 };
+
+// Without automation the CAD is asked by AutoLISP; nothing when it cannot be asked.
+std::optional<bool> blockDefinedByLisp(const QString& name)
+{
+    const std::optional<QString> answer = vkLispValue(
+        QStringLiteral("(if (tblsearch \"BLOCK\" %1) \"1\" \"0\")").arg(vkLispString(name)));
+    if (!answer || (*answer != u'1' && *answer != u'0'))
+        return std::nullopt;
+    return *answer == u'1';
+}
 
 BlockSource blockSource(const QString& cellName)
 {
     BlockSource source;
     source.path = RemoveDoubleBackslashes(vkBlockFolder + cellName);
     source.name = FileNameNoExt(ExtractFileName(source.path));
-    for (const char* extension : {".DWG", ".DXF"}) {
+    bool fileFound = false;
+    // A name given with its extension names its file as it stands.
+    for (const char* extension : {".DWG", ".DXF", ""}) {
         // The file as this system names it: the letter case of the folder's entries.
         const QString file = LocalPath(source.path + QLatin1String(extension));
         if (QFileInfo(file).isFile()) {
             source.path = file;
+            fileFound = true;
             break;
         }
     }
-    if (!vkUseOle)
+    if (!vkUseOle) {
+        // A block the drawing has goes by its name: the CAD would look for the file of the path.
+        if (!fileFound) {
+            const std::optional<bool> defined = blockDefinedByLisp(source.name);
+            source.found = defined.value_or(true);
+            if (defined.value_or(false))
+                source.path = source.name;
+        }
         return source;
+    }
+    source.found = fileFound;
     for (const AutoValue& name : {AutoValue(source.name), AutoValue::wideText(source.name)}) {
         try {
             source.path =
                 vkDocument.get(QStringLiteral("Blocks")).item(name).get(QStringLiteral("Name")).toText();
+            source.found = true;
             break;
         } catch (const AutomationError&) {
         }
     }
     return source;
+}
+
+// The CAD would refuse the block and take the rest of the insert as commands of its own.
+void tellMissingBlock(const QString& cellName, const BlockSource& source)
+{
+    DebugLog(QStringLiteral("Brak bloku ") + source.name + QStringLiteral(" i pliku ") + source.path);
+    DialogService::current().showMessage(MessageRequest(
+        LangMsg(QStringLiteral("MissingBlock"),
+                QStringLiteral("Symbol „%1” nie został wstawiony: rysunek nie ma bloku „%2” i nie ma "
+                               "pliku %3.dwg ani %3.dxf."))
+            .arg(cellName, source.name, source.path),
+        MsgDlgType::Warning, mbOK));
 }
 
 // A system variable changed for the time of the placement, and back afterwards.
@@ -328,6 +367,10 @@ int placeAcadCell(const QString& cellName, const CellRequest& cell, double angle
     const CadOperation operation;
     const QString scale = cell.scale <= 0 ? QStringLiteral("1") : FloatToStrDec(6, cell.scale);
     BlockSource source = blockSource(cellName);
+    if (!source.found) {
+        tellMissingBlock(cellName, source);
+        return kDone;
+    }
 
     std::optional<PlacementVariable> attributes; // no attribute values asked
     std::optional<PlacementVariable> angleBase;

@@ -2,6 +2,7 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/placementstate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadhost/acad/commandline.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/drawing/groupvalue.h"
 #include "cadhost/drawing/handle.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using cadhost::Entity;
@@ -180,4 +182,47 @@ TEST_F(CellPlacement, ACancelledInsertCatchesNothing)
     vkPlaceCellInteractive("DRZEWO", true, true, -1.0, 0.0);
     EXPECT_TRUE(inserts().empty());
     EXPECT_TRUE(vkPlacedHandle.isEmpty());
+}
+
+// A block neither the drawing nor the block folder has: the CAD would refuse it and run the rest
+// of the insert as commands of its own, so no insert is sent and the person is told which
+// symbol is missing. A name given with its file's extension names that file.
+TEST_F(CellPlacement, AutoCadSendsNoInsertForABlockItCannotFind)
+{
+    struct Route
+    {
+        const char* name;
+        std::function<void()> attach;
+    };
+    const Route routes[] = {
+        {"AutoCAD, automation", [this] { attachAcad(); }},
+        {"AutoCAD over DDE", [this] { attachAcadDde(); }},
+        {"IntelliCAD, the AutoLISP form", [this] { attachAcad(cadhost::AcadIdentity::intelliCad(), CadKind::Icad); }},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.name);
+        r.attach();
+        writeBlockFile("bloki/STUDNIA.dxf");
+        vkBlockFolder = sandbox.root() + "/bloki/";
+        vkLockWhileDrawing = true;
+        seam.transcript().clear();
+        dialogs.answerMessage(mrOk);
+
+        EXPECT_EQ(vkPlaceCellInteractive("STUDNIA_X", false, false, -1.0, 0.0), 0);
+
+        EXPECT_TRUE(commands().filter("INSERT", Qt::CaseInsensitive).isEmpty()) << commands().join('|').toStdString();
+        const MessageRequest* told = dialogs.last<MessageRequest>();
+        ASSERT_NE(told, nullptr);
+        EXPECT_TRUE(told->text.contains("„STUDNIA_X”")) << told->text.toStdString();
+        EXPECT_TRUE(inserts().empty());
+        EXPECT_FALSE(acad->commandLine().isActive());
+
+        user.point({3, 4, 0});
+        vkPlaceCellInteractive("STUDNIA.dxf", false, false, -1.0, 0.0);
+        ASSERT_EQ(inserts().size(), 1u);
+        EXPECT_EQ(inserts()[0]->data<InsertData>().block, "STUDNIA");
+        EXPECT_EQ(user.pending(), 0);
+        EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
+        forgetCad();
+    }
 }

@@ -337,6 +337,73 @@ TEST_P(MicroStationMenuTest, CancelInTheWidthDialogAppliesTheFactorOne)
     close(frm);
 }
 
+// "Symbol" in the AutoCAD family, with and without automation: a name the drawing has no block
+// of and the block folder no file of is refused before the insert starts, so nothing of it runs
+// as the CAD's commands; a block of the drawing or of the folder is placed.
+class SymbolMenuTest : public BatchCommandTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    bool automation() const { return GetParam(); }
+    TVelmarFrm& started() { return automation() ? startedBesideAcad() : startedBesideAcadWithoutAutomation(); }
+    int count() { return acad->activeDrawing()->modelSpace().count(); }
+    QStringList messages() const
+    {
+        QStringList shown;
+        for (const auto& asked : dialogs.asked())
+            if (const auto* m = std::get_if<MessageRequest>(&asked))
+                shown << m->text;
+        return shown;
+    }
+};
+
+TEST_P(SymbolMenuTest, ASymbolWithNoBlockIsRefusedBeforeTheInsert)
+{
+    TVelmarFrm& frm = started();
+    // A block the drawing has, not in the block folder.
+    cadhost::Drawing& d = *acad->activeDrawing();
+    d.addBlock("ZNAK");
+    d.add(cadhost::Entity::circle({0, 0, 0}, 1.0), "ZNAK");
+    const QStringList shownBefore = messages();
+    const int promptsBefore = int(user.prompts().size());
+
+    dialogs.answerInput("PKT_GRX");
+    dialogs.answerMessage(mrOk);
+    chooseMenuItem(frm, {"Kreśl", "Symbol"});
+
+    ASSERT_EQ(messages().size(), shownBefore.size() + 1);
+    EXPECT_TRUE(messages().last().startsWith("Symbol „PKT_GRX” nie został wstawiony: rysunek nie ma bloku „PKT_GRX”"))
+        << messages().last().toStdString();
+    EXPECT_EQ(count(), 0);
+    EXPECT_FALSE(acad->commandLine().isActive()) << acad->commandLine().activeCommand().toStdString();
+    EXPECT_EQ(user.prompts().size(), promptsBefore) << "the CAD asked nothing: " << user.prompts().join('|').toStdString();
+    EXPECT_TRUE(user.errors().isEmpty()) << user.errors().join('\n').toStdString();
+
+    // The folder's block and the drawing's own block are placed where the person clicks.
+    for (const char* name : {"PKT_GR", "ZNAK"}) {
+        SCOPED_TRACE(name);
+        dialogs.answerInput(name);
+        user.point({40, 5, 0});
+        if (automation())
+            user.escape(); // the insert repeats until the person stops
+        chooseMenuItem(frm, {"Kreśl", "Symbol"});
+        EXPECT_EQ(user.pending(), 0);
+        const cadhost::Entity* symbol = acad->activeDrawing()->newest();
+        ASSERT_TRUE(symbol && symbol->kind() == EntityKind::Insert);
+        EXPECT_EQ(symbol->data<cadhost::InsertData>().block, name);
+        EXPECT_EQ(symbol->data<cadhost::InsertData>().position, (Point3{40, 5, 0}));
+        EXPECT_FALSE(acad->commandLine().isActive());
+    }
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().join('\n').toStdString();
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoCad, SymbolMenuTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithAutomation" : "WithoutAutomation");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Cads, DrawingMenuTest, ::testing::Values(MenuCad::AutoCad, MenuCad::Connect, MenuCad::V8),
                          menuCadName);
 INSTANTIATE_TEST_SUITE_P(MicroStation, MicroStationMenuTest, ::testing::Values(MenuCad::Connect, MenuCad::V8),
