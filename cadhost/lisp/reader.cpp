@@ -12,8 +12,19 @@ namespace {
 
 constexpr int maxNesting = 2000;
 
+// Out of line, so that the frames of the reader's recursion stay small (text nests 2000 deep).
+[[noreturn]] [[gnu::noinline]] void refuseRead(const char* message)
+{
+    throw LispError(QString::fromUtf8(message));
+}
+
+[[noreturn]] [[gnu::noinline]] void refuseReadCharacter(QChar c)
+{
+    throw LispError(QStringLiteral("odczytano błędny znak (ósemkowo): %1").arg(c.unicode(), 0, 8));
+}
+
 // What the reader refuses outside strings and comments: a control character that is no blank.
-bool isBadCharacter(QChar c)
+bool isBadReadCharacter(QChar c)
 {
     return (c.unicode() < 32 || c.unicode() == 127) && !c.isSpace();
 }
@@ -42,7 +53,7 @@ public:
                 return forms;
             }
             if (peek() == QLatin1Char(')')) {
-                throw LispError(QStringLiteral("nadmiarowy prawy nawias na wejściu"));
+                refuseRead("nadmiarowy prawy nawias na wejściu");
             }
             forms.push_back(readForm());
         }
@@ -82,7 +93,7 @@ private:
     {
         // Text from a file may nest without end; the reader must not run out of stack.
         if (++m_depth > maxNesting) {
-            throw LispError(QStringLiteral("zbyt głęboko zagnieżdżona lista na wejściu"));
+            refuseRead("zbyt głęboko zagnieżdżona lista na wejściu");
         }
         struct Leave
         {
@@ -91,7 +102,7 @@ private:
         } leave{m_depth};
         skipBlanks();
         if (atEnd()) {
-            throw LispError(QStringLiteral("błędna lista na wejściu"));
+            refuseRead("błędna lista na wejściu");
         }
         const QChar c = peek();
         if (c == QLatin1Char('(')) {
@@ -99,7 +110,7 @@ private:
             return readListRest();
         }
         if (c == QLatin1Char(')')) {
-            throw LispError(QStringLiteral("błędna lista na wejściu")); // a quote with nothing after it
+            refuseRead("błędna lista na wejściu"); // a quote with nothing after it
         }
         if (c == QLatin1Char('\'')) {
             ++m_at;
@@ -118,7 +129,7 @@ private:
         while (true) {
             skipBlanks();
             if (atEnd()) {
-                throw LispError(QStringLiteral("błędna lista na wejściu"));
+                refuseRead("błędna lista na wejściu");
             }
             if (peek() == QLatin1Char(')')) {
                 ++m_at;
@@ -130,7 +141,7 @@ private:
                 Value tail = readForm();
                 skipBlanks();
                 if (atEnd() || peek() != QLatin1Char(')')) {
-                    throw LispError(QStringLiteral("błędna para kropkowa na wejściu"));
+                    refuseRead("błędna para kropkowa na wejściu");
                 }
                 ++m_at;
                 return withTail(items.take(), std::move(tail));
@@ -154,7 +165,7 @@ private:
         QString s;
         while (true) {
             if (atEnd()) {
-                throw LispError(QStringLiteral("błędny łańcuch na wejściu"));
+                refuseRead("błędny łańcuch na wejściu");
             }
             const QChar c = m_text[m_at++];
             if (c == QLatin1Char('"')) {
@@ -165,7 +176,7 @@ private:
                 continue;
             }
             if (atEnd()) {
-                throw LispError(QStringLiteral("błędny łańcuch na wejściu"));
+                refuseRead("błędny łańcuch na wejściu");
             }
             const QChar e = m_text[m_at++];
             switch (e.unicode()) {
@@ -193,9 +204,8 @@ private:
     {
         const int start = m_at;
         while (!atEnd() && !isDelimiter(peek())) {
-            if (isBadCharacter(peek())) {
-                throw LispError(QStringLiteral("odczytano błędny znak (ósemkowo): %1")
-                                    .arg(peek().unicode(), 0, 8));
+            if (isBadReadCharacter(peek())) {
+                refuseReadCharacter(peek());
             }
             ++m_at;
         }
@@ -205,7 +215,7 @@ private:
         }
         // A dot stands only before the tail of a dotted pair; no symbol is named by it alone.
         if (token == QLatin1String(".")) {
-            throw LispError(QStringLiteral("błędna para kropkowa na wejściu"));
+            refuseRead("błędna para kropkowa na wejściu");
         }
         // Symbols are named in capitals: a token that becomes "NIL" so is nil.
         const QString name = token.toUpper();
