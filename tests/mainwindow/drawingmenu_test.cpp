@@ -346,14 +346,6 @@ protected:
     bool automation() const { return GetParam(); }
     TVelmarFrm& started() { return automation() ? startedBesideAcad() : startedBesideAcadWithoutAutomation(); }
     int count() { return acad->activeDrawing()->modelSpace().count(); }
-    QStringList messages() const
-    {
-        QStringList shown;
-        for (const auto& asked : dialogs.asked())
-            if (const auto* m = std::get_if<MessageRequest>(&asked))
-                shown << m->text;
-        return shown;
-    }
 };
 
 TEST_P(SymbolMenuTest, ASymbolWithNoBlockIsRefusedBeforeTheInsert)
@@ -363,16 +355,16 @@ TEST_P(SymbolMenuTest, ASymbolWithNoBlockIsRefusedBeforeTheInsert)
     cadhost::Drawing& d = *acad->activeDrawing();
     d.addBlock("ZNAK");
     d.add(cadhost::Entity::circle({0, 0, 0}, 1.0), "ZNAK");
-    const QStringList shownBefore = messages();
+    const QStringList shownBefore = shownMessages();
     const int promptsBefore = int(user.prompts().size());
 
     dialogs.answerInput("PKT_GRX");
     dialogs.answerMessage(mrOk);
     chooseMenuItem(frm, {"Kreśl", "Symbol"});
 
-    ASSERT_EQ(messages().size(), shownBefore.size() + 1);
-    EXPECT_TRUE(messages().last().startsWith("Symbol „PKT_GRX” nie został wstawiony: rysunek nie ma bloku „PKT_GRX”"))
-        << messages().last().toStdString();
+    ASSERT_EQ(shownMessages().size(), shownBefore.size() + 1);
+    EXPECT_TRUE(shownMessages().last().startsWith("Symbol „PKT_GRX” nie został wstawiony: rysunek nie ma bloku „PKT_GRX”"))
+        << shownMessages().last().toStdString();
     EXPECT_EQ(count(), 0);
     EXPECT_FALSE(acad->commandLine().isActive()) << acad->commandLine().activeCommand().toStdString();
     EXPECT_EQ(user.prompts().size(), promptsBefore) << "the CAD asked nothing: " << user.prompts().join('|').toStdString();

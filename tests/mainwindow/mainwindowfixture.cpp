@@ -139,6 +139,15 @@ TVelmarFrm& MainWindowTest::startedBesideRunningAcad(const QString& configName)
     return frm;
 }
 
+QStringList MainWindowTest::shownMessages() const
+{
+    QStringList shown;
+    for (const auto& asked : dialogs.asked())
+        if (const auto* m = std::get_if<MessageRequest>(&asked))
+            shown << m->text;
+    return shown;
+}
+
 TVelmarFrm& MainWindowTest::startedBesideAcadWithoutAutomation()
 {
     startAcadSeeingSampleLineTypes();

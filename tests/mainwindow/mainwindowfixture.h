@@ -34,6 +34,8 @@ protected:
     // The program started and shown beside the AutoCAD already running, with the sample
     // configuration.
     TVelmarFrm& startedBesideRunningAcad(const QString& configName = QStringLiteral("Mapa zasadnicza 500.cfg"));
+    // The texts of the messages the program showed, in order.
+    QStringList shownMessages() const;
     // The program started beside the embedded AutoCAD as the switch "/cadddde" makes it reach the
     // CAD: without automation, command lines and AutoLISP over DDE only (the warning about it
     // answered).

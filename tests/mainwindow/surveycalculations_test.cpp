@@ -41,15 +41,6 @@ protected:
         return found;
     }
     SurveyCalculations& calculations(TVelmarFrm& frm) { return *frm.findChild<SurveyCalculations*>(); }
-    // The messages the program showed, in order.
-    QStringList messages() const
-    {
-        QStringList shown;
-        for (const auto& asked : dialogs.asked())
-            if (const auto* m = std::get_if<MessageRequest>(&asked))
-                shown << m->text;
-        return shown;
-    }
 };
 
 TEST_F(SurveyCalculationsTest, ALinearIntersectionMarksItsPointRightOfTheBase)
@@ -199,13 +190,13 @@ TEST_P(TypedNumbersTest, ANumberTheRouteCannotCarryIsNotDrawnAndTheNumberStays)
     };
     intersect("12", false);
     ASSERT_EQ(numbers().size(), 1);
-    const QStringList shownBefore = messages();
+    const QStringList shownBefore = shownMessages();
 
     for (const QString& number : route.refused) {
         SCOPED_TRACE(number.toStdString());
         intersect(number, true);
-        ASSERT_EQ(messages().size(), shownBefore.size() + 1 + route.refused.indexOf(number));
-        const QString told = messages().last();
+        ASSERT_EQ(shownMessages().size(), shownBefore.size() + 1 + route.refused.indexOf(number));
+        const QString told = shownMessages().last();
         EXPECT_TRUE(told.startsWith("Numer punktu „" + number + "” nie został narysowany: ")) << told.toStdString();
         if (number == route.refused.front())
             EXPECT_TRUE(told.contains(route.reasonPart)) << told.toStdString();
