@@ -369,6 +369,8 @@ TEST_P(SymbolMenuTest, ASymbolWithNoBlockIsRefusedBeforeTheInsert)
     EXPECT_FALSE(acad->commandLine().isActive()) << acad->commandLine().activeCommand().toStdString();
     EXPECT_EQ(user.prompts().size(), promptsBefore) << "the CAD asked nothing: " << user.prompts().join('|').toStdString();
     EXPECT_TRUE(user.errors().isEmpty()) << user.errors().join('\n').toStdString();
+    pictureOfLastMessage(QStringLiteral("Symbol_BrakBloku_") +
+                         (automation() ? QLatin1String("WithAutomation") : QLatin1String("WithoutAutomation")));
 
     // The folder's block and the drawing's own block are placed where the person clicks.
     for (const char* name : {"PKT_GR", "ZNAK"}) {

@@ -4,7 +4,10 @@
 
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "common/qtdialogservice.h"
+#include "tests/common/modalhelper.h"
 #include "tests/support/menuclicks.h"
+#include "tests/support/picture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +18,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTest>
 
 bool AbortProgramLauncher::start(const QString& program, const QStringList& arguments, const QString&)
@@ -146,6 +151,24 @@ QStringList MainWindowTest::shownMessages() const
         if (const auto* m = std::get_if<MessageRequest>(&asked))
             shown << m->text;
     return shown;
+}
+
+void MainWindowTest::pictureOfLastMessage(const QString& name) const
+{
+    const MessageRequest* shown = dialogs.last<MessageRequest>();
+    ASSERT_NE(shown, nullptr);
+    QtDialogService real;
+    const ScopedDialogService scoped(real);
+    bool pictured = false;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        savePicture(*box, name);
+        pictured = true;
+        box->buttons().front()->click();
+    });
+    DialogService::current().showMessage(*shown);
+    EXPECT_TRUE(pictured) << name.toStdString();
 }
 
 TVelmarFrm& MainWindowTest::startedBesideAcadWithoutAutomation()

@@ -36,6 +36,9 @@ protected:
     TVelmarFrm& startedBesideRunningAcad(const QString& configName = QStringLiteral("Mapa zasadnicza 500.cfg"));
     // The texts of the messages the program showed, in order.
     QStringList shownMessages() const;
+    // The last message the program showed, shown again as the real window the person sees and
+    // saved as the picture `name`; OK pressed.
+    void pictureOfLastMessage(const QString& name) const;
     // The program started beside the embedded AutoCAD as the switch "/cadddde" makes it reach the
     // CAD: without automation, command lines and AutoLISP over DDE only (the warning about it
     // answered).

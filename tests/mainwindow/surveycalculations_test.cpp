@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <ostream>
+
 namespace {
 
 struct MarkedNumber
@@ -145,6 +147,10 @@ struct TypedRoute
     QString carried;     // a number with what the route carries as it stands
 };
 
+void PrintTo(const TypedRoute& route, std::ostream* out) { *out << route.name; }
+
+const QStringList kIntersectionMenu = {"Narzędzia", "Obliczenia", "Wcięcie liniowe"};
+
 const TypedRoute kTypedRoutes[] = {
     {"AutoCadWithoutAutomation", {"(12", "P\"1", "!P1", "'P1", "^P1"}, "LISP", "P;1"},
     {"MicroStationV8WithoutAutomation", {"P\"1", "P;1"}, "cudzysłów", "\"P1\""},
@@ -161,11 +167,15 @@ protected:
         const QString name = QString::fromLatin1(GetParam().name);
         if (name.startsWith("AutoCad"))
             return startedBesideAcadWithoutAutomation();
-        if (name.endsWith("V7"))
-            return besideMicroStation(cadhost::UstnIdentity::v7(), CadKind::Ustn7);
         cadhost::UstnIdentity v8 = cadhost::UstnIdentity::v8();
         v8.automation = false;
-        return besideMicroStation(v8, CadKind::Ustn);
+        TVelmarFrm& frm = name.endsWith("V7") ? besideMicroStation(cadhost::UstnIdentity::v7(), CadKind::Ustn7)
+                                              : besideMicroStation(v8, CadKind::Ustn);
+        if (!name.endsWith("V7"))
+            dialogs.answerMessage(mrOk); // the program does less without automation
+        frm.show();
+        QCoreApplication::processEvents();
+        return frm;
     }
 };
 
@@ -177,15 +187,12 @@ TEST_P(TypedNumbersTest, ANumberTheRouteCannotCarryIsNotDrawnAndTheNumberStays)
     const TypedRoute& route = GetParam();
     TVelmarFrm& frm = started();
     ASSERT_FALSE(vkUseOle);
-    QAction* item = frm.findChild<QAction*>("Wcicieliniowe1");
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled());
     const auto intersect = [&](const QString& number, bool refused) {
         user.point({0, 0, 0}).point({10, 0, 0});
         dialogs.answerInputs({"6", "8", number});
         if (refused)
             dialogs.answerMessage(mrOk);
-        item->trigger();
+        chooseMenuItem(frm, kIntersectionMenu);
         EXPECT_EQ(user.pending(), 0);
     };
     intersect("12", false);
@@ -198,8 +205,10 @@ TEST_P(TypedNumbersTest, ANumberTheRouteCannotCarryIsNotDrawnAndTheNumberStays)
         ASSERT_EQ(shownMessages().size(), shownBefore.size() + 1 + route.refused.indexOf(number));
         const QString told = shownMessages().last();
         EXPECT_TRUE(told.startsWith("Numer punktu „" + number + "” nie został narysowany: ")) << told.toStdString();
-        if (number == route.refused.front())
+        if (number == route.refused.front()) {
             EXPECT_TRUE(told.contains(route.reasonPart)) << told.toStdString();
+            pictureOfLastMessage(QStringLiteral("WciecieLiniowe_NumerNienarysowany_") + QLatin1String(route.name));
+        }
         EXPECT_EQ(numbers().size(), 1) << "nothing drawn";
         EXPECT_EQ(calculations(frm).LastPointNumber(), "12");
         if (acad)
@@ -210,7 +219,7 @@ TEST_P(TypedNumbersTest, ANumberTheRouteCannotCarryIsNotDrawnAndTheNumberStays)
     // The next proposal goes on from the number marked last.
     user.point({0, 0, 0}).point({10, 0, 0});
     dialogs.cancelInputs();
-    item->trigger();
+    chooseMenuItem(frm, kIntersectionMenu);
     EXPECT_EQ(dialogs.last<InputQueryFieldsRequest>()->values.back(), "13");
 
     intersect(route.carried, false);
@@ -243,7 +252,7 @@ TEST_F(SurveyCalculationsTest, WithoutAutomationTheCadAsksNothingAboutTheFilesIt
 
     user.point({0, 0, 0}).point({10, 0, 0});
     dialogs.answerInputs({"6", "8", "12"});
-    frm.findChild<QAction*>("Wcicieliniowe1")->trigger();
+    chooseMenuItem(frm, kIntersectionMenu);
 
     EXPECT_EQ(user.pending(), 0);
     for (const QString& prompt : user.prompts())
