@@ -12,11 +12,13 @@
 #include "platform/automationerror.h"
 
 #include <QStringList>
+#include <QThread>
 
 #include <exception>
 #include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,18 +89,34 @@ void tellEnded(ActivationHost& host, const QString& reason)
 
 // Commands run inside commands (an activation inside a menu command, each of a walk's
 // activations): each puts its own state back, so that its caller can tidy up after it, but
-// the person is told once, when the outermost command ends.
-int g_boundaryDepth = 0;
+// the person is told once, when the outermost command ends. A command that a command inside it
+// ended is put back too when it ends, since it may have set the state up for it (the mode of
+// "Zmień cechy elementu", the selection path of "Wykonaj"); not so a command the person started
+// while this one waited in another event loop (for the CAD): that one is not part of this one.
+struct BoundaryFrame
+{
+    int loopLevel = 0;
+    bool endedInside = false;
+};
+std::vector<BoundaryFrame*> g_boundaryFrames;
 QString g_endedReason;
 
-class BoundaryDepth
+class BoundaryFrameScope
 {
 public:
-    BoundaryDepth() { ++g_boundaryDepth; }
-    ~BoundaryDepth() { --g_boundaryDepth; }
-    BoundaryDepth(const BoundaryDepth&) = delete;
-    BoundaryDepth& operator=(const BoundaryDepth&) = delete;
+    explicit BoundaryFrameScope(BoundaryFrame& frame) { g_boundaryFrames.push_back(&frame); }
+    ~BoundaryFrameScope() { g_boundaryFrames.pop_back(); }
+    BoundaryFrameScope(const BoundaryFrameScope&) = delete;
+    BoundaryFrameScope& operator=(const BoundaryFrameScope&) = delete;
 };
+
+// The commands of the same event loop that called the one ended.
+void markBoundaryCallersEnded(int loopLevel)
+{
+    for (auto it = g_boundaryFrames.rbegin();
+         it != g_boundaryFrames.rend() && (*it)->loopLevel == loopLevel; ++it)
+        (*it)->endedInside = true;
+}
 
 } // namespace
 
@@ -106,9 +124,10 @@ bool RunAtCommandBoundary(DefinitionTable& table, ActivationHost& host,
                           const std::function<void()>& command)
 {
     const DrawingStateBefore before(table);
+    BoundaryFrame frame{QThread::currentThread()->loopLevel()};
     QString reason;
     {
-        const BoundaryDepth depth;
+        const BoundaryFrameScope scope(frame);
         try {
             command();
         } catch (const std::exception& error) {
@@ -121,11 +140,13 @@ bool RunAtCommandBoundary(DefinitionTable& table, ActivationHost& host,
         }
     }
     if (!reason.isEmpty()) {
-        before.putBack(table);
+        markBoundaryCallersEnded(frame.loopLevel);
         if (g_endedReason.isEmpty())
             g_endedReason = reason;
     }
-    if (g_boundaryDepth == 0 && !g_endedReason.isEmpty()) {
+    if (!reason.isEmpty() || frame.endedInside)
+        before.putBack(table);
+    if (g_boundaryFrames.empty() && !g_endedReason.isEmpty()) {
         const QString told = std::exchange(g_endedReason, QString());
         tellEnded(host, told);
     }

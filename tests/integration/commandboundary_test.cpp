@@ -8,6 +8,9 @@
 #include "definitions/commandboundary.h"
 #include "platform/automationerror.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <new>
 #include <stdexcept>
 
@@ -101,7 +104,8 @@ TEST_F(CommandBoundaryTest, WhatACommandThrowsIsToldAndTheDrawingStateIsPutBack)
 }
 
 // Each of a walk's activations ends at its own boundary, so that the walk goes on and tidies up
-// after them; the person is told once, when the walk ends.
+// after them; the person is told once, when the walk ends, and the walk, which set the mode up
+// for its activations, is put back too.
 TEST_F(CommandBoundaryTest, CommandsInsideACommandAreToldOnceAtTheEnd)
 {
     const auto path = state.SelectionPath;
@@ -110,6 +114,7 @@ TEST_F(CommandBoundaryTest, CommandsInsideACommandAreToldOnceAtTheEnd)
     bool tidied = false;
     dialogs.answerMessage(mrOk);
     EXPECT_TRUE(RunAtCommandBoundary(table, host, [&] {
+        state.ActivationMode = 3;
         for (int i = 0; i < 3; ++i) {
             EXPECT_FALSE(RunAtCommandBoundary(
                 table, host, halfDone([] { throw std::invalid_argument("Invalid argument"); })));
@@ -121,6 +126,28 @@ TEST_F(CommandBoundaryTest, CommandsInsideACommandAreToldOnceAtTheEnd)
     EXPECT_EQ(walked, 3);
     EXPECT_TRUE(tidied);
     expectStateAsBefore(path, workingRow);
+    EXPECT_EQ(dialogs.asked().size(), 1u);
+}
+
+// A command the person starts while another waits for the CAD (in an event loop of its own) is
+// no part of the waiting one: when it is ended, the waiting one keeps what it did, and the person
+// is told once the waiting one has ended.
+TEST_F(CommandBoundaryTest, ACommandStartedDuringAWaitIsNoPartOfTheWaitingOne)
+{
+    dialogs.answerMessage(mrOk);
+    EXPECT_TRUE(RunAtCommandBoundary(table, host, [&] {
+        state.ActivationMode = 3;
+        QEventLoop wait;
+        QTimer::singleShot(0, &wait, [&] {
+            EXPECT_FALSE(RunAtCommandBoundary(
+                table, host, halfDone([] { throw std::invalid_argument("Invalid argument"); })));
+            wait.quit();
+        });
+        wait.exec();
+        EXPECT_EQ(state.ActivationMode, 3) << "as the other command found it";
+        EXPECT_TRUE(dialogs.asked().empty());
+    }));
+    EXPECT_EQ(state.ActivationMode, 3);
     EXPECT_EQ(dialogs.asked().size(), 1u);
 }
 
