@@ -71,7 +71,7 @@ void TVelmarFrm::createDrawingTab()
     PopupMenuObj->setObjectName(QStringLiteral("PopupMenuObj"));
     Krel1 = PopupMenuObj->addAction(QStringLiteral("Kreśl"));
     Krel1->setObjectName(QStringLiteral("Krel1"));
-    connect(Krel1, &QAction::triggered, this, &TVelmarFrm::Krel1Click);
+    connectCommand(Krel1, &TVelmarFrm::Krel1Click);
     PopupMenuObj->setDefaultAction(Krel1);
     connect(PopupMenuObj, &QMenu::aboutToShow, this, &TVelmarFrm::PopupMenuObjPopup);
     // The surface-attribute item is the "Kreśl" menu's too: hidden only while this menu is open.
@@ -96,22 +96,22 @@ void TVelmarFrm::createDrawingTab()
         QAction* action = drawAs->addAction(QString::fromUtf8(entry.caption));
         action->setObjectName(QString::fromLatin1(entry.name));
         const QString type = QString::fromLatin1(entry.type);
-        connect(action, &QAction::triggered, this, [this, type] { m_drawAs.DrawAs(type); });
+        connectCommand(action, [this, type] { m_drawAs.DrawAs(type); });
     }
     QAction* leader = PopupMenuObj->addAction(QStringLiteral("Kreśl odnośnik"));
     leader->setObjectName(QStringLiteral("MenuItemKreslOdnosnik"));
-    connect(leader, &QAction::triggered, this, [this] { m_drawAs.MenuItemKreslOdnosnikClick(); });
+    connectCommand(leader, [this] { m_drawAs.MenuItemKreslOdnosnikClick(); });
     // Also in the "Kreśl" menu.
     MenuItemInfo = PopupMenuObj->addAction(QStringLiteral("Wstaw atrybuty (rozpoznawanie powierzchni)"));
     MenuItemInfo->setObjectName(QStringLiteral("MenuItemInfo"));
-    connect(MenuItemInfo, &QAction::triggered, this, [this] { m_drawAs.DrawAs(QStringLiteral("INFO")); });
+    connectCommand(MenuItemInfo, [this] { m_drawAs.DrawAs(QStringLiteral("INFO")); });
     QAction* import = PopupMenuObj->addAction(QStringLiteral("Importuj elementy"));
     import->setObjectName(QStringLiteral("MenuItemImportElements"));
-    connect(import, &QAction::triggered, this, &TVelmarFrm::Import1Click);
+    connectCommand(import, &TVelmarFrm::Import1Click);
     const auto elementItem = [this](const char* name, const QString& caption, void (TVelmarFrm::*handler)()) {
         QAction* action = PopupMenuObj->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, handler);
+        connectCommand(action, handler);
     };
     elementItem("Zmieatrybutyelementu1", QStringLiteral("Zmień cechy elementu"), &TVelmarFrm::Zmieatrybutyelementu1Click);
     elementItem("Zmieatrybutytekstu1", QStringLiteral("Zmień cechy tekstu"), &TVelmarFrm::Zmieatrybutytekstu1Click);
@@ -121,7 +121,7 @@ void TVelmarFrm::createDrawingTab()
     PopupMenuObj->addSeparator();
     QAction* info = PopupMenuObj->addAction(QStringLiteral("Informacje o definicji..."));
     info->setObjectName(QStringLiteral("MenuItemElmDefInfo"));
-    connect(info, &QAction::triggered, this, &TVelmarFrm::MenuItemElmDefInfoClick);
+    connectCommand(info, &TVelmarFrm::MenuItemElmDefInfoClick);
 
     connect(CBe1, &QComboBox::activated, this, [this] { CBe1Change(); });
     // An object is opened when it becomes current (by a click or the keyboard) and when the
@@ -150,12 +150,12 @@ void TVelmarFrm::createDrawingTab()
     categoryMenu->setObjectName(QStringLiteral("PopupMenuCBN"));
     QAction* show = categoryMenu->addAction(QStringLiteral("Pokaż definicję"));
     show->setObjectName(QStringLiteral("Pokadefinicj3"));
-    connect(show, &QAction::triggered, this, &TVelmarFrm::Pokadefinicj3Click);
+    connectCommand(show, &TVelmarFrm::Pokadefinicj3Click);
     auto* objectMenu = new QMenu(this);
     objectMenu->setObjectName(QStringLiteral("PopupMenuCBE"));
     QAction* showObject = objectMenu->addAction(QStringLiteral("Pokaż definicję"));
     showObject->setObjectName(QStringLiteral("Pokadefinicj2"));
-    connect(showObject, &QAction::triggered, this, &TVelmarFrm::Pokadefinicj2Click);
+    connectCommand(showObject, &TVelmarFrm::Pokadefinicj2Click);
     CBe2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(CBe2, &QWidget::customContextMenuRequested, this,
             [this, objectMenu](const QPoint& at) { objectMenu->popup(CBe2->viewport()->mapToGlobal(at)); });
@@ -256,7 +256,7 @@ void TVelmarFrm::rebuildHistoryMenu()
         QAction* item = MenuHist->addAction(entries[i].Caption);
         item->setObjectName(QStringLiteral("MenuItemHistoria%1").arg(i));
         item->setShortcut(QKeySequence(ElementHistory::shortcutOf(i)));
-        connect(item, &QAction::triggered, this, [this, i] { MenuItemHistoriaClick(i); });
+        connectCommand(item, [this, i] { MenuItemHistoriaClick(i); });
     }
     MenuHist->setEnabled(!entries.isEmpty());
 }

@@ -97,11 +97,12 @@ void CoordinatesTab::createSheet()
     layout->addLayout(imports);
     static_cast<QVBoxLayout*>(m_frm.TabSheetWspolrzedne->layout())->insertWidget(0, m_sheet, 1);
 
-    connect(BitBtn5, &QPushButton::clicked, this, &CoordinatesTab::BitBtn5Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &CoordinatesTab::BitBtn4Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &CoordinatesTab::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { MapFromTables(m_frm).DrawMapFromTables(); });
-    connect(BtnImpWorkCoords, &QPushButton::clicked, this, [this] { m_workCoordinates.DrawWorkCoordinates(); });
+    m_frm.connectCommand(BitBtn5, this, [this] { BitBtn5Click(); });
+    m_frm.connectCommand(BitBtn4, this, [this] { BitBtn4Click(); });
+    m_frm.connectCommand(BitBtn2, this, [this] { BitBtn2Click(); });
+    m_frm.connectCommand(BitBtn3, this, [this] { MapFromTables(m_frm).DrawMapFromTables(); });
+    m_frm.connectCommand(BtnImpWorkCoords, this,
+                         [this] { m_workCoordinates.DrawWorkCoordinates(); });
     connect(RxCheckListBoxTabWsp, &QListWidget::itemSelectionChanged, this, &CoordinatesTab::RxCheckListBoxTabWspClick);
     connect(RxCheckListBoxTabWsp, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         m_frm.coordinateTables().SetTicked(RxCheckListBoxTabWsp->row(item), item->checkState() == Qt::Checked);
@@ -124,14 +125,16 @@ void CoordinatesTab::createPopupMenu()
                                           QStringLiteral("Generuj wykaz punktów z kodami z mapy..."), true);
     MenuItemGenerateFreePtsLst = AddMenuItem(PopupMenuTabWsp, "MenuItemGenerateFreePtsLst",
                                         QStringLiteral("Generuj wykaz punktów nie skartowanych..."), true);
-    connect(MenuItemDetach, &QAction::triggered, this, &CoordinatesTab::BitBtn4Click);
-    connect(MenuItemPreview, &QAction::triggered, this, &CoordinatesTab::BitBtn2Click);
-    connect(MenuItemImportCodes, &QAction::triggered, this, [this] { MapFromTables(m_frm).DrawMapFromTables(); });
-    connect(MenuItemImportWork, &QAction::triggered, this, [this] { m_workCoordinates.DrawWorkCoordinates(); });
-    connect(MenuItemGeneratePtsWithCodes, &QAction::triggered, this,
-            [this] { PointListExport(m_frm).MenuItemGeneratePtsWithCodesClick(); });
-    connect(MenuItemGenerateFreePtsLst, &QAction::triggered, this,
-            [this] { PointListExport(m_frm).MenuItemGenerateFreePtsLstClick(); });
+    m_frm.connectCommand(MenuItemDetach, this, [this] { BitBtn4Click(); });
+    m_frm.connectCommand(MenuItemPreview, this, [this] { BitBtn2Click(); });
+    m_frm.connectCommand(MenuItemImportCodes, this,
+                         [this] { MapFromTables(m_frm).DrawMapFromTables(); });
+    m_frm.connectCommand(MenuItemImportWork, this,
+                         [this] { m_workCoordinates.DrawWorkCoordinates(); });
+    m_frm.connectCommand(MenuItemGeneratePtsWithCodes, this,
+                         [this] { PointListExport(m_frm).MenuItemGeneratePtsWithCodesClick(); });
+    m_frm.connectCommand(MenuItemGenerateFreePtsLst, this,
+                         [this] { PointListExport(m_frm).MenuItemGenerateFreePtsLstClick(); });
     connect(RxCheckListBoxTabWsp, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         RxCheckListBoxTabWspClick();
         PopupMenuTabWsp->popup(RxCheckListBoxTabWsp->viewport()->mapToGlobal(at));
@@ -143,7 +146,7 @@ void CoordinatesTab::connectMainMenus()
     const auto command = [this](const char* name, auto handler) {
         if (QAction* item = m_frm.findChild<QAction*>(QString::fromLatin1(name))) {
             item->setEnabled(true);
-            connect(item, &QAction::triggered, this, handler);
+            m_frm.connectCommand(item, this, handler);
         }
     };
     command("Pliktekstowyzkodami1", [this] { PointListExport(m_frm).Pliktekstowyzkodami1Click(); });
@@ -152,7 +155,7 @@ void CoordinatesTab::connectMainMenus()
 
     QAction* pelvane = m_frm.ToolbarTools->addAction(QStringLiteral("Współrzędne (Pelvane)"));
     pelvane->setObjectName(QStringLiteral("ToolbarButtonPelvane"));
-    connect(pelvane, &QAction::triggered, this, &CoordinatesTab::WsprzdnePelvane1Click);
+    m_frm.connectCommand(pelvane, this, [this] { WsprzdnePelvane1Click(); });
 
     QToolBar* work = m_frm.ToolbarWorkCoords;
     work->clear();
@@ -164,9 +167,12 @@ void CoordinatesTab::connectMainMenus()
     ToolbarButton9714 = tool("ToolbarButton9714", QStringLiteral("Powiększ napisy"));
     ToolbarButton9713 = tool("ToolbarButton9713", QStringLiteral("Pomniejsz napisy"));
     ToolbarButton9715 = tool("ToolbarButton9715", QStringLiteral("Włącz / wyłącz wyświetlanie współrzędnych roboczych"));
-    connect(ToolbarButton9714, &QAction::triggered, this, [this] { m_workCoordinates.ScaleWorkCoordinateTexts(1.5); });
-    connect(ToolbarButton9713, &QAction::triggered, this, [this] { m_workCoordinates.ScaleWorkCoordinateTexts(2.0 / 3.0); });
-    connect(ToolbarButton9715, &QAction::triggered, this, [this] { m_workCoordinates.ToggleWorkCoordinateDisplay(); });
+    m_frm.connectCommand(ToolbarButton9714, this,
+                         [this] { m_workCoordinates.ScaleWorkCoordinateTexts(1.5); });
+    m_frm.connectCommand(ToolbarButton9713, this,
+                         [this] { m_workCoordinates.ScaleWorkCoordinateTexts(2.0 / 3.0); });
+    m_frm.connectCommand(ToolbarButton9715, this,
+                         [this] { m_workCoordinates.ToggleWorkCoordinateDisplay(); });
 }
 
 int CoordinatesTab::CurrentTable() const

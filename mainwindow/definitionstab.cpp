@@ -117,8 +117,8 @@ void TVelmarFrm::createDefinitionsTab()
         buttons->addWidget(button);
     buttons->addStretch();
     connect(SpeedButton1, &QToolButton::clicked, this, &TVelmarFrm::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TVelmarFrm::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TVelmarFrm::SpeedButton3Click);
+    connectCommand(SpeedButton2, &TVelmarFrm::SpeedButton2Click);
+    connectCommand(SpeedButton3, &TVelmarFrm::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TVelmarFrm::SpeedButton4Click);
 
     ODG->setObjectName(QStringLiteral("ODG"));
@@ -140,7 +140,10 @@ void TVelmarFrm::createDefinitionsTab()
     // The titles, the working row and the defaults are no definitions to drag.
     ODG->setFirstMovableRow(DefinitionRows::First);
     connect(ODG, &TOvGrid::RowMoved, this, [this] { tableEdited(m_tableEditor.rowMoved(), true); });
-    new GridRowKeys(ODG, [this] { Wstawwiersz1Click(); }, [this] { Kasujwiersz1Click(); });
+    // The keys of the pop-up's row commands, which run as its items do.
+    new GridRowKeys(
+        ODG, [this] { runAtCommandBoundary([this] { Wstawwiersz1Click(); }); },
+        [this] { runAtCommandBoundary([this] { Kasujwiersz1Click(); }); });
 
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -150,7 +153,7 @@ void TVelmarFrm::createDefinitionsTab()
     layout->addWidget(StatusBar1);
     PageControl1->addTab(TabSheetDefinicje, QStringLiteral("Definicje"));
 
-    connect(m_options->BitBtn1, &QPushButton::clicked, this, &TVelmarFrm::BitBtn1Click);
+    connectCommand(m_options->BitBtn1, &TVelmarFrm::BitBtn1Click);
     FindDialog1 = new TFindDialog(this);
     connect(FindDialog1, &TFindDialog::Find, this, &TVelmarFrm::FindDialog1Find);
     createDefinitionsPopup();
@@ -169,7 +172,7 @@ void TVelmarFrm::createDefinitionsPopup()
             action->setShortcut(QKeySequence(shortcut));
             action->setShortcutContext(Qt::WidgetShortcut);
         }
-        connect(action, &QAction::triggered, this, handler);
+        connectCommand(action, handler);
         return action;
     };
     add("Wykonaj1", QStringLiteral("Wykonaj"), &TVelmarFrm::Wykonaj1Click);

@@ -39,12 +39,10 @@ void TVelmarFrm::setConduitLabeller(ConduitDescriptions::Labeller labeller)
 void TVelmarFrm::addDescriptionItems(QMenu* special)
 {
     const auto add = [&](const char* name, const QString& caption, std::function<void()> run) {
-        connect(AddMenuItem(special, name, caption, true), &QAction::triggered, this, [this, run = std::move(run)] {
+        connectCommand(AddMenuItem(special, name, caption, true), [run = std::move(run)] {
             vkResetSymbologyCache();
-            runAtCommandBoundary([&run] {
-                const CadOperation link;
-                run();
-            });
+            const CadOperation link;
+            run();
         });
     };
     add("Opispitrowy1", QStringLiteral("Opis piętrowy"),

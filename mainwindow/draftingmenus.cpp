@@ -72,44 +72,49 @@ void TVelmarFrm::runDrawingTool(const std::function<void()>& action)
 
 void TVelmarFrm::addLeaderItem(QMenu* draw)
 {
-    connect(AddMenuItem(draw, "Odnonikautomatyczny1", QStringLiteral("Odnośnik"), true), &QAction::triggered,
-            this, [this] { runDrawingTool([this] { m_draftingTools.DrawLeader(0); }); });
+    connectCommand(AddMenuItem(draw, "Odnonikautomatyczny1", QStringLiteral("Odnośnik"), true),
+                   [this] { runDrawingTool([this] { m_draftingTools.DrawLeader(0); }); });
 }
 
 void TVelmarFrm::addWallAndStairsItems(QMenu* special)
 {
-    connect(AddMenuItem(special, "Szrafuracianyoporowej2", QStringLiteral("Szrafura ściany oporowej"), true),
-            &QAction::triggered, this, [this] {
-                if (const std::optional<double> spacing = askWallSpacing(m_wallSpacingAnswer, true))
-                    runDrawingTool([this, s = *spacing] { m_draftingTools.DrawRetainingWallHatch2(1, s); });
-            });
-    connect(AddMenuItem(special, "Szrafuracianyoporowej1",
-                     QStringLiteral("Szrafura ściany oporowej -pojedynczo"), true),
-            &QAction::triggered, this, [this] {
-                if (const std::optional<double> spacing = askWallSpacing(m_wallSpacingAnswer, false))
-                    runDrawingTool([this, s = *spacing] { m_draftingTools.DrawRetainingWallHatch(0, s); });
-            });
-    connect(AddMenuItem(special, "Schody1", QStringLiteral("Schody"), true), &QAction::triggered, this, [this] {
+    connectCommand(AddMenuItem(special, "Szrafuracianyoporowej2",
+                               QStringLiteral("Szrafura ściany oporowej"), true),
+                   [this] {
+                       if (const std::optional<double> spacing =
+                               askWallSpacing(m_wallSpacingAnswer, true))
+                           runDrawingTool([this, s = *spacing] {
+                               m_draftingTools.DrawRetainingWallHatch2(1, s);
+                           });
+                   });
+    connectCommand(AddMenuItem(special, "Szrafuracianyoporowej1",
+                               QStringLiteral("Szrafura ściany oporowej -pojedynczo"), true),
+                   [this] {
+                       if (const std::optional<double> spacing =
+                               askWallSpacing(m_wallSpacingAnswer, false))
+                           runDrawingTool([this, s = *spacing] {
+                               m_draftingTools.DrawRetainingWallHatch(0, s);
+                           });
+                   });
+    connectCommand(AddMenuItem(special, "Schody1", QStringLiteral("Schody"), true), [this] {
         if (const std::optional<double> spacing = askStairSpacing()) {
             vkResetSymbologyCache();
-            runAtCommandBoundary([this, s = *spacing] { m_draftingTools.DrawStairsOutlinedNow(s); });
+            m_draftingTools.DrawStairsOutlinedNow(*spacing);
         }
     });
 }
 
 void TVelmarFrm::addSymbolRowItem(QMenu* special)
 {
-    connect(AddMenuItem(special, "Szpaler1", QStringLiteral("Szpaler"), true), &QAction::triggered, this, [this] {
+    connectCommand(AddMenuItem(special, "Szpaler1", QStringLiteral("Szpaler"), true), [this] {
         const DefinitionState& state = m_table.state();
         QString name = state.ActiveSymbolName;
         if (!OvInputQuery(QStringLiteral("Szpaler"), QStringLiteral("Nazwa symbolu:"), name) ||
             name.trimmed().isEmpty())
             return;
         vkResetSymbologyCache();
-        runAtCommandBoundary([&] {
-            m_draftingTools.DrawSymbolRow(name.trimmed(), false,
-                                          state.GlobalRescale * state.SymbRescale * state.CellScale);
-        });
+        m_draftingTools.DrawSymbolRow(name.trimmed(), false,
+                                      state.GlobalRescale * state.SymbRescale * state.CellScale);
     });
 }
 
@@ -127,7 +132,7 @@ void TVelmarFrm::fillLeaderToolbar()
         QStringLiteral("Czy użyć aktywnych cech do narysowania odnośnika. Jesli wyłączone, użyte "
                        "zostaną cechy tekstu."));
     ToolbarLeaders->addWidget(CheckBoxLeaderActiveSymb);
-    connect(ToolbarButton9716, &QToolButton::clicked, this, [this] {
+    connectCommand(ToolbarButton9716, [this] {
         runDrawingTool([this] {
             vkLeaderTextSymbology = !CheckBoxLeaderActiveSymb->isChecked();
             m_draftingTools.DrawLeader(0, true);

@@ -74,34 +74,31 @@ void TVelmarFrm::addTextAndSymbolItems(QMenu* draw)
                                    !m_options->RadioButtonMultiTextOff->isChecked());
         });
     };
-    connect(AddMenuItem(draw, "Tekst1", QStringLiteral("Tekst"), true), &QAction::triggered, this,
-            [text] { text(false); });
-    connect(AddMenuItem(draw, "Tekstzobrotem1", QStringLiteral("Tekst z obrotem"), true), &QAction::triggered, this,
-            [text] { text(true); });
-    connect(AddMenuItem(draw, "Symbol1", QStringLiteral("Symbol"), true), &QAction::triggered, this,
-            [this] { placeSymbol(false); });
-    connect(AddMenuItem(draw, "Symbolzobrotem1", QStringLiteral("Symbol z obrotem"), true), &QAction::triggered, this,
-            [this] { placeSymbol(true); });
+    connectCommand(AddMenuItem(draw, "Tekst1", QStringLiteral("Tekst"), true),
+                   [text] { text(false); });
+    connectCommand(AddMenuItem(draw, "Tekstzobrotem1", QStringLiteral("Tekst z obrotem"), true),
+                   [text] { text(true); });
+    connectCommand(AddMenuItem(draw, "Symbol1", QStringLiteral("Symbol"), true),
+                   [this] { placeSymbol(false); });
+    connectCommand(AddMenuItem(draw, "Symbolzobrotem1", QStringLiteral("Symbol z obrotem"), true),
+                   [this] { placeSymbol(true); });
 }
 
 void TVelmarFrm::addMeasureItems(QMenu* draw)
 {
     // The measures step aside for the CAD themselves; "Czołówka" sends the symbology afresh.
-    connect(AddMenuItem(draw, "Czowka1", QStringLiteral("Czołówka"), true), &QAction::triggered, this, [this] {
-        runAtCommandBoundary([this] {
-            const CadOperation link;
-            m_draftingTools.DrawFrontMeasuresFromMenu();
-        });
+    connectCommand(AddMenuItem(draw, "Czowka1", QStringLiteral("Czołówka"), true), [this] {
+        const CadOperation link;
+        m_draftingTools.DrawFrontMeasuresFromMenu();
     });
-    connect(AddMenuItem(draw, "Miaryortogonalne1", QStringLiteral("Miary ortogonalne"), true), &QAction::triggered,
-            this, [this] {
-                runAtCommandBoundary([this] {
-                    const CadOperation link;
-                    m_draftingTools.DrawOrthogonalMeasuresFromMenu();
-                });
-            });
-    connect(AddMenuItem(draw, "Czowkinazaznaczonychliniach1", QStringLiteral("Czołówki na zaznaczonych liniach"), true),
-            &QAction::triggered, this, &TVelmarFrm::DrawMeasuresOnSelectedLines);
+    connectCommand(
+        AddMenuItem(draw, "Miaryortogonalne1", QStringLiteral("Miary ortogonalne"), true), [this] {
+            const CadOperation link;
+            m_draftingTools.DrawOrthogonalMeasuresFromMenu();
+        });
+    connectCommand(AddMenuItem(draw, "Czowkinazaznaczonychliniach1",
+                               QStringLiteral("Czołówki na zaznaczonych liniach"), true),
+                   &TVelmarFrm::DrawMeasuresOnSelectedLines);
 }
 
 void TVelmarFrm::addPlacementItems(QMenu* draw)
@@ -124,20 +121,22 @@ void TVelmarFrm::addPlacementItems(QMenu* draw)
     };
     draw->addSeparator();
     for (const auto& i : items) {
-        connect(AddMenuItem(draw, i.name, QString::fromUtf8(i.caption), true), &QAction::triggered, this,
-                [start = i.start] {
-                    vkActivateCadWindow();
-                    const CadOperation link;
-                    start();
-                });
+        connectCommand(AddMenuItem(draw, i.name, QString::fromUtf8(i.caption), true),
+                       [start = i.start] {
+                           vkActivateCadWindow();
+                           const CadOperation link;
+                           start();
+                       });
     }
 }
 
 void TVelmarFrm::addHeightItems(QMenu* special)
 {
-    const auto height = [this, special](const char* name, const QString& caption, const QString& command) {
-        connect(AddMenuItem(special, name, caption, true), &QAction::triggered, this,
-                [this, command] { runDrawingTool([this, command] { RunUserCommand(command, -1); }); });
+    const auto height = [this, special](const char* name, const QString& caption,
+                                        const QString& command) {
+        connectCommand(AddMenuItem(special, name, caption, true), [this, command] {
+            runDrawingTool([this, command] { RunUserCommand(command, -1); });
+        });
     };
     height("Rzdnaztabeli1", QStringLiteral("Rzędna z tabeli (0,1m)"), QStringLiteral("$RZEDNE1O"));
     height("Rzdnaztabeli001m1", QStringLiteral("Rzędna z tabeli (0,01m)"), QStringLiteral("$RZEDNE2O"));

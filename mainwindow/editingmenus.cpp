@@ -91,21 +91,23 @@ void TVelmarFrm::addEditingItems(QMenu* edit)
     edit->addSeparator();
     for (const auto& p : plain) {
         const QString caption = QString::fromUtf8(p.caption);
-        connect(AddMenuItem(edit, p.name, caption, true), &QAction::triggered, this,
-                [this, caption, keyin = QString::fromLatin1(p.keyin), command = QString::fromLatin1(p.command)] {
-                    runCadCommand(caption, keyin, command);
-                });
+        connectCommand(
+            AddMenuItem(edit, p.name, caption, true),
+            [this, caption, keyin = QString::fromLatin1(p.keyin),
+             command = QString::fromLatin1(p.command)] { runCadCommand(caption, keyin, command); });
     }
-    connect(AddMenuItem(edit, "Skopiujiobrelement1", QStringLiteral("Kopiuj i obróć"), true), &QAction::triggered,
-            this, [this] { reportEditing(QStringLiteral("Kopiuj i obróć"), CopyAndRotateElement(1)); });
-    connect(AddMenuItem(edit, "Przesuiobrelement1", QStringLiteral("Przesuń i obróć"), true), &QAction::triggered,
-            this, [this] { reportEditing(QStringLiteral("Przesuń i obróć"), MoveAndRotateElement(1)); });
+    connectCommand(
+        AddMenuItem(edit, "Skopiujiobrelement1", QStringLiteral("Kopiuj i obróć"), true),
+        [this] { reportEditing(QStringLiteral("Kopiuj i obróć"), CopyAndRotateElement(1)); });
+    connectCommand(
+        AddMenuItem(edit, "Przesuiobrelement1", QStringLiteral("Przesuń i obróć"), true),
+        [this] { reportEditing(QStringLiteral("Przesuń i obróć"), MoveAndRotateElement(1)); });
 }
 
 void TVelmarFrm::addMapProcessingItems(QMenu* processing)
 {
     const auto scaling = [this, processing](const char* name, const QString& caption, int kind) {
-        connect(AddMenuItem(processing, name, caption, true), &QAction::triggered, this, [this, caption, kind] {
+        connectCommand(AddMenuItem(processing, name, caption, true), [this, caption, kind] {
             if (const std::optional<double> factor = askElementScale())
                 reportEditing(caption, ScaleElements(kind, *factor));
         });
@@ -114,27 +116,27 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
     scaling("Skalujsymbole1", QStringLiteral("Skalowanie symboli"), 2);
     scaling("skalujdowolneelementuzawierajceorigin1", QStringLiteral("Skalowanie elementów zawierających origin"), 0);
     const QString rotating = QStringLiteral("Obracanie elementów zawierających origin");
-    connect(AddMenuItem(processing, "Obracanieelementwzawierajcychorigin1", rotating, true), &QAction::triggered, this,
-            [this, rotating] {
-                const std::optional<double> angle =
-                    askEditingValue(QStringLiteral("Obracanie elementów"),
-                                    QStringLiteral("Wprowadź kąt obrotu w stopniach:"), true,
-                                    [](double v) { return v != 0.0; });
-                if (angle)
-                    reportEditing(rotating, RotateElements(0, false, *angle));
-            });
+    connectCommand(AddMenuItem(processing, "Obracanieelementwzawierajcychorigin1", rotating, true),
+                   [this, rotating] {
+                       const std::optional<double> angle =
+                           askEditingValue(QStringLiteral("Obracanie elementów"),
+                                           QStringLiteral("Wprowadź kąt obrotu w stopniach:"), true,
+                                           [](double v) { return v != 0.0; });
+                       if (angle)
+                           reportEditing(rotating, RotateElements(0, false, *angle));
+                   });
     const QString width = QStringLiteral("Ustawienie szer. czcionek wzgl. wysokości");
-    connect(AddMenuItem(processing, "Ustawienieszerczcionekwzglwysokoci1", width, true), &QAction::triggered, this,
-            [this, width] {
-                const std::optional<double> factor =
-                    askEditingValue(QStringLiteral("Ustawienie szerokości czcionek"),
-                                    QStringLiteral("Proporcja wys./szer.:"), false,
-                                    [](double v) { return v > 0.0; });
-                if (factor)
-                    reportEditing(width, SetTextWidthFromHeight(*factor));
-            });
+    connectCommand(AddMenuItem(processing, "Ustawienieszerczcionekwzglwysokoci1", width, true),
+                   [this, width] {
+                       const std::optional<double> factor =
+                           askEditingValue(QStringLiteral("Ustawienie szerokości czcionek"),
+                                           QStringLiteral("Proporcja wys./szer.:"), false,
+                                           [](double v) { return v > 0.0; });
+                       if (factor)
+                           reportEditing(width, SetTextWidthFromHeight(*factor));
+                   });
     const auto viewDependence = [this, processing](const char* name, const QString& caption, bool independent) {
-        connect(AddMenuItem(processing, name, caption, true), &QAction::triggered, this, [this, caption, independent] {
+        connectCommand(AddMenuItem(processing, name, caption, true), [this, caption, independent] {
             reportEditing(caption, SetCellsViewIndependent(independent, true, true));
         });
     };
@@ -143,22 +145,22 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
     viewDependence("Zamiecelkizaleneodwidokunaniezalene1",
                    QStringLiteral("Zamień symbole i teksty zależne od widoku na niezależne"), true);
     const QString hidden = QStringLiteral("Pokaż elementy ukryte");
-    connect(AddMenuItem(processing, "MenuItemShowHiddenElements", hidden, true), &QAction::triggered, this, [this, hidden] {
+    connectCommand(AddMenuItem(processing, "MenuItemShowHiddenElements", hidden, true), [this, hidden] {
         if (ShowMessageDlg(QStringLiteral("Operacji tej nie można będzie cofnąć. Zaleca się zapisanie rysunku przed "
                                           "rozpoczęciem\nCzy chcesz kontynuować?"),
                            MsgDlgType::Warning, mbYes | mbCancel) == mrYes)
             reportEditing(hidden, ShowHiddenElements());
     });
     const QString explode = QStringLiteral("Przetwarzanie atrybutów bloków na teksty");
-    connect(AddMenuItem(processing, "MenuItemAcadExplodeBlockAttr", explode, true), &QAction::triggered, this,
-            [this, explode] { reportEditing(explode, ExplodeBlockAttributes()); });
+    connectCommand(AddMenuItem(processing, "MenuItemAcadExplodeBlockAttr", explode, true),
+                   [this, explode] { reportEditing(explode, ExplodeBlockAttributes()); });
     QMenu* mask = AddSubmenu(processing, "MenuItemTextMask", QStringLiteral("Maska tekstu"));
     mask->menuAction()->setProperty("built", true);
     const QString maskCaption = QStringLiteral("Maska tekstu");
-    connect(AddMenuItem(mask, "Wcz1", QStringLiteral("Włącz"), true), &QAction::triggered, this,
-            [this, maskCaption] { reportEditing(maskCaption, SetMTextMask(1)); });
-    connect(AddMenuItem(mask, "Wycz1", QStringLiteral("Wyłącz"), true), &QAction::triggered, this,
-            [this, maskCaption] { reportEditing(maskCaption, SetMTextMask(0)); });
+    connectCommand(AddMenuItem(mask, "Wcz1", QStringLiteral("Włącz"), true),
+                   [this, maskCaption] { reportEditing(maskCaption, SetMTextMask(1)); });
+    connectCommand(AddMenuItem(mask, "Wycz1", QStringLiteral("Wyłącz"), true),
+                   [this, maskCaption] { reportEditing(maskCaption, SetMTextMask(0)); });
 }
 
 void TVelmarFrm::fillEditToolbar()

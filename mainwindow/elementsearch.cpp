@@ -45,7 +45,7 @@ void TVelmarFrm::addElementSearchItem(QMenu* tools)
 {
     QAction* search =
         AddMenuItem(tools, "Szukanieelementuwgidentyfikatora1", QStringLiteral("Szukanie elementu wg identyfikatora"), true);
-    connect(search, &QAction::triggered, this, &TVelmarFrm::Szukanieelementuwgidentyfikatora1Click);
+    connectCommand(search, &TVelmarFrm::Szukanieelementuwgidentyfikatora1Click);
 }
 
 void TVelmarFrm::Szukanieelementuwgidentyfikatora1Click()

@@ -2,6 +2,7 @@
 
 #include "cadbridge/files/designfiles.h"
 #include "common/paths.h"
+#include "mainwindow/velmarfrm.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -17,9 +18,10 @@ QString caption(const QString& fileName)
 
 } // namespace
 
-FileHistory::FileHistory(QMenu& menu, QObject* parent)
-    : QObject(parent)
+FileHistory::FileHistory(QMenu& menu, TVelmarFrm& frm)
+    : QObject(&frm)
     , m_menu(menu)
+    , m_frm(frm)
 {
 }
 
@@ -34,7 +36,7 @@ void FileHistory::AddFileHistory(const QString& fileName)
     auto* item = new QAction(caption(fileName), &m_menu);
     item->setObjectName(QStringLiteral("MenuItemFileHistory"));
     item->setData(fileName);
-    connect(item, &QAction::triggered, this, [this, fileName] { MenuItemFileHistoryClick(fileName); });
+    m_frm.connectCommand(item, this, [this, fileName] { MenuItemFileHistoryClick(fileName); });
     const QList<QAction*> items = m_menu.actions();
     m_menu.insertAction(items.isEmpty() ? nullptr : items.first(), item);
 }

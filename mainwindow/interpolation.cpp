@@ -40,8 +40,8 @@ void TVelmarFrm::fillInterpolationToolbar()
 {
     QAction* settings = ToolbarInterpolat->addAction(QStringLiteral("Ustawienia - interpolacja ręczna"));
     settings->setObjectName(QStringLiteral("ToolbarButton9711"));
-    connect(settings, &QAction::triggered, this, &TVelmarFrm::ToolbarButton9711Click);
+    connectCommand(settings, &TVelmarFrm::ToolbarButton9711Click);
     QAction* run = ToolbarInterpolat->addAction(QStringLiteral("Interpolacja ręczna"));
     run->setObjectName(QStringLiteral("ToolbarButton9712"));
-    connect(run, &QAction::triggered, this, &TVelmarFrm::ToolbarButton9712Click);
+    connectCommand(run, &TVelmarFrm::ToolbarButton9712Click);
 }

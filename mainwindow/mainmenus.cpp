@@ -58,10 +58,11 @@ void TVelmarFrm::createToolbars()
     ToolbarButton971->setText(QStringLiteral("Szukaj"));
     ToolbarButton971->setToolTip(QStringLiteral("Szukaj dalej"));
     ToolbarFind->addWidget(ToolbarButton971);
-    connect(ToolbarButton971, &QToolButton::clicked, this, &TVelmarFrm::ToolbarButton971Click);
+    connectCommand(ToolbarButton971, &TVelmarFrm::ToolbarButton971Click);
     connect(EditFind, &QComboBox::editTextChanged, this, [this] { m_search.EditFindChange(); });
-    // Enter in the search box searches: the box hands the key to its edit, which says so once.
-    connect(EditFind->lineEdit(), &QLineEdit::returnPressed, this, &TVelmarFrm::ToolbarButton971Click);
+    // Enter in the search box is a click on "Szukaj": the box hands the key to its edit, which
+    // says so once.
+    connect(EditFind->lineEdit(), &QLineEdit::returnPressed, ToolbarButton971, &QToolButton::click);
 
     // The other toolbars carry commands this program does not have yet; they start hidden.
     ToolbarFile = toolbar(this, "ToolbarFile", QStringLiteral("Plik"));
@@ -84,7 +85,7 @@ void TVelmarFrm::createToolbars()
     }
     QAction* areas = ToolbarTools->addAction(QStringLiteral("Powierzchnie działek"));
     areas->setObjectName(QStringLiteral("ToolbarButtonAreas"));
-    connect(areas, &QAction::triggered, this, &TVelmarFrm::MenuItemAreasClick);
+    connectCommand(areas, &TVelmarFrm::MenuItemAreasClick);
     ToolbarTools->hide();
     fillInterpolationToolbar();
     ToolbarInterpolat->hide();
@@ -104,24 +105,25 @@ void TVelmarFrm::createMenus()
     MenuFileHistory = AddSubmenu(file, "MenuFileHistory", QStringLiteral("Historia plików bieżącej sesji"));
     QAction* location = AddMenuItem(file, "Wywietlfolderzawierajcyaktywnyrysunek1",
                              QStringLiteral("Otwórz lokalizację aktywnego pliku"), true);
-    connect(location, &QAction::triggered, this, &TVelmarFrm::Wywietlfolderzawierajcyaktywnyrysunek1Click);
+    connectCommand(location, &TVelmarFrm::Wywietlfolderzawierajcyaktywnyrysunek1Click);
     file->addSeparator();
     QMenu* exports = AddSubmenu(file, "Eksport1", QStringLiteral("Eksport"));
-    connect(AddMenuItem(exports, "Tango1", QStringLiteral("Tango")), &QAction::triggered, this, &TVelmarFrm::Tango1Click);
-    connect(AddMenuItem(exports, "EwMapa1", QStringLiteral("EwMapa")), &QAction::triggered, this,
-            &TVelmarFrm::EwMapa1Click);
+    connectCommand(AddMenuItem(exports, "Tango1", QStringLiteral("Tango")),
+                   &TVelmarFrm::Tango1Click);
+    connectCommand(AddMenuItem(exports, "EwMapa1", QStringLiteral("EwMapa")),
+                   &TVelmarFrm::EwMapa1Click);
     MenuItemGML = AddMenuItem(exports, "MenuItemGML", QStringLiteral("GML"), m_gmlCommands != nullptr);
-    connect(MenuItemGML, &QAction::triggered, this, &TVelmarFrm::MenuItemGMLClick);
+    connectCommand(MenuItemGML, &TVelmarFrm::MenuItemGMLClick);
     AddMenuItem(exports, "Pliktekstowyzkodami1", QStringLiteral("Plik tekstowy z kodami"));
     QMenu* imports = AddSubmenu(file, "Import1", QStringLiteral("Import"));
     GML1 = AddMenuItem(imports, "GML1", QStringLiteral("GML"), m_gmlCommands != nullptr);
-    connect(GML1, &QAction::triggered, this, &TVelmarFrm::GML1Click);
+    connectCommand(GML1, &TVelmarFrm::GML1Click);
     file->addSeparator();
     QAction* choose = AddMenuItem(file, "Zmianakonfiguracji1", QStringLiteral("Wybór konfiguracji..."), true);
-    connect(choose, &QAction::triggered, this, &TVelmarFrm::Zmianakonfiguracji1Click);
+    connectCommand(choose, &TVelmarFrm::Zmianakonfiguracji1Click);
     file->addSeparator();
     QAction* quit = AddMenuItem(file, "Koniec1", QStringLiteral("Koniec"), true);
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    connectCommand(quit, &QWidget::close);
     connect(file, &QMenu::aboutToShow, this, &TVelmarFrm::Plik1Click);
 
     QMenu* edit = bar->addMenu(QStringLiteral("Edycja"));
@@ -143,15 +145,14 @@ void TVelmarFrm::createMenus()
     // The drafting tools: the symbology is sent afresh and the program steps aside for the CAD.
     const auto drawingItem = [&](QMenu* menu, const char* name, const QString& caption,
                                  std::function<void()> action) {
-        connect(AddMenuItem(menu, name, caption, true), &QAction::triggered, this,
-                [this, action] { runDrawingTool(action); });
+        connectCommand(AddMenuItem(menu, name, caption, true),
+                       [this, action] { runDrawingTool(action); });
     };
     const auto slope = [this](int kind) { return [this, kind] { m_draftingTools.DrawSlope(kind, 0.0); }; };
     drawingItem(special, "Skarpa1", QStringLiteral("Wypełnienie skarpy - rozstaw automatyczny"), slope(1));
     QAction* fixedSlope = AddMenuItem(special, "Wypenienieskarpyrozstawustalony1",
                                QStringLiteral("Wypełnienie skarpy - rozstaw ustalony"), true);
-    connect(fixedSlope, &QAction::triggered, this,
-            [this] { runAtCommandBoundary([this] { RunUserCommand(QStringLiteral("$SKARPAU(?)"), -1); }); });
+    connectCommand(fixedSlope, [this] { RunUserCommand(QStringLiteral("$SKARPAU(?)"), -1); });
     QMenu* mining = AddSubmenu(special, "Szrafurygrnicze1", QStringLiteral("Szrafury górnicze"));
     drawingItem(mining, "Skarpanakadkowa1", QStringLiteral("Skarpa nadkładowa"), slope(2));
     drawingItem(mining, "Skarpazoowa1", QStringLiteral("Skarpa złożowa"), slope(3));
@@ -159,11 +160,9 @@ void TVelmarFrm::createMenus()
     addWallAndStairsItems(special);
     addHeightItems(special);
     QAction* routeCentre = AddMenuItem(special, "rodektrasy1", QStringLiteral("Środek trasy"), true);
-    connect(routeCentre, &QAction::triggered, this, [this] {
-        runAtCommandBoundary([this] {
-            const CadOperation link;
-            m_draftingTools.DrawRouteCentreLine();
-        });
+    connectCommand(routeCentre, [this] {
+        const CadOperation link;
+        m_draftingTools.DrawRouteCentreLine();
     });
     addSymbolRowItem(special);
     addDescriptionItems(special);
@@ -171,60 +170,68 @@ void TVelmarFrm::createMenus()
     QMenu* tools = bar->addMenu(QStringLiteral("Narzędzia"));
     tools->setObjectName(QStringLiteral("Narzdzia1"));
     QAction* options = AddMenuItem(tools, "Opcje2", QStringLiteral("Opcje"), true);
-    connect(options, &QAction::triggered, this, &TVelmarFrm::Opcje2Click);
+    connectCommand(options, &TVelmarFrm::Opcje2Click);
     QAction* cad = AddMenuItem(tools, "UstawieniaCAD1", QStringLiteral("Ustawienia CAD"), true);
-    connect(cad, &QAction::triggered, this, [this] {
+    connectCommand(cad, [this] {
         BeginCadInteraction(false);
         vkShowSettingsDialog(false);
         EndCadInteraction(true);
     });
     QAction* information = AddMenuItem(tools, "Informacjaoelemencie1", QStringLiteral("Informacja o elemencie"), true);
-    connect(information, &QAction::triggered, this, &TVelmarFrm::ElementInformation);
+    connectCommand(information, &TVelmarFrm::ElementInformation);
     addElementSearchItem(tools);
     tools->addSeparator();
     QMenu* processing = AddSubmenu(tools, "Przetwarzaniemapy1", QStringLiteral("Przetwarzanie mapy"));
     QMenu* styles = AddSubmenu(processing, "Skalujstylelinii1", QStringLiteral("Style linii"));
-    connect(AddMenuItem(styles, "Skalowanie1", QStringLiteral("Skalowanie stylu linii elementu"), true), &QAction::triggered,
-            this, &TVelmarFrm::Skalowanie1Click);
-    connect(AddMenuItem(styles, "Ustawienieskali1", QStringLiteral("Ustawienie skali stylu linii elementu"), true),
-            &QAction::triggered, this, &TVelmarFrm::Ustawienieskali1Click);
-    connect(AddMenuItem(styles, "Ustawienieskaliglobalnej1", QStringLiteral("Ustawienie skali globalnej"), true),
-            &QAction::triggered, this, &TVelmarFrm::Ustawienieskaliglobalnej1Click);
-    connect(AddMenuItem(processing, "Zmianaskali1", QStringLiteral("Dostosuj mapę do wczytanej konfiguracji..."), true),
-            &QAction::triggered, this, &TVelmarFrm::Zmianaskali1Click);
+    connectCommand(
+        AddMenuItem(styles, "Skalowanie1", QStringLiteral("Skalowanie stylu linii elementu"), true),
+        &TVelmarFrm::Skalowanie1Click);
+    connectCommand(AddMenuItem(styles, "Ustawienieskali1",
+                               QStringLiteral("Ustawienie skali stylu linii elementu"), true),
+                   &TVelmarFrm::Ustawienieskali1Click);
+    connectCommand(AddMenuItem(styles, "Ustawienieskaliglobalnej1",
+                               QStringLiteral("Ustawienie skali globalnej"), true),
+                   &TVelmarFrm::Ustawienieskaliglobalnej1Click);
+    connectCommand(AddMenuItem(processing, "Zmianaskali1",
+                               QStringLiteral("Dostosuj mapę do wczytanej konfiguracji..."), true),
+                   &TVelmarFrm::Zmianaskali1Click);
     QAction* schema = AddMenuItem(processing, "Importujelementywgschematu1",
                            QStringLiteral("Importuj elementy wg schematu..."), true);
-    connect(schema, &QAction::triggered, this, &TVelmarFrm::Importujelementywgschematu1Click);
-    connect(AddMenuItem(processing, "Konwersjawarstw1", QStringLiteral("Konwersja warstw...")), &QAction::triggered, this,
-            &TVelmarFrm::Konwersjawarstw1Click);
+    connectCommand(schema, &TVelmarFrm::Importujelementywgschematu1Click);
+    connectCommand(
+        AddMenuItem(processing, "Konwersjawarstw1", QStringLiteral("Konwersja warstw...")),
+        &TVelmarFrm::Konwersjawarstw1Click);
     AddMenuItem(processing, "Translacjazaokrglanierzdnych1", QStringLiteral("Translacja, zaokrąglanie, aktualizacja opisów rzędnych"));
     addMapProcessingItems(processing);
     QMenu* calculations = AddSubmenu(tools, "Obliczenia1", QStringLiteral("Obliczenia"));
     AddMenuItem(calculations, "Wcicieliniowe1", QStringLiteral("Wcięcie liniowe"));
     AddMenuItem(calculations, "Domiaryprostoktne1", QStringLiteral("Domiary prostokątne"));
     QAction* areas = AddMenuItem(tools, "MenuItemAreas", QStringLiteral("Powierzchnie działek"), true);
-    connect(areas, &QAction::triggered, this, &TVelmarFrm::MenuItemAreasClick);
+    connectCommand(areas, &TVelmarFrm::MenuItemAreasClick);
     QAction* frames = AddMenuItem(tools, "Tolv1", QStringLiteral("Generator ramek"), true);
-    connect(frames, &QAction::triggered, this, &TVelmarFrm::Tolv1Click);
+    connectCommand(frames, &TVelmarFrm::Tolv1Click);
     QAction* grids = AddMenuItem(tools, "Generatorsiatki1", QStringLiteral("Generator siatki krzyży"), true);
-    connect(grids, &QAction::triggered, this, &TVelmarFrm::Generatorsiatki1Click);
+    connectCommand(grids, &TVelmarFrm::Generatorsiatki1Click);
     AddMenuItem(tools, "WsprzdnePelvane1", QStringLiteral("Współrzędne (Pelvane)"));
     QMenu* addOns = AddSubmenu(tools, "Dodatki1", QStringLiteral("Dodatki"));
-    connect(AddMenuItem(addOns, "Twrzwszystkiewarstwykonfiguracji1", QStringLiteral("Stwórz wszystkie warstwy"), true),
-            &QAction::triggered, this, &TVelmarFrm::Twrzwszystkiewarstwykonfiguracji1Click);
-    connect(AddMenuItem(addOns, "Krellistwszystkichstylwliniiwkonfiguracji1",
-                 QStringLiteral("Kreśl listę wszystkich rodzajów linii w konfiguracji"), true),
-            &QAction::triggered, this, &TVelmarFrm::Krellistwszystkichstylwliniiwkonfiguracji1Click);
-    connect(AddMenuItem(addOns, "KreslTabelkeRzIOdl", QStringLiteral("Kreśl tabelkę rzędnych i odległości"), true),
-            &QAction::triggered, this, &TVelmarFrm::KreslTabelkeRzIOdlClick);
+    connectCommand(AddMenuItem(addOns, "Twrzwszystkiewarstwykonfiguracji1",
+                               QStringLiteral("Stwórz wszystkie warstwy"), true),
+                   &TVelmarFrm::Twrzwszystkiewarstwykonfiguracji1Click);
+    connectCommand(
+        AddMenuItem(addOns, "Krellistwszystkichstylwliniiwkonfiguracji1",
+                    QStringLiteral("Kreśl listę wszystkich rodzajów linii w konfiguracji"), true),
+        &TVelmarFrm::Krellistwszystkichstylwliniiwkonfiguracji1Click);
+    connectCommand(AddMenuItem(addOns, "KreslTabelkeRzIOdl",
+                               QStringLiteral("Kreśl tabelkę rzędnych i odległości"), true),
+                   &TVelmarFrm::KreslTabelkeRzIOdlClick);
     TangoExp = AddMenuItem(addOns, "TangoExp", QStringLiteral("Twórz obszar zamknięty z linii i eksportuj do TANGO jako działkę"), true);
-    connect(TangoExp, &QAction::triggered, this, &TVelmarFrm::TEST1Click);
+    connectCommand(TangoExp.data(), &TVelmarFrm::TEST1Click);
     AddMenuItem(addOns, "AktualizujtabelCGEO1", QStringLiteral("Aktualizuj tabelę C-GEO ..."));
     QAction* symbolLibrary =
         AddMenuItem(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Dostosuj cechy symboli w bibliotece"), true);
-    connect(symbolLibrary, &QAction::triggered, this, &TVelmarFrm::MenuSymbolLibPropsSetClick);
+    connectCommand(symbolLibrary, &TVelmarFrm::MenuSymbolLibPropsSetClick);
     PobierzdziakizGeoportalu1 = AddMenuItem(addOns, "PobierzdziakizGeoportalu1", QStringLiteral("Pobierz działki z Geoportalu"));
-    connect(PobierzdziakizGeoportalu1, &QAction::triggered, this, &TVelmarFrm::PobierzdziakizGeoportalu1Click);
+    connectCommand(PobierzdziakizGeoportalu1, &TVelmarFrm::PobierzdziakizGeoportalu1Click);
     // Only MicroStation V8 and later keep cells as models of a library.
     connect(addOns, &QMenu::aboutToShow, this, [this, symbolLibrary = QPointer<QAction>(symbolLibrary)] {
         if (symbolLibrary)
@@ -285,17 +292,20 @@ void TVelmarFrm::createMenus()
 
     QMenu* help = bar->addMenu(QStringLiteral("Pomoc"));
     help->setObjectName(QStringLiteral("Pomoc1"));
-    connect(AddMenuItem(help, "Pomoc2", QStringLiteral("Pomoc"), true), &QAction::triggered, this, &TVelmarFrm::Pomoc2Click);
-    connect(AddMenuItem(help, "InstrukcjaK11", QStringLiteral("Instrukcja techniczna"), true), &QAction::triggered, this,
-            &TVelmarFrm::InstrukcjaK11Click);
+    connectCommand(AddMenuItem(help, "Pomoc2", QStringLiteral("Pomoc"), true),
+                   &TVelmarFrm::Pomoc2Click);
+    connectCommand(
+        AddMenuItem(help, "InstrukcjaK11", QStringLiteral("Instrukcja techniczna"), true),
+        &TVelmarFrm::InstrukcjaK11Click);
     MenuAutoHelpK1 = AddMenuItem(help, "MenuAutoHelpK1",
                           QStringLiteral("Automatycznie wyświetlaj instr. techn. dla kreślonego elementu"), true);
     MenuAutoHelpK1->setCheckable(true);
-    connect(AddMenuItem(help, "Sprawdzaktualizacje1", QStringLiteral("Sprawdź aktualizacje..."), true), &QAction::triggered,
-            this, &TVelmarFrm::CheckForUpdates);
+    connectCommand(
+        AddMenuItem(help, "Sprawdzaktualizacje1", QStringLiteral("Sprawdź aktualizacje..."), true),
+        &TVelmarFrm::CheckForUpdates);
     help->addSeparator();
-    connect(AddMenuItem(help, "Oprogramie1", QStringLiteral("O programie..."), true), &QAction::triggered, this,
-            &TVelmarFrm::Oprogramie1Click);
+    connectCommand(AddMenuItem(help, "Oprogramie1", QStringLiteral("O programie..."), true),
+                   &TVelmarFrm::Oprogramie1Click);
 }
 
 bool TVelmarFrm::eventFilter(QObject* watched, QEvent* event)

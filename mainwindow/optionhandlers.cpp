@@ -204,7 +204,7 @@ void TVelmarFrm::connectOptionHandlers()
     connect(o.CheckBoxAFSpec, &QCheckBox::toggled, this, &TVelmarFrm::CheckBoxAFSpecClick);
     connect(BitBtnAddRef, &QPushButton::clicked, this, &TVelmarFrm::BitBtnAddRefClick);
     connect(ButtonSetDefaultConfigsPath, &QPushButton::clicked, this, &TVelmarFrm::ButtonSetDefaultConfigsPathClick);
-    connect(ButtonOpenConfigsPathFolder, &QPushButton::clicked, this, [this] {
+    connectCommand(ButtonOpenConfigsPathFolder, [this] {
         // The desktop's file manager stands for Explorer.
         const int result = RunProgram(m_program.ConfigsFolder, QString(), QString(), SW_SHOWNORMAL);
         if (result <= 32)

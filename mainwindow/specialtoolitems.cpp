@@ -29,6 +29,6 @@ void TVelmarFrm::addTextMoveButton()
     ToolbarButton9717->setToolTip(
         QStringLiteral("Przesuń tekst i kreśl odnośnik dla numeru punktu z tabeli"));
     ToolbarLeaders->addWidget(ToolbarButton9717);
-    connect(ToolbarButton9717, &QToolButton::clicked, this,
-            [this] { runDrawingTool([this] { m_draftingTools.MoveTextWithLeader(); }); });
+    connectCommand(ToolbarButton9717,
+                   [this] { runDrawingTool([this] { m_draftingTools.MoveTextWithLeader(); }); });
 }

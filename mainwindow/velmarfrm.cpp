@@ -98,7 +98,7 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
     m_coordinatesTab = new CoordinatesTab(*this);
     new SurveyCalculations(*this); // a child of the window
     new HeightTexts(*this);        // a child of the window
-    m_fileHistory = new FileHistory(*MenuFileHistory, this);
+    m_fileHistory = new FileHistory(*MenuFileHistory, *this);
     m_designFiles = new DesignFileCommands(*this);
     m_draftingTools.setPointLabels(&m_pointLabels);
     m_draftingTools.setDescriptionHost(m_descriptionHost);

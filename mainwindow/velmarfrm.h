@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class BatchAbort;
 class GeoportalCommand;
@@ -45,6 +46,7 @@ class TInterpolatSetupFrm;
 class TCloseLineFrm;
 class TCoordsExportFrm;
 class MainImportHost;
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -147,6 +149,21 @@ public:
     void ActivateDefinition(int row) override { m_activationRelay.ActivateDefinition(row); }
     // The K-1 code list of a K-1 configuration; null otherwise.
     const K1CodeList* k1Codes() const { return m_k1Codes.get(); }
+
+    // A command the person starts with a menu item, a toolbar button or a command button of a
+    // tab: it runs at the command boundary (commandboundary.cpp). The connection ends with
+    // `receiver`, whose handler the command calls.
+    void connectCommand(QAction* item, QObject* receiver, std::function<void()> command);
+    void connectCommand(QAbstractButton* button, QObject* receiver, std::function<void()> command);
+    // The same for a handler of the window or a command of its own.
+    template <typename Sender, typename Command>
+    void connectCommand(Sender* sender, Command command)
+    {
+        if constexpr (std::is_member_function_pointer_v<Command>)
+            connectCommand(sender, this, [this, command] { (this->*command)(); });
+        else
+            connectCommand(sender, this, std::function<void()>(std::move(command)));
+    }
 
     // The coordinate tables of the tab "Współrzędne", its list and buttons, and the window
     // "Eksport współrzędnych".
