@@ -36,8 +36,11 @@
 
 namespace {
 
-// The parcel service: answers each request with the next answer given, and keeps what was
-// asked.
+// The parcel service: the answers given before a request are that request's, the first for it
+// and the rest for the times it is asked again (a Retry); keeps what was asked. An HTTP client
+// may send a request again after it has its answer (Qt's does now and then when an answer ends
+// with the connection): that request gets its last answer again, not the one given for the next
+// run, so each run asks for an area of its own.
 class ParcelService
 {
 public:
@@ -64,23 +67,39 @@ public:
     }
 
     QString endpoint() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-    void answer(Answer a) { m_answers.push_back(std::move(a)); }
+    void answer(Answer a) { m_given.push_back(std::move(a)); }
     void answer(const QByteArray& body) { answer(Answer{Kind::Body, 200, body}); }
 
-    QStringList requests; // the request targets, path and query
+    QStringList requests; // the request targets, path and query, that took an answer given
 
 private:
+    struct Asked
+    {
+        std::deque<Answer> left;
+        Answer last;
+    };
+
     void read(QTcpSocket* socket)
     {
         QByteArray& pending = m_pending[socket];
         pending += socket->readAll();
         if (!pending.contains("\r\n\r\n"))
             return;
-        requests << QString::fromLatin1(pending.left(pending.indexOf("\r\n")).split(' ').value(1));
+        const QString target = QString::fromLatin1(pending.left(pending.indexOf("\r\n")).split(' ').value(1));
         m_pending.remove(socket);
-        const Answer a = m_answers.empty() ? Answer{Kind::Body, 404, "brak"} : m_answers.front();
-        if (!m_answers.empty())
-            m_answers.pop_front();
+        if (!m_asked.contains(target)) {
+            Asked& asked = m_asked[target];
+            asked.left = std::move(m_given);
+            m_given.clear();
+            asked.last = Answer{Kind::Body, 404, "brak"};
+        }
+        Asked& asked = m_asked[target];
+        if (!asked.left.empty()) {
+            requests << target;
+            asked.last = asked.left.front();
+            asked.left.pop_front();
+        }
+        const Answer a = asked.last;
         if (a.kind == Kind::Silent)
             return; // the client gives up and closes
         const QByteArray body = a.kind == Kind::Body ? a.body : a.body.left(a.body.size() / 2);
@@ -93,7 +112,8 @@ private:
     }
 
     QTcpServer m_server;
-    std::deque<Answer> m_answers;
+    std::deque<Answer> m_given;
+    QHash<QString, Asked> m_asked;
     QHash<QTcpSocket*, QByteArray> m_pending;
 };
 
@@ -439,13 +459,16 @@ TEST_F(GeoportalTest, AFailingServiceLeavesTheDrawingAsItWas)
         {"coincident vertices", {ParcelService::Kind::Body, 200, coincident},
          "Odpowiedź serwisu ma zbyt wiele pokrywających się wierzchołków działek", false},
     };
+    // Each run an area of its own, so that a request sent again is told from the next run's.
+    double north = N92;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int before = drawing->modelSpace().count();
         service.answer(c.answer);
         dialogs.answerMessage(mrYes);
         dialogs.answerMessage(c.retryOffered ? mrCancel : mrOk);
-        pick(E92, N92, E92 + 100, N92 + 50);
+        north += 100;
+        pick(E92, north, E92 + 100, north + 50);
         const GeoportalImportResult result = importer->Run();
         EXPECT_FALSE(result.drawn);
         const auto* asked = dialogs.last<MessageRequest>();
