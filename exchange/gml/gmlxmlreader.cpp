@@ -17,6 +17,8 @@ namespace {
 
 constexpr QStringView kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
 constexpr QStringView kXmlnsNamespace = u"http://www.w3.org/2000/xmlns/";
+// Up to this many attributes of a tag are compared with each other for a repeat, more by a hash.
+constexpr std::size_t kAttributesComparedInTurn = 16;
 // Compared with every tag's names: their lengths known without a look.
 constexpr QStringView kXml = u"xml";
 constexpr QStringView kXmlns = u"xmlns";
@@ -794,6 +796,17 @@ bool GmlXmlReader::bindNamespaces(const char16_t* at)
         ++plain;
     }
     m_attributes.resize(plain);
+    // A repeat is looked for among the few attributes of a tag one by one, among many by a
+    // hash of the names: a tag of a million attributes costs a million looks, not its square.
+    const bool hashed = plain > kAttributesComparedInTurn;
+    std::size_t mask = 0;
+    if (hashed) {
+        std::size_t size = 16;
+        while (size < 2 * plain)
+            size *= 2;
+        m_attributeSlots.assign(size, 0);
+        mask = size - 1;
+    }
     std::size_t n = 0;
     for (const RawAttribute& a : m_raws) {
         const QStringView qualified(a.name, a.size);
@@ -823,10 +836,28 @@ bool GmlXmlReader::bindNamespaces(const char16_t* at)
             if (!bound)
                 return refuse("Namespace prefix not declared.");
         }
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            if (sameText(m_attributes[i].m_name, out.m_name) && sameText(m_attributes[i].m_namespaceUri, out.m_namespaceUri))
+        const auto same = [&](const GmlXmlAttribute& other) {
+            return sameText(other.m_name, out.m_name) && sameText(other.m_namespaceUri, out.m_namespaceUri);
+        };
+        if (!hashed) {
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                if (same(m_attributes[i]))
+                    return refuse("Attribute redefined.");
+            }
+            continue;
+        }
+        // A slot holds the upper half of the name's hash above an attribute's place + 1 (a tag
+        // held in memory has far fewer than 2^32 of them), 0 is free: only a slot of the same
+        // half sends a look to the attribute itself.
+        const std::uint64_t hash = qHash(out.m_name, qHash(out.m_namespaceUri));
+        const std::uint64_t mark = hash & ~std::uint64_t(0xFFFF'FFFF);
+        std::size_t slot = std::size_t(hash) & mask;
+        for (; m_attributeSlots[slot] != 0; slot = (slot + 1) & mask) {
+            const std::uint64_t held = m_attributeSlots[slot];
+            if ((held ^ mark) >> 32 == 0 && same(m_attributes[std::uint32_t(held) - 1]))
                 return refuse("Attribute redefined.");
         }
+        m_attributeSlots[slot] = mark | std::uint64_t(n);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <QXmlStreamReader>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -174,6 +175,8 @@ private:
     std::vector<RawAttribute> m_raws;
     std::vector<QString> m_values;
     int m_valuesUsed = 0;
+    // Of a tag of many attributes: a table of their places by a hash of their names.
+    std::vector<std::uint64_t> m_attributeSlots;
     QString m_textScratch;
 
     std::vector<char16_t> m_openNames;

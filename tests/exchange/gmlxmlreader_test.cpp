@@ -266,6 +266,35 @@ TEST(GmlXmlReader, PassesOverADoctype)
     EXPECT_EQ(s.errorLine, 5);
 }
 
+// A tag of many attributes reads to Qt's tokens, and a repeat among them, by name or by
+// namespace, is refused as Qt's reader refuses it.
+TEST(GmlXmlReader, ManyAttributesOfATag)
+{
+    QByteArray many;
+    for (int i = 0; i < 300; ++i)
+        many += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\" p:b" + QByteArray::number(i) + "='x'";
+    const QByteArray open = "<r xmlns:p=\"u\" xmlns:q=\"u\"><e";
+    const struct
+    {
+        const char* what;
+        QByteArray document;
+    } cases[] = {
+        {"all apart", open + many + "/></r>"},
+        {"a name again, last", open + many + " a0=\"2\"/></r>"},
+        {"a name again, among them", open + " a150=\"2\"" + many + "/></r>"},
+        {"the same namespace by another prefix", open + many + " q:b299='y'/></r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const xmltokens::Stream qt = xmltokens::Qt(c.document);
+        const xmltokens::Stream ours = xmltokens::Ours(c.document);
+        EXPECT_EQ(ours.error, qt.error);
+        EXPECT_EQ(ours.tokens, qt.tokens);
+    }
+    EXPECT_EQ(xmltokens::Qt(cases[0].document).error, QXmlStreamReader::NoError);
+    EXPECT_EQ(xmltokens::Qt(cases[1].document).error, QXmlStreamReader::NotWellFormedError);
+}
+
 // A large document is read in chunks: when its first element has been read, little more than a
 // chunk of it has left the device.
 TEST(GmlXmlReader, HoldsNoMoreThanAChunkOfTheDevice)
