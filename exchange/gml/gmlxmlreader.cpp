@@ -1,5 +1,6 @@
 #include "exchange/gml/gmlxmlreader.h"
 
+#include "common/language.h"
 #include "exchange/shared/xmlnames.h"
 
 #include <QIODevice>
@@ -347,7 +348,7 @@ GmlXmlReader::Step GmlXmlReader::more()
     return m_eof ? failPremature() : Step::More;
 }
 
-// Before the root: blanks, comments, instructions and one DOCTYPE.
+// Before the root: blanks, comments and instructions (a DOCTYPE is refused).
 GmlXmlReader::Step GmlXmlReader::prolog(const char16_t* p)
 {
     p = afterBlanks(p);
@@ -419,9 +420,7 @@ GmlXmlReader::Step GmlXmlReader::markup(const char16_t* p, bool inRoot)
             return cdata(p + 2 + length);
         if (m_where == Where::Epilog)
             return fail(p + 3, "Extra content at end of document.");
-        if (m_sawDoctype)
-            return fail(p + 2 + length, "Unexpected DOCTYPE.");
-        return doctype(p + 2 + length);
+        return doctype(p);
     }
     if (m_where == Where::Epilog)
         return fail(p + 2, "Extra content at end of document.");
@@ -1072,42 +1071,14 @@ GmlXmlReader::Step GmlXmlReader::processingInstruction(const char16_t* p)
     return token(QXmlStreamReader::ProcessingInstruction, q + 2);
 }
 
-// Passed over whole: GML files carry none, and the entities one declares stay unknown.
+// GML files and the answers of web services carry no DTD: one is refused, not read by rules of
+// our own, which could see another document in it than XML does.
 GmlXmlReader::Step GmlXmlReader::doctype(const char16_t* p)
 {
-    const char16_t* q = p;
-    bool subset = false;
-    for (;;) {
-        if (q == end())
-            return more();
-        const char16_t c = *q;
-        if (c == u'"' || c == u'\'') {
-            const char16_t* close = std::find(q + 1, end(), c);
-            if (close == end())
-                return more();
-            q = close + 1;
-            continue;
-        }
-        if (subset && c == u'<' && end() - q >= 4 && equalAscii(q, "<!--")) {
-            const char16_t* close = std::search(q + 4, end(), u"-->", u"-->" + 3);
-            if (close == end())
-                return more();
-            q = close + 3;
-            continue;
-        }
-        if (subset && end() - q < 4 && c == u'<')
-            return more();
-        if (c == u'[' && !subset)
-            subset = true;
-        else if (c == u']' && subset)
-            subset = false;
-        else if (c == u'>' && !subset)
-            break;
-        ++q;
-    }
-    m_sawDoctype = true;
-    m_text = view(p, q);
-    return token(QXmlStreamReader::DTD, q + 1);
+    m_pos = offset(p);
+    raiseError(LangMsg(QStringLiteral("GmlReadMsgDoctype"),
+                       QStringLiteral("plik zawiera deklarację DOCTYPE, której program nie czyta")));
+    return Step::Failed;
 }
 
 bool GmlXmlReader::chooseDecoder()

@@ -28,9 +28,9 @@ struct GmlXmlAttribute
 };
 
 // The XML under a GML file, token by token as Qt's QXmlStreamReader gives it with namespace
-// processing, in its terms, and refusing what it refuses; a DOCTYPE is passed over (entities it
-// declares are not known). It reads the device in chunks and holds little more of it than the
-// token it reads. Names and texts are views that last until the next token.
+// processing, in its terms, and refusing what it refuses; a DOCTYPE is refused (GML files and
+// the answers of web services carry none). It reads the device in chunks and holds little more
+// of it than the token it reads. Names and texts are views that last until the next token.
 class GmlXmlReader
 {
 public:
@@ -108,6 +108,7 @@ private:
     Step cdata(const char16_t* p);
     Step comment(const char16_t* p);
     Step processingInstruction(const char16_t* p);
+    // Refuses the DOCTYPE that starts at p.
     Step doctype(const char16_t* p);
     Step attributeValue(const char16_t*& p, RawAttribute& attribute);
     // A reference after "&", appended to out; Failed, More or Unknown as the step would end.
@@ -156,7 +157,6 @@ private:
 
     enum class Where { Prolog, Content, Epilog, Done };
     Where m_where = Where::Prolog;
-    bool m_sawDoctype = false;
     bool m_pendingEnd = false; // an empty element's EndElement comes next
     bool m_popPending = false; // the element just ended leaves its scope at the next token
 

@@ -253,17 +253,30 @@ TEST(GmlXmlReader, TheCallersErrorPassesThrough)
     EXPECT_EQ(XmlErrorText(xml.error(), xml.errorString()), "Zbyt głęboko zagnieżdżone elementy.");
 }
 
-// A DOCTYPE is passed over whole (a subset with quoted ">" and comments in it); the entities it
-// declares are not known.
-TEST(GmlXmlReader, PassesOverADoctype)
+// A DOCTYPE is refused, with and without an internal subset, in Polish and at its line: GML
+// files carry none, and its subset is not read by rules of our own that could see another
+// document than XML does (an apostrophe of an instruction in it is no string).
+TEST(GmlXmlReader, RefusesADoctype)
 {
-    const QByteArray subset = "<!DOCTYPE a [\n<!ENTITY e \"x>y\">\n<!-- ] > -->\n]>\n";
-    xmltokens::Stream s = xmltokens::Ours(subset + "<a x='1'>t</a>", 3);
-    EXPECT_EQ(s.error, QXmlStreamReader::NoError);
-    EXPECT_EQ(s.tokens.mid(1), (QStringList{"4 a||a| [x||x|=1]", "6 ws=0 cdata=0 t", "5 a||a|", "3"}));
-    s = xmltokens::Ours(subset + "<a>&e;</a>");
-    EXPECT_EQ(s.error, QXmlStreamReader::NotWellFormedError);
-    EXPECT_EQ(s.errorLine, 5);
+    const QByteArray root = "<a x='1'>t</a>";
+    for (const QByteArray& doctype : {QByteArray("<!DOCTYPE a>\n"), QByteArray("<!DOCTYPE a SYSTEM \"a.dtd\">\n"),
+                                      QByteArray("<!DOCTYPE a [\n<!ENTITY e \"x>y\">\n<!-- ] > -->\n]>\n"),
+                                      QByteArray("<!DOCTYPE a [<?note it's?>]>\n")}) {
+        SCOPED_TRACE(doctype.toStdString());
+        for (const QByteArray& document : {doctype + root, "<?xml version=\"1.0\"?>\n<!-- c -->\n" + doctype + root}) {
+            const xmltokens::Stream s = xmltokens::Ours(document, 3);
+            EXPECT_EQ(s.error, QXmlStreamReader::CustomError);
+            EXPECT_EQ(s.errorLine, document.count('\n') - doctype.count('\n') + 1);
+            EXPECT_FALSE(s.tokens.join(u'\n').contains(QStringLiteral("a||a|")));
+        }
+    }
+    QBuffer device;
+    device.setData("<!DOCTYPE a>" + root);
+    device.open(QIODevice::ReadOnly);
+    GmlXmlReader xml(device);
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_EQ(XmlErrorText(xml.error(), xml.errorString()), "plik zawiera deklarację DOCTYPE, której program nie czyta");
 }
 
 // A tag of many attributes reads to Qt's tokens, and a repeat among them, by name or by
