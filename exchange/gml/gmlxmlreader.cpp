@@ -28,8 +28,8 @@ constexpr const char* kUndecodable = "Encountered incorrectly encoded content.";
 constexpr qsizetype kDeclarationBytes = 4096;
 
 #if defined(__SSE2__)
-// Of eight characters, those a text or a value stops at: below a blank, beyond U+FFFD, '<', '&'
-// and `also` (a value's quote, or the ']' that may begin "]]>" in text). Two bits a character,
+// Of eight characters, those a text or a value stops at: below a blank, beyond U+FFFD, '<', '&',
+// surrogates and `also` (a value's quote, or the ']' that may begin "]]>" in text). Two bits a character,
 // as _mm_movemask_epi8 gives them.
 uint stopsAmong(__m128i chars, char16_t also)
 {
@@ -40,6 +40,9 @@ uint stopsAmong(__m128i chars, char16_t also)
     special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(u'<')));
     special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(u'&')));
     special = _mm_or_si128(special, _mm_cmpeq_epi16(chars, _mm_set1_epi16(short(also))));
+    // Surrogates, which must come in pairs.
+    special = _mm_or_si128(special, _mm_and_si128(_mm_cmpgt_epi16(moved, _mm_set1_epi16(short((0xD800 - 1) ^ 0x8000))),
+                                                  _mm_cmplt_epi16(moved, _mm_set1_epi16(short((0xDFFF + 1) ^ 0x8000)))));
     return uint(_mm_movemask_epi8(special));
 }
 #endif
@@ -105,11 +108,28 @@ bool isBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n';
 }
 
-// A character XML lets a document hold (line ends are LF by now). Surrogates pass one by one,
-// paired or not, as Qt's reader lets them.
+// A character XML lets a document hold (line ends are LF by now), but for the surrogates, which
+// it holds only in pairs (surrogateRun).
 bool isPlainXmlChar(char16_t c)
 {
     return c == u'\t' || c == u'\n' || (c >= 0x20 && c <= 0xFFFD);
+}
+
+bool isSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// Of the surrogate at p (before end): 2 when a pair starts there, 0 when it stands alone (XML
+// holds no such character, Qt's reader takes it as one all the same), -1 when its pair may
+// start the text still to come.
+int surrogateRun(const char16_t* p, const char16_t* end)
+{
+    if (*p >= 0xDC00)
+        return 0;
+    if (p + 1 == end)
+        return -1;
+    return p[1] >= 0xDC00 && p[1] <= 0xDFFF ? 2 : 0;
 }
 
 // What starts and continues an attribute's name as Qt's reader takes it: far more than XML's
@@ -139,6 +159,44 @@ constexpr auto kAttributeChars = [] {
 bool isAttributeChar(char16_t c)
 {
     return c >= 0x80 || kAttributeChars[c];
+}
+
+// A character of a name by XML's fifth edition, as libxml2 (xmllint) reads the names of
+// attributes and instructions; Qt's reader takes more there (elements' names it reads as the
+// older editions have them, by IsXmlQName).
+bool isNameStart5(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar5(char32_t c)
+{
+    return isNameStart5(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// A name without a colon by XML's fifth edition; characters beyond the BMP as pairs.
+bool isNcName5(const char16_t* s, qsizetype size)
+{
+    if (size <= 0)
+        return false;
+    for (qsizetype i = 0; i < size;) {
+        char32_t c = s[i];
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(s[i + 1])) {
+            c = QChar::surrogateToUcs4(s[i], s[i + 1]);
+            units = 2;
+        }
+        if (!(i == 0 ? isNameStart5(c) : isNameChar5(c)))
+            return false;
+        i += units;
+    }
+    return true;
 }
 
 // Where a name that Qt's reader scans as an attribute's ends, from its first character at `from`
@@ -584,6 +642,10 @@ GmlXmlReader::Step GmlXmlReader::startTag(const char16_t* p)
         if (q == end())
             return more();
         a.size = q - a.name;
+        // Qt's reader takes far more as a name than XML does: what XML does not is refused.
+        if (a.colon < 0 ? !isNcName5(a.name, a.size)
+                        : !isNcName5(a.name, a.colon) || !isNcName5(a.name + a.colon + 1, a.size - a.colon - 1))
+            return fail(q, "Invalid XML name.");
         q = afterBlanks(q);
         if (q == end())
             return more();
@@ -689,6 +751,15 @@ GmlXmlReader::Step GmlXmlReader::attributeValue(const char16_t*& p, RawAttribute
             segment = ++q;
             continue;
         }
+        if (isSurrogate(c)) {
+            const int run = surrogateRun(q, end());
+            if (run < 0)
+                return more();
+            if (run == 0)
+                return fail(q + 1, "Invalid XML character.");
+            q += run;
+            continue;
+        }
         if (!isPlainXmlChar(c))
             return fail(q + 1, "Invalid XML character.");
         ++q;
@@ -725,8 +796,14 @@ GmlXmlReader::Step GmlXmlReader::reference(const char16_t*& p, QString& out)
         }
         if (*q != u';')
             return fail(q + 1, "Expected ';'.");
+        // QString's conversion takes a "0x" before hexadecimal digits, and so Qt's reader; XML
+        // takes digits alone.
+        const bool onlyDigits = std::all_of(digits, q, [hex](char16_t c) {
+            return (c >= u'0' && c <= u'9') || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+        });
         bool ok = false;
         const char32_t value = view(digits, q).toUInt(&ok, hex ? 16 : 10);
+        ok = ok && onlyDigits;
         const bool valid = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
                            (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
         if (!ok || !valid)
@@ -793,6 +870,15 @@ bool GmlXmlReader::bindNamespaces(const char16_t* at)
             continue;
         }
         ++plain;
+    }
+    // One prefix declared twice by a tag is an attribute repeated, which Qt's reader lets pass.
+    if (m_declarations.size() - before > 1) {
+        m_declared.clear();
+        for (std::size_t i = before; i < m_declarations.size(); ++i)
+            m_declared.push_back(m_declarations[i].prefix);
+        std::sort(m_declared.begin(), m_declared.end());
+        if (std::adjacent_find(m_declared.begin(), m_declared.end()) != m_declared.end())
+            return refuse("Attribute redefined.");
     }
     m_attributes.resize(plain);
     // A repeat is looked for among the few attributes of a tag one by one, among many by a
@@ -950,7 +1036,7 @@ GmlXmlReader::Step GmlXmlReader::characters(const char16_t* p)
 #endif
             const char16_t c = *q;
             if (c >= 0x20 && c <= 0xFFFD) {
-                if (c == u'<' || c == u'&' || c == u']')
+                if (c == u'<' || c == u'&' || c == u']' || isSurrogate(c))
                     break;
                 blank = blank && c == u' ';
                 ++q;
@@ -983,6 +1069,16 @@ GmlXmlReader::Step GmlXmlReader::characters(const char16_t* p)
             segment = q;
             continue;
         }
+        if (isSurrogate(c)) {
+            const int run = surrogateRun(q, end());
+            if (run < 0)
+                return more();
+            if (run == 0)
+                return refuse(q, "Invalid XML character.");
+            blank = false;
+            q += run;
+            continue;
+        }
         if (c == u']') {
             if (end() - q < 3 && !m_eof)
                 return Step::More;
@@ -1006,9 +1102,10 @@ GmlXmlReader::Step GmlXmlReader::cdata(const char16_t* p)
         const char16_t c = *q;
         if (c == u']' && q[1] == u']' && q[2] == u'>')
             break;
-        if (!isPlainXmlChar(c))
+        const int run = isSurrogate(c) ? surrogateRun(q, end()) : isPlainXmlChar(c);
+        if (run == 0)
             return fail(q + 1, "Invalid XML character.");
-        ++q;
+        q += run;
     }
     m_text = view(p, q);
     m_cdata = true;
@@ -1029,9 +1126,10 @@ GmlXmlReader::Step GmlXmlReader::comment(const char16_t* p)
                 return fail(q + 3, "Expected '>'.");
             break;
         }
-        if (!isPlainXmlChar(c))
+        const int run = isSurrogate(c) ? surrogateRun(q, end()) : isPlainXmlChar(c);
+        if (run == 0)
             return fail(q + 1, "Invalid XML character.");
-        ++q;
+        q += run;
     }
     m_text = view(p, q);
     return token(QXmlStreamReader::Comment, q + 3);
@@ -1052,7 +1150,7 @@ GmlXmlReader::Step GmlXmlReader::processingInstruction(const char16_t* p)
     const bool data = isBlank(*q);
     if (!data && *q != u'?')
         return fail(q + 1, "Expected ' ' or '?'.");
-    if ((data && !IsXmlNcName(target)) || target.compare(u"xml", Qt::CaseInsensitive) == 0)
+    if ((data && !IsXmlNcName(target)) || !isNcName5(p, q - p) || target.compare(u"xml", Qt::CaseInsensitive) == 0)
         return fail(q + 1, "Invalid processing instruction name.");
     const char16_t* const targetEnd = q;
     q = afterBlanks(q);
@@ -1064,9 +1162,10 @@ GmlXmlReader::Step GmlXmlReader::processingInstruction(const char16_t* p)
             break;
         if (q == targetEnd)
             return fail(q + 1, "Expected '?>'.");
-        if (!isPlainXmlChar(c))
+        const int run = isSurrogate(c) ? surrogateRun(q, end()) : isPlainXmlChar(c);
+        if (run == 0)
             return fail(q + 1, "Invalid XML character.");
-        ++q;
+        q += run;
     }
     return token(QXmlStreamReader::ProcessingInstruction, q + 2);
 }

@@ -177,6 +177,8 @@ private:
     int m_valuesUsed = 0;
     // Of a tag of many attributes: a table of their places by a hash of their names.
     std::vector<std::uint64_t> m_attributeSlots;
+    // The prefixes a tag declares, sorted to find one declared twice.
+    std::vector<QStringView> m_declared;
     QString m_textScratch;
 
     std::vector<char16_t> m_openNames;

@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,6 +308,35 @@ TEST(GmlXmlReader, ManyAttributesOfATag)
     }
     EXPECT_EQ(xmltokens::Qt(cases[0].document).error, QXmlStreamReader::NoError);
     EXPECT_EQ(xmltokens::Qt(cases[1].document).error, QXmlStreamReader::NotWellFormedError);
+}
+
+// What Qt's reader lets pass and xmllint refuses is refused: a file is read as both read it, or
+// not at all.
+TEST(GmlXmlReader, RefusesWhatXmllintRefusesThoughQtReads)
+{
+    QByteArray loneSurrogate = "\xFF\xFE";
+    for (const char16_t c : std::u16string_view(u"<a>x\xD800y</a>"))
+        loneSurrogate += QByteArray(reinterpret_cast<const char*>(&c), 2);
+    const struct
+    {
+        const char* what;
+        QByteArray document;
+    } cases[] = {
+        {"a character reference of 0x", "<a>&#x0x41;</a>"},
+        {"a prefix declared twice by a tag", "<a xmlns:p=\"u\" xmlns:p=\"v\"/>"},
+        {"an attribute name of a character no name holds", "<a x\xC3\x97=\"1\"/>"},
+        {"an attribute name that starts so", "<a \xC3\x97=\"1\"/>"},
+        {"a local name of an attribute so", "<a x:\xC3\x97=\"1\" xmlns:x=\"u\"/>"},
+        {"an instruction's target so", "<?pi\xC3\x97?><a/>"},
+        {"a lone surrogate in a text", loneSurrogate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(xmltokens::Qt(c.document).error, QXmlStreamReader::NoError);
+        const xmltokens::Stream ours = xmltokens::Ours(c.document);
+        EXPECT_EQ(ours.error, QXmlStreamReader::NotWellFormedError);
+        EXPECT_EQ(xmltokens::Ours(c.document, 3).error, QXmlStreamReader::NotWellFormedError);
+    }
 }
 
 // A large document is read in chunks: when its first element has been read, little more than a
