@@ -107,7 +107,7 @@ private:
         while (!xml.atEnd()) {
             const GmlXmlReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::EndElement) {
-                m_result.complete = true;
+                readToEnd(xml);
                 return;
             }
             if (token != QXmlStreamReader::StartElement)
@@ -131,6 +131,18 @@ private:
             fail(xml);
         else
             m_result.error = LangMsg(QStringLiteral("GmlReadMsgTruncated"), QStringLiteral("Plik GML jest niekompletny."));
+    }
+
+    // What follows the collection, comments and instructions at most, to the end of the file: a
+    // file read only in part would look whole.
+    void readToEnd(GmlXmlReader& xml)
+    {
+        while (!xml.atEnd())
+            xml.readNext();
+        if (xml.hasError())
+            fail(xml);
+        else
+            m_result.complete = true;
     }
 
     static QString notGml()

@@ -44,7 +44,7 @@ struct GmlFeaturePart
 
 struct GmlReadResult
 {
-    bool complete = false; // the whole collection was read
+    bool complete = false; // the whole file was read, the collection and nothing after it
     bool stopped = false;  // the progress asked to stop
     QString error;         // why the file could not be read to its end, empty otherwise
     int features = 0;      // features added to the model

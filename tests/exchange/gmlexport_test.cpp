@@ -677,17 +677,20 @@ TEST_F(GmlExportTest, ADifferenceFileReadsTheEarlierOne)
     EXPECT_EQ(difference.count("<bt:koniecWersjiObiektu>"), 1);
     EXPECT_EQ(difference.count("<ges:GES_UrzadzenieTechniczne "), 2);
 
-    // A broken earlier file stops the export and keeps the file there was.
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.left(text.size() / 2));
-    file.close();
-    const GmlWriteResult broken = exporter.GML_ExportToFile(path, earlier, ",GESUT,");
-    EXPECT_FALSE(broken.written);
-    EXPECT_TRUE(broken.error.startsWith("Błąd w pliku GML")) << broken.error.toStdString();
-    EXPECT_TRUE(user.messages().last().endsWith("Nie wykonano z powodu błędu.")) << user.messages().last().toStdString();
-    QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), difference);
+    // A broken earlier file stops the export and keeps the file there was; so does one read
+    // only in part, two files joined.
+    for (const QByteArray& earlierText : {text.left(text.size() / 2), text + text}) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(earlierText);
+        file.close();
+        const GmlWriteResult broken = exporter.GML_ExportToFile(path, earlier, ",GESUT,");
+        EXPECT_FALSE(broken.written);
+        EXPECT_TRUE(broken.error.startsWith("Błąd w pliku GML")) << broken.error.toStdString();
+        EXPECT_TRUE(user.messages().last().endsWith("Nie wykonano z powodu błędu.")) << user.messages().last().toStdString();
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), difference);
+    }
 }
 
 } // namespace
@@ -716,6 +719,69 @@ QSet<QString> drawingHandles()
     for (const auto& e : read->EntList())
         handles.insert(e->Handle);
     return handles;
+}
+
+// A file the import could read only in part, or whose DOCTYPE it would read by rules of its
+// own, draws nothing: two exported files joined, text, an element or a NUL after the root
+// (xmllint refuses them, but stops at the NUL unasked), and a DOCTYPE with and without an
+// internal subset (xmllint reads them): one whose subset holds an apostrophe in an
+// instruction, where xmllint sees the file's three features, once read a hidden collection of
+// others 1 km away.
+TEST_F(GmlExportTest, AFileReadOnlyInPartOrWithADoctypeDrawsNothing)
+{
+    TVelmarFrm& frm = start(false);
+    drawBuildingHydrantAndPipe(frm);
+    CoordinateSystemTable systems;
+    GmlMenu menu(frm);
+    const QString path = exportThroughMenu(frm, menu, systems);
+    ASSERT_FALSE(path.isEmpty());
+    QFile exported(path);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray text = exported.readAll();
+    exported.close();
+    const qsizetype body = text.indexOf("<gml:FeatureCollection");
+    const qsizetype content = text.indexOf('>', body) + 1;
+    ASSERT_GT(body, 0);
+    ASSERT_EQ(text.indexOf('\''), -1);
+    QByteArray elsewhere = text.mid(body);
+    elsewhere.replace("7500", "7501");
+    const QByteArray hidden = text.left(body) + "<!DOCTYPE gml:FeatureCollection [<?uwaga it's?>]>\n" +
+                              text.mid(body, content - body) + "<?ukryte ' ]>" + elsewhere + "?>" + text.mid(content);
+    const struct
+    {
+        const char* what;
+        QByteArray file;
+        const char* error; // in the prompt
+        bool xmllintReads;
+    } cases[] = {
+        {"two files joined", text + text, "Błąd w pliku GML", false},
+        {"text after the root", text + "koniec\n", "Błąd w pliku GML", false},
+        {"an element after the root", text + "<uwaga/>\n", "Błąd w pliku GML", false},
+        {"a NUL after the root", text + QByteArray(1, '\0'), "Błąd w pliku GML", true},
+        {"a DOCTYPE", text.left(body) + "<!DOCTYPE gml:FeatureCollection SYSTEM \"gml.dtd\">\n" + text.mid(body),
+         "plik zawiera deklarację DOCTYPE", true},
+        {"a DOCTYPE with an internal subset",
+         text.left(body) + "<!DOCTYPE gml:FeatureCollection [<!ENTITY ukl \"Ukl.Geod.\">]>\n" + text.mid(body),
+         "plik zawiera deklarację DOCTYPE", true},
+        {"an apostrophe in the subset's instruction", hidden, "plik zawiera deklarację DOCTYPE", true},
+    };
+    const QSet<QString> before = drawingHandles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bad = sandbox.root() + "/zly.gml";
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file);
+        file.close();
+        EXPECT_EQ(XmllintErrors(bad).isEmpty(), c.xmllintReads) << XmllintErrors(bad).toStdString();
+        const GmlImportResult result = menu.importer().GML_Import(bad);
+        EXPECT_FALSE(result.drawn);
+        EXPECT_EQ(drawingHandles(), before);
+        const QString prompt = user.messages().last();
+        EXPECT_TRUE(prompt.contains("Nie wykonano z powodu błędu.")) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QString::fromUtf8(c.error))) << prompt.toStdString();
+    }
+    frm.setGmlCommands(nullptr);
 }
 
 // Exported and imported through the menus, a drawing comes back as it was drawn: by the DXF
