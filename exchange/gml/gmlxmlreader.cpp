@@ -256,6 +256,32 @@ void appendCodePoint(QString& out, char32_t c)
     }
 }
 
+// The encodings a declaration may name where the first bytes do not tell one: those xmllint
+// decodes as Qt's reader does, by the names Qt gives them. Of the Windows code pages, the bytes they leave
+// undefined, which Qt's decoder passes on as controls and xmllint refuses; Qt's decoders of
+// other encodings put U+FFFD in place of what they cannot decode, with no error.
+struct DeclarableEncoding
+{
+    QByteArrayView name;
+    QByteArrayView undefined;
+};
+constexpr DeclarableEncoding kDeclarable[] = {
+    {"UTF-8", ""},
+    {"ISO-8859-1", ""},
+    {"ISO-8859-2", ""},
+    {"windows-1250", "\x81\x83\x88\x90\x98"},
+    {"windows-1252", "\x81\x8D\x8F\x90\x9D"},
+};
+
+const DeclarableEncoding* declarable(QByteArrayView name)
+{
+    for (const DeclarableEncoding& e : kDeclarable) {
+        if (name.compare(e.name, Qt::CaseInsensitive) == 0)
+            return &e;
+    }
+    return nullptr;
+}
+
 // The encoding a declaration at the start of the bytes names, empty without one.
 QByteArray declaredEncoding(QByteArrayView bytes)
 {
@@ -1192,10 +1218,13 @@ bool GmlXmlReader::chooseDecoder()
         m_decoder = QStringDecoder(*detected);
     } else if (!declared.isEmpty()) {
         m_decoder = QStringDecoder(declared.constData());
-        if (!m_decoder.isValid()) {
+        // By the name Qt gives it: "cp1250" and "latin2" are as good as theirs, to xmllint too.
+        const DeclarableEncoding* encoding = m_decoder.isValid() ? declarable(m_decoder.name()) : nullptr;
+        if (!encoding) {
             fail(nullptr, "Encoding is unsupported.");
             return false;
         }
+        m_undefinedBytes = encoding->undefined;
     } else {
         m_decoder = QStringDecoder(QStringConverter::Utf8);
     }
@@ -1223,6 +1252,9 @@ bool GmlXmlReader::agreesWithDetected(QStringView declared) const
 
 bool GmlXmlReader::appendDecoded(QByteArrayView bytes)
 {
+    if (!m_undefinedBytes.isEmpty() &&
+        std::find_first_of(bytes.begin(), bytes.end(), m_undefinedBytes.begin(), m_undefinedBytes.end()) != bytes.end())
+        return false;
     const qsizetype room = m_decoder.requiredSpace(bytes.size());
     if (qsizetype(m_buffer.size()) < m_end + room)
         m_buffer.resize(std::max<std::size_t>(m_end + room, m_buffer.size() + m_buffer.size() / 2));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
@@ -138,6 +139,7 @@ private:
     const qsizetype m_chunkSize;
     QByteArray m_raw;
     QStringDecoder m_decoder;
+    QByteArrayView m_undefinedBytes; // of the declared encoding, which no document holds
     // The encoding the first bytes told (a byte order mark, UTF-16 or UTF-32), if they did.
     std::optional<QStringConverter::Encoding> m_detected;
     bool m_decoderChosen = false;

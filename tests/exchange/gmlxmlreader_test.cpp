@@ -310,7 +310,8 @@ TEST(GmlXmlReader, ManyAttributesOfATag)
     EXPECT_EQ(xmltokens::Qt(cases[1].document).error, QXmlStreamReader::NotWellFormedError);
 }
 
-// What Qt's reader lets pass and xmllint refuses is refused: a file is read as both read it, or
+// What Qt's reader lets pass and xmllint refuses is refused, of the markup and of the bytes
+// (an encoding is declared only of those both decode alike): a file is read as both read it, or
 // not at all.
 TEST(GmlXmlReader, RefusesWhatXmllintRefusesThoughQtReads)
 {
@@ -329,6 +330,9 @@ TEST(GmlXmlReader, RefusesWhatXmllintRefusesThoughQtReads)
         {"a local name of an attribute so", "<a x:\xC3\x97=\"1\" xmlns:x=\"u\"/>"},
         {"an instruction's target so", "<?pi\xC3\x97?><a/>"},
         {"a lone surrogate in a text", loneSurrogate},
+        {"a byte windows-1250 leaves undefined", "<?xml version=\"1.0\" encoding=\"windows-1250\"?><a>\xB9\x81</a>"},
+        {"a byte beyond US-ASCII", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a>\xB9</a>"},
+        {"a byte UTF-7 holds no place for", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><a>\x8E</a>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -336,6 +340,12 @@ TEST(GmlXmlReader, RefusesWhatXmllintRefusesThoughQtReads)
         const xmltokens::Stream ours = xmltokens::Ours(c.document);
         EXPECT_EQ(ours.error, QXmlStreamReader::NotWellFormedError);
         EXPECT_EQ(xmltokens::Ours(c.document, 3).error, QXmlStreamReader::NotWellFormedError);
+    }
+    // What both read of windows-1250 is read, by its other names too.
+    for (const QByteArray name : {"Windows-1250", "cp1250"}) {
+        const QByteArray polish = "<?xml version=\"1.0\" encoding=\"" + name + "\"?><a>\xB9\x9C\x8D</a>";
+        EXPECT_EQ(xmltokens::Ours(polish).tokens, xmltokens::Qt(polish).tokens);
+        EXPECT_TRUE(xmltokens::Ours(polish).tokens.join(u'\n').contains(QStringLiteral("ąśŤ")));
     }
 }
 
