@@ -1,5 +1,5 @@
-// The parcel service's answer as the download takes it: the refusal and the system looked for,
-// the parcels read, their boundaries found. A town's lattice of parcels, and an answer whose
+// The parcel service's answer as the download takes it: read once for the refusal, the system
+// and the parcels, their boundaries found. A town's lattice of parcels, and an answer whose
 // two rings run through one corner again and again, which is refused at its bound; both grow
 // linearly with the parcels or vertices.
 
@@ -9,7 +9,6 @@
 #include "coordsys/systemtable.h"
 #include "exchange/geoportal/parcelanswer.h"
 #include "exchange/geoportal/parcelboundaries.h"
-#include "exchange/geoportal/serviceexception.h"
 #include "model/cadmodel.h"
 
 #include <QFile>
@@ -90,8 +89,6 @@ void takeAnswer(benchmark::State& state, const QByteArray& answer)
     int parcels = 0, lines = 0;
     bool found = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ServiceExceptionMessage(file));
-        benchmark::DoNotOptimize(ForeignAnswerSystem(file));
         CoordinateSystemTable systems;
         CmEntities read, bounds;
         ReadParcelAnswer(file, systems, read);

@@ -20,7 +20,6 @@
 #include "exchange/geoportal/parcelboundaries.h"
 #include "exchange/geoportal/parceldownload.h"
 #include "exchange/geoportal/parcelrequest.h"
-#include "exchange/geoportal/serviceexception.h"
 #include "exchange/gml/gmlreader.h"
 #include "exchange/gml/hiddendrawingtab.h"
 #include "exchange/shared/exchangehost.h"
@@ -217,23 +216,24 @@ private:
             }
             QString why = fetched.message;
             if (fetched.status == DownloadResult::Status::Done) {
+                prompt(message("GeoportalMsgAnalysing", "Analizuję otrzymane dane..."));
+                while (parcels.Count() > 0)
+                    parcels.TakeEntity(parcels.Count() - 1); // what an answer broken off gave
+                const ParcelAnswer answer = ReadParcelAnswer(fileName, m_systems, parcels);
                 // The service's refusal is its own message, not an empty area.
-                if (const std::optional<QString> refused = ServiceExceptionMessage(fileName)) {
+                if (answer.refusal) {
                     const QString text = message("GeoportalMsgRefused", "Serwis Geoportalu odrzucił zapytanie.") +
-                                         (refused->isEmpty() ? QString() : u'\r' + *refused);
+                                         (answer.refusal->isEmpty() ? QString() : u'\r' + *answer.refusal);
                     m_frm.ShowMessageDlg(text, MsgDlgType::Error, mbOK);
                     fail(text);
                 }
                 // Coordinates of another system would be drawn as the request's.
-                if (const std::optional<QString> system = ForeignAnswerSystem(fileName)) {
-                    const QString text = ForeignSystemMessage(*system);
+                if (answer.foreignSystem) {
+                    const QString text = ForeignSystemMessage(*answer.foreignSystem);
                     m_frm.ShowMessageDlg(text, MsgDlgType::Error, mbOK);
                     fail(text);
                 }
-                prompt(message("GeoportalMsgAnalysing", "Analizuję otrzymane dane..."));
-                while (parcels.Count() > 0)
-                    parcels.TakeEntity(parcels.Count() - 1); // what an answer broken off gave
-                read = ReadParcelAnswer(fileName, m_systems, parcels);
+                read = answer.read;
                 if (read.complete)
                     return true;
                 why = message("GeoportalMsgBadAnswer", "Odpowiedź serwisu jest niepełna albo nie jest plikiem GML: %1")

@@ -2,13 +2,14 @@
 
 #include "common/language.h"
 #include "common/paramstring.h"
+#include "exchange/geoportal/serviceexception.h"
 #include "exchange/gml/gmlgeometryreader.h"
+#include "exchange/gml/gmlnode.h"
 #include "exchange/shared/gmloptions.h"
 #include "exchange/shared/gmlrule.h"
 #include "model/cadmodel.h"
 
-#include <QFile>
-#include <QXmlStreamReader>
+#include <QStringList>
 
 #include <vector>
 
@@ -25,6 +26,22 @@ GmlRule downloadRule()
     return rule;
 }
 
+// The first srsName of the element, or of one in it, that names another system than the
+// request's.
+std::optional<QString> foreignSystemIn(const GmlNode& node)
+{
+    for (const auto& [name, value] : node.attributes) {
+        if (QStringView(name).sliced(name.indexOf(u':') + 1) == u"srsName" && !value.isEmpty() &&
+            EpsgCodeOfSrsName(value) != u"2180")
+            return value.trimmed();
+    }
+    for (const auto& child : node.children) {
+        if (std::optional<QString> found = foreignSystemIn(*child))
+            return found;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString ForeignSystemMessage(const QString& srsName)
@@ -35,29 +52,8 @@ QString ForeignSystemMessage(const QString& srsName)
         .arg(srsName);
 }
 
-std::optional<QString> ForeignAnswerSystem(const QString& fileName)
+ParcelAnswer ReadParcelAnswer(const QString& fileName, CoordinateSystemTable& systems, CmEntities& parcels)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QStringView srsName = xml.attributes().value(QLatin1String("srsName"));
-        if (!srsName.isEmpty() && EpsgCodeOfSrsName(srsName.toString()) != u"2180")
-            return srsName.trimmed().toString();
-    }
-    return std::nullopt;
-}
-
-GmlReadResult ReadParcelAnswer(const QString& fileName, CoordinateSystemTable& systems, CmEntities& parcels)
-{
-    if (const std::optional<QString> system = ForeignAnswerSystem(fileName)) {
-        GmlReadResult refused;
-        refused.error = ForeignSystemMessage(*system);
-        return refused;
-    }
     const std::vector<GmlRule> rules{downloadRule()};
     GmlOptions options;
     GmlReadRequest request;
@@ -67,11 +63,31 @@ GmlReadResult ReadParcelAnswer(const QString& fileName, CoordinateSystemTable& s
     request.systems = &systems;
     // The request named EPSG:2180 in WFS 1.0.0, whose order is the easting first.
     request.askGeodetic = [] { return false; };
-    GmlReadResult read = ReadGmlFile(request, parcels);
-    for (const GmlFeaturePart& part : read.parts) {
+    ParcelAnswer answer;
+    QStringList refusals;
+    request.inspect = [&](const GmlNode& element) {
+        if (const std::optional<QString> messages = ServiceExceptionMessage(element)) {
+            if (!messages->isEmpty())
+                refusals << *messages;
+            answer.refusal = refusals.join(u'\n');
+        }
+        if (!answer.foreignSystem)
+            answer.foreignSystem = foreignSystemIn(element);
+    };
+    const int before = parcels.Count();
+    answer.read = ReadGmlFile(request, parcels);
+    if (answer.refusal || answer.foreignSystem) {
+        // Nothing of such an answer is drawn.
+        while (parcels.Count() > before)
+            parcels.TakeEntity(parcels.Count() - 1);
+        answer.read = GmlReadResult{};
+        answer.read.error = answer.refusal ? *answer.refusal : ForeignSystemMessage(*answer.foreignSystem);
+        return answer;
+    }
+    for (const GmlFeaturePart& part : answer.read.parts) {
         const QString id = GetParam(part.feature->XDataString, QStringLiteral("IDENTYFIKATOR"));
         if (!id.isEmpty())
             part.part->XDataString = QStringLiteral("KOD=GPDZI;IDENTYFIKATOR=") + id;
     }
-    return read;
+    return answer;
 }

@@ -1,8 +1,8 @@
 #include "exchange/geoportal/serviceexception.h"
 
-#include <QFile>
+#include "exchange/gml/gmlnode.h"
+
 #include <QStringList>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -11,42 +11,38 @@ bool isReport(QStringView name)
     return name == u"ServiceExceptionReport" || name == u"ExceptionReport";
 }
 
+// The element's text and that of the elements in it.
+QString allText(const GmlNode& node)
+{
+    QString text = node.text;
+    for (const auto& child : node.children)
+        text += u' ' + allText(*child);
+    return text;
+}
+
+// The messages of the reports in the element, or of the report it is part of.
+void collectMessages(const GmlNode& node, bool inReport, bool& found, QStringList& messages)
+{
+    if (!inReport && isReport(node.localName)) {
+        found = true;
+        inReport = true;
+    } else if (inReport && (node.localName == u"ServiceException" || node.localName == u"ExceptionText")) {
+        const QString text = allText(node).simplified();
+        if (!text.isEmpty())
+            messages << text;
+        return;
+    }
+    for (const auto& child : node.children)
+        collectMessages(*child, inReport, found, messages);
+}
+
 } // namespace
 
-std::optional<QString> ServiceExceptionMessage(const QString& fileName)
+std::optional<QString> ServiceExceptionMessage(const GmlNode& element)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QXmlStreamReader xml(&file);
-    QStringList messages;
     bool found = false;
-    int depth = 0;       // of the element being read
-    int reportDepth = 0; // of the report being read, 0 outside one
-    // A report may stand for the whole answer or inside a feature collection; one broken off
-    // keeps the messages read before the break.
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            if (depth-- == reportDepth)
-                reportDepth = 0;
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        ++depth;
-        if (reportDepth == 0) {
-            if (isReport(xml.name())) {
-                found = true;
-                reportDepth = depth;
-            }
-        } else if (xml.name() == u"ServiceException" || xml.name() == u"ExceptionText") {
-            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
-            --depth; // the text read ends the element
-            if (!text.isEmpty())
-                messages << text;
-        }
-    }
+    QStringList messages;
+    collectMessages(element, false, found, messages);
     if (!found)
         return std::nullopt;
     return messages.join(u'\n');

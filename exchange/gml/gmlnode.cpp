@@ -103,6 +103,22 @@ void trimInPlace(QString& text)
     text.truncate(size);
 }
 
+// The names and attributes of the element at which the reader stands.
+void nameNode(GmlNode& node, const GmlXmlReader& xml)
+{
+    NameTable& table = names();
+    const NameTable::Names& named = table.of(xml.namespaceUri(), xml.prefix(), xml.name());
+    node.localName = named.localName;
+    node.namespaceUri = named.namespaceUri;
+    node.name = named.name;
+    const std::vector<GmlXmlAttribute>& attributes = xml.attributes();
+    if (!attributes.empty()) {
+        node.attributes.reserve(qsizetype(attributes.size()));
+        for (const GmlXmlAttribute& a : attributes)
+            node.attributes.append({table.of(a.namespaceUri(), a.prefix(), a.name()).name, a.value().toString()});
+    }
+}
+
 std::unique_ptr<GmlNode> readNode(GmlXmlReader& xml, int depth, qsizetype& items, qsizetype limit,
                                   GmlNodePool* pool)
 {
@@ -116,17 +132,7 @@ std::unique_ptr<GmlNode> readNode(GmlXmlReader& xml, int depth, qsizetype& items
         return nullptr;
     }
     std::unique_ptr<GmlNode> node = pool ? pool->Take() : std::make_unique<GmlNode>();
-    NameTable& table = names();
-    const NameTable::Names& named = table.of(xml.namespaceUri(), xml.prefix(), xml.name());
-    node->localName = named.localName;
-    node->namespaceUri = named.namespaceUri;
-    node->name = named.name;
-    const std::vector<GmlXmlAttribute>& attributes = xml.attributes();
-    if (!attributes.empty()) {
-        node->attributes.reserve(qsizetype(attributes.size()));
-        for (const GmlXmlAttribute& a : attributes)
-            node->attributes.append({table.of(a.namespaceUri(), a.prefix(), a.name()).name, a.value().toString()});
-    }
+    nameNode(*node, xml);
     QString& text = node->text;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -200,6 +206,13 @@ std::unique_ptr<GmlNode> ReadGmlNode(GmlXmlReader& xml, qsizetype itemLimit, Gml
 {
     qsizetype items = 0;
     return readNode(xml, 0, items, itemLimit, pool);
+}
+
+std::unique_ptr<GmlNode> ReadGmlStartTag(const GmlXmlReader& xml)
+{
+    auto node = std::make_unique<GmlNode>();
+    nameNode(*node, xml);
+    return node;
 }
 
 namespace {

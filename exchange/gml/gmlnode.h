@@ -50,6 +50,9 @@ private:
 // holds more than itemLimit elements and attributes (the reader's error says so). With a pool
 // the nodes come from it.
 std::unique_ptr<GmlNode> ReadGmlNode(GmlXmlReader& xml, qsizetype itemLimit, GmlNodePool* pool = nullptr);
+// The element at which the reader stands (a StartElement), its names and attributes without
+// what it holds; the reader stays there.
+std::unique_ptr<GmlNode> ReadGmlStartTag(const GmlXmlReader& xml);
 
 // Our prefix of a namespace, or the file's own when we know no other.
 QString GmlPrefixOf(QStringView namespaceUri, QStringView filePrefix);

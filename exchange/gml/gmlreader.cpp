@@ -102,8 +102,18 @@ private:
         }
         if (xml.name() != u"FeatureCollection") {
             m_result.error = notGml();
+            // A root of another kind (a refusal of a service) is shown whole to whoever looks.
+            if (m_request.inspect) {
+                const std::unique_ptr<GmlNode> root = ReadGmlNode(xml, m_request.memberItemLimit);
+                if (root)
+                    m_request.inspect(*root);
+                else
+                    fail(xml);
+            }
             return;
         }
+        if (m_request.inspect)
+            m_request.inspect(*ReadGmlStartTag(xml));
         while (!xml.atEnd()) {
             const GmlXmlReader::TokenType token = xml.readNext();
             if (token == QXmlStreamReader::EndElement) {
@@ -113,6 +123,8 @@ private:
             if (token != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == u"featureMembers") {
+                if (m_request.inspect)
+                    m_request.inspect(*ReadGmlStartTag(xml));
                 // Every child a feature.
                 while (!xml.atEnd()) {
                     const GmlXmlReader::TokenType inner = xml.readNext();
@@ -160,6 +172,8 @@ private:
             return false;
         }
         const MemberDone done{m_nodes, node};
+        if (m_request.inspect)
+            m_request.inspect(*node);
         if (member && node->localName == u"description" && node->children.empty()) {
             readDescription(node->text);
             return true;

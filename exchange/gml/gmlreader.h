@@ -11,6 +11,7 @@
 class CmEntities;
 class CmEntity;
 class CoordinateSystemTable;
+struct GmlNode;
 
 // What ReadGmlFile is asked to read.
 struct GmlReadRequest
@@ -28,6 +29,11 @@ struct GmlReadRequest
     // Told now and then what is read and how far (percent); false stops the read, keeping what
     // was read.
     std::function<bool(const QString& text, double percent)> progress;
+    // Shown what the read takes from the file, as it takes it: the root element (a collection
+    // without its members, any other root whole) and then each member with its feature (the
+    // tag of featureMembers, then each feature in it). What a
+    // caller checks of a file from outside it checks here, and so sees what is drawn.
+    std::function<void(const GmlNode&)> inspect;
     // The most elements and attributes one member may hold: far more than a feature of the
     // national schemas has, even one with an element per vertex. A member of more ends the read
     // with a message, so that one member cannot take the memory a whole file would.

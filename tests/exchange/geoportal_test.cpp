@@ -431,6 +431,16 @@ TEST_F(GeoportalTest, AFailingServiceLeavesTheDrawingAsItWas)
     // Longitude and latitude of the same parcels.
     QByteArray geographic = parcels;
     geographic.replace("EPSG::2180", "EPSG::4326").replace("EPSG:2180", "EPSG:4326");
+    // Qt's reader refuses a name of more than 4,096 characters; what it reads of an answer is not
+    // what is drawn of it.
+    const QByteArray longName = QByteArray(5000, 'a');
+    const auto beforeTheFeatures = [](QByteArray answer, const QByteArray& text) {
+        return answer.insert(answer.indexOf("<gml:boundedBy"), text);
+    };
+    QByteArray refusedAfterALongName = refusedInside;
+    refusedAfterALongName.insert(refusedAfterALongName.indexOf("<ows:ExceptionReport"), "<Opis" + longName + "/>");
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
+    ASSERT_TRUE(parcels.startsWith(declaration));
     // Two rings that run back and forth through one corner thousands of times.
     QString ring = "((";
     for (int i = 0; i < 3000; ++i)
@@ -456,6 +466,23 @@ TEST_F(GeoportalTest, AFailingServiceLeavesTheDrawingAsItWas)
          "Serwis Geoportalu odrzucił zapytanie.\rPrzekroczono limit obiektów", false},
         {"longitude first", {ParcelService::Kind::Body, 200, geographic},
          "Odpowiedź serwisu podaje współrzędne w układzie urn:ogc:def:crs:EPSG::4326 zamiast zamówionego EPSG:2180", false},
+        {"longitude first after a long element name",
+         {ParcelService::Kind::Body, 200, beforeTheFeatures(geographic, "<Opis" + longName + "/>")},
+         "Odpowiedź serwisu podaje współrzędne w układzie urn:ogc:def:crs:EPSG::4326 zamiast zamówionego EPSG:2180", false},
+        {"longitude first after a long attribute name",
+         {ParcelService::Kind::Body, 200, beforeTheFeatures(geographic, "<Opis x" + longName + "=\"1\"/>")},
+         "Odpowiedź serwisu podaje współrzędne w układzie urn:ogc:def:crs:EPSG::4326 zamiast zamówionego EPSG:2180", false},
+        {"longitude first in gml:srsName",
+         {ParcelService::Kind::Body, 200, QByteArray(geographic).replace(" srsName=", " gml:srsName=")},
+         "Odpowiedź serwisu podaje współrzędne w układzie urn:ogc:def:crs:EPSG::4326 zamiast zamówionego EPSG:2180", false},
+        {"refused after a long name", {ParcelService::Kind::Body, 200, refusedAfterALongName},
+         "Serwis Geoportalu odrzucił zapytanie.\rPrzekroczono limit obiektów", false},
+        {"two answers joined", {ParcelService::Kind::Body, 200, parcels + parcels},
+         "Pobieranie nie powiodło się.\rOdpowiedź serwisu jest niepełna albo nie jest plikiem GML", true},
+        {"a DOCTYPE", {ParcelService::Kind::Body, 200, declaration + "<!DOCTYPE G2_GO_WFS:FeatureCollection>\n" +
+                                                          parcels.mid(declaration.size())},
+         "Pobieranie nie powiodło się.\rOdpowiedź serwisu jest niepełna albo nie jest plikiem GML: Błąd w pliku GML "
+         "(wiersz 2): plik zawiera deklarację DOCTYPE", true},
         {"coincident vertices", {ParcelService::Kind::Body, 200, coincident},
          "Odpowiedź serwisu ma zbyt wiele pokrywających się wierzchołków działek", false},
     };

@@ -3,9 +3,10 @@
 
 #include "cadbridge/selection/pickrectangle.h"
 #include "common/appinifile.h"
+#include "coordsys/systemtable.h"
+#include "exchange/geoportal/parcelanswer.h"
 #include "exchange/geoportal/parcelboundaries.h"
 #include "exchange/geoportal/parcelrequest.h"
-#include "exchange/geoportal/serviceexception.h"
 #include "model/cadmodel.h"
 #include "tests/support/sandbox.h"
 
@@ -171,6 +172,8 @@ TEST(ParcelRequest, TheServiceIsTheSettingsOne)
     EXPECT_EQ(GeoportalTimeoutSeconds(), 1);
 }
 
+// The service's refusal as the answer's read sees it: the report's messages, as the whole
+// answer or inside the feature collection, and nothing for features or what is no XML.
 TEST(ServiceException, TheReportsMessagesAndNothingForFeatures)
 {
     const struct
@@ -205,7 +208,57 @@ TEST(ServiceException, TheReportsMessagesAndNothingForFeatures)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.text);
         file.close();
-        EXPECT_EQ(ServiceExceptionMessage(file.fileName()), c.message);
+        CoordinateSystemTable systems;
+        CmEntities parcels;
+        const ParcelAnswer answer = ReadParcelAnswer(file.fileName(), systems, parcels);
+        EXPECT_EQ(answer.refusal, c.message);
+        EXPECT_FALSE(answer.read.complete && answer.refusal);
+    }
+}
+
+// Another system than the request's, wherever the answer names it, is seen in the read that
+// gives the parcels: no parcel of such an answer is kept.
+TEST(ParcelAnswer, AnotherSystemAnywhereGivesNoParcels)
+{
+    const QString parcel =
+        "<G2_GO_WFS:Dzialki><G2_GO_WFS:SHAPE><gml:Polygon %1><gml:exterior><gml:LinearRing><gml:posList>"
+        "500000 600000 500000 600050 500050 600050 500000 600000</gml:posList></gml:LinearRing></gml:exterior>"
+        "</gml:Polygon></G2_GO_WFS:SHAPE><G2_GO_WFS:IDENTYFIKATOR>1</G2_GO_WFS:IDENTYFIKATOR></G2_GO_WFS:Dzialki>";
+    const auto answer = [&](const QString& root, const QString& members, const QString& polygon) {
+        return "<wfs:FeatureCollection xmlns:wfs=\"http://www.opengis.net/wfs\" xmlns:gml=\"http://www.opengis.net/gml\" "
+               "xmlns:G2_GO_WFS=\"http://ogr.maptools.org/\" " +
+               root + "><gml:featureMembers " + members + ">" + parcel.arg(polygon) +
+               "</gml:featureMembers></wfs:FeatureCollection>";
+    };
+    const QString epsg2180 = "srsName=\"EPSG:2180\"";
+    const struct
+    {
+        const char* name;
+        QString text;
+        std::optional<QString> foreign;
+    } cases[] = {
+        {"the collection's", answer("srsName=\"EPSG:4326\"", epsg2180, epsg2180), QString("EPSG:4326")},
+        {"the tag of the members", answer(epsg2180, "srsName=\" EPSG:4326 \"", epsg2180), QString("EPSG:4326")},
+        {"a geometry's, with a prefix", answer(epsg2180, epsg2180, "gml:srsName=\"urn:ogc:def:crs:EPSG::4326\""),
+         QString("urn:ogc:def:crs:EPSG::4326")},
+        {"the request's everywhere", answer(epsg2180, epsg2180, epsg2180), std::nullopt},
+    };
+    Sandbox sandbox;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMAR_DATA_DIR "/proj.txt"), sandbox.programFolder() + "/proj.txt"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = sandbox.writeFile("odpowiedz.xml", c.text.toUtf8());
+        CoordinateSystemTable systems;
+        CmEntities parcels;
+        const ParcelAnswer read = ReadParcelAnswer(file, systems, parcels);
+        EXPECT_EQ(read.foreignSystem, c.foreign);
+        if (c.foreign) {
+            EXPECT_EQ(parcels.Count(), 0);
+            EXPECT_FALSE(read.read.complete);
+            EXPECT_TRUE(read.read.error.contains(*c.foreign)) << read.read.error.toStdString();
+        } else {
+            EXPECT_EQ(parcels.Count(), 1);
+        }
     }
 }
 
