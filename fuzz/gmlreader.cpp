@@ -74,23 +74,13 @@ bool holdsStandIns(QStringView text)
     return false;
 }
 
-// The coordinate systems the axis order is found by, in the harness's folder as the program's.
-void provideSystems()
-{
-    static const bool done = [] {
-        fuzzing::writeFile(QStringLiteral("proj.txt"), "2000/7 5400000 7300000 6100000 7700000 2178\n"
-                                                       "1992 100000 100000 800000 900000 2180\n");
-        qputenv("VELMAR_PROGRAM_DIR", fuzzing::folder().toUtf8());
-        return true;
-    }();
-    (void)done;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    provideSystems();
+    // The coordinate systems the axis order is found by.
+    fuzzing::provideSystems("2000/7 5400000 7300000 6100000 7700000 2178\n"
+                            "1992 100000 100000 800000 900000 2180\n");
     const QByteArray bytes = fuzzing::bytesOf(data, size);
     const QString file = fuzzing::writeFile(QStringLiteral("input.gml"), bytes);
     const bool fileHoldsStandIns = holdsStandIns(QString::fromUtf8(bytes));

@@ -1,24 +1,61 @@
-// The XML reader under the GML reader, held to Qt's QXmlStreamReader: every document Qt's
-// reader reads without an error reads to the same tokens, in chunks of the default size and of
-// a few bytes, and every document it refuses is refused (where, may differ). Left out: a
-// DOCTYPE, passed over here where Qt's reader takes the entities it declares, and a NUL, which
-// Qt's reader passes over in some places (after a run of "]", in an instruction) where XML
-// allows none and ours refuses each.
+// The XML reader under the GML reader, held to what Qt's QXmlStreamReader and xmllint (libxml2)
+// read of the same bytes: a document both read without an error reads to Qt's tokens, in chunks
+// of the default size and of a few bytes, and to what libxml2 reads, element by element; one
+// either of them refuses, or one with a DOCTYPE, is refused. The GML read of the bytes reads
+// them to their end: it is whole only where the reader read the whole document. So the import
+// draws what Qt and xmllint read, or nothing, with an error.
 // Input: an XML document.
+#include "exchange/gml/gmlreader.h"
 #include "fuzz/support/fuzzinput.h"
+#include "fuzz/support/libxmlreading.h"
+#include "model/cadmodel.h"
 #include "tests/exchange/xmltokenstream.h"
 
-#include <QStringDecoder>
+#include <QBuffer>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-bool holdsNul(const QByteArray& document)
+// What our reader reads, in the terms of fuzzing::LibxmlReading.
+QStringList itemsOf(const QByteArray& document)
 {
-    QStringDecoder decoder(QStringConverter::encodingForData(document, u'<').value_or(QStringConverter::Utf8));
-    return QString(decoder(document)).contains(QChar(0));
+    QBuffer device;
+    device.setData(document);
+    device.open(QIODevice::ReadOnly);
+    GmlXmlReader xml(device);
+    QStringList items;
+    QString characters;
+    const auto flush = [&] {
+        if (!characters.isEmpty())
+            items << QStringLiteral("T ") + characters;
+        characters.clear();
+    };
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters: characters += xml.text(); break;
+        case QXmlStreamReader::StartElement: {
+            flush();
+            QString line = QStringLiteral("E ") + xml.qualifiedName().toString() + u'|' + xml.namespaceUri().toString();
+            for (const GmlXmlAttribute& a : xml.attributes())
+                line += QStringLiteral(" [") + a.qualifiedName().toString() + u'|' + a.namespaceUri().toString() + u'=' +
+                        a.value().toString() + u']';
+            items << line;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            flush();
+            items << QStringLiteral("/");
+            break;
+        case QXmlStreamReader::Comment:
+            flush();
+            items << QStringLiteral("C ") + xml.text().toString();
+            break;
+        default: flush(); break;
+        }
+    }
+    return items;
 }
 
 } // namespace
@@ -26,17 +63,40 @@ bool holdsNul(const QByteArray& document)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray document = fuzzing::bytesOf(data, size);
-    if (document.contains("<!DOCTYPE") || holdsNul(document))
-        return 0;
     const xmltokens::Stream qt = xmltokens::Qt(document);
     const xmltokens::Stream ours = xmltokens::Ours(document);
-    if (qt.error != QXmlStreamReader::NoError) {
+    const fuzzing::LibxmlReading libxml = fuzzing::ReadWithLibxml(document);
+    const bool doctype = libxml.doctype || qt.tokens.contains(QString::number(int(QXmlStreamReader::DTD)));
+
+    // Refused where either refuses (Qt's reader but for its limit of a name's length), or for a
+    // DOCTYPE.
+    const bool qtRead = qt.error == QXmlStreamReader::NoError;
+    if ((!qtRead && !xmltokens::HoldsNameTooLongForQt(document)) || !libxml.read || doctype)
         fuzzing::check(ours.error != QXmlStreamReader::NoError);
-        return 0;
+    // Read as both read it where both do.
+    if (ours.error == QXmlStreamReader::NoError) {
+        fuzzing::check(itemsOf(document) == libxml.items);
+        const xmltokens::Stream small = xmltokens::Ours(document, 3);
+        fuzzing::check(small.error == QXmlStreamReader::NoError && small.tokens == ours.tokens);
+        fuzzing::check(!qtRead || ours.tokens == qt.tokens);
+    } else {
+        fuzzing::check(!qtRead || !libxml.read || doctype);
     }
-    fuzzing::check(ours.error == QXmlStreamReader::NoError);
-    fuzzing::check(ours.tokens == qt.tokens);
-    const xmltokens::Stream small = xmltokens::Ours(document, 3);
-    fuzzing::check(small.error == QXmlStreamReader::NoError && small.tokens == qt.tokens);
+
+    // The GML read is whole only where the document is. The axis order of a file that names no
+    // system is found by the program's systems.
+    fuzzing::provideSystems("2000/7 5400000 7300000 6100000 7700000 2178\n"
+                            "1992 100000 100000 800000 900000 2180\n");
+    const QString file = fuzzing::writeFile(QStringLiteral("input.gml"), document);
+    GmlOptions options;
+    GmlReadRequest request;
+    request.fileName = file;
+    request.options = &options;
+    request.askGeodetic = [] { return true; };
+    CmEntities model;
+    const GmlReadResult read = ReadGmlFile(request, model);
+    fuzzing::check(read.complete != !read.error.isEmpty());
+    if (read.complete)
+        fuzzing::check(ours.error == QXmlStreamReader::NoError);
     return 0;
 }

@@ -17,6 +17,8 @@ packages=(
     qt6-translations-l10n xdg-utils
     # test oracles
     python3 python3-ezdxf python3-shapely libxml2-utils
+    # the XML harnesses hold what we read to what libxml2 (xmllint) reads
+    libxml2-dev
     # GML: ogrinfo and ogr2ogr read what the writer writes and write files to compare with
     gdal-bin
     # coordinate transformations: cs2cs and cct (the program does not link PROJ)

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -49,6 +50,18 @@ inline QString writeFile(const QString& name, const QByteArray& bytes)
     return path;
 }
 
+// The program's coordinate systems (the lines of proj.txt), in the harness's folder, which
+// stands for the program's: written at the first call, kept for the process.
+inline void provideSystems(const QByteArray& lines)
+{
+    static const bool done = [&] {
+        writeFile(QStringLiteral("proj.txt"), lines);
+        qputenv("VELMAR_PROGRAM_DIR", folder().toUtf8());
+        return true;
+    }();
+    (void)done;
+}
+
 // The application the widgets and CADs of a harness need, made once, without a display.
 inline void guiApplication()
 {
@@ -61,11 +74,14 @@ inline void guiApplication()
     }();
 }
 
-// A broken promise of the code under test: the fuzzer keeps the input that shows it.
-inline void check(bool condition)
+// A broken promise of the code under test: the fuzzer keeps the input that shows it, and the
+// line of the promise is told.
+inline void check(bool condition, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    if (!condition)
+    if (!condition) {
+        std::fprintf(stderr, "check failed: %s:%d\n", file, line);
         std::abort();
+    }
 }
 
 } // namespace fuzzing

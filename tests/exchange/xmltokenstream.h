@@ -6,6 +6,7 @@
 #include "exchange/gml/gmlxmlreader.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -73,6 +74,14 @@ inline Stream Ours(const QByteArray& document, qsizetype chunkSize = GmlXmlReade
     device.open(QIODevice::ReadOnly);
     GmlXmlReader xml(device, chunkSize);
     return streamOf(xml);
+}
+
+// Whether the document holds a name Qt's reader refuses for its length (over 4,096 characters,
+// a limit of its own, not XML's), which ours reads.
+inline bool HoldsNameTooLongForQt(const QByteArray& document)
+{
+    static const QRegularExpression longRun(QStringLiteral(R"([\w.:-]{4097})"));
+    return longRun.match(QString::fromUtf8(document)).hasMatch();
 }
 
 } // namespace xmltokens
