@@ -282,6 +282,12 @@ const DeclarableEncoding* declarable(QByteArrayView name)
     return nullptr;
 }
 
+// Whether a decoder holds the first bytes of a character still, to be ended by more.
+struct HeldBytes : QStringDecoder
+{
+    static bool any(const QStringDecoder& decoder) { return (decoder.*(&HeldBytes::state)).remainingChars > 0; }
+};
+
 // The encoding a declaration at the start of the bytes names, empty without one.
 QByteArray declaredEncoding(QByteArrayView bytes)
 {
@@ -451,6 +457,10 @@ GmlXmlReader::Step GmlXmlReader::epilog(const char16_t* p)
     if (p == end()) {
         if (!m_eof)
             return Step::More;
+        // A character of UTF-8 begun in the last bytes and never ended, which Qt's reader lets
+        // pass (xmllint too passes over the odd last byte of UTF-16).
+        if (qstrcmp(m_decoder.name(), "UTF-8") == 0 && HeldBytes::any(m_decoder))
+            return fail(p, kUndecodable);
         m_where = Where::Done;
         return token(QXmlStreamReader::EndDocument, p);
     }

@@ -333,6 +333,7 @@ TEST(GmlXmlReader, RefusesWhatXmllintRefusesThoughQtReads)
         {"a byte windows-1250 leaves undefined", "<?xml version=\"1.0\" encoding=\"windows-1250\"?><a>\xB9\x81</a>"},
         {"a byte beyond US-ASCII", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a>\xB9</a>"},
         {"a byte UTF-7 holds no place for", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><a>\x8E</a>"},
+        {"a character begun in the last byte", "<a>\xC5\xBC</a>\xC5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
