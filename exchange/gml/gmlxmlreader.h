@@ -29,9 +29,10 @@ struct GmlXmlAttribute
 };
 
 // The XML under a GML file, token by token as Qt's QXmlStreamReader gives it with namespace
-// processing, in its terms, and refusing what it refuses; a DOCTYPE is refused (GML files and
-// the answers of web services carry none). It reads the device in chunks and holds little more
-// of it than the token it reads. Names and texts are views that last until the next token.
+// processing, in its terms, and refusing what it refuses and what xmllint refuses besides (so
+// that every reader of the file sees one document); a DOCTYPE is refused (GML files and the
+// answers of web services carry none). It reads the device in chunks and holds little more of
+// it than the token it reads. Names and texts are views that last until the next token.
 class GmlXmlReader
 {
 public:
