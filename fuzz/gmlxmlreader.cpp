@@ -1,7 +1,8 @@
 // The XML reader under the GML reader, held to what Qt's QXmlStreamReader and xmllint (libxml2)
 // read of the same bytes: a document both read without an error reads to Qt's tokens, in chunks
 // of the default size and of a few bytes, and to what libxml2 reads, element by element; one
-// either of them refuses, or one with a DOCTYPE, is refused. The GML read of the bytes reads
+// either of them refuses, or one with a DOCTYPE, is refused, and so may be one whose declaration
+// names an encoding the reader does not take. The GML read of the bytes reads
 // them to their end: it is whole only where the reader read the whole document. So the import
 // draws what Qt and xmllint read, or nothing, with an error.
 // Input: an XML document.
@@ -12,6 +13,8 @@
 #include "tests/exchange/xmltokenstream.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +61,29 @@ QStringList itemsOf(const QByteArray& document)
     return items;
 }
 
+// Whether our reader refused the document for the encoding its declaration names, one outside
+// those it takes (it knows which bytes of those xmllint refuses and Qt's reader lets pass). Qt
+// and xmllint may both read such a document alike: refusing it loses nothing drawn wrongly.
+bool refusedForItsEncoding(const QByteArray& document, const xmltokens::Stream& ours)
+{
+    if (ours.errorString != u"Encoding is unsupported.")
+        return false;
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^(?:\x{EF}\x{BB}\x{BF})?<\?xml\s[^?]*?encoding\s*=\s*["']([A-Za-z][A-Za-z0-9._-]*)["'])"));
+    const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(document.left(4096)));
+    if (!match.hasMatch())
+        return false;
+    const QStringDecoder decoder(match.captured(1).toLatin1().constData());
+    if (!decoder.isValid())
+        return true;
+    const QString name = QString::fromLatin1(decoder.name());
+    for (const char* taken : {"UTF-8", "ISO-8859-1", "ISO-8859-2", "windows-1250", "windows-1252"}) {
+        if (name.compare(QLatin1String(taken), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -80,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::check(small.error == QXmlStreamReader::NoError && small.tokens == ours.tokens);
         fuzzing::check(!qtRead || ours.tokens == qt.tokens);
     } else {
-        fuzzing::check(!qtRead || !libxml.read || doctype);
+        fuzzing::check(!qtRead || !libxml.read || doctype || refusedForItsEncoding(document, ours));
     }
 
     // The GML read is whole only where the document is. The axis order of a file that names no

@@ -17,6 +17,7 @@ struct Stream
     QStringList tokens;
     QXmlStreamReader::Error error = QXmlStreamReader::NoError;
     qint64 errorLine = 0;
+    QString errorString;
 };
 
 template <class Reader, class Attributes>
@@ -55,6 +56,7 @@ Stream streamOf(Reader& xml)
     }
     s.error = xml.error();
     s.errorLine = xml.hasError() ? xml.lineNumber() : 0;
+    s.errorString = xml.errorString();
     return s;
 }
 
