@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <libxml/parser.h>
@@ -32,7 +33,9 @@ namespace libxml {
 
 inline QString text(const xmlChar* s)
 {
-    return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
+    // A U+FEFF the text starts with is the document's, not a byte order mark to pass over.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return s ? QString(utf8(reinterpret_cast<const char*>(s))) : QString();
 }
 
 inline QString name(const xmlChar* local, const xmlNs* ns)
