@@ -99,6 +99,8 @@ MainWindowTest::MainWindowTest()
 TVelmarFrm& MainWindowTest::makeWindow(const QStringList& arguments, const QString& chosen)
 {
     window = std::make_unique<TVelmarFrm>();
+    // As the program's start wires it: the attribute window and the exchange's commands.
+    window->WireExchangeCommands();
     window->setArguments(arguments);
     window->setChooser([this, chosen](ProgramState&, const QString&) {
         ++chooserCalls;
