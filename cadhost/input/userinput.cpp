@@ -1,5 +1,7 @@
 #include "cadhost/input/userinput.h"
 
+#include <cmath>
+
 namespace cadhost {
 
 InputAnswer UserInput::getPoint(const QString& prompt, std::optional<Point3> base,
@@ -42,13 +44,8 @@ InputAnswer UserInput::getText(const QString& prompt, bool allowSpaces)
     return ask(request);
 }
 
-static std::optional<Point3> parseCoordinates(QString text, std::optional<Point3> base)
+std::optional<Point3> pointFromCoordinates(const QString& text)
 {
-    bool relative = false;
-    if (text.startsWith(QLatin1Char('@'))) {
-        relative = true;
-        text = text.mid(1);
-    }
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() < 2 || parts.size() > 3) {
         return std::nullopt;
@@ -57,13 +54,19 @@ static std::optional<Point3> parseCoordinates(QString text, std::optional<Point3
     for (int i = 0; i < parts.size(); ++i) {
         bool ok = false;
         values[i] = parts[i].trimmed().toDouble(&ok);
-        if (!ok) {
+        if (!ok || !std::isfinite(values[i])) {
             return std::nullopt;
         }
     }
-    Point3 p{values[0], values[1], values[2]};
-    if (relative) {
-        p = p + base.value_or(Point3{});
+    return Point3{values[0], values[1], values[2]};
+}
+
+static std::optional<Point3> parseCoordinates(QString text, std::optional<Point3> base)
+{
+    const bool relative = text.startsWith(QLatin1Char('@'));
+    std::optional<Point3> p = pointFromCoordinates(relative ? text.mid(1) : text);
+    if (p && relative) {
+        *p = *p + base.value_or(Point3{});
     }
     return p;
 }

@@ -86,5 +86,8 @@ public:
 // "@dx,dy[,dz]" (from the base point) give a point, an empty line Enter, anything else a
 // text (a keyword); for other requests an empty line is Enter and the rest a text.
 InputAnswer interpretTyped(const InputRequest& request, const QString& typed);
+// The point of typed coordinates "x,y[,z]" (z 0 when left out); none unless they are two or three
+// finite numbers.
+std::optional<Point3> pointFromCoordinates(const QString& text);
 
 } // namespace cadhost

@@ -1,5 +1,7 @@
 #include "cadhost/ustn/keyintext.h"
 
+#include "cadhost/input/userinput.h"
+
 namespace cadhost::ustn {
 
 QString unquoted(QString text)
@@ -32,6 +34,20 @@ QStringList splitOutsideQuotes(const QString& text, const QString& separators, b
     }
     parts << current;
     return parts;
+}
+
+bool isPrecisionKeyin(const QString& keyin)
+{
+    const int equals = keyin.indexOf(QLatin1Char('='));
+    return equals > 0 && keyin.left(equals).trimmed().compare(QLatin1String("XY"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<Point3> precisionPoint(const QString& keyin)
+{
+    if (!isPrecisionKeyin(keyin)) {
+        return std::nullopt;
+    }
+    return pointFromCoordinates(keyin.mid(keyin.indexOf(QLatin1Char('=')) + 1));
 }
 
 } // namespace cadhost::ustn

@@ -1,6 +1,7 @@
 #include "cadhost/ustn/ustnhost.h"
 
 #include "cadhost/input/userinput.h"
+#include "cadhost/ustn/keyintext.h"
 
 #include <QApplication>
 
@@ -130,6 +131,15 @@ CadInput UstnHost::getInput(const std::vector<InputType>& accepted)
     CadInput input;
     for (int i = 0; i < maximumAnswers; ++i) {
         askPerson(m_prompt, m_tool->lastPoint(), input);
+        // A precision key-in is a data point of the queue, as a click is.
+        if (input.type == InputType::Keyin && accepts(accepted, InputType::DataPoint)) {
+            if (const std::optional<Point3> point = precisionPoint(input.keyin)) {
+                input.type = InputType::DataPoint;
+                input.point = *point;
+                input.keyin.clear();
+                break;
+            }
+        }
         if (input.type != InputType::Keyin || accepts(accepted, InputType::Keyin)) {
             break;
         }

@@ -140,15 +140,12 @@ bool UstnHost::runOneKeyin(const QString& keyin)
         textInput(keyin.mid(2));
         return true;
     }
-    if (key == QLatin1String("XY")) {
-        const QStringList p = value.split(QLatin1Char(','));
-        const auto x = p.size() >= 2 ? number(p[0]) : std::nullopt;
-        const auto y = p.size() >= 2 ? number(p[1]) : std::nullopt;
-        const auto z = p.size() == 3 ? number(p[2]) : std::optional(0.0);
-        if (!x || !y || !z || p.size() > 3) {
+    if (isPrecisionKeyin(keyin)) {
+        const std::optional<Point3> point = precisionPoint(keyin);
+        if (!point) {
             return refuse(QStringLiteral("Nieprawidłowy punkt: %1").arg(keyin));
         }
-        dataPoint({*x, *y, *z});
+        dataPoint(*point);
         return true;
     }
     if (!hasDesignFile()) {

@@ -241,6 +241,25 @@ TEST_F(UstnMacros, MacrosTakeThePersonsPointsKeyinsAndResets)
               QStringList{"True"});
 }
 
+// A precision key-in is a data point of the input queue, as a click is; one that names no point
+// stays a key-in.
+TEST_F(UstnMacros, APrecisionKeyinIsADataPointOfTheQueue)
+{
+    user.type("xy=5,6").type("XY = 7.5,8,2").type("xy=a,b");
+    const QStringList answer = runMacro(
+        "Dim point As MbePoint\r\nDim cmd As String\r\n"
+        "For i = 1 To 3\r\n"
+        "MbeGetInput MBE_DataPointInput, MBE_ResetInput, MBE_CommandInput\r\n"
+        "If MbeState.inputType = MBE_DataPointInput Then\r\n"
+        "If MbeState.getInputDataPoint(point) = MBE_Success Then Print #1, point.x; point.y; point.z\r\n"
+        "Else\r\n"
+        "If MbeState.getInputCommand(cmd) = MBE_Success Then Print #1, \"key-in \"; cmd\r\n"
+        "End If\r\n"
+        "Next i");
+    EXPECT_EQ(answer, QStringList({" 5 6 0", " 7.5 8 2", "key-in xy=a,b"}));
+    EXPECT_EQ(user.pending(), 0);
+}
+
 // A macro walks the design file element by element and reads the selection set.
 TEST_F(UstnMacros, MacrosReadElementsByFilePositionAndTheSelectionSet)
 {
