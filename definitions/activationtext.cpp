@@ -16,6 +16,7 @@
 #include "definitions/activationhost.h"
 #include "definitions/activationoptions.h"
 #include "definitions/definitionstate.h"
+#include "definitions/definitiontable.h"
 #include "platform/automationerror.h"
 
 namespace {
@@ -56,10 +57,25 @@ QString DrawingEngine::defaultText(const QString& type, const QString& cmd1) con
     return text;
 }
 
+namespace {
+
+double textScaleFactor(const DefinitionState& state)
+{
+    return state.GlobalRescale * state.TextRescale * state.MapScale / 1000.0;
+}
+
+} // namespace
+
+double DrawnTextHeight(const DefinitionTable& table)
+{
+    return StrToFloatTolerant(table.ActiveCell(QStringLiteral("wys. tekstu"))) *
+           textScaleFactor(table.state());
+}
+
 void DrawingEngine::setTextSize()
 {
-    const double factor = m_state.GlobalRescale * m_state.TextRescale * m_state.MapScale / 1000.0;
-    const double height = StrToFloatTolerant(cell(QStringLiteral("wys. tekstu"))) * factor;
+    const double factor = textScaleFactor(m_state);
+    const double height = DrawnTextHeight(m_table);
     m_state.ActiveTextHeight = height;
     const QString ratio = cell(QStringLiteral("wys./szer. tekstu"));
     const QString width = cell(QStringLiteral("szer. tekstu"));

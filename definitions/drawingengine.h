@@ -18,6 +18,9 @@ struct DefinitionState;
 // The element types of the "typ" cell, upper-cased, that place symbols and texts.
 bool IsSymbolType(const QString& type);
 bool IsTextType(const QString& type);
+// The height the working row's texts are drawn at: its "wys. tekstu" at the map's scale and the
+// rescale factors; 0 when it gives none.
+double DrawnTextHeight(const DefinitionTable& table);
 
 // The drawing engine: a definition row is resolved into the working row and, by the state's
 // ActivationMode, its symbology made active in the connected CAD (level or layer, class,

@@ -22,11 +22,14 @@
 #include "definitions/definitionactivation.h"
 #include "definitions/definitionstate.h"
 #include "definitions/definitiontable.h"
+#include "definitions/drawingengine.h"
 #include "definitions/k1codelist.h"
 #include "definitions/layernaming.h"
 #include "model/pickproperties.h"
 
 #include <QVector>
+
+#include <functional>
 
 namespace {
 
@@ -180,11 +183,31 @@ int ElementIdentification::IdentifyPickedElement(const QString& prompt, QString&
                 desc = QStringLiteral("KOD=") + code + u';' + desc;
         }
     }
-    ForEachDefinition(m_catalogue, true, [&](bool& continueWalk) {
-        MatchPickedElement(m_table, m_catalogue.options(), m_options, continueWalk, desc);
-    });
+    const bool found = findDefinition(desc, picked);
     info = PickedElementInfo(picked);
-    return desc == u"ok" ? 1 : 2;
+    return found ? 1 : 2;
+}
+
+// The walk for the picked element's definition. Texts of one layer and symbology differ by their
+// size: a text without our code is sought first among the definitions that draw its height,
+// then among all.
+bool ElementIdentification::findDefinition(QString& desc, const ElementProperties& picked)
+{
+    const auto walk = [&](const std::function<bool()>& candidate) {
+        ForEachDefinition(m_catalogue, true, [&](bool& continueWalk) {
+            continueWalk = true;
+            if (candidate())
+                MatchPickedElement(m_table, m_catalogue.options(), m_options, continueWalk, desc);
+        });
+        return desc == u"ok";
+    };
+    const bool sized = picked.kindWord == u"Text" && picked.height > 0 &&
+                       GetParam(desc, QStringLiteral("KOD")).isEmpty();
+    if (sized && walk([&] {
+            return qAbs(DrawnTextHeight(m_table) - picked.height) <= picked.height * 1e-3;
+        }))
+        return true;
+    return walk([] { return true; });
 }
 
 // The picked element's attribute text: the program's, else that of the other application.

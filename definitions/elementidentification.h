@@ -45,6 +45,7 @@ public:
     bool CheckLayerPropertyConflicts(const QString& columnName);
 
 private:
+    bool findDefinition(QString& desc, const ElementProperties& picked);
     QString codeLine(const QString& code) const;
     QString elementXData() const;
     void showAttributesOfPick(QString xdata, const QString& code);

@@ -9,6 +9,7 @@
 #include "cadbridge/state/cadkinds.h"
 #include "cadbridge/state/operationframe.h"
 #include "cadbridge/symbology/levelsetter.h"
+#include "cadbridge/symbology/textsettings.h"
 #include "cadbridge/xdata/xdata.h"
 #include "cadbridge/xdata/xdatatext.h"
 #include "cadhost/drawing/drawing.h"
@@ -113,6 +114,43 @@ TEST_F(Identification, ElementsTheProgramDrewFindTheirDefinition)
             EXPECT_EQ(table.ActiveCell("opis"), c.opis) << "the working row holds it";
             EXPECT_TRUE(info.startsWith(c.infoStart)) << info.toStdString();
             EXPECT_TRUE(info.endsWith('\r'));
+        }
+    }
+}
+
+// Two texts of one layer and symbology, told apart by their size; a text of neither size is the
+// first one's, as without sizes.
+TEST_F(Identification, ATextIsFoundAsTheDefinitionOfItsSize)
+{
+    const struct
+    {
+        double height; // 0: as the definition draws it
+        const char* found;
+    } cases[] = {{0, "Wysokość"}, {1.25, "Nazwa ulicy"}};
+    for (const bool microStation : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(microStation ? "MicroStation " : "AutoCAD ") + c.found);
+            attach(microStation);
+            setTable({"id", "obiekt nadrzędny", "typ", "kod", "opis", "nazwa warstwy", "kolor",
+                      "nr grubości linii", "styl linii", "wys. tekstu"},
+                     {{DefaultAttrId, "", "", "", "Domyślne", "OPISY", "!1", "!0", "0", "1|2|3|4"},
+                      {"K", DefaultAttrId, "", "K", "Kategoria"},
+                      {"O", "K", "", "&O", "Obiekt"},
+                      {"", "O", "Text", "&1", "Nazwa ulicy", "", "", "", "", "3|4|5|6"},
+                      {"", "O", "Text", "&2", "Wysokość", "", "", "", "", "1,5|2|2|2,5"}});
+            catalogue.FillCategoryList();
+            activate("Wysokość", 3);
+            const CadOperation link;
+            if (c.height > 0)
+                vkSetTextSize(c.height, c.height, -1);
+            ASSERT_EQ(vkDrawText("opis", 10, 20, 0), vkDone);
+            const QString handle = vkGetNewestElementHandle();
+            state.SelectionPath[3] = 0;
+            pickAt(handle, {20.2, 10.2, 0});
+            QString info;
+            EXPECT_EQ(identify(info), 1) << info.toStdString();
+            EXPECT_EQ(state.SelectionPath[3], rowOf(c.found));
+            setKindsTable();
         }
     }
 }
