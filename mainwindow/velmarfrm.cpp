@@ -15,6 +15,7 @@
 #include "common/numbers.h"
 #include "common/ovgrid.h"
 #include "common/paths.h"
+#include "common/screenplacement.h"
 #include "common/shfolders.h"
 #include "definitions/k1codelist.h"
 #include "mainwindow/cfgf.h"
@@ -116,6 +117,7 @@ TVelmarFrm::TVelmarFrm(QWidget* parent)
 
     m_arguments = QCoreApplication::arguments().mid(1);
     resize(338, 435);
+    qApp->installEventFilter(new WindowsOnMainScreen(this));
 }
 
 void TVelmarFrm::setActivation(DefinitionActivation* activation)

@@ -8,6 +8,7 @@
 #include "cadbridge/state/cadkinds.h"
 #include "common/colorvalue.h"
 #include "common/controlstates.h"
+#include "common/screenplacement.h"
 #include "common/valedit.h"
 #include "platform/profilefile.h"
 
@@ -56,17 +57,7 @@ void TVelmarFrm::SaveViewSettings(platform::ProfileFile& ini)
 
 void TVelmarFrm::keepOnScreen()
 {
-    const QScreen* shownOn = screen();
-    if (!shownOn)
-        return;
-    const QRect area = shownOn->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QSize border = frame.size() - size();
-    // Too tall or too wide for the screen: as large as it fits; then wholly on it.
-    resize(qMin(width(), area.width() - border.width()), qMin(height(), area.height() - border.height()));
-    const QRect fitted = frameGeometry();
-    move(qBound(area.left(), fitted.left(), qMax(area.left(), area.right() - fitted.width() + 1)),
-         qBound(area.top(), fitted.top(), qMax(area.top(), area.bottom() - fitted.height() + 1)));
+    KeepWholeOnScreen(this, screen());
 }
 
 void TVelmarFrm::LoadViewSettings(const platform::ProfileFile& ini)

@@ -7,6 +7,7 @@
 #include "cadhost/drawing/drawing.h"
 #include "tests/support/picture.h"
 #include "tools/areas/areasfrm.h"
+#include "tools/areas/areasrun.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -83,6 +85,59 @@ TEST_F(ParcelAreasMenuTest, TheWindowNumbersNewBoundaryPointsIntoTheLastTable)
     ASSERT_EQ(opener.others.size(), 1) << "the report opened";
     EXPECT_TRUE(opener.others[0].join(' ').endsWith("Raporty/Obliczenia powierzchni.txt"));
     platform::ProcessLauncher::setInstance(nullptr);
+
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+// A window moved partly off the screen before (by the desktop or the person) opens whole on the
+// screen of the main window again.
+TEST_F(ParcelAreasMenuTest, TheWindowOpensWholeOnTheMainWindowsScreen)
+{
+    TVelmarFrm& frm = startedBesideAcad();
+    QAction* item = frm.findChild<QAction*>("MenuItemAreas");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    TAreasFrm* areas = frm.areasFrm();
+    ASSERT_NE(areas, nullptr);
+    areas->hide();
+    const QRect screen = frm.screen()->availableGeometry();
+    areas->move(screen.right() - 40, screen.bottom() - 40);
+    item->trigger();
+    EXPECT_TRUE(screen.contains(areas->frameGeometry()))
+        << areas->frameGeometry().x() << "," << areas->frameGeometry().y() << " "
+        << areas->frameGeometry().width() << "x" << areas->frameGeometry().height();
+    dialogs.answerMessage(mrNo);
+    EXPECT_TRUE(frm.FormClose());
+}
+
+// Where no program shows the report, the person learns where it was written.
+TEST_F(ParcelAreasMenuTest, AReportNoProgramShowsIsNamed)
+{
+    struct NoViewer : platform::ProcessLauncher
+    {
+        bool start(const QString&, const QStringList&, const QString&) override { return false; }
+    } noViewer;
+    platform::ProcessLauncher::setInstance(&noViewer);
+    TVelmarFrm& frm = startedBesideAcad();
+    cadhost::Layer layer;
+    layer.name = "dzialki";
+    acad->activeDrawing()->addLayer(layer);
+    addRing("dzialki", {{0, 0, 0}, {30, 0, 0}, {30, 20, 0}, {0, 20, 0}});
+    frm.findChild<QAction*>("MenuItemAreas")->trigger();
+    TAreasFrm* areas = frm.areasFrm();
+    ASSERT_NE(areas, nullptr);
+    areas->EditLayerLines->setText("dzialki");
+    areas->CheckBoxOnlyWithNumber->setChecked(false);
+    dialogs.answerMessage(mrOk);
+    areas->Button1->click();
+    platform::ProcessLauncher::setInstance(nullptr);
+
+    const MessageRequest* told = dialogs.last<MessageRequest>();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->type, MsgDlgType::Warning);
+    EXPECT_TRUE(told->text.contains("Raporty/Obliczenia powierzchni.txt")) << told->text.toStdString();
+    EXPECT_TRUE(QFile::exists(AreasReportFolder() + "/Obliczenia powierzchni.txt"));
 
     dialogs.answerMessage(mrNo);
     EXPECT_TRUE(frm.FormClose());

@@ -12,6 +12,7 @@
 #include "platform/processlauncher.h"
 #include "tests/tools/toolcadfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -44,9 +45,13 @@ protected:
         cadhost::Layer boundaries;
         boundaries.name = layer;
         drawing().addLayer(boundaries);
-        if (GetParam() == ToolCad::AutoCad)
+        if (GetParam() == ToolCad::AutoCad) {
             for (const char* step : {"Analiza rysunku...", "Wyszukiwanie działek...", "Analiza działek...", "Zakończono."})
                 expectedMessages << QStringLiteral("Obliczenia powierzchni: ") + QString::fromUtf8(step);
+            // Where the report is, in case no program shows it.
+            expectedMessages << QStringLiteral("Obliczenia powierzchni: Raport zapisano w pliku ") +
+                                    QDir::toNativeSeparators(AreasReportFolder() + "/Obliczenia powierzchni.txt");
+        }
     }
     void TearDown() override
     {

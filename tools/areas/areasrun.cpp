@@ -152,6 +152,23 @@ AreasAnalysis AnalyseParcels(const CmEntities& model, const AreasRequest& reques
     return out;
 }
 
+namespace {
+
+// The report opened for the person; where no program shows it, the person is told where it is.
+// The prompt line names the file either way: a viewer the desktop starts may still find nothing
+// to show it with.
+void OpenAreasReport(const QString& reportFile)
+{
+    const QString written = LangMsg(QStringLiteral("AreasMsgReportWritten"), QStringLiteral("Raport zapisano w pliku %1"))
+                                .arg(QDir::toNativeSeparators(reportFile));
+    vkShowPrompt(kTitle, written);
+    const int opened = RunProgram(reportFile, QString(), QString(), SW_SHOWNORMAL);
+    if (opened <= 32)
+        ToolWarning(OpenFailureMessage(reportFile, opened) + u'\n' + written + u'.');
+}
+
+} // namespace
+
 QString AreasReportFolder()
 {
     return platform::specialFolderPath(platform::SpecialFolder::CommonDocuments) + QStringLiteral("/Ovra/Velmar/Raporty");
@@ -216,7 +233,7 @@ QString RunAreas(const AreasRequest& request, const AreasTables& tables)
                                                        : saveLines(analysis.batch, batchFile, Writing::Appended));
     const QString reportFile = folder + QStringLiteral("/Obliczenia powierzchni.txt");
     if (saveLines(analysis.report, reportFile))
-        RunProgram(reportFile, QString(), QString(), SW_SHOWNORMAL);
+        OpenAreasReport(reportFile);
     if (batchSaved)
         ShowInExplorer(batchFile);
     return analysis.nextNumber;
