@@ -50,7 +50,7 @@ double TVelmarFrm::ImportedSymbolScale() const
 void TVelmarFrm::ShowDrawingTab(bool visible)
 {
     if (PageControl1 && TabSheetKreslenie)
-        PageControl1->setTabVisible(PageControl1->indexOf(TabSheetKreslenie), visible);
+        SetDrawingTabVisible(visible);
 }
 
 std::vector<const TGeoPntList*> TVelmarFrm::TickedTablePoints() const

@@ -378,12 +378,20 @@ bool TVelmarFrm::AutoFirstElm() const { return m_options->CheckBoxAutoFirstElm->
 void TVelmarFrm::SetAutoFirstElm(bool on) { m_options->CheckBoxAutoFirstElm->setChecked(on); }
 void TVelmarFrm::SetDrawingTabVisible(bool visible)
 {
-    // Hidden while the catalogue is walked; shown again as the page it was.
-    if (!visible)
-        m_drawingTabWasCurrent = PageControl1->currentWidget() == TabSheetKreslenie;
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetKreslenie), visible);
-    if (visible && m_drawingTabWasCurrent)
-        PageControl1->setCurrentWidget(TabSheetKreslenie);
+    // Hidden while the catalogue is walked or an import works, which may hide it again inside;
+    // shown again at the end, the page that was current before comes back.
+    if (!visible) {
+        if (m_drawingTabHidings++ == 0)
+            m_pageBeforeHiding = PageControl1->currentWidget();
+        PageControl1->setTabVisible(PageControl1->indexOf(TabSheetKreslenie), false);
+        return;
+    }
+    if (m_drawingTabHidings > 0 && --m_drawingTabHidings > 0)
+        return;
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetKreslenie), true);
+    if (m_pageBeforeHiding)
+        PageControl1->setCurrentWidget(m_pageBeforeHiding);
+    m_pageBeforeHiding = nullptr;
 }
 QString TVelmarFrm::HistoryScheme() const { return EditHistoryScheme->text(); }
 QString TVelmarFrm::LayerNameScheme() const { return m_options->EditLayerNameScheme->text(); }

@@ -638,7 +638,10 @@ private:
     bool m_started = false;
     bool m_shutDown = false;
     bool m_showingLists = false;
-    bool m_drawingTabWasCurrent = false;
+    // "Kreślenie" hidden while the catalogue is walked or an import works, and the page that
+    // was current before.
+    int m_drawingTabHidings = 0;
+    QPointer<QWidget> m_pageBeforeHiding;
     // Last, so that it goes first: it holds on to the window as its host.
     std::unique_ptr<AttributeWindow> m_attributeWindow;
     // The exchange commands the window made (WireExchangeCommands); let go of first.

@@ -3,6 +3,7 @@
 #include "common/filedialogs.h"
 #include "common/language.h"
 #include "definitions/dictionaries.h"
+#include "exchange/shared/startfolder.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -165,6 +166,7 @@ void TGML_ExportFrm::chooseOldFile()
     dialog.setFilter(QStringLiteral("Pliki GML|*.gml;*.xml"));
     dialog.setOptions(TFileDialog::ofFileMustExist);
     dialog.setFileName(EditOldPath->text());
+    dialog.setInitialDir(ExchangeStartFolder());
     if (dialog.Execute())
         EditOldPath->setText(dialog.fileName());
 }
@@ -184,6 +186,7 @@ bool TGML_ExportFrm::FormCloseQuery()
 void TGML_ExportFrm::FormClose()
 {
     m_outputFile.clear();
+    SaveDialogEx1->setInitialDir(ExchangeStartFolder());
     if (!SaveDialogEx1->Execute())
         return;
     m_outputFile = SaveDialogEx1->fileName();

@@ -25,6 +25,7 @@
 #include "exchange/gml/hiddendrawingtab.h"
 #include "exchange/shared/exchangehost.h"
 #include "exchange/shared/rulecache.h"
+#include "exchange/shared/startfolder.h"
 #include "model/cadmodel.h"
 #include "model/drawmodel.h"
 #include "model/drawmodelustn.h"
@@ -132,6 +133,7 @@ void GmlImport::ImportGml()
     TOpenDialogEx OpenDialogImport;
     OpenDialogImport.setFilter(QStringLiteral("GML (*.gml;*.xml)|*.gml;*.xml"));
     OpenDialogImport.setOptions(TFileDialog::ofFileMustExist);
+    OpenDialogImport.setInitialDir(ExchangeStartFolder());
     if (!OpenDialogImport.Execute())
         return;
     importPrompt(importMessage("GmlImpMsgPreparing", "Dostosowuję ustawienia aktywnego rysunku..."));

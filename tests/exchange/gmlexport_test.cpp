@@ -33,6 +33,7 @@
 #include "model/cadmodel.h"
 #include "model/drawmodel.h"
 #include "model/readelements.h"
+#include "platform/specialfolders.h"
 #include "tests/cadbridge/windowscript.h"
 #include "tests/common/modalhelper.h"
 #include "tests/exchange/gmltestsupport.h"
@@ -45,6 +46,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -406,6 +408,51 @@ TEST_F(GmlExportTest, TheImportAsksForItsFileInPolish)
     EXPECT_EQ(accept, "&Otwórz");
     ASSERT_FALSE(user.messages().isEmpty());
     EXPECT_TRUE(user.messages().last().contains("Zakończono. Wczytano obiektów: 0")) << user.messages().last().toStdString();
+}
+
+// The export's and the import's file dialogs start in the folder of the drawing, or in the
+// user's documents for a drawing not saved yet; after the import the page that was current is
+// current again.
+TEST_F(GmlExportTest, TheFileDialogsStartBesideTheDrawingAndTheImportGivesThePageBack)
+{
+    TVelmarFrm& frm = start(false);
+    GmlMenu menu(frm);
+    frm.setGmlCommands(&menu);
+    const QString folder = sandbox.root() + "/projekt";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString gml = folder + "/pusty.gml";
+    QFile file(gml);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\">"
+               "<gml:description>Ukl.Geod.</gml:description></gml:FeatureCollection>");
+    file.close();
+    const struct
+    {
+        QString drawingName;
+        QString startFolder;
+    } cases[] = {{folder + "/mapa.dwg", folder},
+                 {"Rysunek1.dwg", platform::specialFolderPath(platform::SpecialFolder::Documents)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawingName.toStdString());
+        drawing->setFullName(c.drawingName);
+
+        frm.PageControl1->setCurrentWidget(frm.TabSheetKreslenie);
+        dialogs.answerFile({gml});
+        frm.GML1->trigger();
+        const auto* opened = dialogs.last<FileDialogRequest>();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->initialDir, c.startFolder);
+        EXPECT_EQ(frm.PageControl1->currentWidget(), frm.TabSheetKreslenie);
+
+        TGML_ExportFrm window(&frm);
+        window.show();
+        dialogs.answerFile({sandbox.root() + "/wynik.gml"});
+        window.done(QDialog::Accepted);
+        const auto* saved = dialogs.last<FileDialogRequest>();
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->initialDir, c.startFolder);
+    }
+    frm.setGmlCommands(nullptr);
 }
 
 // The GML cells of a definition as a person types them: each export either writes a file that
