@@ -19,10 +19,13 @@ void TVelmarFrm::ActivateSelectedDefinition()
     m_activationRelay.ActivateDefinition(state.SelectionPath[std::size_t(state.SelectionDepth)]);
 }
 
+// "Kreśl kolejne" of the attribute window, in its turn.
 void TVelmarFrm::PlaceMore()
 {
-    activationOptions();
-    m_engine.PlaceMore();
+    runInTurn([this] {
+        activationOptions();
+        m_engine.PlaceMore();
+    });
 }
 
 int TVelmarFrm::BaseModelVersion() const

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,36 @@ public:
 private:
     bool& m_flag;
     bool m_was;
+};
+
+// Each entry of the object and element lists keeps the definition row it stands for.
+constexpr int kDefinitionRowRole = Qt::UserRole;
+
+// Enter on the element list chooses its current element; a double click is a click.
+class EnterChooses : public QObject
+{
+public:
+    EnterChooses(QObject* parent, std::function<void()> choose)
+        : QObject(parent)
+        , m_choose(std::move(choose))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_choose();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_choose;
 };
 
 } // namespace
@@ -69,9 +100,13 @@ void TVelmarFrm::createDrawingTab()
 
     PopupMenuObj = new QMenu(this);
     PopupMenuObj->setObjectName(QStringLiteral("PopupMenuObj"));
+    // The pop-up's commands work on the element it was opened on, each in its turn.
+    const auto elementCommand = [this](QAction* action, std::function<void()> command) {
+        connect(action, &QAction::triggered, this, [this, command] { elementCommandInTurn(command); });
+    };
     Krel1 = PopupMenuObj->addAction(QStringLiteral("Kreśl"));
     Krel1->setObjectName(QStringLiteral("Krel1"));
-    connectCommand(Krel1, &TVelmarFrm::Krel1Click);
+    elementCommand(Krel1, [this] { Krel1Click(); });
     PopupMenuObj->setDefaultAction(Krel1);
     connect(PopupMenuObj, &QMenu::aboutToShow, this, &TVelmarFrm::PopupMenuObjPopup);
     // The surface-attribute item is the "Kreśl" menu's too: hidden only while this menu is open.
@@ -96,22 +131,23 @@ void TVelmarFrm::createDrawingTab()
         QAction* action = drawAs->addAction(QString::fromUtf8(entry.caption));
         action->setObjectName(QString::fromLatin1(entry.name));
         const QString type = QString::fromLatin1(entry.type);
-        connectCommand(action, [this, type] { m_drawAs.DrawAs(type); });
+        elementCommand(action, [this, type] { m_drawAs.DrawAs(type); });
     }
     QAction* leader = PopupMenuObj->addAction(QStringLiteral("Kreśl odnośnik"));
     leader->setObjectName(QStringLiteral("MenuItemKreslOdnosnik"));
-    connectCommand(leader, [this] { m_drawAs.MenuItemKreslOdnosnikClick(); });
+    elementCommand(leader, [this] { m_drawAs.MenuItemKreslOdnosnikClick(); });
     // Also in the "Kreśl" menu.
     MenuItemInfo = PopupMenuObj->addAction(QStringLiteral("Wstaw atrybuty (rozpoznawanie powierzchni)"));
     MenuItemInfo->setObjectName(QStringLiteral("MenuItemInfo"));
-    connectCommand(MenuItemInfo, [this] { m_drawAs.DrawAs(QStringLiteral("INFO")); });
+    elementCommand(MenuItemInfo, [this] { m_drawAs.DrawAs(QStringLiteral("INFO")); });
     QAction* import = PopupMenuObj->addAction(QStringLiteral("Importuj elementy"));
     import->setObjectName(QStringLiteral("MenuItemImportElements"));
-    connectCommand(import, &TVelmarFrm::Import1Click);
-    const auto elementItem = [this](const char* name, const QString& caption, void (TVelmarFrm::*handler)()) {
+    elementCommand(import, [this] { Import1Click(); });
+    const auto elementItem = [this, elementCommand](const char* name, const QString& caption,
+                                                    void (TVelmarFrm::*handler)()) {
         QAction* action = PopupMenuObj->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        connectCommand(action, handler);
+        elementCommand(action, [this, handler] { (this->*handler)(); });
     };
     elementItem("Zmieatrybutyelementu1", QStringLiteral("Zmień cechy elementu"), &TVelmarFrm::Zmieatrybutyelementu1Click);
     elementItem("Zmieatrybutytekstu1", QStringLiteral("Zmień cechy tekstu"), &TVelmarFrm::Zmieatrybutytekstu1Click);
@@ -121,22 +157,33 @@ void TVelmarFrm::createDrawingTab()
     PopupMenuObj->addSeparator();
     QAction* info = PopupMenuObj->addAction(QStringLiteral("Informacje o definicji..."));
     info->setObjectName(QStringLiteral("MenuItemElmDefInfo"));
-    connectCommand(info, &TVelmarFrm::MenuItemElmDefInfoClick);
+    elementCommand(info, [this] { MenuItemElmDefInfoClick(); });
 
-    connect(CBe1, &QComboBox::activated, this, [this] { CBe1Change(); });
+    // A choice in the lists is taken in its turn: one given while a placement waits in the CAD
+    // is taken when that placement has ended.
+    connect(CBe1, &QComboBox::activated, this, [this](int index) {
+        runInTurn([this, index] {
+            if (index < CBe1->count()) {
+                const ListsRefresh refresh(m_showingLists);
+                CBe1->setCurrentIndex(index);
+            }
+            CBe1Change();
+        });
+    });
     // An object is opened when it becomes current (by a click or the keyboard) and when the
     // current one is clicked again, as after a category chosen with the keyboard.
     connect(CBe2, &QListWidget::currentRowChanged, this, [this] {
         if (!m_showingLists)
-            CBe2Click();
+            chooseInTurn(CBe2, &TVelmarFrm::CBe2Click);
     });
     CBe2->viewport()->installEventFilter(this);
     connect(CBe2, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (CBe2->row(item) == m_objectRowBeforePress)
-            CBe2Click();
+            chooseInTurn(CBe2, &TVelmarFrm::CBe2Click);
     });
-    connect(LVe3, &QListWidget::itemClicked, this, [this] { LVe3Click(); });
-    connect(LVe3, &QListWidget::itemActivated, this, [this] { LVe3Click(); });
+    // One choice per gesture: a click, a double click (whose first half is the click) or Enter.
+    connect(LVe3, &QListWidget::itemClicked, this, [this] { chooseInTurn(LVe3, &TVelmarFrm::LVe3Click); });
+    LVe3->installEventFilter(new EnterChooses(LVe3, [this] { chooseInTurn(LVe3, &TVelmarFrm::LVe3Click); }));
     // The popup menu of the element list only while an element is selected.
     connect(LVe3, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (LVe3->currentItem() && LVe3->currentItem()->isSelected()) {
@@ -185,6 +232,7 @@ void TVelmarFrm::showObjects()
     CBe2->clear();
     for (int i = 0; i < m_catalogue.objects().size(); ++i) {
         auto* item = new QListWidgetItem(m_catalogue.objects()[i].caption, CBe2);
+        item->setData(kDefinitionRowRole, m_catalogue.objects()[i].row);
         if (const std::optional<int> color = m_catalogue.objectMenuColor(i))
             item->setBackground(ToQColor(TColor(*color)));
     }
@@ -196,8 +244,10 @@ void TVelmarFrm::showElements()
 {
     const ListsRefresh refresh(m_showingLists);
     LVe3->clear();
-    for (const CatalogueEntry& entry : m_catalogue.elements())
-        new QListWidgetItem(ElementIconImage(entry.icon), entry.caption, LVe3);
+    for (const CatalogueEntry& entry : m_catalogue.elements()) {
+        auto* item = new QListWidgetItem(ElementIconImage(entry.icon), entry.caption, LVe3);
+        item->setData(kDefinitionRowRole, entry.row);
+    }
     LVe3->setVisible(!m_catalogue.elements().isEmpty() || m_table.state().SelectionDepth >= 3);
     if (m_catalogue.elementIndex() >= 0)
         LVe3->setCurrentRow(m_catalogue.elementIndex());
@@ -228,6 +278,48 @@ void TVelmarFrm::LVe3Click()
         showElements();
 }
 
+void TVelmarFrm::chooseInTurn(QListWidget* list, void (TVelmarFrm::*choose)())
+{
+    const QListWidgetItem* item = list->currentItem();
+    if (!item)
+        return;
+    const int row = item->data(kDefinitionRowRole).toInt();
+    runInTurn([this, list, row, choose] {
+        if (selectListRow(list, row))
+            (this->*choose)();
+    });
+}
+
+// The list's entry of that definition made current, as the lists stand now; false when the
+// list no longer holds it.
+bool TVelmarFrm::selectListRow(QListWidget* list, int row)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(kDefinitionRowRole).toInt() == row) {
+            const ListsRefresh refresh(m_showingLists);
+            list->setCurrentRow(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TVelmarFrm::elementCommandInTurn(const std::function<void()>& command)
+{
+    const int index = m_catalogue.elementIndex();
+    const int row = index >= 0 && index < m_catalogue.elements().size() ? m_catalogue.elements()[index].row : 0;
+    runInTurn([this, row, command] {
+        runAtCommandBoundary([this, row, &command] {
+            if (row != 0) {
+                if (!selectListRow(LVe3, row))
+                    return;
+                m_catalogue.selectElement(LVe3->currentRow());
+            }
+            command();
+        });
+    });
+}
+
 void TVelmarFrm::ToolbarButton971Click()
 {
     const QString text = EditFind->currentText();
@@ -256,9 +348,25 @@ void TVelmarFrm::rebuildHistoryMenu()
         QAction* item = MenuHist->addAction(entries[i].Caption);
         item->setObjectName(QStringLiteral("MenuItemHistoria%1").arg(i));
         item->setShortcut(QKeySequence(ElementHistory::shortcutOf(i)));
-        connectCommand(item, [this, i] { MenuItemHistoriaClick(i); });
+        connect(item, &QAction::triggered, this, [this, key = entries[i].Key] { historyItemInTurn(key); });
     }
     MenuHist->setEnabled(!entries.isEmpty());
+}
+
+// The entry picked, found by its key when its turn comes: the history may have moved since.
+void TVelmarFrm::historyItemInTurn(const QString& key)
+{
+    runInTurn([this, key] {
+        runAtCommandBoundary([this, &key] {
+            const QList<THistElm>& entries = m_catalogue.history().entries();
+            for (int i = 0; i < entries.size(); ++i) {
+                if (entries[i].Key == key) {
+                    MenuItemHistoriaClick(i);
+                    return;
+                }
+            }
+        });
+    });
 }
 
 void TVelmarFrm::MenuItemHistoriaClick(int position)

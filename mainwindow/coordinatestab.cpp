@@ -100,7 +100,9 @@ void CoordinatesTab::createSheet()
     m_frm.connectCommand(BitBtn5, this, [this] { BitBtn5Click(); });
     m_frm.connectCommand(BitBtn4, this, [this] { BitBtn4Click(); });
     m_frm.connectCommand(BitBtn2, this, [this] { BitBtn2Click(); });
-    m_frm.connectCommand(BitBtn3, this, [this] { MapFromTables(m_frm).DrawMapFromTables(); });
+    // The table placement activates definition after definition: in its turn, as every way into
+    // an activation.
+    m_frm.connectCommandInTurn(BitBtn3, this, [this] { MapFromTables(m_frm).DrawMapFromTables(); });
     m_frm.connectCommand(BtnImpWorkCoords, this,
                          [this] { m_workCoordinates.DrawWorkCoordinates(); });
     connect(RxCheckListBoxTabWsp, &QListWidget::itemSelectionChanged, this, &CoordinatesTab::RxCheckListBoxTabWspClick);
@@ -127,8 +129,8 @@ void CoordinatesTab::createPopupMenu()
                                         QStringLiteral("Generuj wykaz punktów nie skartowanych..."), true);
     m_frm.connectCommand(MenuItemDetach, this, [this] { BitBtn4Click(); });
     m_frm.connectCommand(MenuItemPreview, this, [this] { BitBtn2Click(); });
-    m_frm.connectCommand(MenuItemImportCodes, this,
-                         [this] { MapFromTables(m_frm).DrawMapFromTables(); });
+    m_frm.connectCommandInTurn(MenuItemImportCodes, this,
+                               [this] { MapFromTables(m_frm).DrawMapFromTables(); });
     m_frm.connectCommand(MenuItemImportWork, this,
                          [this] { m_workCoordinates.DrawWorkCoordinates(); });
     m_frm.connectCommand(MenuItemGeneratePtsWithCodes, this,

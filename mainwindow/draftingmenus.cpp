@@ -57,17 +57,19 @@ std::optional<double> askWallSpacing(QString& previous, bool emptyEnds)
 
 } // namespace
 
-// The common frame of a drafting tool: the symbology is sent afresh and the program steps aside
-// for the CAD while the tool holds the link.
+// The common frame of a drafting tool, in its turn: the symbology is sent afresh and the program
+// steps aside for the CAD while the tool holds the link.
 void TVelmarFrm::runDrawingTool(const std::function<void()>& action)
 {
-    vkResetSymbologyCache();
-    BeginCadInteraction(false);
-    runAtCommandBoundary([&action] {
-        const CadOperation link;
-        action();
+    runInTurn([this, action] {
+        vkResetSymbologyCache();
+        BeginCadInteraction(false);
+        runAtCommandBoundary([&action] {
+            const CadOperation link;
+            action();
+        });
+        EndCadInteraction(false);
     });
-    EndCadInteraction(false);
 }
 
 void TVelmarFrm::addLeaderItem(QMenu* draw)

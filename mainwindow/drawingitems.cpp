@@ -39,14 +39,17 @@ constexpr int kMeasureJustification = 14;
 
 } // namespace
 
-// Texts and symbols step aside for the CAD only while the bridge waits for the placement.
+// Texts and symbols, in their turn, step aside for the CAD only while the bridge waits for the
+// placement.
 void TVelmarFrm::runPlacement(const std::function<void()>& action)
 {
-    vkResetSymbologyCache();
-    if (vkWaitForPlacement)
-        BeginCadInteraction(false);
-    runAtCommandBoundary(action);
-    EndCadInteraction(false);
+    runInTurn([this, action] {
+        vkResetSymbologyCache();
+        if (vkWaitForPlacement)
+            BeginCadInteraction(false);
+        runAtCommandBoundary(action);
+        EndCadInteraction(false);
+    });
 }
 
 void TVelmarFrm::placeSymbol(bool rotate)
@@ -121,12 +124,12 @@ void TVelmarFrm::addPlacementItems(QMenu* draw)
     };
     draw->addSeparator();
     for (const auto& i : items) {
-        connectCommand(AddMenuItem(draw, i.name, QString::fromUtf8(i.caption), true),
-                       [start = i.start] {
-                           vkActivateCadWindow();
-                           const CadOperation link;
-                           start();
-                       });
+        connectCommandInTurn(AddMenuItem(draw, i.name, QString::fromUtf8(i.caption), true),
+                             [start = i.start] {
+                                 vkActivateCadWindow();
+                                 const CadOperation link;
+                                 start();
+                             });
     }
 }
 

@@ -58,7 +58,7 @@ void TVelmarFrm::createToolbars()
     ToolbarButton971->setText(QStringLiteral("Szukaj"));
     ToolbarButton971->setToolTip(QStringLiteral("Szukaj dalej"));
     ToolbarFind->addWidget(ToolbarButton971);
-    connectCommand(ToolbarButton971, &TVelmarFrm::ToolbarButton971Click);
+    connectCommandInTurn(ToolbarButton971, &TVelmarFrm::ToolbarButton971Click);
     connect(EditFind, &QComboBox::editTextChanged, this, [this] { m_search.EditFindChange(); });
     // Enter in the search box is a click on "Szukaj": the box hands the key to its edit, which
     // says so once.
@@ -108,19 +108,19 @@ void TVelmarFrm::createMenus()
     connectCommand(location, &TVelmarFrm::Wywietlfolderzawierajcyaktywnyrysunek1Click);
     file->addSeparator();
     QMenu* exports = AddSubmenu(file, "Eksport1", QStringLiteral("Eksport"));
-    connectCommand(AddMenuItem(exports, "Tango1", QStringLiteral("Tango")),
-                   &TVelmarFrm::Tango1Click);
-    connectCommand(AddMenuItem(exports, "EwMapa1", QStringLiteral("EwMapa")),
-                   &TVelmarFrm::EwMapa1Click);
+    connectCommandInTurn(AddMenuItem(exports, "Tango1", QStringLiteral("Tango")),
+                         &TVelmarFrm::Tango1Click);
+    connectCommandInTurn(AddMenuItem(exports, "EwMapa1", QStringLiteral("EwMapa")),
+                         &TVelmarFrm::EwMapa1Click);
     MenuItemGML = AddMenuItem(exports, "MenuItemGML", QStringLiteral("GML"), m_gmlCommands != nullptr);
-    connectCommand(MenuItemGML, &TVelmarFrm::MenuItemGMLClick);
+    connectCommandInTurn(MenuItemGML, &TVelmarFrm::MenuItemGMLClick);
     AddMenuItem(exports, "Pliktekstowyzkodami1", QStringLiteral("Plik tekstowy z kodami"));
     QMenu* imports = AddSubmenu(file, "Import1", QStringLiteral("Import"));
     GML1 = AddMenuItem(imports, "GML1", QStringLiteral("GML"), m_gmlCommands != nullptr);
-    connectCommand(GML1, &TVelmarFrm::GML1Click);
+    connectCommandInTurn(GML1, &TVelmarFrm::GML1Click);
     file->addSeparator();
     QAction* choose = AddMenuItem(file, "Zmianakonfiguracji1", QStringLiteral("Wybór konfiguracji..."), true);
-    connectCommand(choose, &TVelmarFrm::Zmianakonfiguracji1Click);
+    connectCommandInTurn(choose, &TVelmarFrm::Zmianakonfiguracji1Click);
     file->addSeparator();
     QAction* quit = AddMenuItem(file, "Koniec1", QStringLiteral("Koniec"), true);
     connectCommand(quit, &QWidget::close);
@@ -152,7 +152,7 @@ void TVelmarFrm::createMenus()
     drawingItem(special, "Skarpa1", QStringLiteral("Wypełnienie skarpy - rozstaw automatyczny"), slope(1));
     QAction* fixedSlope = AddMenuItem(special, "Wypenienieskarpyrozstawustalony1",
                                QStringLiteral("Wypełnienie skarpy - rozstaw ustalony"), true);
-    connectCommand(fixedSlope, [this] { RunUserCommand(QStringLiteral("$SKARPAU(?)"), -1); });
+    connectCommandInTurn(fixedSlope, [this] { RunUserCommand(QStringLiteral("$SKARPAU(?)"), -1); });
     QMenu* mining = AddSubmenu(special, "Szrafurygrnicze1", QStringLiteral("Szrafury górnicze"));
     drawingItem(mining, "Skarpanakadkowa1", QStringLiteral("Skarpa nadkładowa"), slope(2));
     drawingItem(mining, "Skarpazoowa1", QStringLiteral("Skarpa złożowa"), slope(3));
@@ -160,7 +160,7 @@ void TVelmarFrm::createMenus()
     addWallAndStairsItems(special);
     addHeightItems(special);
     QAction* routeCentre = AddMenuItem(special, "rodektrasy1", QStringLiteral("Środek trasy"), true);
-    connectCommand(routeCentre, [this] {
+    connectCommandInTurn(routeCentre, [this] {
         const CadOperation link;
         m_draftingTools.DrawRouteCentreLine();
     });
@@ -178,27 +178,27 @@ void TVelmarFrm::createMenus()
         EndCadInteraction(true);
     });
     QAction* information = AddMenuItem(tools, "Informacjaoelemencie1", QStringLiteral("Informacja o elemencie"), true);
-    connectCommand(information, &TVelmarFrm::ElementInformation);
+    connectCommandInTurn(information, &TVelmarFrm::ElementInformation);
     addElementSearchItem(tools);
     tools->addSeparator();
     QMenu* processing = AddSubmenu(tools, "Przetwarzaniemapy1", QStringLiteral("Przetwarzanie mapy"));
     QMenu* styles = AddSubmenu(processing, "Skalujstylelinii1", QStringLiteral("Style linii"));
-    connectCommand(
+    connectCommandInTurn(
         AddMenuItem(styles, "Skalowanie1", QStringLiteral("Skalowanie stylu linii elementu"), true),
         &TVelmarFrm::Skalowanie1Click);
-    connectCommand(AddMenuItem(styles, "Ustawienieskali1",
-                               QStringLiteral("Ustawienie skali stylu linii elementu"), true),
-                   &TVelmarFrm::Ustawienieskali1Click);
-    connectCommand(AddMenuItem(styles, "Ustawienieskaliglobalnej1",
-                               QStringLiteral("Ustawienie skali globalnej"), true),
-                   &TVelmarFrm::Ustawienieskaliglobalnej1Click);
-    connectCommand(AddMenuItem(processing, "Zmianaskali1",
-                               QStringLiteral("Dostosuj mapę do wczytanej konfiguracji..."), true),
-                   &TVelmarFrm::Zmianaskali1Click);
+    connectCommandInTurn(AddMenuItem(styles, "Ustawienieskali1",
+                                     QStringLiteral("Ustawienie skali stylu linii elementu"), true),
+                         &TVelmarFrm::Ustawienieskali1Click);
+    connectCommandInTurn(AddMenuItem(styles, "Ustawienieskaliglobalnej1",
+                                     QStringLiteral("Ustawienie skali globalnej"), true),
+                         &TVelmarFrm::Ustawienieskaliglobalnej1Click);
+    connectCommandInTurn(AddMenuItem(processing, "Zmianaskali1",
+                                     QStringLiteral("Dostosuj mapę do wczytanej konfiguracji..."), true),
+                         &TVelmarFrm::Zmianaskali1Click);
     QAction* schema = AddMenuItem(processing, "Importujelementywgschematu1",
                            QStringLiteral("Importuj elementy wg schematu..."), true);
-    connectCommand(schema, &TVelmarFrm::Importujelementywgschematu1Click);
-    connectCommand(
+    connectCommandInTurn(schema, &TVelmarFrm::Importujelementywgschematu1Click);
+    connectCommandInTurn(
         AddMenuItem(processing, "Konwersjawarstw1", QStringLiteral("Konwersja warstw...")),
         &TVelmarFrm::Konwersjawarstw1Click);
     AddMenuItem(processing, "Translacjazaokrglanierzdnych1", QStringLiteral("Translacja, zaokrąglanie, aktualizacja opisów rzędnych"));
@@ -209,29 +209,29 @@ void TVelmarFrm::createMenus()
     QAction* areas = AddMenuItem(tools, "MenuItemAreas", QStringLiteral("Powierzchnie działek"), true);
     connectCommand(areas, &TVelmarFrm::MenuItemAreasClick);
     QAction* frames = AddMenuItem(tools, "Tolv1", QStringLiteral("Generator ramek"), true);
-    connectCommand(frames, &TVelmarFrm::Tolv1Click);
+    connectCommandInTurn(frames, &TVelmarFrm::Tolv1Click);
     QAction* grids = AddMenuItem(tools, "Generatorsiatki1", QStringLiteral("Generator siatki krzyży"), true);
-    connectCommand(grids, &TVelmarFrm::Generatorsiatki1Click);
+    connectCommandInTurn(grids, &TVelmarFrm::Generatorsiatki1Click);
     AddMenuItem(tools, "WsprzdnePelvane1", QStringLiteral("Współrzędne (Pelvane)"));
     QMenu* addOns = AddSubmenu(tools, "Dodatki1", QStringLiteral("Dodatki"));
-    connectCommand(AddMenuItem(addOns, "Twrzwszystkiewarstwykonfiguracji1",
-                               QStringLiteral("Stwórz wszystkie warstwy"), true),
-                   &TVelmarFrm::Twrzwszystkiewarstwykonfiguracji1Click);
-    connectCommand(
+    connectCommandInTurn(AddMenuItem(addOns, "Twrzwszystkiewarstwykonfiguracji1",
+                                     QStringLiteral("Stwórz wszystkie warstwy"), true),
+                         &TVelmarFrm::Twrzwszystkiewarstwykonfiguracji1Click);
+    connectCommandInTurn(
         AddMenuItem(addOns, "Krellistwszystkichstylwliniiwkonfiguracji1",
                     QStringLiteral("Kreśl listę wszystkich rodzajów linii w konfiguracji"), true),
         &TVelmarFrm::Krellistwszystkichstylwliniiwkonfiguracji1Click);
-    connectCommand(AddMenuItem(addOns, "KreslTabelkeRzIOdl",
-                               QStringLiteral("Kreśl tabelkę rzędnych i odległości"), true),
-                   &TVelmarFrm::KreslTabelkeRzIOdlClick);
+    connectCommandInTurn(AddMenuItem(addOns, "KreslTabelkeRzIOdl",
+                                     QStringLiteral("Kreśl tabelkę rzędnych i odległości"), true),
+                         &TVelmarFrm::KreslTabelkeRzIOdlClick);
     TangoExp = AddMenuItem(addOns, "TangoExp", QStringLiteral("Twórz obszar zamknięty z linii i eksportuj do TANGO jako działkę"), true);
-    connectCommand(TangoExp.data(), &TVelmarFrm::TEST1Click);
+    connectCommandInTurn(TangoExp.data(), &TVelmarFrm::TEST1Click);
     AddMenuItem(addOns, "AktualizujtabelCGEO1", QStringLiteral("Aktualizuj tabelę C-GEO ..."));
     QAction* symbolLibrary =
         AddMenuItem(addOns, "MenuSymbolLibPropsSet", QStringLiteral("Dostosuj cechy symboli w bibliotece"), true);
-    connectCommand(symbolLibrary, &TVelmarFrm::MenuSymbolLibPropsSetClick);
+    connectCommandInTurn(symbolLibrary, &TVelmarFrm::MenuSymbolLibPropsSetClick);
     PobierzdziakizGeoportalu1 = AddMenuItem(addOns, "PobierzdziakizGeoportalu1", QStringLiteral("Pobierz działki z Geoportalu"));
-    connectCommand(PobierzdziakizGeoportalu1, &TVelmarFrm::PobierzdziakizGeoportalu1Click);
+    connectCommandInTurn(PobierzdziakizGeoportalu1, &TVelmarFrm::PobierzdziakizGeoportalu1Click);
     // Only MicroStation V8 and later keep cells as models of a library.
     connect(addOns, &QMenu::aboutToShow, this, [this, symbolLibrary = QPointer<QAction>(symbolLibrary)] {
         if (symbolLibrary)

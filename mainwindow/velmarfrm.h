@@ -19,6 +19,7 @@
 #include "exchange/attributes/attributewindow.h"
 #include "exchange/shared/exchangehost.h"
 #include "mainwindow/cadlibrarycheck.h"
+#include "mainwindow/commandturns.h"
 #include "mainwindow/configurationfiles.h"
 #include "mainwindow/coordinatetables.h"
 #include "mainwindow/programstate.h"
@@ -164,6 +165,18 @@ public:
         else
             connectCommand(sender, this, std::function<void()>(std::move(command)));
     }
+    // The same for a command that activates or draws, which also takes its turn (runInTurn
+    // outside, the boundary inside): one given while another waits in the CAD runs after it.
+    void connectCommandInTurn(QAction* item, QObject* receiver, std::function<void()> command);
+    void connectCommandInTurn(QAbstractButton* button, QObject* receiver, std::function<void()> command);
+    template <typename Sender, typename Command>
+    void connectCommandInTurn(Sender* sender, Command command)
+    {
+        if constexpr (std::is_member_function_pointer_v<Command>)
+            connectCommandInTurn(sender, this, [this, command] { (this->*command)(); });
+        else
+            connectCommandInTurn(sender, this, std::function<void()>(std::move(command)));
+    }
 
     // The coordinate tables of the tab "Współrzędne", its list and buttons, and the window
     // "Eksport współrzędnych".
@@ -193,6 +206,10 @@ public:
     const LabelOptions& labelOptions();
     // The conduit labels of an attribute map, which the GML exchange composes.
     void setConduitLabeller(ConduitDescriptions::Labeller labeller);
+
+    // A command of the person, in its turn: at once, or when the command running has ended
+    // (commandturns.h).
+    void runInTurn(std::function<void()> command) { m_turns.run(std::move(command)); }
 
     // Catalogue
     void CBe1Change();
@@ -503,6 +520,12 @@ private:
     // The selected element's cell, inherited along the selection path when its own is empty.
     QString selectedElementCell(const QString& column) const;
     void chooseSelectedElement();
+    // The catalogue's gestures in their turn: a list entry chosen, and a command on the element
+    // the pop-up was opened on; each finds its definition's entry again when it runs.
+    void chooseInTurn(QListWidget* list, void (TVelmarFrm::*choose)());
+    bool selectListRow(QListWidget* list, int row);
+    void elementCommandInTurn(const std::function<void()>& command);
+    void historyItemInTurn(const QString& key);
     void createOptionsTab();
     void createMenus();
     void createToolbars();
@@ -649,4 +672,5 @@ private:
     struct ExchangeWiring;
     std::shared_ptr<ExchangeWiring> m_exchangeWiring;
     int m_objectRowBeforePress = -1; // the object list's row as a mouse press found it
+    CommandTurns m_turns;
 };

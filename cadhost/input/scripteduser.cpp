@@ -48,6 +48,14 @@ ScriptedUser& ScriptedUser::expecting(const QString& promptPart)
     return *this;
 }
 
+ScriptedUser& ScriptedUser::meanwhile(std::function<void()> action)
+{
+    Scripted step{Scripted::Kind::Meanwhile, {}, 0, {}, {}, {}};
+    step.action = std::move(action);
+    m_queue.push_back(std::move(step));
+    return *this;
+}
+
 void ScriptedUser::setFailureHandler(std::function<void(const QString&)> handler)
 {
     m_onFailure = std::move(handler);
@@ -78,6 +86,23 @@ InputAnswer ScriptedUser::fail(const InputRequest& request, const QString& why)
 
 InputAnswer ScriptedUser::ask(const InputRequest& request)
 {
+    // As the CAD's window: no second question while the person answers one.
+    if (m_asking) {
+        return fail(request, QStringLiteral("a question while another one waits"));
+    }
+    m_asking = true;
+    const InputAnswer answer = answerOf(request);
+    m_asking = false;
+    return answer;
+}
+
+InputAnswer ScriptedUser::answerOf(const InputRequest& request)
+{
+    while (!m_queue.empty() && m_queue.front().kind == Scripted::Kind::Meanwhile) {
+        const std::function<void()> action = std::move(m_queue.front().action);
+        m_queue.pop_front();
+        action();
+    }
     if (m_queue.empty()) {
         return fail(request, QStringLiteral("unexpected prompt"));
     }
@@ -112,6 +137,7 @@ InputAnswer ScriptedUser::ask(const InputRequest& request)
     case Scripted::Kind::Typed: answer = interpretTyped(request, next.text); break;
     case Scripted::Kind::Enter: answer = InputAnswer::enter(); break;
     case Scripted::Kind::Escape: answer = InputAnswer::cancel(); break;
+    case Scripted::Kind::Meanwhile: break; // run above
     }
     m_queue.pop_front();
     m_asked.push_back({request, answer});

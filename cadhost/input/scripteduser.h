@@ -31,6 +31,10 @@ public:
     // The next answer is given only to a request whose prompt contains this text;
     // otherwise the request fails (strict) or gets Esc.
     ScriptedUser& expecting(const QString& promptPart);
+    // The person does something else while the CAD asks (a click in the program's window)
+    // before the next answer: the action runs inside the question, which then takes the
+    // answer queued after it.
+    ScriptedUser& meanwhile(std::function<void()> action);
 
     void setStrict(bool strict) { m_strict = strict; }
     void setFailureHandler(std::function<void(const QString&)> handler);
@@ -56,19 +60,22 @@ public:
 private:
     struct Scripted
     {
-        enum class Kind { Point, Pick, Typed, Enter, Escape } kind;
+        enum class Kind { Point, Pick, Typed, Enter, Escape, Meanwhile } kind;
         Point3 point;
         Handle entity = 0;
         QString text;
         QString expectedPrompt;
         Qt::KeyboardModifiers held;
+        std::function<void()> action;
     };
     ScriptedUser& queue(Scripted answer);
     InputAnswer fail(const InputRequest& request, const QString& why);
+    InputAnswer answerOf(const InputRequest& request);
 
     std::deque<Scripted> m_queue;
     QString m_nextExpected;
     bool m_strict = false;
+    bool m_asking = false;
     std::function<void(const QString&)> m_onFailure;
     std::vector<Asked> m_asked;
     QStringList m_messages;

@@ -13,8 +13,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,6 +84,14 @@ QMenu* MainWindowTest::openElementPopUp(TVelmarFrm& frm, QListWidgetItem* item)
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, frm.LVe3->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(frm.LVe3->viewport(), &menuEvent);
     return frm.PopupMenuObj->isVisible() ? frm.PopupMenuObj : nullptr;
+}
+
+void MainWindowTest::searchCatalogue(TVelmarFrm& frm, const QString& text)
+{
+    frm.EditFind->setFocus();
+    frm.EditFind->lineEdit()->selectAll();
+    QTest::keyClicks(frm.EditFind, text);
+    QTest::keyClick(frm.EditFind, Qt::Key_Return);
 }
 
 void MainWindowTest::chooseMenuItem(TVelmarFrm& frm, const QStringList& path)

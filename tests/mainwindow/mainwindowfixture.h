@@ -48,6 +48,8 @@ protected:
     // An item of the main menu chosen with the mouse, as a person does: a click on the menu
     // bar's entry, then on each entry of the path, the last one running its command.
     static void chooseMenuItem(TVelmarFrm& frm, const QStringList& path);
+    // The text typed into the search box and Enter pressed, as a person searches.
+    static void searchCatalogue(TVelmarFrm& frm, const QString& text);
 
     std::unique_ptr<TVelmarFrm> window;
     int chooserCalls = 0;
