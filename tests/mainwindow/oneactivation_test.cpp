@@ -323,4 +323,52 @@ TEST_F(OneActivationTest, TypedPointsEndAPlacementAsClicksDo)
     EXPECT_EQ(text.textData()->position.y, 50.0);
 }
 
+class ElementInformationOfTheSample : public OneActivationTest, public ::testing::WithParamInterface<Cad>
+{
+};
+
+// "Informacja o elemencie" finds the definition of every kind of element the sample draws, each
+// placed from the catalogue as the person places it.
+TEST_P(ElementInformationOfTheSample, EveryKindIsFoundAsItsDefinition)
+{
+    TVelmarFrm& frm = start(GetParam());
+    struct Drawn
+    {
+        const char* search;
+        const char* element;
+        std::function<void()> place;
+        cadhost::Point3 pickAt;
+        const char* picture;
+    };
+    const Drawn drawn[] = {
+        {"obrys budynku mieszkalnego", "Obrys budynku mieszkalnego",
+         [&] { user.point({10, 10, 0}).point({30, 10, 0}).point({30, 30, 0}).point({10, 30, 0}).point({10, 10, 0}); },
+         {20, 10, 0}, "shape"},
+        {"granica zieleni", "Granica zieleni", [&] { aLine(100); }, {10, 100, 0}, "line"},
+        {"punkt wysoko", "Punkt wysokościowy", [&] { user.point({50, 50, 0}); }, {50, 50, 0}, "cell"},
+        {"punkt wysoko", "Wysokość terenu", [&] { user.point({60, 60, 0}).type("101.25").escape(); }, {60.2, 60.2, 0},
+         "text"},
+    };
+    for (const Drawn& d : drawn) {
+        SCOPED_TRACE(d.element);
+        searchCatalogue(frm, d.search);
+        d.place();
+        click(frm, d.element);
+        EXPECT_EQ(user.pending(), 0);
+
+        user.point(d.pickAt);
+        dialogs.answerMessage(mrNo); // not another one
+        chooseMenuItem(frm, {"Narzędzia", "Informacja o elemencie"});
+        EXPECT_EQ(user.pending(), 0);
+        const MessageRequest* shown = dialogs.last<MessageRequest>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(shown->text.contains("Nie znaleziono pasującej definicji")) << shown->text.toStdString();
+        EXPECT_TRUE(shown->text.contains(QString("\r") + d.element + "\r")) << shown->text.toStdString();
+        pictureOfLastMessage(QStringLiteral("information-%1-%2").arg(CadName({GetParam(), 0}).c_str()).arg(d.picture));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MicroStation, ElementInformationOfTheSample, ::testing::Values(Cad::Connect, Cad::V8),
+                         CadName);
+
 } // namespace

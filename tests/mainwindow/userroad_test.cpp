@@ -8,13 +8,18 @@
 #include "tests/mainwindow/mainwindowfixture.h"
 
 #include "app/embeddedcad.h"
+#include "cadbridge/elements/elementhandles.h"
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
+#include "cadbridge/state/operationframe.h"
+#include "cadbridge/xdata/xdata.h"
+#include "cadbridge/xdata/xdatatext.h"
 #include "cadhost/drawing/drawing.h"
 #include "cadhost/dxf/dxffile.h"
 #include "cadhost/window/acadwindow.h"
 #include "cadhost/window/palette.h"
 #include "cadhost/window/ustnwindow.h"
+#include "common/paramstring.h"
 #include "common/pointerform.h"
 #include "common/valedit.h"
 #include "exchange/exchangemenu.h"
@@ -25,6 +30,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,13 +103,6 @@ protected:
     }
     cadhost::Drawing& drawing() const { return ustn ? ustn->drawing() : *acad->activeDrawing(); }
 
-    void search(TVelmarFrm& frm, const QString& text)
-    {
-        frm.EditFind->setFocus();
-        frm.EditFind->lineEdit()->selectAll();
-        QTest::keyClicks(frm.EditFind, text);
-        QTest::keyClick(frm.EditFind, Qt::Key_Return);
-    }
     // The element of the list whose caption is `caption`, clicked.
     void clickElement(TVelmarFrm& frm, const QString& caption)
     {
@@ -209,7 +208,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     int before = drawing().modelSpace().count();
 
     // A dotted boundary, found by Enter in the search box.
-    search(frm, "granica zieleni");
+    searchCatalogue(frm, "granica zieleni");
     ASSERT_NE(frm.CBe2->currentItem(), nullptr);
     EXPECT_EQ(frm.CBe2->currentItem()->text(), "Granica zieleni");
     personDrawsALine(0);
@@ -224,7 +223,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
 
     // A red cable, painted red by the CAD.
     before = drawing().modelSpace().count();
-    search(frm, "kabel elektroenergetyczny");
+    searchCatalogue(frm, "kabel elektroenergetyczny");
     personDrawsALine(30);
     clickElement(frm, "Kabel elektroenergetyczny");
     const cadhost::Entity* cable = lastMade(before);
@@ -235,7 +234,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
 
     // A symbol from the configuration's library.
     before = drawing().modelSpace().count();
-    search(frm, "hydrant");
+    searchCatalogue(frm, "hydrant");
     user.point({50, 50, 0});
     personResetsAV7Tool();
     clickElement(frm, "Hydrant");
@@ -247,7 +246,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     picture(cadWindow(), "symbol");
 
     // The element pop-up on the cable: drawn once as a circle, then its elements imported.
-    search(frm, "kabel elektroenergetyczny");
+    searchCatalogue(frm, "kabel elektroenergetyczny");
     const auto popUp = [&]() -> QMenu* {
         const QList<QListWidgetItem*> found = frm.LVe3->findItems("Kabel elektroenergetyczny", Qt::MatchExactly);
         return openElementPopUp(frm, found.size() == 1 ? found.first() : nullptr);
@@ -293,7 +292,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     // (3.0 mm at 1:500, 3.5 mm at 1:1000, in metres of the map).
     const auto streetName = [&]() -> double {
         const int from = drawing().modelSpace().count();
-        search(frm, "nazwa ulicy");
+        searchCatalogue(frm, "nazwa ulicy");
         user.point({0, 100, 0});
         // The AutoCAD family's TEXT takes the height and angle it offers and the text typed;
         // MicroStation places the text it was given until the reset.
@@ -429,14 +428,14 @@ TEST_P(UserRoadEwMapaTest, TheSamplesDrawingExportsToEwMapa)
     ExchangeMenu exchange(frm);
     frm.setExchangeCommands(&exchange);
 
-    search(frm, "obrys budynku mieszkalnego");
+    searchCatalogue(frm, "obrys budynku mieszkalnego");
     user.point({10, 10, 0}).point({30, 10, 0}).point({30, 30, 0}).point({10, 30, 0});
     microStation() ? user.point({10, 10, 0}) : user.type("_C");
     clickElement(frm, "Obrys budynku mieszkalnego");
-    search(frm, "drzewo li");
+    searchCatalogue(frm, "drzewo li");
     user.point({50, 50, 0});
     clickElement(frm, "Drzewo liściaste");
-    search(frm, "ewidencyjnej");
+    searchCatalogue(frm, "ewidencyjnej");
     personDrawsALine(100);
     clickElement(frm, "Granica działki ewidencyjnej");
     EXPECT_EQ(user.pending(), 0);
@@ -472,6 +471,136 @@ TEST_P(UserRoadEwMapaTest, TheSamplesDrawingExportsToEwMapa)
 }
 
 INSTANTIATE_TEST_SUITE_P(NamedLayers, UserRoadEwMapaTest, ::testing::Values(RoadCad::AutoCad, RoadCad::Connect),
+                         RoadCadName);
+
+} // namespace
+
+namespace {
+
+class UserRoadGmlTest : public UserRoadTest
+{
+protected:
+    QWidget* attributeWindow(TVelmarFrm& frm) const { return dynamic_cast<QWidget*>(frm.attributeWindow()); }
+    // The program's attribute string on the element.
+    QString attributesOf(const cadhost::Entity& e) const
+    {
+        const CadOperation link;
+        QString xdata;
+        vkGetXData(vkElementFromHandle(QString::number(e.handle)), vkXDataAppName, xdata);
+        return xdata;
+    }
+    // "Informacja o elemencie" on the element at that point: the attribute window shows the
+    // element's attributes, pictured as that step unless it is empty; the message's text.
+    QString informationAbout(TVelmarFrm& frm, cadhost::Point3 at, const QString& step)
+    {
+        user.point(at);
+        dialogs.answerMessage(mrNo); // not another one
+        chooseMenuItem(frm, {"Narzędzia", "Informacja o elemencie"});
+        EXPECT_EQ(user.pending(), 0);
+        if (QWidget* window = attributeWindow(frm); window && window->isVisible() && !step.isEmpty())
+            picture(*window, step);
+        const MessageRequest* shown = dialogs.last<MessageRequest>();
+        return shown ? shown->text : QString();
+    }
+};
+
+// In MicroStation the road goes on to GML: a building, a height point whose text is chosen just
+// after the point, before any reset, a green boundary and a hydrant, each with its attributes;
+// then "Eksport" › "GML" writes each object with them.
+TEST_P(UserRoadGmlTest, EveryElementLeavesInTheGmlExportWithItsAttributes)
+{
+    TVelmarFrm& frm = start();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMAR_DATA_DIR "/proj.txt"), sandbox.programFolder() + "/proj.txt"));
+    // In the zone 7 of the 2000 system, which the export names.
+    const double E = 7500000, N = 5800000;
+
+    searchCatalogue(frm, "obrys budynku mieszkalnego");
+    for (const auto& c : {std::pair{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}})
+        user.point({E + c.first, N + c.second, 0});
+    int before = drawing().modelSpace().count();
+    clickElement(frm, "Obrys budynku mieszkalnego");
+    EXPECT_EQ(user.pending(), 0);
+    const cadhost::Entity* building = lastMade(before);
+    ASSERT_NE(building, nullptr) << "the building was not drawn";
+    EXPECT_EQ(::GetParam(attributesOf(*building), "KOD"), "BM1");
+
+    // The height text chosen as soon as the point is given: the point keeps its own code and
+    // attributes, the text is placed after it.
+    searchCatalogue(frm, "punkt wysoko");
+    before = drawing().modelSpace().count();
+    QMetaObject::Connection placed = QObject::connect(&drawing(), &cadhost::Drawing::entityAdded, &frm, [&] {
+        QObject::disconnect(placed);
+        clickElement(frm, "Wysokość terenu");
+    });
+    user.point({E + 50, N + 50, 0});
+    user.point({E + 51, N + 51, 0}).type("101.25").escape();
+    clickElement(frm, "Punkt wysokościowy");
+    QObject::disconnect(placed);
+    EXPECT_EQ(user.pending(), 0);
+    const auto made = madeSince(before);
+    ASSERT_EQ(made.size(), 2u) << "the point and its text";
+    ASSERT_EQ(made[0]->kind(), cadhost::EntityKind::Insert);
+    const QString point = attributesOf(*made[0]);
+    EXPECT_EQ(::GetParam(point, "KOD"), "TW1") << point.toStdString();
+    EXPECT_TRUE(point.contains("wysokosc=")) << point.toStdString();
+    ASSERT_NE(made[1]->textData(), nullptr);
+    EXPECT_EQ(made[1]->textData()->text, "101.25");
+
+    searchCatalogue(frm, "granica zieleni");
+    before = drawing().modelSpace().count();
+    user.point({E + 0, N + 80, 0}).point({E + 40, N + 80, 0}).point({E + 40, N + 90, 0}).escape();
+    clickElement(frm, "Granica zieleni");
+    const cadhost::Entity* green = lastMade(before);
+    ASSERT_NE(green, nullptr) << "the boundary was not drawn";
+    EXPECT_EQ(::GetParam(attributesOf(*green), "KOD"), "ZZ1");
+
+    searchCatalogue(frm, "hydrant");
+    before = drawing().modelSpace().count();
+    user.point({E + 70, N + 20, 0});
+    clickElement(frm, "Hydrant");
+    EXPECT_EQ(user.pending(), 0);
+    const cadhost::Entity* hydrant = lastMade(before);
+    ASSERT_NE(hydrant, nullptr) << "the hydrant was not placed";
+    EXPECT_FALSE(::GetParam(attributesOf(*hydrant), "KOD").isEmpty());
+    picture(cadWindow(), "gml-drawing");
+
+    // Each element shown with its attributes, and known as its definition.
+    const struct
+    {
+        cadhost::Point3 at;
+        const char* definition;
+        const char* step;
+    } shown[] = {{{E + 20, N + 10, 0}, "Obrys budynku mieszkalnego", "gml-building"},
+                 {{E + 50, N + 50, 0}, "Punkt wysokościowy", "gml-height-point"},
+                 {{E + 51.2, N + 51.2, 0}, "Wysokość terenu", ""}, // a text has no attributes
+                 {{E + 20, N + 80, 0}, "Granica zieleni", "gml-green-boundary"},
+                 {{E + 70, N + 20, 0}, "Hydrant", "gml-hydrant"}};
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.definition);
+        const QString info = informationAbout(frm, s.at, s.step);
+        EXPECT_TRUE(info.contains(QString("\r") + s.definition + "\r")) << info.toStdString();
+    }
+
+    const QString path = sandbox.root() + "/mapa.gml";
+    WindowScript window;
+    window.expect("GML_ExportFrm", [&](QDialog& options) {
+        picture(options, "gml-export");
+        dialogs.answerFile({path});
+        clickButton(options, "BtnOK");
+    });
+    chooseMenuItem(frm, {"Plik", "Eksport", "GML"});
+    EXPECT_TRUE(window.problems().isEmpty()) << window.problems().join('\n').toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no GML written";
+    const QString gml = QString::fromUtf8(file.readAll());
+    for (const char* object : {"<egb:EGB_Budynek", "<bdz:OT_PunktWysokosciowy", "<bdz:OT_GranicaRoslinnosci",
+                               "<ges:GES_UrzadzenieTechniczne"})
+        EXPECT_EQ(gml.count(object), 1) << object << "\n" << gml.toStdString();
+    EXPECT_TRUE(gml.contains(">punktWysokosciowyTerenowy<")) << gml.toStdString();
+    EXPECT_TRUE(gml.contains(">hydrant<")) << gml.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(MicroStation, UserRoadGmlTest, ::testing::Values(RoadCad::Connect, RoadCad::V8),
                          RoadCadName);
 
 } // namespace
