@@ -15,12 +15,10 @@
 #include "tools/areas/areasfrm.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,7 +66,6 @@ protected:
         // The coordinate systems the installed program finds beside itself.
         QFile::copy(QStringLiteral(VELMAR_DATA_DIR "/proj.txt"), sandbox.programFolder() + "/proj.txt");
         TVelmarFrm& frm = makeWindow(arguments, "Mapa zasadnicza 500.cfg");
-        frm.WireExchangeCommands();
         frm.FormShow();
         EXPECT_FALSE(frm.program().StartupAborted);
         frm.show();
@@ -77,13 +74,6 @@ protected:
         return frm;
     }
 
-    void search(TVelmarFrm& frm, const QString& text)
-    {
-        frm.EditFind->setFocus();
-        frm.EditFind->lineEdit()->selectAll();
-        QTest::keyClicks(frm.EditFind, text);
-        QTest::keyClick(frm.EditFind, Qt::Key_Return);
-    }
     void clickElement(TVelmarFrm& frm, const QString& caption)
     {
         const QList<QListWidgetItem*> found = frm.LVe3->findItems(caption, Qt::MatchExactly);
@@ -103,15 +93,15 @@ protected:
     // and clicked in the catalogue with the person's points waiting in the CAD.
     void drawTheSample(TVelmarFrm& frm)
     {
-        search(frm, "obrys budynku mieszkalnego");
+        searchCatalogue(frm, "obrys budynku mieszkalnego");
         user.point({10, 10, 0}).point({30, 10, 0}).point({30, 30, 0}).point({10, 30, 0}).point({10, 10, 0});
         personEndsTheTool();
         clickElement(frm, "Obrys budynku mieszkalnego");
-        search(frm, "drzewo li");
+        searchCatalogue(frm, "drzewo li");
         user.point({50, 50, 0});
         personEndsTheTool();
         clickElement(frm, "Drzewo liściaste");
-        search(frm, "ewidencyjnej");
+        searchCatalogue(frm, "ewidencyjnej");
         // Closed on its first point the line ends by itself.
         user.point({0, 100, 0}).point({40, 100, 0}).point({40, 130, 0}).point({0, 130, 0}).point({0, 100, 0});
         personEndsTheTool();
@@ -288,7 +278,7 @@ TEST_P(UstnSampleRoadTest, AnExportOfNothingSaysSo)
 
     // V7 stores no attributes: its building is left out when the export wants them.
     if (v7()) {
-        search(frm, "obrys budynku mieszkalnego");
+        searchCatalogue(frm, "obrys budynku mieszkalnego");
         user.point({10, 10, 0}).point({30, 10, 0}).point({30, 30, 0}).point({10, 30, 0}).point({10, 10, 0});
         personEndsTheTool();
         clickElement(frm, "Obrys budynku mieszkalnego");
