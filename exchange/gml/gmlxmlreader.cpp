@@ -265,8 +265,16 @@ struct DeclarableEncoding
     QByteArrayView name;
     QByteArrayView undefined;
 };
+// US-ASCII leaves every byte past 0x7F undefined.
+constexpr auto kPastAscii = [] {
+    std::array<char, 128> bytes{};
+    for (int i = 0; i < 128; ++i)
+        bytes[i] = static_cast<char>(0x80 + i);
+    return bytes;
+}();
 constexpr DeclarableEncoding kDeclarable[] = {
     {"UTF-8", ""},
+    {"US-ASCII", QByteArrayView(kPastAscii.data(), kPastAscii.size())},
     {"ISO-8859-1", ""},
     {"ISO-8859-2", ""},
     {"windows-1250", "\x81\x83\x88\x90\x98"},

@@ -342,6 +342,12 @@ TEST(GmlXmlReader, RefusesWhatXmllintRefusesThoughQtReads)
         EXPECT_EQ(ours.error, QXmlStreamReader::NotWellFormedError);
         EXPECT_EQ(xmltokens::Ours(c.document, 3).error, QXmlStreamReader::NotWellFormedError);
     }
+    // A file of plain ASCII that says so is read as both read it.
+    for (const QByteArray name : {"US-ASCII", "ascii"}) {
+        const QByteArray ascii = "<?xml version=\"1.0\" encoding=\"" + name + "\"?><a b=\"c\">d</a>";
+        EXPECT_EQ(xmltokens::Ours(ascii).error, QXmlStreamReader::NoError);
+        EXPECT_EQ(xmltokens::Ours(ascii).tokens, xmltokens::Qt(ascii).tokens);
+    }
     // What both read of windows-1250 is read, by its other names too.
     for (const QByteArray name : {"Windows-1250", "cp1250"}) {
         const QByteArray polish = "<?xml version=\"1.0\" encoding=\"" + name + "\"?><a>\xB9\x9C\x8D</a>";
