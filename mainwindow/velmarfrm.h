@@ -160,10 +160,7 @@ public:
     template <typename Sender, typename Command>
     void connectCommand(Sender* sender, Command command)
     {
-        if constexpr (std::is_member_function_pointer_v<Command>)
-            connectCommand(sender, this, [this, command] { (this->*command)(); });
-        else
-            connectCommand(sender, this, std::function<void()>(std::move(command)));
+        connectCommand(sender, this, ownCommand(std::move(command)));
     }
     // The same for a command that activates or draws, which also takes its turn (runInTurn
     // outside, the boundary inside): one given while another waits in the CAD runs after it.
@@ -172,10 +169,16 @@ public:
     template <typename Sender, typename Command>
     void connectCommandInTurn(Sender* sender, Command command)
     {
+        connectCommandInTurn(sender, this, ownCommand(std::move(command)));
+    }
+    // A handler of the window, or a command, as a command to run.
+    template <typename Command>
+    std::function<void()> ownCommand(Command command)
+    {
         if constexpr (std::is_member_function_pointer_v<Command>)
-            connectCommandInTurn(sender, this, [this, command] { (this->*command)(); });
+            return [this, command] { (this->*command)(); };
         else
-            connectCommandInTurn(sender, this, std::function<void()>(std::move(command)));
+            return std::function<void()>(std::move(command));
     }
 
     // The coordinate tables of the tab "Współrzędne", its list and buttons, and the window
