@@ -35,5 +35,5 @@ void ShowExportEnd(ExchangeHost& host, const QString& command, const QString& te
     const bool prompted = vkShowPrompt(command, text) == vkDone;
     const bool connect = vkCadKind == CadKind::Ustn && vkCadVersion >= 10.0f;
     if (!prompted || connect)
-        host.SetStatusText(command + QStringLiteral(": ") + text);
+        host.SetStatusText(text);
 }

@@ -19,5 +19,6 @@ QString AskExportFileName(const QString& filter, const QString& defaultExt);
 
 // The end of an export on the CAD's prompt line under the export's name, and on the main
 // window's status line where the person would not see it there: V7 shows no prompt of the
-// program's, and CONNECT's prompt line does not keep it.
+// program's, and CONNECT's prompt line does not keep it. The status line, narrow as the window,
+// takes the text alone.
 void ShowExportEnd(ExchangeHost& host, const QString& command, const QString& text);

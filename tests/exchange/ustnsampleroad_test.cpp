@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "tests/cadbridge/windowscript.h"
 #include "tests/exchange/gmltestsupport.h"
+#include "tests/support/picture.h"
 #include "tools/areas/areasfrm.h"
 
 #include <QCheckBox>
@@ -198,10 +199,12 @@ TEST_P(UstnSampleRoadTest, WhatTheCatalogueDrewReadsBack)
     }
     // The end is told where the person sees it.
     const QString end = "Zakończono. Zapisano obiektów: 3, pominięto elementów: 0.";
-    if (GetParam() == SampleUstn::V8)
+    if (GetParam() == SampleUstn::V8) {
         EXPECT_EQ(ustn->promptText(), end);
-    else
-        EXPECT_EQ(frm.StatusBar2->currentMessage(), "Eksport GML: " + end);
+    } else {
+        EXPECT_EQ(frm.StatusBar2->currentMessage(), end);
+        savePicture(frm, v7() ? "gml-export-end-ustn7" : "gml-export-end-connect");
+    }
 
     // "Eksport" › "EwMapa": each element under its EwMapa layer.
     const QString war = sandbox.root() + "/mapa.war";
@@ -271,7 +274,7 @@ TEST_P(UstnSampleRoadTest, AnExportOfNothingSaysSo)
         if (GetParam() == SampleUstn::V8)
             EXPECT_EQ(ustn->promptText(), end);
         else
-            EXPECT_EQ(frm.StatusBar2->currentMessage(), "Eksport GML: " + end);
+            EXPECT_EQ(frm.StatusBar2->currentMessage(), end);
     };
     exportGml(frm, false, true);
     toldTheEnd("Brak obiektów do wyeksportowania.");
