@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -75,14 +74,6 @@ protected:
         return frm;
     }
 
-    void clickElement(TVelmarFrm& frm, const QString& caption)
-    {
-        const QList<QListWidgetItem*> found = frm.LVe3->findItems(caption, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << caption.toStdString();
-        QTest::mouseClick(frm.LVe3->viewport(), Qt::LeftButton, {},
-                          frm.LVe3->visualItemRect(found.first()).center());
-        QCoreApplication::processEvents(); // V7 takes the person's points once its command runs
-    }
     // V7's tools stay on once they placed their element: the person's reset ends them.
     void personEndsTheTool()
     {
@@ -97,16 +88,16 @@ protected:
         searchCatalogue(frm, "obrys budynku mieszkalnego");
         user.point({10, 10, 0}).point({30, 10, 0}).point({30, 30, 0}).point({10, 30, 0}).point({10, 10, 0});
         personEndsTheTool();
-        clickElement(frm, "Obrys budynku mieszkalnego");
+        clickCatalogueElement(frm, "Obrys budynku mieszkalnego");
         searchCatalogue(frm, "drzewo li");
         user.point({50, 50, 0});
         personEndsTheTool();
-        clickElement(frm, "Drzewo liściaste");
+        clickCatalogueElement(frm, "Drzewo liściaste");
         searchCatalogue(frm, "ewidencyjnej");
         // Closed on its first point the line ends by itself.
         user.point({0, 100, 0}).point({40, 100, 0}).point({40, 130, 0}).point({0, 130, 0}).point({0, 100, 0});
         personEndsTheTool();
-        clickElement(frm, "Granica działki ewidencyjnej");
+        clickCatalogueElement(frm, "Granica działki ewidencyjnej");
         EXPECT_EQ(user.pending(), 0);
     }
 
@@ -284,7 +275,7 @@ TEST_P(UstnSampleRoadTest, AnExportOfNothingSaysSo)
         searchCatalogue(frm, "obrys budynku mieszkalnego");
         user.point({10, 10, 0}).point({30, 10, 0}).point({30, 30, 0}).point({10, 30, 0}).point({10, 10, 0});
         personEndsTheTool();
-        clickElement(frm, "Obrys budynku mieszkalnego");
+        clickCatalogueElement(frm, "Obrys budynku mieszkalnego");
         exportGml(frm, false, true);
         toldTheEnd("Zakończono. Zapisano obiektów: 0, pominięto elementów: 1.");
     }

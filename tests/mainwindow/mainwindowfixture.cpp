@@ -94,6 +94,14 @@ void MainWindowTest::searchCatalogue(TVelmarFrm& frm, const QString& text)
     QTest::keyClick(frm.EditFind, Qt::Key_Return);
 }
 
+void MainWindowTest::clickCatalogueElement(TVelmarFrm& frm, const QString& caption)
+{
+    const QList<QListWidgetItem*> found = frm.LVe3->findItems(caption, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << caption.toStdString();
+    QTest::mouseClick(frm.LVe3->viewport(), Qt::LeftButton, {}, frm.LVe3->visualItemRect(found.first()).center());
+    QCoreApplication::processEvents();
+}
+
 void MainWindowTest::chooseMenuItem(TVelmarFrm& frm, const QStringList& path)
 {
     ChooseMenuItem(frm.menuBar(), path);

@@ -50,6 +50,10 @@ protected:
     static void chooseMenuItem(TVelmarFrm& frm, const QStringList& path);
     // The text typed into the search box and Enter pressed, as a person searches.
     static void searchCatalogue(TVelmarFrm& frm, const QString& text);
+    // The element of the list whose caption is `caption` clicked, then the CAD's turn: a CAD the
+    // program does not wait for (MicroStation V7) takes the person's points once the program has
+    // started its command.
+    static void clickCatalogueElement(TVelmarFrm& frm, const QString& caption);
 
     std::unique_ptr<TVelmarFrm> window;
     int chooserCalls = 0;

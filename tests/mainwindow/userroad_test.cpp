@@ -103,15 +103,6 @@ protected:
     }
     cadhost::Drawing& drawing() const { return ustn ? ustn->drawing() : *acad->activeDrawing(); }
 
-    // The element of the list whose caption is `caption`, clicked.
-    void clickElement(TVelmarFrm& frm, const QString& caption)
-    {
-        const QList<QListWidgetItem*> found = frm.LVe3->findItems(caption, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << caption.toStdString();
-        QTest::mouseClick(frm.LVe3->viewport(), Qt::LeftButton, {},
-                          frm.LVe3->visualItemRect(found.first()).center());
-        personAtTheCad();
-    }
     // V7's tools stay on once they placed their element: the person's reset ends them.
     void personResetsAV7Tool()
     {
@@ -212,7 +203,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     ASSERT_NE(frm.CBe2->currentItem(), nullptr);
     EXPECT_EQ(frm.CBe2->currentItem()->text(), "Granica zieleni");
     personDrawsALine(0);
-    clickElement(frm, "Granica zieleni");
+    clickCatalogueElement(frm, "Granica zieleni");
     EXPECT_EQ(user.pending(), 0);
     const cadhost::Entity* boundary = lastMade(before);
     ASSERT_NE(boundary, nullptr) << "the boundary was not drawn";
@@ -225,7 +216,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     before = drawing().modelSpace().count();
     searchCatalogue(frm, "kabel elektroenergetyczny");
     personDrawsALine(30);
-    clickElement(frm, "Kabel elektroenergetyczny");
+    clickCatalogueElement(frm, "Kabel elektroenergetyczny");
     const cadhost::Entity* cable = lastMade(before);
     ASSERT_NE(cable, nullptr) << "the cable was not drawn";
     EXPECT_EQ(paintedColour(*cable), QColor(255, 0, 0)) << "colour " << cable->color;
@@ -237,7 +228,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
     searchCatalogue(frm, "hydrant");
     user.point({50, 50, 0});
     personResetsAV7Tool();
-    clickElement(frm, "Hydrant");
+    clickCatalogueElement(frm, "Hydrant");
     EXPECT_EQ(user.pending(), 0);
     const cadhost::Entity* hydrant = lastMade(before);
     ASSERT_NE(hydrant, nullptr) << "the symbol was not placed";
@@ -300,7 +291,7 @@ TEST_P(UserRoadTest, FromTheStartToTheSavedDrawing)
             user.escape();
         else
             user.enter().enter().type("ul. Długa").enter();
-        clickElement(frm, "Nazwa ulicy");
+        clickCatalogueElement(frm, "Nazwa ulicy");
         EXPECT_EQ(user.pending(), 0);
         const cadhost::Entity* text = lastMade(from);
         if (!text || !text->textData()) {
@@ -431,13 +422,13 @@ TEST_P(UserRoadEwMapaTest, TheSamplesDrawingExportsToEwMapa)
     searchCatalogue(frm, "obrys budynku mieszkalnego");
     user.point({10, 10, 0}).point({30, 10, 0}).point({30, 30, 0}).point({10, 30, 0});
     microStation() ? user.point({10, 10, 0}) : user.type("_C");
-    clickElement(frm, "Obrys budynku mieszkalnego");
+    clickCatalogueElement(frm, "Obrys budynku mieszkalnego");
     searchCatalogue(frm, "drzewo li");
     user.point({50, 50, 0});
-    clickElement(frm, "Drzewo liściaste");
+    clickCatalogueElement(frm, "Drzewo liściaste");
     searchCatalogue(frm, "ewidencyjnej");
     personDrawsALine(100);
-    clickElement(frm, "Granica działki ewidencyjnej");
+    clickCatalogueElement(frm, "Granica działki ewidencyjnej");
     EXPECT_EQ(user.pending(), 0);
 
     const QString path = sandbox.root() + "/mapa.war";
@@ -518,7 +509,7 @@ TEST_P(UserRoadGmlTest, EveryElementLeavesInTheGmlExportWithItsAttributes)
     for (const auto& c : {std::pair{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}})
         user.point({E + c.first, N + c.second, 0});
     int before = drawing().modelSpace().count();
-    clickElement(frm, "Obrys budynku mieszkalnego");
+    clickCatalogueElement(frm, "Obrys budynku mieszkalnego");
     EXPECT_EQ(user.pending(), 0);
     const cadhost::Entity* building = lastMade(before);
     ASSERT_NE(building, nullptr) << "the building was not drawn";
@@ -530,11 +521,11 @@ TEST_P(UserRoadGmlTest, EveryElementLeavesInTheGmlExportWithItsAttributes)
     before = drawing().modelSpace().count();
     QMetaObject::Connection placed = QObject::connect(&drawing(), &cadhost::Drawing::entityAdded, &frm, [&] {
         QObject::disconnect(placed);
-        clickElement(frm, "Wysokość terenu");
+        clickCatalogueElement(frm, "Wysokość terenu");
     });
     user.point({E + 50, N + 50, 0});
     user.point({E + 51, N + 51, 0}).type("101.25").escape();
-    clickElement(frm, "Punkt wysokościowy");
+    clickCatalogueElement(frm, "Punkt wysokościowy");
     QObject::disconnect(placed);
     EXPECT_EQ(user.pending(), 0);
     const auto made = madeSince(before);
@@ -549,7 +540,7 @@ TEST_P(UserRoadGmlTest, EveryElementLeavesInTheGmlExportWithItsAttributes)
     searchCatalogue(frm, "granica zieleni");
     before = drawing().modelSpace().count();
     user.point({E + 0, N + 80, 0}).point({E + 40, N + 80, 0}).point({E + 40, N + 90, 0}).escape();
-    clickElement(frm, "Granica zieleni");
+    clickCatalogueElement(frm, "Granica zieleni");
     const cadhost::Entity* green = lastMade(before);
     ASSERT_NE(green, nullptr) << "the boundary was not drawn";
     EXPECT_EQ(::GetParam(attributesOf(*green), "KOD"), "ZZ1");
@@ -557,7 +548,7 @@ TEST_P(UserRoadGmlTest, EveryElementLeavesInTheGmlExportWithItsAttributes)
     searchCatalogue(frm, "hydrant");
     before = drawing().modelSpace().count();
     user.point({E + 70, N + 20, 0});
-    clickElement(frm, "Hydrant");
+    clickCatalogueElement(frm, "Hydrant");
     EXPECT_EQ(user.pending(), 0);
     const cadhost::Entity* hydrant = lastMade(before);
     ASSERT_NE(hydrant, nullptr) << "the hydrant was not placed";
