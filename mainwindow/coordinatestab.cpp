@@ -103,7 +103,7 @@ void CoordinatesTab::createSheet()
     // The table placement activates definition after definition: in its turn, as every way into
     // an activation.
     m_frm.connectCommandInTurn(BitBtn3, this, [this] { MapFromTables(m_frm).DrawMapFromTables(); });
-    m_frm.connectCommand(BtnImpWorkCoords, this,
+    m_frm.connectCommandInTurn(BtnImpWorkCoords, this,
                          [this] { m_workCoordinates.DrawWorkCoordinates(); });
     connect(RxCheckListBoxTabWsp, &QListWidget::itemSelectionChanged, this, &CoordinatesTab::RxCheckListBoxTabWspClick);
     connect(RxCheckListBoxTabWsp, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
@@ -131,11 +131,11 @@ void CoordinatesTab::createPopupMenu()
     m_frm.connectCommand(MenuItemPreview, this, [this] { BitBtn2Click(); });
     m_frm.connectCommandInTurn(MenuItemImportCodes, this,
                                [this] { MapFromTables(m_frm).DrawMapFromTables(); });
-    m_frm.connectCommand(MenuItemImportWork, this,
+    m_frm.connectCommandInTurn(MenuItemImportWork, this,
                          [this] { m_workCoordinates.DrawWorkCoordinates(); });
-    m_frm.connectCommand(MenuItemGeneratePtsWithCodes, this,
+    m_frm.connectCommandInTurn(MenuItemGeneratePtsWithCodes, this,
                          [this] { PointListExport(m_frm).MenuItemGeneratePtsWithCodesClick(); });
-    m_frm.connectCommand(MenuItemGenerateFreePtsLst, this,
+    m_frm.connectCommandInTurn(MenuItemGenerateFreePtsLst, this,
                          [this] { PointListExport(m_frm).MenuItemGenerateFreePtsLstClick(); });
     connect(RxCheckListBoxTabWsp, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         RxCheckListBoxTabWspClick();
@@ -169,11 +169,11 @@ void CoordinatesTab::connectMainMenus()
     ToolbarButton9714 = tool("ToolbarButton9714", QStringLiteral("Powiększ napisy"));
     ToolbarButton9713 = tool("ToolbarButton9713", QStringLiteral("Pomniejsz napisy"));
     ToolbarButton9715 = tool("ToolbarButton9715", QStringLiteral("Włącz / wyłącz wyświetlanie współrzędnych roboczych"));
-    m_frm.connectCommand(ToolbarButton9714, this,
+    m_frm.connectCommandInTurn(ToolbarButton9714, this,
                          [this] { m_workCoordinates.ScaleWorkCoordinateTexts(1.5); });
-    m_frm.connectCommand(ToolbarButton9713, this,
+    m_frm.connectCommandInTurn(ToolbarButton9713, this,
                          [this] { m_workCoordinates.ScaleWorkCoordinateTexts(2.0 / 3.0); });
-    m_frm.connectCommand(ToolbarButton9715, this,
+    m_frm.connectCommandInTurn(ToolbarButton9715, this,
                          [this] { m_workCoordinates.ToggleWorkCoordinateDisplay(); });
 }
 

@@ -39,7 +39,7 @@ void TVelmarFrm::setConduitLabeller(ConduitDescriptions::Labeller labeller)
 void TVelmarFrm::addDescriptionItems(QMenu* special)
 {
     const auto add = [&](const char* name, const QString& caption, std::function<void()> run) {
-        connectCommand(AddMenuItem(special, name, caption, true), [run = std::move(run)] {
+        connectCommandInTurn(AddMenuItem(special, name, caption, true), [run = std::move(run)] {
             vkResetSymbologyCache();
             const CadOperation link;
             run();

@@ -56,7 +56,7 @@ DesignFileCommands::DesignFileCommands(TVelmarFrm& frm)
         if (QAction* item = m_frm.findChild<QAction*>(QString::fromLatin1(name))) {
             item->setEnabled(true);
             item->setProperty("built", true);
-            m_frm.connectCommand(item, this, [this, handler] { (this->*handler)(); });
+            m_frm.connectCommandInTurn(item, this, [this, handler] { (this->*handler)(); });
         }
     };
     command("MenuNewFile", &DesignFileCommands::MenuNewFileClick);
@@ -69,7 +69,7 @@ DesignFileCommands::DesignFileCommands(TVelmarFrm& frm)
         QAction* action = m_frm.ToolbarFile->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hint);
-        m_frm.connectCommand(action, this, [this, handler] { (this->*handler)(); });
+        m_frm.connectCommandInTurn(action, this, [this, handler] { (this->*handler)(); });
         return action;
     };
     ToolbarButtonNewFile = button("ToolbarButtonNewFile", QStringLiteral("Nowy"),

@@ -98,7 +98,7 @@ void TVelmarFrm::addWallAndStairsItems(QMenu* special)
                                m_draftingTools.DrawRetainingWallHatch(0, s);
                            });
                    });
-    connectCommand(AddMenuItem(special, "Schody1", QStringLiteral("Schody"), true), [this] {
+    connectCommandInTurn(AddMenuItem(special, "Schody1", QStringLiteral("Schody"), true), [this] {
         if (const std::optional<double> spacing = askStairSpacing()) {
             vkResetSymbologyCache();
             m_draftingTools.DrawStairsOutlinedNow(*spacing);
@@ -108,7 +108,7 @@ void TVelmarFrm::addWallAndStairsItems(QMenu* special)
 
 void TVelmarFrm::addSymbolRowItem(QMenu* special)
 {
-    connectCommand(AddMenuItem(special, "Szpaler1", QStringLiteral("Szpaler"), true), [this] {
+    connectCommandInTurn(AddMenuItem(special, "Szpaler1", QStringLiteral("Szpaler"), true), [this] {
         const DefinitionState& state = m_table.state();
         QString name = state.ActiveSymbolName;
         if (!OvInputQuery(QStringLiteral("Szpaler"), QStringLiteral("Nazwa symbolu:"), name) ||

@@ -90,16 +90,16 @@ void TVelmarFrm::addTextAndSymbolItems(QMenu* draw)
 void TVelmarFrm::addMeasureItems(QMenu* draw)
 {
     // The measures step aside for the CAD themselves; "Czołówka" sends the symbology afresh.
-    connectCommand(AddMenuItem(draw, "Czowka1", QStringLiteral("Czołówka"), true), [this] {
+    connectCommandInTurn(AddMenuItem(draw, "Czowka1", QStringLiteral("Czołówka"), true), [this] {
         const CadOperation link;
         m_draftingTools.DrawFrontMeasuresFromMenu();
     });
-    connectCommand(
+    connectCommandInTurn(
         AddMenuItem(draw, "Miaryortogonalne1", QStringLiteral("Miary ortogonalne"), true), [this] {
             const CadOperation link;
             m_draftingTools.DrawOrthogonalMeasuresFromMenu();
         });
-    connectCommand(AddMenuItem(draw, "Czowkinazaznaczonychliniach1",
+    connectCommandInTurn(AddMenuItem(draw, "Czowkinazaznaczonychliniach1",
                                QStringLiteral("Czołówki na zaznaczonych liniach"), true),
                    &TVelmarFrm::DrawMeasuresOnSelectedLines);
 }

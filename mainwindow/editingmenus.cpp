@@ -91,15 +91,15 @@ void TVelmarFrm::addEditingItems(QMenu* edit)
     edit->addSeparator();
     for (const auto& p : plain) {
         const QString caption = QString::fromUtf8(p.caption);
-        connectCommand(
+        connectCommandInTurn(
             AddMenuItem(edit, p.name, caption, true),
             [this, caption, keyin = QString::fromLatin1(p.keyin),
              command = QString::fromLatin1(p.command)] { runCadCommand(caption, keyin, command); });
     }
-    connectCommand(
+    connectCommandInTurn(
         AddMenuItem(edit, "Skopiujiobrelement1", QStringLiteral("Kopiuj i obróć"), true),
         [this] { reportEditing(QStringLiteral("Kopiuj i obróć"), CopyAndRotateElement(1)); });
-    connectCommand(
+    connectCommandInTurn(
         AddMenuItem(edit, "Przesuiobrelement1", QStringLiteral("Przesuń i obróć"), true),
         [this] { reportEditing(QStringLiteral("Przesuń i obróć"), MoveAndRotateElement(1)); });
 }
@@ -107,7 +107,7 @@ void TVelmarFrm::addEditingItems(QMenu* edit)
 void TVelmarFrm::addMapProcessingItems(QMenu* processing)
 {
     const auto scaling = [this, processing](const char* name, const QString& caption, int kind) {
-        connectCommand(AddMenuItem(processing, name, caption, true), [this, caption, kind] {
+        connectCommandInTurn(AddMenuItem(processing, name, caption, true), [this, caption, kind] {
             if (const std::optional<double> factor = askElementScale())
                 reportEditing(caption, ScaleElements(kind, *factor));
         });
@@ -116,7 +116,7 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
     scaling("Skalujsymbole1", QStringLiteral("Skalowanie symboli"), 2);
     scaling("skalujdowolneelementuzawierajceorigin1", QStringLiteral("Skalowanie elementów zawierających origin"), 0);
     const QString rotating = QStringLiteral("Obracanie elementów zawierających origin");
-    connectCommand(AddMenuItem(processing, "Obracanieelementwzawierajcychorigin1", rotating, true),
+    connectCommandInTurn(AddMenuItem(processing, "Obracanieelementwzawierajcychorigin1", rotating, true),
                    [this, rotating] {
                        const std::optional<double> angle =
                            askEditingValue(QStringLiteral("Obracanie elementów"),
@@ -126,7 +126,7 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
                            reportEditing(rotating, RotateElements(0, false, *angle));
                    });
     const QString width = QStringLiteral("Ustawienie szer. czcionek wzgl. wysokości");
-    connectCommand(AddMenuItem(processing, "Ustawienieszerczcionekwzglwysokoci1", width, true),
+    connectCommandInTurn(AddMenuItem(processing, "Ustawienieszerczcionekwzglwysokoci1", width, true),
                    [this, width] {
                        const std::optional<double> factor =
                            askEditingValue(QStringLiteral("Ustawienie szerokości czcionek"),
@@ -136,7 +136,7 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
                            reportEditing(width, SetTextWidthFromHeight(*factor));
                    });
     const auto viewDependence = [this, processing](const char* name, const QString& caption, bool independent) {
-        connectCommand(AddMenuItem(processing, name, caption, true), [this, caption, independent] {
+        connectCommandInTurn(AddMenuItem(processing, name, caption, true), [this, caption, independent] {
             reportEditing(caption, SetCellsViewIndependent(independent, true, true));
         });
     };
@@ -145,21 +145,21 @@ void TVelmarFrm::addMapProcessingItems(QMenu* processing)
     viewDependence("Zamiecelkizaleneodwidokunaniezalene1",
                    QStringLiteral("Zamień symbole i teksty zależne od widoku na niezależne"), true);
     const QString hidden = QStringLiteral("Pokaż elementy ukryte");
-    connectCommand(AddMenuItem(processing, "MenuItemShowHiddenElements", hidden, true), [this, hidden] {
+    connectCommandInTurn(AddMenuItem(processing, "MenuItemShowHiddenElements", hidden, true), [this, hidden] {
         if (ShowMessageDlg(QStringLiteral("Operacji tej nie można będzie cofnąć. Zaleca się zapisanie rysunku przed "
                                           "rozpoczęciem\nCzy chcesz kontynuować?"),
                            MsgDlgType::Warning, mbYes | mbCancel) == mrYes)
             reportEditing(hidden, ShowHiddenElements());
     });
     const QString explode = QStringLiteral("Przetwarzanie atrybutów bloków na teksty");
-    connectCommand(AddMenuItem(processing, "MenuItemAcadExplodeBlockAttr", explode, true),
+    connectCommandInTurn(AddMenuItem(processing, "MenuItemAcadExplodeBlockAttr", explode, true),
                    [this, explode] { reportEditing(explode, ExplodeBlockAttributes()); });
     QMenu* mask = AddSubmenu(processing, "MenuItemTextMask", QStringLiteral("Maska tekstu"));
     mask->menuAction()->setProperty("built", true);
     const QString maskCaption = QStringLiteral("Maska tekstu");
-    connectCommand(AddMenuItem(mask, "Wcz1", QStringLiteral("Włącz"), true),
+    connectCommandInTurn(AddMenuItem(mask, "Wcz1", QStringLiteral("Włącz"), true),
                    [this, maskCaption] { reportEditing(maskCaption, SetMTextMask(1)); });
-    connectCommand(AddMenuItem(mask, "Wycz1", QStringLiteral("Wyłącz"), true),
+    connectCommandInTurn(AddMenuItem(mask, "Wycz1", QStringLiteral("Wyłącz"), true),
                    [this, maskCaption] { reportEditing(maskCaption, SetMTextMask(0)); });
 }
 

@@ -36,7 +36,7 @@ void FileHistory::AddFileHistory(const QString& fileName)
     auto* item = new QAction(caption(fileName), &m_menu);
     item->setObjectName(QStringLiteral("MenuItemFileHistory"));
     item->setData(fileName);
-    m_frm.connectCommand(item, this, [this, fileName] { MenuItemFileHistoryClick(fileName); });
+    m_frm.connectCommandInTurn(item, this, [this, fileName] { MenuItemFileHistoryClick(fileName); });
     const QList<QAction*> items = m_menu.actions();
     m_menu.insertAction(items.isEmpty() ? nullptr : items.first(), item);
 }

@@ -76,7 +76,7 @@ HeightTexts::HeightTexts(TVelmarFrm& frm)
     setObjectName(QStringLiteral("HeightTexts"));
     if (QAction* item = m_frm.findChild<QAction*>(QStringLiteral("Translacjazaokrglanierzdnych1"))) {
         item->setEnabled(true);
-        m_frm.connectCommand(item, this, [this] { Translacjazaokrglanierzdnych1Click(); });
+        m_frm.connectCommandInTurn(item, this, [this] { Translacjazaokrglanierzdnych1Click(); });
     }
 }
 

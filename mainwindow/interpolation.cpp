@@ -43,5 +43,5 @@ void TVelmarFrm::fillInterpolationToolbar()
     connectCommand(settings, &TVelmarFrm::ToolbarButton9711Click);
     QAction* run = ToolbarInterpolat->addAction(QStringLiteral("Interpolacja ręczna"));
     run->setObjectName(QStringLiteral("ToolbarButton9712"));
-    connectCommand(run, &TVelmarFrm::ToolbarButton9712Click);
+    connectCommandInTurn(run, &TVelmarFrm::ToolbarButton9712Click);
 }

@@ -172,7 +172,7 @@ void TVelmarFrm::createMenus()
     QAction* options = AddMenuItem(tools, "Opcje2", QStringLiteral("Opcje"), true);
     connectCommand(options, &TVelmarFrm::Opcje2Click);
     QAction* cad = AddMenuItem(tools, "UstawieniaCAD1", QStringLiteral("Ustawienia CAD"), true);
-    connectCommand(cad, [this] {
+    connectCommandInTurn(cad, [this] {
         BeginCadInteraction(false);
         vkShowSettingsDialog(false);
         EndCadInteraction(true);

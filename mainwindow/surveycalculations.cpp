@@ -45,7 +45,7 @@ SurveyCalculations::SurveyCalculations(TVelmarFrm& frm)
     const auto command = [this](const char* name, void (SurveyCalculations::*handler)()) {
         if (QAction* item = m_frm.findChild<QAction*>(QString::fromLatin1(name))) {
             item->setEnabled(true);
-            m_frm.connectCommand(item, this, [this, handler] { (this->*handler)(); });
+            m_frm.connectCommandInTurn(item, this, [this, handler] { (this->*handler)(); });
         }
     };
     command("Wcicieliniowe1", &SurveyCalculations::Wcicieliniowe1Click);

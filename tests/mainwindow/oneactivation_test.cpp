@@ -279,6 +279,24 @@ TEST_F(OneActivationTest, AnElementChosenWhileACellWaitsComesAfterIt)
     EXPECT_EQ(gml.count(">punktWysokosciowyTerenowy<"), int(std::size(ways)));
 }
 
+// A command of the menu bar chosen while a cell waits for its point takes its turn too: the
+// person's point places the cell with its own code, and the CAD's copy starts after it.
+TEST_F(OneActivationTest, AMenuCommandChosenWhileACellWaitsComesAfterIt)
+{
+    TVelmarFrm& frm = start(Cad::Connect);
+    searchCatalogue(frm, "punkt wysoko");
+    const int from = drawing().modelSpace().count();
+    user.meanwhile([&] { chooseMenuItem(frm, {"Edycja", "Kopiuj"}); });
+    user.point({7500020, 5800000, 0});
+    user.expecting("Wskaż element do skopiowania").escape();
+    click(frm, "Punkt wysokościowy");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(user.pending(), 0) << "the copy did not start after the cell";
+    const auto cells = inserts(from, "PKT_WYS");
+    ASSERT_EQ(cells.size(), 1u) << "the point went to the copy";
+    EXPECT_EQ(GetParam(attributesOf(*cells.front()), "KOD"), "TW1");
+}
+
 // In V8 XM a precision key-in is a data point like a click, in the input queue too: a building
 // closed by typed points ends its placement at its last point, as one closed by clicks does, and
 // gets its attributes; a text goes where "xy=" puts it.
