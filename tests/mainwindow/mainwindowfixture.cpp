@@ -5,6 +5,8 @@
 #include "cadbridge/state/bridgestate.h"
 #include "cadbridge/state/cadkinds.h"
 #include "common/qtdialogservice.h"
+#include "platform/codepage.h"
+#include "tests/cadbridge/windowscript.h"
 #include "tests/common/modalhelper.h"
 #include "tests/support/menuclicks.h"
 #include "tests/support/picture.h"
@@ -84,6 +86,23 @@ QMenu* MainWindowTest::openElementPopUp(TVelmarFrm& frm, QListWidgetItem* item)
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, frm.LVe3->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(frm.LVe3->viewport(), &menuEvent);
     return frm.PopupMenuObj->isVisible() ? frm.PopupMenuObj : nullptr;
+}
+
+QStringList MainWindowTest::exportedEwMapaLines(TVelmarFrm& frm)
+{
+    const QString path = sandbox.root() + "/mapa.war";
+    WindowScript window;
+    window.expect("EwMapa_ExportFrm", [](QDialog& operat) { clickButton(operat, "BtnOK"); });
+    dialogs.answerFile({path});
+    chooseMenuItem(frm, {"Plik", "Eksport", "EwMapa"});
+    EXPECT_TRUE(window.problems().isEmpty()) << window.problems().join('\n').toStdString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const MessageRequest* shown = dialogs.last<MessageRequest>();
+        ADD_FAILURE() << "no EwMapa file: " << (shown ? shown->text.toStdString() : "nothing shown");
+        return {};
+    }
+    return platform::fromCp1250(file.readAll()).split("\r\n");
 }
 
 void MainWindowTest::searchCatalogue(TVelmarFrm& frm, const QString& text)

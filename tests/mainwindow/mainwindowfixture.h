@@ -54,6 +54,9 @@ protected:
     // program does not wait for (MicroStation V7) takes the person's points once the program has
     // started its command.
     static void clickCatalogueElement(TVelmarFrm& frm, const QString& caption);
+    // The drawing exported through "Plik / Eksport / EwMapa", its window accepted: the lines of
+    // the file written; none, and a failure, when no file was written.
+    QStringList exportedEwMapaLines(TVelmarFrm& frm);
 
     std::unique_ptr<TVelmarFrm> window;
     int chooserCalls = 0;

@@ -103,16 +103,8 @@ TEST_P(SampleFramesTest, FramesDrawnAfterAParcelBoundaryStayOffTheParcelsLayer)
     ASSERT_GT(drawing().modelSpace().count(), 100) << "the sheet's frames, crosses and texts";
     EXPECT_EQ(entitiesOn(parcels), 1) << "no frame element on the parcels' layer";
 
-    const QString path = sandbox.root() + "/mapa.war";
-    WindowScript window;
-    window.expect("EwMapa_ExportFrm", [](QDialog& operat) { clickButton(operat, "BtnOK"); });
-    dialogs.answerFile({path});
-    chooseMenuItem(frm, {"Plik", "Eksport", "EwMapa"});
-    EXPECT_TRUE(window.problems().isEmpty()) << window.problems().join('\n').toStdString();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly))
-        << (dialogs.last<MessageRequest>() ? dialogs.last<MessageRequest>()->text.toStdString() : "no file");
-    const QStringList lines = platform::fromCp1250(file.readAll()).split("\r\n");
+    const QStringList lines = exportedEwMapaLines(frm);
+    ASSERT_FALSE(lines.isEmpty());
     // Each layer's block: its key line, then its records up to the next key or the end.
     QStringList parcelRecords;
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -431,16 +431,8 @@ TEST_P(UserRoadEwMapaTest, TheSamplesDrawingExportsToEwMapa)
     clickCatalogueElement(frm, "Granica działki ewidencyjnej");
     EXPECT_EQ(user.pending(), 0);
 
-    const QString path = sandbox.root() + "/mapa.war";
-    WindowScript window;
-    window.expect("EwMapa_ExportFrm", [](QDialog& operat) { clickButton(operat, "BtnOK"); });
-    dialogs.answerFile({path});
-    chooseMenuItem(frm, {"Plik", "Eksport", "EwMapa"});
-    EXPECT_TRUE(window.problems().isEmpty()) << window.problems().join('\n').toStdString();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly))
-        << (dialogs.last<MessageRequest>() ? dialogs.last<MessageRequest>()->text.toStdString() : "no file");
-    const QStringList lines = platform::fromCp1250(file.readAll()).split("\r\n");
+    const QStringList lines = exportedEwMapaLines(frm);
+    ASSERT_FALSE(lines.isEmpty());
     const auto block = [&](const QString& key) {
         QStringList records;
         for (qsizetype i = lines.indexOf(key) + 1; i > 0 && i < lines.size() && !lines[i].startsWith("*"); ++i)
